@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs, once, the Debian packages that building, running and testing Postello need.
+# Idempotent: does nothing when everything is already there.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config ccache
+  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev
+  libssl-dev openssl libgmime-3.0-dev libsimpleini-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  fonts-liberation
+  python3-aiosmtpd msmtp-mta
+  xvfb xauth imagemagick hyperfine
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo_cmd[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

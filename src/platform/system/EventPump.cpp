@@ -1,0 +1,41 @@
+#include "platform/system/EventPump.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QThread>
+
+#include <cstdlib>
+
+SystemEventPump::SystemEventPump() : m_start(QDateTime::currentMSecsSinceEpoch()) {}
+
+quint32 SystemEventPump::tickCount()
+{
+    return static_cast<quint32>(QDateTime::currentMSecsSinceEpoch() - m_start);
+}
+
+void SystemEventPump::sleep(int milliseconds)
+{
+    if (milliseconds > 0)
+        QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+void SystemEventPump::processEvents()
+{
+    // Without pending events processEvents returns at once; the short wait keeps an idle
+    // pumped wait from spinning a core at 100 %.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents();
+    QThread::msleep(1);
+}
+
+void PumpedWait(EventPump &pump, quint32 milliseconds)
+{
+    const quint32 start = pump.tickCount();
+    for (;;) {
+        const qint32 diff = static_cast<qint32>(pump.tickCount() - start);
+        if (static_cast<quint32>(std::abs(static_cast<qint64>(diff))) >= milliseconds)
+            return;
+        pump.processEvents();
+    }
+}
