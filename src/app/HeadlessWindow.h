@@ -1,0 +1,156 @@
+#pragma once
+
+#include "app/WindowOps.h"
+#include "platform/system/EventPump.h"
+
+#include <QHash>
+#include <deque>
+#include <functional>
+#include <map>
+#include <vector>
+
+// A virtual clock: time moves only when the program sleeps or pumps. Each pass of event
+// processing advances it by `quantum` ms and runs the actions that fell due, so a test can
+// "click Stop at 2.5 s" and a ten-row send run takes milliseconds.
+class VirtualEventPump : public EventPump
+{
+public:
+    quint32 tickCount() override { return m_now; }
+    void sleep(int milliseconds) override;
+    void processEvents() override;
+
+    // Runs `action` at the first pass of event processing at or after `atTick`.
+    void schedule(quint32 atTick, std::function<void()> action);
+    // Runs `action` at every pass of event processing (e.g. to count passes).
+    void onEveryPass(std::function<void()> action) { m_everyPass = std::move(action); }
+    void setQuantum(quint32 ms) { m_quantum = ms; }
+    void setNow(quint32 now) { m_now = now; }
+
+    [[nodiscard]] quint64 passes() const { return m_passes; }
+    [[nodiscard]] quint64 sleptMs() const { return m_slept; }
+
+private:
+    quint32 m_now = 0;
+    quint32 m_quantum = 10;
+    quint64 m_passes = 0;
+    quint64 m_slept = 0;
+    std::multimap<quint32, std::function<void()>> m_due;
+    std::function<void()> m_everyPass;
+};
+
+// The windows kept in memory: every control has the state of the window's design at start,
+// dialogs answer from a script, message and error boxes are recorded, repaints counted.
+// Tests and the command-line twin drive all logic through it.
+class HeadlessWindow : public WindowOps
+{
+public:
+    HeadlessWindow();
+
+    // WindowOps
+    void setEventSink(WindowEvents *sink) override { m_sink = sink; }
+    QString text(Control c) const override;
+    void setText(Control c, const QString &text) override;
+    bool isEnabled(Control c) const override;
+    void setEnabled(Control c, bool enabled) override;
+    bool isVisible(Control c) const override;
+    void setVisible(Control c, bool visible) override;
+    QStringList items(Control c) const override;
+    void setItemText(Control c, int index, const QString &text) override;
+    int chosenItem(Control c) const override;
+    void setChosenItem(Control c, int index) override;
+    bool isChecked(Control c) const override;
+    void setChecked(Control c, bool checked) override;
+    void memoClear(Control c) override;
+    void memoAppendLine(Control c, const QString &line) override;
+    int memoLineCount(Control c) const override;
+    QString memoLine(Control c, int index) const override;
+    QString memoText(Control c) const override;
+    QString cell(int col, int row) const override;
+    void setCell(int col, int row, const QString &text) override;
+    int rowCount() const override { return m_rows; }
+    void setRowCount(int rows) override;
+    int colCount() const override { return m_cols; }
+    int colWidth(int col) const override;
+    int rowHeight(int row) const override;
+    int selectedRow() const override { return m_selectedRow; }
+    void setSelectedRow(int row) override;
+    int topRow() const override { return m_topRow; }
+    void setTopRow(int row) override;
+    void setFontStyle(int col, int style) override;
+    void setJustStyle(int col, int style) override;
+    void setProgressRange(Control c, int minimum, int maximum) override;
+    void setProgressStep(Control c, int step) override;
+    void setProgressPosition(Control c, int position) override;
+    int progressMinimum(Control c) const override;
+    int progressMaximum(Control c) const override;
+    int progressStep(Control c) const override;
+    int progressPosition(Control c) const override;
+    void repaint(Control c) override;
+    std::optional<QString> runOpenDialog(Dialog d) override;
+    void messageBox(const QString &text) override;
+    void errorBox(const QString &text) override;
+    void showWindow(Control window) override;
+    EventPump &pump() override { return m_pump; }
+
+    // --- The user's side, for tests ---
+    // A click on an enabled, visible control: raises its Click event; false when refused.
+    bool click(Control c);
+    bool doubleClick(Control c);
+    // The user picks an item of a radio group or drop-down list (raises ItemChosen for radio
+    // groups when the choice changes).
+    bool choose(Control c, int index);
+    // The user types into an edit (replacing its text) or appends typed text to a memo.
+    void type(Control c, const QString &text);
+    void gridMouseUp(MouseButton button, int x, int y, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    // Answers the next run of a dialog: a path, or nullopt for Cancel. Unscripted runs cancel.
+    void queueDialogAnswer(Dialog d, std::optional<QString> answer);
+    // The user closes a secondary window (it only hides).
+    void closeWindow(Control window) { setVisible(window, false); }
+
+    // --- What happened ---
+    [[nodiscard]] const QStringList &messages() const { return m_messages; }
+    [[nodiscard]] const QStringList &errors() const { return m_errors; }
+    [[nodiscard]] int repaintCount(Control c) const { return m_repaints[static_cast<int>(c)]; }
+    [[nodiscard]] int dialogRuns(Control /*unused*/ = Control::MainForm) const { return m_dialogRuns; }
+    [[nodiscard]] int gridFontStyle(int col) const;
+    [[nodiscard]] int gridJustStyle(int col) const;
+    [[nodiscard]] QStringList memoLines(Control c) const;
+    [[nodiscard]] VirtualEventPump &virtualPump() { return m_pump; }
+
+private:
+    struct State
+    {
+        QString text;
+        bool enabled = true;
+        bool visible = true;
+        QStringList items;
+        int chosen = -1;
+        bool checked = false;
+        QStringList memo;
+        int pmin = 0, pmax = 100, pstep = 10, ppos = 0;
+    };
+    State &st(Control c) { return m_state[static_cast<int>(c)]; }
+    const State &st(Control c) const { return m_state[static_cast<int>(c)]; }
+
+    std::vector<State> m_state;
+    WindowEvents *m_sink = nullptr;
+    VirtualEventPump m_pump;
+
+    int m_cols;
+    int m_rows;
+    std::vector<QString> m_cells; // row-major, m_cols per row
+    std::vector<int> m_colWidths;
+    std::vector<int> m_fontStyles;
+    std::vector<int> m_justStyles;
+    int m_selectedRow = -1;
+    int m_topRow = 1;
+
+    std::map<Dialog, std::deque<std::optional<QString>>> m_dialogAnswers;
+    int m_dialogRuns = 0;
+    QStringList m_messages;
+    QStringList m_errors;
+    std::vector<int> m_repaints;
+};
+
+// Row height of the headless grid, in pixels.
+inline constexpr int HeadlessGridRowHeight = 18;

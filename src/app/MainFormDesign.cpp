@@ -1,0 +1,172 @@
+#include "app/MainFormDesign.h"
+
+#include <QHash>
+#include <array>
+#include <stdexcept>
+
+namespace {
+
+using K = ControlKind;
+using C = Control;
+
+constexpr quint32 Maroon = 0x800000;
+constexpr quint32 Black = 0x000000;
+
+std::vector<ControlDesign> buildDesign()
+{
+    const QString zb = QStringLiteral("z.B. ");
+    return {
+        // Windows
+        {C::MainForm, K::Window, C::MainForm, 0, 0, 1016, 700, ProgramCaption},
+        {C::Sending, K::Window, C::Sending, 0, 0, 305, 93, ProgramCaption},
+        {C::FehlForm, K::Window, C::FehlForm, 192, 132, 317, 304,
+         QStringLiteral("Addresses without First Name or Sending Error")},
+
+        // Top area
+        {C::Panel2, K::Panel, C::MainForm, 0, 0, 1016, 306, {}},
+        {C::ImportBut, K::Button, C::Panel2, 24, 15, 329, 25, QStringLiteral("Adressen importieren"), {}, -1, true, 17},
+        {C::SendBut, K::Button, C::Panel2, 372, 15, 183, 25, QStringLiteral("Mails versenden"), {}, -1, false, 20, true},
+        {C::StopBut, K::Button, C::Panel2, 425, 49, 75, 25, QStringLiteral("Stop"), {}, -1, false, 15},
+        {C::AttachLab, K::Label, C::Panel2, 24, 75, 48, 21, QStringLiteral("Anhang:"), {}, -1, true, 13},
+        {C::SelectBut, K::Button, C::Panel2, 372, 80, 183, 21, QStringLiteral("Anhang auswählen (optional)"), {}, -1, true, 12},
+        {C::AnredeWahl, K::RadioGroup, C::Panel2, 370, 107, 183, 111, QStringLiteral("Anrede:"),
+         {QStringLiteral("Keine"), QStringLiteral("Sehr geehrte(r) H/F Name,"), QStringLiteral("Hallo Vorname,"),
+          QStringLiteral("Hallo Vorname Name,")}, 0, true, 12},
+        {C::SubjectLab, K::Label, C::Panel2, 24, 114, 41, 16, QStringLiteral("Betreff:"), {}, -1, true, 13},
+        {C::edtSubject, K::Edit, C::Panel2, 128, 110, 225, 24, {}, {}, -1, true, 13},
+        {C::SendPrioLab, K::Label, C::Panel2, 24, 155, 84, 16, QStringLiteral("Sendepriorität:"), {}, -1, false, 13},
+        {C::FirstLab, K::Label, C::Panel2, 24, 198, 100, 15, QStringLiteral("Erster Empfänger:"), {}, -1, true, 12},
+        {C::VonEd, K::Edit, C::Panel2, 128, 194, 49, 24, {}, {}, -1, true, 13},
+        {C::LastLab, K::Label, C::Panel2, 195, 198, 103, 15, QStringLiteral("Letzter Empfänger:"), {}, -1, true, 12},
+        {C::BisED, K::Edit, C::Panel2, 304, 194, 49, 24, {}, {}, -1, true, 13},
+        {C::Label1, K::Label, C::Panel2, 232, 229, 108, 15, QStringLiteral("Pause (0-120 sec): "), {}, -1, true, 12},
+        {C::Pause, K::Edit, C::Panel2, 340, 227, 26, 21, QStringLiteral("0")},
+        {C::chkTitel, K::CheckBox, C::Panel2, 380, 227, 174, 20, QStringLiteral("Titel in Anrede verwenden"), {}, -1, false, 12},
+        {C::Bevel3, K::Bevel, C::Panel2, 24, 259, 529, 2, {}},
+        {C::Gauge, K::ProgressBar, C::Panel2, 24, 272, 234, 21, {}, {}, 100},
+        {C::ActReceiverLab, K::Label, C::Panel2, 264, 276, 100, 14, QStringLiteral("Aktueller Empfänger:"), {}, -1, true, 11},
+        {C::Bevel2, K::Bevel, C::Panel2, 576, 5, 426, 298, {}},
+        {C::ImageDeut, K::Image, C::Panel2, 585, 55, 36, 28, {}},
+        {C::ImageBrit, K::Image, C::Panel2, 585, 212, 36, 28, {}},
+        {C::NameLab, K::Label, C::Panel2, 630, 46, 42, 16, QStringLiteral("Name :"), {}, -1, true, 13},
+        {C::AddressLab, K::Label, C::Panel2, 630, 76, 52, 16, QStringLiteral("Adresse:"), {}, -1, true, 13},
+        {C::SSLTYP, K::RadioGroup, C::Panel2, 630, 97, 321, 42, QStringLiteral("Mailer :"),
+         {QStringLiteral("Standard Mail Prog."), QStringLiteral("Postello")}, 0, true, 13, false, {}, {}, 2},
+        {C::LabAnt, K::Label, C::Panel2, 630, 145, 66, 16, QStringLiteral("Antwort an:"), {}, -1, true, 13},
+        {C::ReplyName, K::Edit, C::Panel2, 760, 143, 191, 21, QStringLiteral("Ihre Mailadresse"), {}, -1, false},
+        {C::LabSMT, K::Label, C::Panel2, 630, 172, 80, 16, QStringLiteral("SMTP-Server:"), {}, -1, true, 13},
+        {C::LabPor, K::Label, C::Panel2, 630, 198, 28, 16, QStringLiteral("Port:"), {}, -1, true, 13},
+        {C::LabLog, K::Label, C::Panel2, 630, 224, 67, 16, QStringLiteral("Login - Typ:"), {}, -1, true, 13},
+        {C::LabUse, K::Label, C::Panel2, 630, 250, 63, 16, QStringLiteral("Username:"), {}, -1, true, 13},
+        {C::LabPas, K::Label, C::Panel2, 630, 277, 58, 16, QStringLiteral("Passwort:"), {}, -1, true, 13},
+
+        // On the window itself, drawn over the top area
+        {C::FName, K::Edit, C::MainForm, 128, 72, 225, 24, {}, {}, -1, true, 13},
+        {C::cboPriority, K::ComboBox, C::MainForm, 128, 152, 126, 24, {},
+         {QStringLiteral("Highest"), QStringLiteral("High"), QStringLiteral("Normal"), QStringLiteral("Low"),
+          QStringLiteral("Lowest")}, 2, false, 13},
+        {C::chkReturnReceipt, K::CheckBox, C::MainForm, 24, 227, 202, 20, QStringLiteral("Empfangsbestätigung anfordern"),
+         {}, -1, false, 12, false, Black},
+        {C::edtTo, K::Edit, C::MainForm, 370, 273, 185, 21, {}},
+        {C::ConfigBut, K::Button, C::MainForm, 630, 15, 115, 25, QStringLiteral("Konfiguration"), {}, -1, true, 13},
+        {C::SConfigBut, K::Button, C::MainForm, 760, 15, 191, 25, QStringLiteral("Konfiguration sichern"), {}, -1, false, 13},
+        {C::SenderName, K::Edit, C::MainForm, 760, 46, 191, 21, QStringLiteral("Ihr Name"), {}, -1, false},
+        {C::SenderAdr, K::Edit, C::MainForm, 760, 74, 191, 21, QStringLiteral("Ihre Mailadresse"), {}, -1, false},
+        {C::SMTPServer, K::Edit, C::MainForm, 760, 170, 191, 21, zb + ExampleSmtpHost, {}, -1, false},
+        {C::SMTPPort, K::Edit, C::MainForm, 760, 197, 25, 21, QStringLiteral("25"), {}, -1, false},
+        {C::cboAuthType, K::ComboBox, C::MainForm, 760, 222, 191, 21, {},
+         {QStringLiteral("None"), QStringLiteral("Simple Login")}, 0, false},
+        {C::edtAccount, K::Edit, C::MainForm, 760, 249, 191, 21, zb + ExamplePersonName, {}, -1, false},
+        {C::edtPassword, K::PasswordEdit, C::MainForm, 760, 276, 191, 21, QStringLiteral("Ihr Passwort"), {}, -1, false},
+
+        // Bottom area
+        {C::Panel1, K::Panel, C::MainForm, 8, 312, 1005, 380, {}},
+        {C::Panel3, K::Panel, C::Panel1, 0, 0, 411, 382, {}},
+        {C::SendTextLab, K::Label, C::Panel3, 7 + 0, 10 + 6, 201, 18, QStringLiteral("Text der zu sendenden Mail:"), {}, -1, true, 15, true},
+        {C::Memo1, K::Memo, C::Panel3, 1 + 5 + 6, 40 + 5 + 9, 404, 320, {}, {}, -1, true, 13, false, Maroon},
+        {C::Panel4, K::Panel, C::Panel1, 417, 0, 576, 417, {}},
+        {C::RecListLab, K::Label, C::Panel4, 0 + 17, 8 + 8, 111, 18, QStringLiteral("Empfängerliste:"), {}, -1, true, 15, true},
+        {C::Adressen, K::Grid, C::Panel4, 0, 49, 577, 320, {}},
+
+        // Sending window
+        {C::Sendlab, K::Label, C::Sending, 8, 8, 289, 22, QStringLiteral("Sending Mail"), {}, -1, true, 19, false, Maroon},
+        {C::ProgressBar1, K::ProgressBar, C::Sending, 8, 40, 289, 16, {}, {}, 100},
+        {C::Status, K::Label, C::Sending, 8, 64, 289, 13, QStringLiteral("Status"), {}, -1, true, 0},
+
+        // Error window
+        {C::FehlForm_Memo1, K::Memo, C::FehlForm, 0, 0, 317, 304, QStringLiteral("Memo1"), {}, -1, true, 12, false, {},
+         QStringLiteral("Courier New")},
+    };
+}
+
+const std::vector<ControlDesign> &designTable()
+{
+    static const std::vector<ControlDesign> table = [] {
+        auto t = buildDesign();
+        if (static_cast<int>(t.size()) != ControlCount)
+            throw std::logic_error("window design table does not list every control");
+        return t;
+    }();
+    return table;
+}
+
+const std::array<int, ControlCount> &designIndex()
+{
+    static const std::array<int, ControlCount> index = [] {
+        std::array<int, ControlCount> idx{};
+        idx.fill(-1);
+        const auto &t = designTable();
+        for (int i = 0; i < static_cast<int>(t.size()); ++i)
+            idx[static_cast<int>(t[i].control)] = i;
+        return idx;
+    }();
+    return index;
+}
+
+} // namespace
+
+std::span<const ControlDesign> mainFormDesign()
+{
+    return designTable();
+}
+
+const ControlDesign &designOf(Control c)
+{
+    return designTable()[designIndex()[static_cast<int>(c)]];
+}
+
+QStringList memoSampleText()
+{
+    return {
+        QStringLiteral("- Mailtext aus der Zwischenablage einfügen"),
+        QStringLiteral("  oder"),
+        QStringLiteral("- hier eintippen"),
+        QStringLiteral("  oder"),
+        QStringLiteral("- Doppelklick und dann aus Datei laden"),
+        QString(),
+        QStringLiteral("- Insert mail text from clipboard"),
+        QStringLiteral("  or"),
+        QStringLiteral("- type here"),
+        QStringLiteral("  or"),
+        QStringLiteral("- double click and read from file"),
+    };
+}
+
+QString controlName(Control c)
+{
+    if (c == Control::FehlForm_Memo1)
+        return QStringLiteral("FehlForm.Memo1");
+    static const char *const names[] = {
+        "MainForm", "Sending", "FehlForm",
+        "Panel2", "ImportBut", "SendBut", "StopBut", "AttachLab", "SelectBut", "AnredeWahl", "SubjectLab", "edtSubject",
+        "SendPrioLab", "FirstLab", "VonEd", "LastLab", "BisED", "Label1", "Pause", "chkTitel", "Bevel3", "Gauge",
+        "ActReceiverLab", "Bevel2", "ImageDeut", "ImageBrit", "NameLab", "AddressLab", "SSLTYP", "LabAnt", "ReplyName",
+        "LabSMT", "LabPor", "LabLog", "LabUse", "LabPas",
+        "FName", "cboPriority", "chkReturnReceipt", "edtTo", "ConfigBut", "SConfigBut", "SenderName", "SenderAdr",
+        "SMTPServer", "SMTPPort", "cboAuthType", "edtAccount", "edtPassword",
+        "Panel1", "Panel3", "Panel4", "SendTextLab", "Memo1", "RecListLab", "Adressen",
+        "Sendlab", "ProgressBar1", "Status",
+    };
+    static_assert(std::size(names) == ControlCount - 1);
+    return QString::fromLatin1(names[static_cast<int>(c)]);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The in-memory copy of the configuration file, one field per key of section "Smtp0".
+// Server name, port, user and password reach the sending code only through this record,
+// which changes only when the file is loaded or saved.
+struct SmtpSettings
+{
+    QString ServerName;
+    qint32 ServerPort = 0;
+    QString ServerUser;
+    QString ServerPassword; // plain text in memory; protected in the file
+    QString Absender;       // sender address
+    QString ReplyTo;
+    QString MeinName;       // sender's name
+    qint32 SMTPAuthenticationType = 0; // index of the login type
+    qint32 SSL = 0;                    // index of the mailer choice: 0 system mail program, 1 own SMTP client
+};
