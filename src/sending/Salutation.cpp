@@ -1,0 +1,119 @@
+#include "sending/Salutation.h"
+
+#include "app/ProgramState.h"
+#include "app/WindowOps.h"
+#include "recipients/RecipientTypes.h"
+
+namespace {
+
+QString withBlank(const QString &part)
+{
+    return part.isEmpty() ? QString() : QLatin1Char(' ') + part;
+}
+
+// An empty cell means "no sex found" and never matches, even while the code words are
+// still empty (before the first import or switch to German).
+enum class Sex { Male, Female, Neutral };
+
+Sex sexOf(const SalutationInput &in)
+{
+    if (in.code.isEmpty())
+        return Sex::Neutral;
+    if (in.code == in.maleCode)
+        return Sex::Male;
+    if (in.code == in.femaleCode)
+        return Sex::Female;
+    return Sex::Neutral;
+}
+
+} // namespace
+
+QString GermanSalutation(const SalutationInput &in)
+{
+    switch (in.form) {
+    case SalutationForm::Formal: {
+        const Sex sex = sexOf(in);
+        const bool male = sex == Sex::Male;
+        const bool female = sex == Sex::Female;
+        if (in.lastName.isEmpty()) {
+            // Without a last name the title has nothing to stand before, so it is dropped.
+            if (male)
+                return QStringLiteral("Sehr geehrter Herr");
+            if (female)
+                return QStringLiteral("Sehr geehrte Dame");
+            return QStringLiteral("Sehr geehrte Dame, sehr geehrter Herr");
+        }
+        const QString title = in.useTitle ? withBlank(in.title) : QString();
+        const QString name = title + QLatin1Char(' ') + in.lastName;
+        if (male)
+            return QStringLiteral("Sehr geehrter Herr") + name;
+        if (female)
+            return QStringLiteral("Sehr geehrte Frau") + name;
+        return QStringLiteral("Sehr geehrte(r) Frau/Herr") + name;
+    }
+    case SalutationForm::FirstName:
+        return QStringLiteral("Hallo") + withBlank(in.firstName);
+    case SalutationForm::FullName:
+        // The last name is used only together with a first name.
+        if (in.firstName.isEmpty())
+            return QStringLiteral("Hallo");
+        return QStringLiteral("Hallo ") + in.firstName + withBlank(in.lastName);
+    default:
+        return {};
+    }
+}
+
+QString EnglishSalutation(const SalutationInput &in)
+{
+    switch (in.form) {
+    case SalutationForm::Formal: {
+        const Sex sex = sexOf(in);
+        const bool male = sex == Sex::Male;
+        const bool female = sex == Sex::Female;
+        if (in.lastName.isEmpty()) {
+            if (male)
+                return QStringLiteral("Dear Sir");
+            if (female)
+                return QStringLiteral("Dear Madam");
+            return QStringLiteral("Dear Madam, Dear Sir");
+        }
+        if (male)
+            return QStringLiteral("Dear Mr. ") + in.lastName;
+        if (female)
+            return QStringLiteral("Dear Mrs. ") + in.lastName;
+        return QStringLiteral("Dear Mrs./Mr. ") + in.lastName;
+    }
+    case SalutationForm::FirstName:
+        return QStringLiteral("Hello") + withBlank(in.firstName);
+    case SalutationForm::FullName:
+        if (in.firstName.isEmpty())
+            return QStringLiteral("Dear Sir/Madam");
+        return QStringLiteral("Dear ") + in.firstName + withBlank(in.lastName);
+    default:
+        return {};
+    }
+}
+
+QString BuildSalutation(const WindowOps &ui, const ProgramState &st, int row, bool noBreak)
+{
+    SalutationInput in;
+    in.form = ui.chosenItem(Control::AnredeWahl);
+    in.code = ui.cell(RecipientColumn::Salutation, row);
+    in.title = ui.cell(RecipientColumn::Title, row);
+    in.firstName = ui.cell(RecipientColumn::FirstName, row);
+    in.lastName = ui.cell(RecipientColumn::LastName, row);
+    in.useTitle = ui.isChecked(Control::chkTitel);
+    in.maleCode = st.MaleCode;
+    in.femaleCode = st.FemaleCode;
+
+    // Only the three real forms get the comma: with no form chosen (index -1 or out of
+    // range) a lone "," would otherwise stand above the mail text.
+    if (in.form < SalutationForm::Formal || in.form > SalutationForm::FullName)
+        return {};
+
+    QString line = st.LanguageIsEnglish ? EnglishSalutation(in) : GermanSalutation(in);
+    line += QLatin1Char(',');
+    if (!noBreak)
+        line += QStringLiteral("\r\n");
+    return line;
+}

@@ -1,0 +1,140 @@
+#include "app/HeadlessWindow.h"
+#include "app/ProgramState.h"
+#include "sending/Salutation.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SalutationCase
+{
+    const char *name;
+    bool english;
+    const char *maleCode;
+    const char *femaleCode;
+    const char *code, *title, *firstName, *lastName;
+    int form;
+    bool titleOption;
+    const char *expected; // with the no-break flag true
+};
+
+void PrintTo(const SalutationCase &c, std::ostream *os) { *os << c.name; }
+
+class SalutationTable : public ::testing::TestWithParam<SalutationCase>
+{
+protected:
+    // Puts the case into row 3 of the headless window (rows 1 and 2 hold decoys).
+    QString build(bool noBreak)
+    {
+        const SalutationCase &c = GetParam();
+        for (int col = 1; col <= 4; ++col) {
+            ui.setCell(col, 1, QStringLiteral("x"));
+            ui.setCell(col, 2, QStringLiteral("y"));
+        }
+        ui.setCell(1, 3, QString::fromUtf8(c.code));
+        ui.setCell(2, 3, QString::fromUtf8(c.title));
+        ui.setCell(3, 3, QString::fromUtf8(c.firstName));
+        ui.setCell(4, 3, QString::fromUtf8(c.lastName));
+        ui.setChosenItem(Control::AnredeWahl, c.form);
+        ui.setEnabled(Control::chkTitel, c.form == 1);
+        ui.setChecked(Control::chkTitel, c.titleOption);
+        st.LanguageIsEnglish = c.english;
+        st.MaleCode = QString::fromUtf8(c.maleCode);
+        st.FemaleCode = QString::fromUtf8(c.femaleCode);
+        return BuildSalutation(ui, st, 3, noBreak);
+    }
+
+    HeadlessWindow ui;
+    ProgramState st;
+};
+
+TEST_P(SalutationTable, BuildsTheLine)
+{
+    const QString expected = QString::fromUtf8(GetParam().expected);
+    EXPECT_EQ(build(true), expected);
+    // The line break follows the comma only; form 0 stays empty.
+    EXPECT_EQ(build(false), expected.isEmpty() ? QString() : expected + QStringLiteral("\r\n"));
+}
+
+constexpr bool De = false;
+constexpr bool En = true;
+
+// Worked examples first, then the cases around them that catch faults.
+const SalutationCase Cases[] = {
+    {"MaleTitleOn", De, "Herr", "Frau", "Herr", "Dr.", "Klaus", "Weber", 1, true, "Sehr geehrter Herr Dr. Weber,"},
+    {"MaleTitleOff", De, "Herr", "Frau", "Herr", "Dr.", "Klaus", "Weber", 1, false, "Sehr geehrter Herr Weber,"},
+    {"FemaleNoTitle", De, "Herr", "Frau", "Frau", "", "Anna", "Berger", 1, true, "Sehr geehrte Frau Berger,"},
+    {"Undecided", De, "Herr", "Frau", "H/F", "", "Kim", "Lang", 1, false, "Sehr geehrte(r) Frau/Herr Lang,"},
+    {"FemaleNoLastName", De, "Herr", "Frau", "Frau", "", "Anna", "", 1, false, "Sehr geehrte Dame,"},
+    {"AllEmpty", De, "Herr", "Frau", "", "", "", "", 1, false, "Sehr geehrte Dame, sehr geehrter Herr,"},
+    {"FullName", De, "Herr", "Frau", "Frau", "", "Anna", "Berger", 3, false, "Hallo Anna Berger,"},
+    {"FullNameNoFirst", De, "Herr", "Frau", "Frau", "", "", "Berger", 3, false, "Hallo,"},
+    {"FormNone", De, "Herr", "Frau", "Frau", "", "Anna", "Berger", 0, false, ""},
+    {"EnglishIgnoresTitle", En, "Herr", "Frau", "Herr", "Dr.", "Klaus", "Weber", 1, true, "Dear Mr. Weber,"},
+    {"EnglishFullNameNoFirst", En, "Herr", "Frau", "Herr", "", "", "Weber", 3, false, "Dear Sir/Madam,"},
+
+    {"MaleNoLastNameDropsTitle", De, "Herr", "Frau", "Herr", "Prof.", "Klaus", "", 1, true, "Sehr geehrter Herr,"},
+    {"FemaleTitleOn", De, "Herr", "Frau", "Frau", "Dr.", "Anna", "Berger", 1, true, "Sehr geehrte Frau Dr. Berger,"},
+    {"UndecidedTitleOn", De, "Herr", "Frau", "H/F", "Dr.", "Kim", "Lang", 1, true, "Sehr geehrte(r) Frau/Herr Dr. Lang,"},
+    {"UndecidedNoLastName", De, "Herr", "Frau", "H/F", "Dr.", "Kim", "", 1, true, "Sehr geehrte Dame, sehr geehrter Herr,"},
+    {"BlankCountsAsFilled", De, "Herr", "Frau", "Herr", " ", "Klaus", " ", 1, true, "Sehr geehrter Herr    ,"},
+    {"CodeCaseDiffers", De, "Herr", "Frau", "herr", "", "Klaus", "Weber", 1, false, "Sehr geehrte(r) Frau/Herr Weber,"},
+    {"CodeTrailingBlank", De, "Herr", "Frau", "Herr ", "", "Klaus", "Weber", 1, false, "Sehr geehrte(r) Frau/Herr Weber,"},
+    {"EnglishRowAfterGerman", De, "Herr", "Frau", "Mr.", "", "John", "Smith", 1, false, "Sehr geehrte(r) Frau/Herr Smith,"},
+    {"GermanRowInEnglish", En, "Herr", "Frau", "Frau", "", "Anna", "Berger", 1, false, "Dear Mrs. Berger,"},
+    {"EnglishCodesInEnglish", En, "Mr.", "Mrs.", "Mr.", "", "John", "Smith", 1, false, "Dear Mr. Smith,"},
+    {"EnglishUndecided", En, "Mr.", "Mrs.", "M/W", "", "Kim", "Lang", 1, false, "Dear Mrs./Mr. Lang,"},
+    {"EnglishMaleNoLastName", En, "Mr.", "Mrs.", "Mr.", "", "John", "", 1, false, "Dear Sir,"},
+    {"EnglishFemaleNoLastName", En, "Mr.", "Mrs.", "Mrs.", "", "Jane", "", 1, false, "Dear Madam,"},
+    {"EnglishNeutralNoLastName", En, "Mr.", "Mrs.", "", "", "", "", 1, false, "Dear Madam, Dear Sir,"},
+    {"FirstName", De, "Herr", "Frau", "Frau", "", "Anna", "Berger", 2, true, "Hallo Anna,"},
+    {"FirstNameEmpty", De, "Herr", "Frau", "Frau", "", "", "Berger", 2, false, "Hallo,"},
+    {"EnglishFirstName", En, "Herr", "Frau", "Frau", "", "Anna", "Berger", 2, false, "Hello Anna,"},
+    {"EnglishFirstNameEmpty", En, "Herr", "Frau", "Frau", "", "", "Berger", 2, false, "Hello,"},
+    {"FullNameNoLast", De, "Herr", "Frau", "", "", "Anna", "", 3, false, "Hallo Anna,"},
+    {"EnglishFullName", En, "Herr", "Frau", "", "Dr.", "Anna", "Berger", 3, true, "Dear Anna Berger,"},
+    {"EnglishFormNone", En, "Herr", "Frau", "Herr", "", "Klaus", "Weber", 0, false, ""},
+    {"Umlauts", De, "Herr", "Frau", "Herr", "Dr.", "Jürgen", "von Bülow", 1, true, "Sehr geehrter Herr Dr. von Bülow,"},
+    // Before the first import or switch the code words are empty; an empty cell still
+    // takes the neutral form.
+    {"EmptyCodesEmptyCell", De, "", "", "", "", "Kim", "Lang", 1, false, "Sehr geehrte(r) Frau/Herr Lang,"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Salutation, SalutationTable, ::testing::ValuesIn(Cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Salutation, ReadsTheControlsAtCallTime)
+{
+    HeadlessWindow ui;
+    ProgramState st;
+    st.MaleCode = QStringLiteral("Herr");
+    st.FemaleCode = QStringLiteral("Frau");
+    ui.setCell(1, 1, QStringLiteral("Herr"));
+    ui.setCell(2, 1, QStringLiteral("Dr."));
+    ui.setCell(3, 1, QStringLiteral("Klaus"));
+    ui.setCell(4, 1, QStringLiteral("Weber"));
+    ui.setChosenItem(Control::AnredeWahl, 1);
+    ui.setChecked(Control::chkTitel, true);
+    EXPECT_EQ(BuildSalutation(ui, st, 1, true), QStringLiteral("Sehr geehrter Herr Dr. Weber,"));
+    st.LanguageIsEnglish = true;
+    EXPECT_EQ(BuildSalutation(ui, st, 1, true), QStringLiteral("Dear Mr. Weber,"));
+    ui.setChosenItem(Control::AnredeWahl, 2);
+    EXPECT_EQ(BuildSalutation(ui, st, 1, false), QStringLiteral("Hello Klaus,\r\n"));
+}
+
+TEST(Salutation, NoFormChosenGivesNoLineAndNoComma)
+{
+    HeadlessWindow ui;
+    ProgramState st;
+    ui.setCell(4, 1, QStringLiteral("Weber"));
+    ui.setChosenItem(Control::AnredeWahl, -1);
+    ASSERT_EQ(ui.chosenItem(Control::AnredeWahl), -1);
+    EXPECT_EQ(BuildSalutation(ui, st, 1, false), QString());
+    SalutationInput in;
+    in.form = 4;
+    in.lastName = QStringLiteral("Weber");
+    EXPECT_EQ(GermanSalutation(in), QString());
+    EXPECT_EQ(EnglishSalutation(in), QString());
+}
+
+} // namespace
