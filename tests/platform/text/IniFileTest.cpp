@@ -1,0 +1,206 @@
+#include "platform/system/Error.h"
+#include "platform/text/IniFile.h"
+
+#include "support/FileSizeLimit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Section = QStringLiteral("Smtp0");
+
+class IniFileTest : public testing::Test
+{
+protected:
+    QString path() const { return m_dir.filePath(QStringLiteral("Postello.ini")); }
+
+    void write(const QByteArray &contents)
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(contents);
+    }
+
+    QByteArray contents() const
+    {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(IniFileTest, MissingFileGivesDefaultsAndTheFirstWriteCreatesIt)
+{
+    IniFile ini(path());
+    EXPECT_FALSE(ini.hasKey(Section, QStringLiteral("ServerName")));
+    EXPECT_EQ(ini.readString(Section, QStringLiteral("ServerName"), QStringLiteral("fallback")), u"fallback"_qs);
+    EXPECT_EQ(ini.readInteger(Section, QStringLiteral("SSL"), 7), 7);
+    EXPECT_FALSE(QFile::exists(path()));
+
+    ini.writeString(Section, QStringLiteral("ServerName"), QStringLiteral("mail.example.org"));
+    ini.writeInteger(Section, QStringLiteral("SSL"), 1);
+    EXPECT_EQ(contents(), "[Smtp0]\nServerName=mail.example.org\nSSL=1\n");
+    EXPECT_EQ(IniFile(path()).readInteger(Section, QStringLiteral("ssl"), 0), 1); // names ignore case
+}
+
+TEST_F(IniFileTest, KeepsOtherSectionsKeysOrderAndComments)
+{
+    write("; written by hand\n"
+          "\n"
+          "[Other]\n"
+          "; keep me\n"
+          "Zeta=1\n"
+          "Alpha=2\n"
+          "[Smtp0]\n"
+          "ServerPort=25\n"
+          "; the login\n"
+          "ServerUser=jane\n"
+          "; end of file\n");
+    IniFile ini(path());
+    ini.writeString(Section, QStringLiteral("ServerPort"), QStringLiteral("587"));
+    ini.writeString(Section, QStringLiteral("Absender"), QStringLiteral("jane@example.org"));
+
+    const QByteArray text = contents();
+    EXPECT_EQ(text, "; written by hand\n"
+                    "\n"
+                    "\n"
+                    "[Other]\n"
+                    "\n"
+                    "; keep me\n"
+                    "Zeta=1\n"
+                    "Alpha=2\n"
+                    "\n"
+                    "\n"
+                    "[Smtp0]\n"
+                    "ServerPort=587\n"
+                    "\n"
+                    "; the login\n"
+                    "ServerUser=jane\n"
+                    "Absender=jane@example.org\n"
+                    "; end of file\n");
+    // The layout settles: reading and writing the same again changes nothing.
+    IniFile(path()).writeString(Section, QStringLiteral("ServerPort"), QStringLiteral("587"));
+    EXPECT_EQ(contents(), text);
+}
+
+TEST_F(IniFileTest, ReadsWindows1252AndKeepsThatEncoding)
+{
+    write("[Smtp0]\r\nMeinName=J\xFCrgen M\xFCller\r\nServerName=smtp.example.org\r\n");
+    IniFile ini(path());
+    EXPECT_EQ(ini.encoding(), TextEncoding::Ansi);
+    EXPECT_EQ(ini.readString(Section, QStringLiteral("MeinName"), {}), u"Jürgen Müller"_qs);
+
+    ini.writeString(Section, QStringLiteral("ReplyTo"), QStringLiteral("Grüße"));
+    EXPECT_TRUE(contents().contains("MeinName=J\xFCrgen M\xFCller\n"));
+    EXPECT_TRUE(contents().contains("ReplyTo=Gr\xFC\xDF" "e\n"));
+}
+
+TEST_F(IniFileTest, Windows1252FileBecomesUtf8RatherThanLoseACharacter)
+{
+    write("[Smtp0]\nMeinName=J\xFCrgen\n");
+    IniFile ini(path());
+    ini.writeString(Section, QStringLiteral("ReplyTo"), QStringLiteral("Łukasz"));
+    IniFile again(path());
+    EXPECT_EQ(again.encoding(), TextEncoding::Utf8);
+    EXPECT_EQ(again.readString(Section, QStringLiteral("MeinName"), {}), u"Jürgen"_qs);
+    EXPECT_EQ(again.readString(Section, QStringLiteral("ReplyTo"), {}), u"Łukasz"_qs);
+}
+
+TEST_F(IniFileTest, ReadsUtf8AndKeepsItsMark)
+{
+    write("\xEF\xBB\xBF[Smtp0]\nMeinName=J\xC3\xBCrgen\n");
+    IniFile ini(path());
+    EXPECT_EQ(ini.readString(Section, QStringLiteral("MeinName"), {}), u"Jürgen"_qs);
+    ini.writeString(Section, QStringLiteral("SSL"), QStringLiteral("0"));
+    EXPECT_TRUE(contents().startsWith("\xEF\xBB\xBF[Smtp0]\nMeinName=J\xC3\xBCrgen\n"));
+}
+
+TEST_F(IniFileTest, ValuesKeepOuterSpacesAndCannotStartALine)
+{
+    IniFile ini(path());
+    ini.writeString(Section, QStringLiteral("ServerUser"), QStringLiteral(" jane "));
+    ini.writeString(Section, QStringLiteral("ServerName"), QStringLiteral("evil\r\nSSL=1\n[Other]"));
+    IniFile again(path());
+    EXPECT_EQ(again.readString(Section, QStringLiteral("ServerUser"), {}), u" jane "_qs);
+    EXPECT_FALSE(again.hasKey(Section, QStringLiteral("SSL")));
+    EXPECT_TRUE(again.readString(Section, QStringLiteral("ServerName"), {}).startsWith(u"evil"));
+}
+
+struct IntegerCase
+{
+    const char *name;
+    QByteArray text;
+    int expected;
+};
+
+class ReadIntegerTest : public IniFileTest, public testing::WithParamInterface<IntegerCase>
+{
+};
+
+TEST_P(ReadIntegerTest, ReadsWholeNumbersOnly)
+{
+    write("[Smtp0]\nSSL=" + GetParam().text + "\n");
+    EXPECT_EQ(IniFile(path()).readInteger(Section, QStringLiteral("SSL"), -99), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ReadIntegerTest,
+                         testing::Values(IntegerCase{"Plain", "12", 12},
+                                         IntegerCase{"Negative", "-3", -3},
+                                         IntegerCase{"Plus", "+4", 4},
+                                         IntegerCase{"Spaces", "  7  ", 7},
+                                         IntegerCase{"Lowest", "-2147483648", INT_MIN},
+                                         IntegerCase{"TooBig", "2147483648", -99},
+                                         IntegerCase{"Letters", "abc", -99},
+                                         IntegerCase{"Decimal", "1.5", -99},
+                                         IntegerCase{"Empty", "", -99},
+                                         IntegerCase{"SignOnly", "-", -99}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(IniFileTest, WriteIntoAFolderThatCannotExistFails)
+{
+    // The "folder" is a regular file: no one, root included, can create a file in it.
+    write("not a folder");
+    const QString iniPath = path() + QStringLiteral("/Postello.ini");
+    IniFile ini(iniPath);
+    try {
+        ini.writeString(Section, QStringLiteral("ServerName"), QStringLiteral("x"));
+        FAIL() << "no error raised";
+    } catch (const PostelloError &error) {
+        EXPECT_EQ(error.typeName(), ErrorType::IniWrite);
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("In %1 kann nicht geschrieben werden").arg(QDir::toNativeSeparators(iniPath)));
+    }
+    EXPECT_FALSE(ini.hasKey(Section, QStringLiteral("ServerName")));
+}
+
+TEST_F(IniFileTest, FailedWriteLeavesFileAndObjectAsTheyWere)
+{
+    const QByteArray before = "[Smtp0]\nServerName=old.example.org\n";
+    write(before);
+    IniFile ini(path());
+    {
+        const FileSizeLimit limit(1024);
+        EXPECT_THROW(ini.writeString(Section, QStringLiteral("ServerName"), QString(4096, u'x')), PostelloError);
+    }
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(ini.readString(Section, QStringLiteral("ServerName"), {}), u"old.example.org"_qs);
+    ini.writeString(Section, QStringLiteral("SSL"), QStringLiteral("1"));
+    EXPECT_EQ(contents(), before + "SSL=1\n");
+}
+
+TEST_F(IniFileTest, UnreadableFileIsNeverReplaced)
+{
+    // A folder where the file should be cannot be read, so it must not be overwritten.
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("Postello.ini")));
+    IniFile ini(path());
+    EXPECT_FALSE(ini.isReadable());
+    EXPECT_THROW(ini.writeString(Section, QStringLiteral("SSL"), QStringLiteral("1")), PostelloError);
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+} // namespace
