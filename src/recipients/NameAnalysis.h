@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/ProgramState.h"
+#include "recipients/RecipientTypes.h"
+
+#include <QString>
+
+// Finding first name, last name and salutation code of one address-file line. None of these
+// routines fails; a result with an empty VName means that no first name was found.
+// Positions follow the list's text rules: case-sensitive unless said otherwise, upper-casing
+// of a..z only, and every "text after a position" is at most 100 characters long.
+
+// Analyses the first-name field F, last-name field L, display name D (each already without a
+// remark in parentheses) and e-mail address A: name fields first, then the display name,
+// then the address's local part. Gesch takes st.MaleCode, st.FemaleCode, st.UndecidedCode or
+// stays empty; Herkunft is "" (name fields), "A" (display name) or "M" (address).
+[[nodiscard]] TNamensSatz AnalyseName(const ProgramState &st, const QString &F, const QString &L,
+                                      const QString &D, const QString &A);
+
+// The salutation code of `name` (after dropping a "Dr." and splitting off a second word or
+// hyphenated part); when `name` is not in the table, of `second`. Sets `swapFlag` to 0 when
+// `name` was found, to 1 when `second` was tried; leaves it alone for a one-letter name or
+// an initial such as "H.". Empty when neither name is known.
+[[nodiscard]] QString SexCodeOf(const ProgramState &st, const QString &name, const QString &second,
+                                quint8 &swapFlag);
+
+// Exchanges VName and NName; Gesch and Herkunft stay.
+void SwapNames(TNamensSatz &r);
+
+// Moves a particle (" van", " von", " Von", " Van", in this order of search) and what follows
+// it from VName to the front of NName.
+void MoveNameParticle(TNamensSatz &r);
+
+// True when the local part of `address` (before its first "@"; empty without one) or
+// `lastName`, upper-cased, equals one of RoleMailboxNames as a whole.
+[[nodiscard]] bool IsRoleMailbox(const QString &address, const QString &lastName);
+
+// Drops a remark in parentheses: the text before the first " (" (or, without one, the first
+// "("); the blank before the parenthesis goes with the remark.
+[[nodiscard]] QString StripComment(const QString &s);
+
+// Removes blanks (U+0020 only) from the start; tabs and trailing blanks stay.
+[[nodiscard]] QString TrimLeadingSpaces(const QString &s);
+
+// Upper-cases the first character when it is a..z (umlauts stay). A changed text keeps at
+// most 100 characters after the first one.
+[[nodiscard]] QString CapitalizeFirst(const QString &s);
