@@ -1,0 +1,223 @@
+#include "platform/mail/MessageWriter.h"
+
+#include "platform/system/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QUrl>
+
+// GLib names a struct member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gmime/gmime.h>
+#pragma pop_macro("signals")
+
+#include <cctype>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+struct GObjectUnref
+{
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+template <typename T>
+using GPtr = std::unique_ptr<T, GObjectUnref>;
+
+void initGMime()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { g_mime_init(); });
+}
+
+// Header texts come from text fields; a line break in them must never start a header line.
+QByteArray headerText(const QString &text)
+{
+    QString clean = text;
+    for (QChar &c : clean) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator)
+            c = QChar(u' ');
+    }
+    return clean.toUtf8();
+}
+
+InternetAddress *newMailbox(const MailAddress &mailbox)
+{
+    MailAddress::checkSafe(mailbox.address);
+    InternetAddress *address = internet_address_mailbox_new(headerText(mailbox.name).constData(),
+                                                             mailbox.address.toUtf8().constData());
+    internet_address_set_charset(address, "utf-8");
+    return address;
+}
+
+void addMailboxes(InternetAddressList *list, const QList<MailAddress> &mailboxes)
+{
+    for (const MailAddress &mailbox : mailboxes) {
+        InternetAddress *address = newMailbox(mailbox);
+        internet_address_list_add(list, address);
+        g_object_unref(address);
+    }
+}
+
+void setAddressHeader(GMimeObject *object, const char *name, const QList<MailAddress> &mailboxes,
+                      GMimeFormatOptions *options)
+{
+    GPtr<InternetAddressList> list(internet_address_list_new());
+    addMailboxes(list.get(), mailboxes);
+    char *text = internet_address_list_to_string(list.get(), options, TRUE);
+    g_mime_object_set_header(object, name, text, "utf-8");
+    g_free(text);
+}
+
+QByteArray messageIdDomain(const MailAddress &from)
+{
+    const qsizetype at = from.address.lastIndexOf(u'@');
+    if (at >= 0) {
+        const QByteArray ace = QUrl::toAce(from.address.mid(at + 1));
+        bool plain = !ace.isEmpty();
+        for (const char c : ace)
+            plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.');
+        if (plain)
+            return ace;
+    }
+    return QByteArrayLiteral("localhost");
+}
+
+GDateTime *newGDateTime(const QDateTime &when)
+{
+    const QDateTime moment = when.isValid() ? when : QDateTime::currentDateTime();
+    GTimeZone *zone = g_time_zone_new_offset(moment.offsetFromUtc());
+    GDateTime *utc = g_date_time_new_from_unix_utc(moment.toSecsSinceEpoch());
+    GDateTime *local = g_date_time_to_timezone(utc, zone);
+    g_date_time_unref(utc);
+    g_time_zone_unref(zone);
+    return local;
+}
+
+void setParamCharset(GMimeParamList *params, const char *name)
+{
+    if (GMimeParam *param = g_mime_param_list_get_parameter(params, name))
+        g_mime_param_set_charset(param, "utf-8");
+}
+
+GMimePart *newTextPart(const MailMessage &message)
+{
+    QByteArray text;
+    for (const QString &line : message.body()) {
+        text += line.toUtf8();
+        text += '\n';
+    }
+    const QString type = message.contentType().isEmpty() ? QStringLiteral("text/plain") : message.contentType();
+    const qsizetype slash = type.indexOf(u'/');
+    GMimePart *part = g_mime_part_new_with_type(type.left(slash).toUtf8().constData(),
+                                                type.mid(slash + 1).toUtf8().constData());
+    GPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(text.constData(), static_cast<size_t>(text.size())));
+    GPtr<GMimeDataWrapper> content(g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+    g_mime_part_set_content(part, content.get());
+    // GMime would pick ISO-8859-1 where it can; readers expect the UTF-8 we promise.
+    g_mime_object_set_content_type_parameter(GMIME_OBJECT(part), "charset", "utf-8");
+    g_mime_part_set_content_encoding(part, GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
+    return part;
+}
+
+GMimePart *newAttachmentPart(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw PostelloError(ErrorType::FileOpen,
+                            QStringLiteral("Cannot open the attachment \"%1\": %2")
+                                .arg(QDir::toNativeSeparators(path), file.errorString()),
+                            path);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw PostelloError(ErrorType::InOut,
+                            QStringLiteral("Cannot read the attachment \"%1\": %2")
+                                .arg(QDir::toNativeSeparators(path), file.errorString()),
+                            path);
+
+    const QString mimeType = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
+    const qsizetype slash = mimeType.indexOf(u'/');
+    GMimePart *part = slash > 0 ? g_mime_part_new_with_type(mimeType.left(slash).toUtf8().constData(),
+                                                            mimeType.mid(slash + 1).toUtf8().constData())
+                                : g_mime_part_new_with_type("application", "octet-stream");
+    GPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(bytes.constData(), static_cast<size_t>(bytes.size())));
+    GPtr<GMimeDataWrapper> content(g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+    g_mime_part_set_content(part, content.get());
+    g_mime_part_set_filename(part, headerText(QFileInfo(path).fileName()).constData());
+    setParamCharset(g_mime_content_disposition_get_parameters(g_mime_object_get_content_disposition(GMIME_OBJECT(part))),
+                    "filename");
+    setParamCharset(g_mime_content_type_get_parameters(g_mime_object_get_content_type(GMIME_OBJECT(part))), "name");
+    g_mime_part_set_content_encoding(part, GMIME_CONTENT_ENCODING_BASE64);
+    return part;
+}
+
+const char *xPriority(TIdMessagePriority priority)
+{
+    switch (priority) {
+    case mpHighest: return "1 (Highest)";
+    case mpHigh: return "2 (High)";
+    case mpLow: return "4 (Low)";
+    case mpLowest: return "5 (Lowest)";
+    case mpNormal: break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QByteArray MessageWriter::toBytes(const MailMessage &message)
+{
+    initGMime();
+    GPtr<GMimeMessage> mime(g_mime_message_new(TRUE));
+    GMimeObject *object = GMIME_OBJECT(mime.get());
+    std::unique_ptr<GMimeFormatOptions, decltype(&g_mime_format_options_free)> options(
+        g_mime_format_options_new(), &g_mime_format_options_free);
+    g_mime_format_options_set_newline_format(options.get(), GMIME_NEWLINE_FORMAT_DOS);
+    g_mime_format_options_set_param_encoding_method(options.get(), GMIME_PARAM_ENCODING_METHOD_RFC2231);
+
+    GDateTime *date = newGDateTime(message.date());
+    g_mime_message_set_date(mime.get(), date);
+    g_date_time_unref(date);
+    char *messageId = g_mime_utils_generate_message_id(messageIdDomain(message.from()).constData());
+    g_mime_message_set_message_id(mime.get(), messageId);
+    g_free(messageId);
+
+    if (!message.from().isEmpty())
+        addMailboxes(g_mime_message_get_from(mime.get()), {message.from()});
+    if (!message.sender().isEmpty()
+        && message.sender().address.compare(message.from().address, Qt::CaseInsensitive) != 0)
+        addMailboxes(g_mime_message_get_sender(mime.get()), {message.sender()});
+    addMailboxes(g_mime_message_get_reply_to(mime.get()), message.replyTo());
+    addMailboxes(g_mime_message_get_to(mime.get()), message.recipients());
+    addMailboxes(g_mime_message_get_cc(mime.get()), message.ccList());
+    g_mime_message_set_subject(mime.get(), headerText(message.subject()).constData(), "utf-8");
+
+    if (const char *priority = xPriority(message.priority())) {
+        g_mime_object_set_header(object, "X-Priority", priority, nullptr);
+        g_mime_object_set_header(object, "Importance", message.priority() < mpNormal ? "high" : "low", nullptr);
+    }
+    if (!message.receiptRecipient().isEmpty())
+        setAddressHeader(object, "Disposition-Notification-To", {message.receiptRecipient()}, options.get());
+
+    GPtr<GMimePart> text(newTextPart(message));
+    if (message.attachments().isEmpty()) {
+        g_mime_message_set_mime_part(mime.get(), GMIME_OBJECT(text.get()));
+    } else {
+        GPtr<GMimeMultipart> mixed(g_mime_multipart_new_with_subtype("mixed"));
+        g_mime_multipart_add(mixed.get(), GMIME_OBJECT(text.get()));
+        for (const QString &path : message.attachments()) {
+            GPtr<GMimePart> part(newAttachmentPart(path));
+            g_mime_multipart_add(mixed.get(), GMIME_OBJECT(part.get()));
+        }
+        g_mime_message_set_mime_part(mime.get(), GMIME_OBJECT(mixed.get()));
+    }
+
+    GPtr<GMimeStream> out(g_mime_stream_mem_new());
+    g_mime_object_write_to_stream(object, options.get(), out.get());
+    GByteArray *bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.get()));
+    return QByteArray(reinterpret_cast<const char *>(bytes->data), static_cast<qsizetype>(bytes->len));
+}

@@ -1,0 +1,20 @@
+#include "platform/mail/SaslLogin.h"
+
+#include "platform/mail/MailErrors.h"
+#include "platform/system/Error.h"
+
+std::optional<QByteArray> SaslLogin::start()
+{
+    m_step = 0;
+    return std::nullopt;
+}
+
+QByteArray SaslLogin::answerChallenge(const QByteArray &)
+{
+    switch (m_step++) {
+    case 0: return username().toUtf8();
+    case 1: return password().toUtf8();
+    default: break;
+    }
+    throw PostelloError(MailError::Protocol, QStringLiteral("The server asked LOGIN for more than user name and password."));
+}

@@ -1,0 +1,18 @@
+#include "platform/mail/SaslSKey.h"
+
+#include "platform/mail/MailErrors.h"
+#include "platform/mail/OneTimePassword.h"
+#include "platform/system/Error.h"
+
+#include <QList>
+
+QByteArray SaslSKey::answerChallenge(const QByteArray &challenge)
+{
+    const QList<QByteArray> parts = challenge.simplified().split(' ');
+    bool numeric = false;
+    const int sequence = parts.size() == 2 ? parts[0].toInt(&numeric) : -1;
+    if (!numeric || sequence < 0)
+        throw PostelloError(MailError::Protocol,
+                            QStringLiteral("The server sent an SKEY challenge that is not \"<sequence> <seed>\"."));
+    return OneTimePassword::compute(QCryptographicHash::Md4, parts[1], password().toUtf8(), sequence);
+}

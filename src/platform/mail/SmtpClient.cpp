@@ -1,0 +1,349 @@
+#include "platform/mail/SmtpClient.h"
+
+#include "platform/mail/MailAddress.h"
+#include "platform/mail/MailErrors.h"
+#include "platform/mail/MailMessage.h"
+#include "platform/mail/MessageWriter.h"
+#include "platform/mail/SaslLogin.h"
+#include "platform/mail/SslSocketConnection.h"
+
+#include <QHostInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+SmtpClient::SmtpClient() = default;
+
+SmtpClient::~SmtpClient()
+{
+    closeConnection();
+}
+
+void SmtpClient::setTlsHandler(std::unique_ptr<TlsHandler> handler)
+{
+    m_tlsHandler = std::move(handler);
+    if (!m_tlsHandler)
+        m_useTls = utNoTLSSupport;
+}
+
+void SmtpClient::setUseTls(TIdUseTLS mode)
+{
+    if (mode != utNoTLSSupport && !m_tlsHandler)
+        throw PostelloError(MailError::Tls, QStringLiteral("A TLS mode needs a TLS handler."));
+    m_useTls = mode;
+}
+
+void SmtpClient::addSaslMechanism(std::unique_ptr<SaslMechanism> mechanism)
+{
+    m_mechanisms.push_back(std::move(mechanism));
+}
+
+bool SmtpClient::isConnected() const
+{
+    return m_connection && m_connection->isOpen();
+}
+
+bool SmtpClient::isEncrypted() const
+{
+    return m_connection && m_connection->isEncrypted();
+}
+
+QDeadlineTimer SmtpClient::replyDeadline() const
+{
+    return m_readTimeout > 0 ? QDeadlineTimer(m_readTimeout) : QDeadlineTimer(QDeadlineTimer::Forever);
+}
+
+void SmtpClient::closeConnection()
+{
+    if (m_connection)
+        m_connection->close();
+    m_connection.reset();
+    m_extensions.clear();
+    m_authMechanisms.clear();
+    m_loggedIn = false;
+    m_loggedInWith.clear();
+}
+
+SmtpReply SmtpClient::readReply(QDeadlineTimer deadline)
+{
+    SmtpReply reply;
+    for (;;) {
+        int code = 0;
+        QString text;
+        bool last = false;
+        SmtpReply::parseLine(m_connection->readLine(deadline), code, text, last);
+        if (reply.code != 0 && code != reply.code)
+            throw PostelloError(MailError::Protocol,
+                                QStringLiteral("The server mixed reply codes %1 and %2 in one reply.")
+                                    .arg(reply.code)
+                                    .arg(code));
+        reply.code = code;
+        reply.lines.append(text);
+        if (last)
+            return reply;
+    }
+}
+
+SmtpReply SmtpClient::command(const QByteArray &line)
+{
+    m_connection->write(line + "\r\n");
+    return readReply(replyDeadline());
+}
+
+void SmtpClient::expect(const SmtpReply &reply, std::initializer_list<int> codes, const QString &what)
+{
+    if (std::find(codes.begin(), codes.end(), reply.code) != codes.end())
+        return;
+    const QString text = reply.toString();
+    throw PostelloError(MailError::SmtpReply, QStringLiteral("%1: %2").arg(what, text), text);
+}
+
+QString SmtpClient::heloName() const
+{
+    static const QRegularExpression hostName(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?$"));
+    const QString name = QHostInfo::localHostName();
+    if (hostName.match(name).hasMatch())
+        return name;
+    QString address = m_connection->localAddress();
+    address = address.left(address.indexOf(u'%') >= 0 ? address.indexOf(u'%') : address.size());
+    return address.contains(u':') ? QStringLiteral("[IPv6:%1]").arg(address) : QStringLiteral("[%1]").arg(address);
+}
+
+void SmtpClient::connectToServer()
+{
+    closeConnection();
+    m_connection = std::make_unique<SslSocketConnection>(m_tlsHandler ? *m_tlsHandler : TlsHandler());
+    try {
+        const int connectLimit = m_connectTimeout > 0 ? m_connectTimeout : DefaultConnectTimeout;
+        m_connection->open(m_host, m_port, m_useTls == utUseImplicitTLS, QDeadlineTimer(connectLimit),
+                           replyDeadline());
+        const SmtpReply greeting = readReply(replyDeadline());
+        expect(greeting, {220}, QStringLiteral("The server %1 refused the session").arg(m_host));
+        greet();
+    } catch (...) {
+        closeConnection();
+        throw;
+    }
+}
+
+void SmtpClient::greet()
+{
+    m_extensions.clear();
+    m_authMechanisms.clear();
+    const QByteArray name = heloName().toUtf8();
+    if (m_useEhlo) {
+        const SmtpReply reply = command("EHLO " + name);
+        if (reply.code == 250) {
+            for (qsizetype i = 1; i < reply.lines.size(); ++i) {
+                // "AUTH=PLAIN LOGIN" is the form of some older servers.
+                const QStringList words =
+                    reply.lines[i].toUpper().split(QRegularExpression(QStringLiteral("[ =]")), Qt::SkipEmptyParts);
+                if (words.isEmpty())
+                    continue;
+                m_extensions.insert(words.first());
+                if (words.first() == QLatin1String("AUTH")) {
+                    for (qsizetype w = 1; w < words.size(); ++w) {
+                        if (!m_authMechanisms.contains(words[w]))
+                            m_authMechanisms.append(words[w]);
+                    }
+                }
+            }
+            return;
+        }
+    }
+    expect(command("HELO " + name), {250}, QStringLiteral("The server refused the greeting"));
+}
+
+void SmtpClient::startTls()
+{
+    expect(command("STARTTLS"), {220}, QStringLiteral("The server refused STARTTLS"));
+    m_connection->startTls(replyDeadline());
+    // What the server announced before the handshake no longer counts (RFC 3207).
+    greet();
+}
+
+void SmtpClient::startTlsIfWanted()
+{
+    if (m_connection->isEncrypted())
+        return;
+    if (m_useTls != utUseExplicitTLS && m_useTls != utUseRequireTLS)
+        return;
+    if (m_extensions.contains(QStringLiteral("STARTTLS")))
+        startTls();
+    else if (m_useTls == utUseRequireTLS)
+        throw PostelloError(MailError::Tls, QStringLiteral("The server %1 offers no STARTTLS.").arg(m_host));
+}
+
+bool SmtpClient::isSecureForLogin() const
+{
+    return m_connection->isEncrypted() || (m_plainLoginToLoopback && m_connection->isPeerLoopback());
+}
+
+void SmtpClient::refuseUnencryptedLogin()
+{
+    throw PostelloError(MailError::UnencryptedLogin,
+                        QStringLiteral("The server %1 offers no encryption (STARTTLS); the password is not sent "
+                                       "over an unencrypted connection.")
+                            .arg(m_host));
+}
+
+std::optional<PostelloError> SmtpClient::authenticate(SaslMechanism &mechanism)
+{
+    const std::optional<QByteArray> initial = mechanism.start();
+    QByteArray line = "AUTH " + mechanism.name();
+    if (initial)
+        line += ' ' + (initial->isEmpty() ? QByteArray("=") : initial->toBase64());
+    SmtpReply reply = command(line);
+    while (reply.code == 334) {
+        QByteArray answer;
+        const auto decoded = QByteArray::fromBase64Encoding(reply.lines.value(0).toLatin1(),
+                                                            QByteArray::AbortOnBase64DecodingErrors);
+        try {
+            if (!decoded)
+                throw PostelloError(MailError::Protocol,
+                                    QStringLiteral("The server sent a challenge that is not Base64."));
+            answer = mechanism.answerChallenge(*decoded);
+        } catch (const PostelloError &error) {
+            // Cancel the exchange (RFC 4954) and let the next mechanism try.
+            (void)command("*");
+            return error;
+        }
+        reply = command(answer.toBase64());
+    }
+    if (reply.code == 235)
+        return std::nullopt;
+    const QString text = reply.toString();
+    return PostelloError(MailError::SmtpReply,
+                         QStringLiteral("The server refused the login with %1: %2")
+                             .arg(QString::fromLatin1(mechanism.name()), text),
+                         text);
+}
+
+void SmtpClient::login()
+{
+    if (m_loggedIn || m_authType == satNone)
+        return;
+    if (m_authType == satDefault && m_username.isEmpty())
+        return;
+    // Servers often announce their login methods only after STARTTLS, so upgrade first.
+    if (!isSecureForLogin() && m_extensions.contains(QStringLiteral("STARTTLS")))
+        startTls();
+
+    if (m_authType == satDefault) {
+        if (!m_authMechanisms.contains(QStringLiteral("LOGIN")))
+            return;
+        if (!isSecureForLogin())
+            refuseUnencryptedLogin();
+        SaslLogin mechanism(std::make_shared<UserPassProvider>(m_username, m_password));
+        if (auto failure = authenticate(mechanism))
+            throw *failure;
+        m_loggedIn = true;
+        m_loggedInWith = mechanism.name();
+        return;
+    }
+
+    std::vector<SaslMechanism *> offered;
+    for (auto it = m_mechanisms.rbegin(); it != m_mechanisms.rend(); ++it) {
+        if (m_authMechanisms.contains(QString::fromLatin1((*it)->name())))
+            offered.push_back(it->get());
+    }
+    if (offered.empty())
+        throw PostelloError(MailError::SaslNotSupported,
+                            QStringLiteral("The server %1 offers none of the login methods this program knows "
+                                           "(it offers: %2).")
+                                .arg(m_host, m_authMechanisms.isEmpty() ? QStringLiteral("none")
+                                                                        : m_authMechanisms.join(u' ')));
+    std::vector<SaslMechanism *> ready;
+    std::copy_if(offered.begin(), offered.end(), std::back_inserter(ready),
+                 [](SaslMechanism *mechanism) { return mechanism->isReadyToStart(); });
+    if (ready.empty()) {
+        QStringList names;
+        for (SaslMechanism *mechanism : offered)
+            names.append(QString::fromLatin1(mechanism->name()));
+        throw PostelloError(MailError::SaslNotReady,
+                            QStringLiteral("None of the login methods the server %1 offers can start (%2); "
+                                           "they need a user name.")
+                                .arg(m_host, names.join(u' ')));
+    }
+    if (!isSecureForLogin())
+        refuseUnencryptedLogin();
+
+    std::optional<PostelloError> firstFailure;
+    for (SaslMechanism *mechanism : ready) {
+        std::optional<PostelloError> failure = authenticate(*mechanism);
+        if (!failure) {
+            m_loggedIn = true;
+            m_loggedInWith = mechanism->name();
+            return;
+        }
+        if (!firstFailure)
+            firstFailure = std::move(failure);
+    }
+    throw *firstFailure;
+}
+
+void SmtpClient::send(const MailMessage &message)
+{
+    if (!isConnected())
+        throw PostelloError(MailError::Socket, QStringLiteral("There is no connection to send the mail over."));
+    const QByteArray data = MessageWriter::toBytes(message);
+    sendData(message.envelopeSender(), message.envelopeRecipients(), data);
+}
+
+void SmtpClient::sendData(const QString &from, const QStringList &recipients, const QByteArray &data)
+{
+    if (!isConnected())
+        throw PostelloError(MailError::Socket, QStringLiteral("There is no connection to send the mail over."));
+    MailAddress::checkSafe(from);
+    for (const QString &recipient : recipients)
+        MailAddress::checkSafe(recipient);
+
+    startTlsIfWanted();
+    login();
+
+    expect(command("MAIL FROM:<" + from.toUtf8() + '>'), {250},
+           QStringLiteral("The server refused the sender <%1>").arg(from));
+    for (const QString &recipient : recipients)
+        expect(command("RCPT TO:<" + recipient.toUtf8() + '>'), {250, 251},
+               QStringLiteral("The server refused the recipient <%1>").arg(recipient));
+    expect(command("DATA"), {354}, QStringLiteral("The server refused the message data"));
+    m_connection->write(dotStuff(data) + ".\r\n");
+    const QDeadlineTimer dataEnd =
+        m_dataEndTimeout > 0 ? QDeadlineTimer(m_dataEndTimeout) : QDeadlineTimer(QDeadlineTimer::Forever);
+    expect(readReply(dataEnd), {250}, QStringLiteral("The server refused the message"));
+}
+
+void SmtpClient::disconnect()
+{
+    if (isConnected()) {
+        try {
+            m_connection->write("QUIT\r\n");
+            (void)readReply(replyDeadline());
+        } catch (const PostelloError &) {
+            // The mail was accepted or refused before; a lost goodbye changes nothing.
+        }
+    }
+    closeConnection();
+}
+
+QByteArray SmtpClient::dotStuff(const QByteArray &data)
+{
+    QByteArray out;
+    out.reserve(data.size() + data.size() / 64 + 8);
+    qsizetype start = 0;
+    while (start < data.size()) {
+        qsizetype end = data.indexOf('\n', start);
+        const bool lastLine = end < 0;
+        if (lastLine)
+            end = data.size();
+        qsizetype lineEnd = end;
+        if (lineEnd > start && data[lineEnd - 1] == '\r')
+            --lineEnd;
+        if (data[start] == '.')
+            out += '.';
+        out.append(data.constData() + start, lineEnd - start);
+        out += "\r\n";
+        start = end + 1;
+    }
+    return out;
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "platform/mail/SaslMechanism.h"
+#include "platform/mail/SmtpReply.h"
+#include "platform/mail/TlsHandler.h"
+#include "platform/system/Error.h"
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class MailMessage;
+class SmtpConnection;
+
+// How the session uses TLS.
+enum TIdUseTLS { utNoTLSSupport = 0, utUseImplicitTLS = 1, utUseRequireTLS = 2, utUseExplicitTLS = 3 };
+// How the session logs in: not at all, AUTH LOGIN when a user name is set and the server
+// lists LOGIN, or through the registered SASL mechanisms.
+enum TIdSMTPAuthenticationType { satNone = 0, satDefault = 1, satSASL = 2 };
+
+// An SMTP client session. connectToServer() reads the greeting and greets with EHLO (HELO
+// when EHLO is refused); send() upgrades with STARTTLS where the TLS mode asks for it,
+// logs in, and sends the envelope and the message; disconnect() says QUIT. Every wait
+// lets the window's events through and has a time limit. Every failure raises
+// PostelloError with one of the types of MailErrors.h; a refusal carries the server's reply
+// in its message and detail. The password never appears in an error.
+//
+// No password crosses an unencrypted connection: before a login on a plain connection the
+// session upgrades with STARTTLS when the server offers it and fails (EUnencryptedLogin)
+// when it does not. Connections to this machine itself are exempt.
+class SmtpClient
+{
+public:
+    static constexpr int DefaultReplyTimeout = 5 * 60 * 1000;    // RFC 5321: 5 minutes a reply
+    static constexpr int DefaultDataEndTimeout = 10 * 60 * 1000; // RFC 5321: 10 minutes after the data
+    static constexpr int DefaultConnectTimeout = 5 * 60 * 1000;  // when no connect time-out is set
+
+    SmtpClient();
+    // Closes any open connection at once, without QUIT.
+    ~SmtpClient();
+    SmtpClient(const SmtpClient &) = delete;
+    SmtpClient &operator=(const SmtpClient &) = delete;
+
+    void setHost(const QString &host) { m_host = host; }
+    [[nodiscard]] const QString &host() const { return m_host; }
+    void setPort(quint16 port) { m_port = port; }
+    [[nodiscard]] quint16 port() const { return m_port; }
+    // Credentials of the default login mode; the SASL mechanisms have their own provider.
+    void setUsername(const QString &username) { m_username = username; }
+    [[nodiscard]] const QString &username() const { return m_username; }
+    void setPassword(const QString &password) { m_password = password; }
+
+    // The TLS handler; the client owns it.
+    void setTlsHandler(std::unique_ptr<TlsHandler> handler);
+    [[nodiscard]] TlsHandler *tlsHandler() const { return m_tlsHandler.get(); }
+    // Raises PostelloError (ETlsError) for a TLS mode without a TLS handler in place.
+    void setUseTls(TIdUseTLS mode);
+    [[nodiscard]] TIdUseTLS useTls() const { return m_useTls; }
+
+    void setAuthType(TIdSMTPAuthenticationType type) { m_authType = type; }
+    [[nodiscard]] TIdSMTPAuthenticationType authType() const { return m_authType; }
+    // Registers a SASL mechanism; the login tries them from the last registered to the first.
+    void addSaslMechanism(std::unique_ptr<SaslMechanism> mechanism);
+
+    // Milliseconds; 0 means "no limit of its own" and uses DefaultConnectTimeout.
+    void setConnectTimeout(int milliseconds) { m_connectTimeout = milliseconds; }
+    [[nodiscard]] int connectTimeout() const { return m_connectTimeout; }
+    void setReadTimeout(int milliseconds) { m_readTimeout = milliseconds; }
+    void setDataEndTimeout(int milliseconds) { m_dataEndTimeout = milliseconds; }
+    // False greets with HELO at once.
+    void setUseEhlo(bool useEhlo) { m_useEhlo = useEhlo; }
+    // Whether a password may go to this machine itself without TLS (default true).
+    void setPlainLoginToLoopbackAllowed(bool allowed) { m_plainLoginToLoopback = allowed; }
+
+    // Connects, reads the 220 greeting and greets. Raises on any failure, with the
+    // connection closed.
+    void connectToServer();
+    // Writes the message (MessageWriter) and sends it to the envelope sender and all of
+    // To, CC and BCC. An unreadable attachment fails before anything is sent.
+    void send(const MailMessage &message);
+    // Sends ready-made message bytes (not yet dot-stuffed) to the given envelope.
+    void sendData(const QString &from, const QStringList &recipients, const QByteArray &data);
+    // Says QUIT and closes. Never raises: the mail is decided before.
+    void disconnect();
+
+    [[nodiscard]] bool isConnected() const;
+    [[nodiscard]] bool isEncrypted() const;
+    // The keywords of the last EHLO reply, upper case ("STARTTLS", "AUTH", ...).
+    [[nodiscard]] const QSet<QString> &extensions() const { return m_extensions; }
+    // The AUTH mechanisms of the last EHLO reply, upper case.
+    [[nodiscard]] const QStringList &authMechanisms() const { return m_authMechanisms; }
+    // The mechanism of the successful login of this connection, empty when none.
+    [[nodiscard]] const QByteArray &loggedInWith() const { return m_loggedInWith; }
+
+    // Line ends made CR LF, every line that starts with "." given one more; ends in CR LF.
+    [[nodiscard]] static QByteArray dotStuff(const QByteArray &data);
+
+private:
+    [[nodiscard]] QDeadlineTimer replyDeadline() const;
+    [[nodiscard]] SmtpReply readReply(QDeadlineTimer deadline);
+    [[nodiscard]] SmtpReply command(const QByteArray &line);
+    void expect(const SmtpReply &reply, std::initializer_list<int> codes, const QString &what);
+    void greet();
+    [[nodiscard]] QString heloName() const;
+    void startTls();
+    void startTlsIfWanted();
+    void login();
+    [[nodiscard]] bool isSecureForLogin() const;
+    void refuseUnencryptedLogin();
+    // Runs one exchange; returns the error when the server refused it.
+    [[nodiscard]] std::optional<PostelloError> authenticate(SaslMechanism &mechanism);
+    void closeConnection();
+
+    QString m_host;
+    quint16 m_port = 25;
+    QString m_username;
+    QString m_password;
+    std::unique_ptr<TlsHandler> m_tlsHandler;
+    TIdUseTLS m_useTls = utNoTLSSupport;
+    TIdSMTPAuthenticationType m_authType = satDefault;
+    std::vector<std::unique_ptr<SaslMechanism>> m_mechanisms;
+    int m_connectTimeout = 0;
+    int m_readTimeout = DefaultReplyTimeout;
+    int m_dataEndTimeout = DefaultDataEndTimeout;
+    bool m_useEhlo = true;
+    bool m_plainLoginToLoopback = true;
+
+    std::unique_ptr<SmtpConnection> m_connection;
+    QSet<QString> m_extensions;
+    QStringList m_authMechanisms;
+    bool m_loggedIn = false;
+    QByteArray m_loggedInWith;
+};

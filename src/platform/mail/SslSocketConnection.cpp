@@ -1,0 +1,187 @@
+#include "platform/mail/SslSocketConnection.h"
+
+#include "platform/mail/MailErrors.h"
+#include "platform/system/Error.h"
+
+#include <QEventLoop>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// A reply line longer than this is no SMTP; stop before it eats the memory.
+constexpr qint64 MaxLineLength = 1 << 20;
+
+} // namespace
+
+SslSocketConnection::SslSocketConnection(TlsHandler tls)
+    : m_socket(std::make_unique<QSslSocket>()), m_tls(std::move(tls))
+{
+    QObject::connect(m_socket.get(), &QAbstractSocket::errorOccurred, m_socket.get(),
+                     [this](QAbstractSocket::SocketError error) {
+                         if (m_failed)
+                             return;
+                         m_failed = true;
+                         m_error = error;
+                         m_errorText = m_socket->errorString();
+                     });
+    QObject::connect(m_socket.get(), &QSslSocket::sslErrors, m_socket.get(),
+                     [this](const QList<QSslError> &errors) { m_sslErrors.append(errors); });
+}
+
+SslSocketConnection::~SslSocketConnection()
+{
+    m_socket->abort();
+}
+
+QString SslSocketConnection::endpoint() const
+{
+    return QStringLiteral("%1:%2").arg(m_host).arg(m_port);
+}
+
+void SslSocketConnection::waitUntil(const std::function<bool()> &done, QDeadlineTimer deadline,
+                                    const QString &timeoutType, const QString &timeoutText)
+{
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(m_socket.get(), &QSslSocket::connected, &loop, &QEventLoop::quit);
+    QObject::connect(m_socket.get(), &QSslSocket::encrypted, &loop, &QEventLoop::quit);
+    QObject::connect(m_socket.get(), &QSslSocket::readyRead, &loop, &QEventLoop::quit);
+    QObject::connect(m_socket.get(), &QSslSocket::bytesWritten, &loop, &QEventLoop::quit);
+    QObject::connect(m_socket.get(), &QSslSocket::encryptedBytesWritten, &loop, &QEventLoop::quit);
+    QObject::connect(m_socket.get(), &QSslSocket::disconnected, &loop, &QEventLoop::quit);
+    QObject::connect(m_socket.get(), &QSslSocket::errorOccurred, &loop, &QEventLoop::quit);
+    for (;;) {
+        if (done())
+            return;
+        if (m_failed)
+            raiseSocketError();
+        if (m_socket->state() == QAbstractSocket::UnconnectedState)
+            throw PostelloError(MailError::Socket,
+                                QStringLiteral("The connection to %1 was closed.").arg(endpoint()));
+        if (deadline.hasExpired())
+            throw PostelloError(timeoutType, timeoutText);
+        const qint64 remaining = deadline.remainingTime();
+        if (remaining >= 0)
+            timer.start(static_cast<int>(std::min<qint64>(remaining, INT_MAX)));
+        loop.exec();
+    }
+}
+
+void SslSocketConnection::raiseSocketError()
+{
+    if (m_error == QAbstractSocket::SslHandshakeFailedError || !m_sslErrors.isEmpty()) {
+        QStringList reasons;
+        for (const QSslError &error : m_sslErrors)
+            reasons.append(error.errorString());
+        if (reasons.isEmpty())
+            reasons.append(m_errorText);
+        throw PostelloError(MailError::Tls,
+                            QStringLiteral("The TLS connection to %1 failed: %2")
+                                .arg(endpoint(), reasons.join(QStringLiteral("; "))),
+                            m_errorText);
+    }
+    if (m_error == QAbstractSocket::RemoteHostClosedError)
+        throw PostelloError(MailError::Socket,
+                            QStringLiteral("The server %1 closed the connection.").arg(endpoint()), m_errorText);
+    throw PostelloError(MailError::Socket,
+                        QStringLiteral("The connection to %1 failed: %2").arg(endpoint(), m_errorText), m_errorText);
+}
+
+void SslSocketConnection::open(const QString &host, quint16 port, bool tls, QDeadlineTimer connectDeadline,
+                               QDeadlineTimer handshakeDeadline)
+{
+    m_host = host;
+    m_port = port;
+    if (!QSslSocket::supportsSsl())
+        throw PostelloError(MailError::Tls, QStringLiteral("No TLS library is available."));
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setProtocol(QSsl::TlsV1_2OrLater);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!m_tls.extraCaCertificates().isEmpty())
+        configuration.addCaCertificates(m_tls.extraCaCertificates());
+    m_socket->setSslConfiguration(configuration);
+
+    m_socket->connectToHost(host, port);
+    waitUntil([this] { return m_socket->state() == QAbstractSocket::ConnectedState; }, connectDeadline,
+              MailError::ConnectTimeout,
+              QStringLiteral("No connection to %1 within the time limit.").arg(endpoint()));
+    if (tls)
+        handshake(handshakeDeadline);
+}
+
+void SslSocketConnection::handshake(QDeadlineTimer deadline)
+{
+    // The name given to connectToHost is the one checked against the certificate and sent by SNI.
+    m_socket->startClientEncryption();
+    waitUntil([this] { return m_socket->isEncrypted(); }, deadline, MailError::ReadTimeout,
+              QStringLiteral("The TLS handshake with %1 did not finish in time.").arg(endpoint()));
+}
+
+void SslSocketConnection::startTls(QDeadlineTimer deadline)
+{
+    handshake(deadline);
+}
+
+void SslSocketConnection::write(const QByteArray &bytes)
+{
+    if (m_socket->write(bytes) != bytes.size())
+        raiseSocketError();
+}
+
+void SslSocketConnection::flush(QDeadlineTimer deadline)
+{
+    waitUntil([this] { return m_socket->bytesToWrite() == 0 && m_socket->encryptedBytesToWrite() == 0; },
+              deadline, MailError::ReadTimeout,
+              QStringLiteral("The server %1 did not take the data in time.").arg(endpoint()));
+}
+
+QByteArray SslSocketConnection::readLine(QDeadlineTimer deadline)
+{
+    waitUntil(
+        [this] {
+            if (m_socket->canReadLine())
+                return true;
+            if (m_socket->bytesAvailable() > MaxLineLength)
+                throw PostelloError(MailError::Protocol,
+                                    QStringLiteral("The server %1 sent a line that is far too long.").arg(endpoint()));
+            return false;
+        },
+        deadline, MailError::ReadTimeout,
+        QStringLiteral("The server %1 did not answer within the time limit.").arg(endpoint()));
+    QByteArray line = m_socket->readLine();
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+bool SslSocketConnection::isOpen() const
+{
+    return m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+bool SslSocketConnection::isEncrypted() const
+{
+    return m_socket->isEncrypted();
+}
+
+bool SslSocketConnection::isPeerLoopback() const
+{
+    return m_socket->peerAddress().isLoopback();
+}
+
+QString SslSocketConnection::localAddress() const
+{
+    return m_socket->localAddress().toString();
+}
+
+void SslSocketConnection::close()
+{
+    m_socket->abort();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/mail/SmtpConnection.h"
+#include "platform/mail/TlsHandler.h"
+
+#include <QAbstractSocket>
+#include <QList>
+#include <QSslError>
+
+#include <functional>
+#include <memory>
+
+class QSslSocket;
+
+// The one place that knows QSslSocket. Waits run a local event loop, so the window keeps
+// painting and handling input while the session waits for the network. Needs a
+// QCoreApplication (or QApplication) in the process.
+class SslSocketConnection : public SmtpConnection
+{
+public:
+    explicit SslSocketConnection(TlsHandler tls = {});
+    ~SslSocketConnection() override;
+
+    void open(const QString &host, quint16 port, bool tls, QDeadlineTimer connectDeadline,
+              QDeadlineTimer handshakeDeadline) override;
+    void startTls(QDeadlineTimer deadline) override;
+    void write(const QByteArray &bytes) override;
+    void flush(QDeadlineTimer deadline) override;
+    [[nodiscard]] QByteArray readLine(QDeadlineTimer deadline) override;
+    [[nodiscard]] bool isOpen() const override;
+    [[nodiscard]] bool isEncrypted() const override;
+    [[nodiscard]] bool isPeerLoopback() const override;
+    [[nodiscard]] QString localAddress() const override;
+    void close() override;
+
+private:
+    // Runs the event loop until `done` holds; raises on a socket error or at the deadline.
+    void waitUntil(const std::function<bool()> &done, QDeadlineTimer deadline, const QString &timeoutType,
+                   const QString &timeoutText);
+    [[noreturn]] void raiseSocketError();
+    void handshake(QDeadlineTimer deadline);
+    [[nodiscard]] QString endpoint() const;
+
+    std::unique_ptr<QSslSocket> m_socket;
+    TlsHandler m_tls;
+    QString m_host;
+    quint16 m_port = 0;
+    bool m_failed = false;
+    QAbstractSocket::SocketError m_error = QAbstractSocket::UnknownSocketError;
+    QString m_errorText;
+    QList<QSslError> m_sslErrors;
+};

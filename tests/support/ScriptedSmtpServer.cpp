@@ -1,0 +1,115 @@
+#include "support/ScriptedSmtpServer.h"
+
+#include <stdexcept>
+
+ScriptedSmtpServer::ScriptedSmtpServer()
+{
+    m_scripts = {
+        {Greeting, {"220 scripted.test ESMTP"}},
+        {"EHLO", {"250-scripted.test\r\n250 8BITMIME"}},
+        {"HELO", {"250 scripted.test"}},
+        {"MAIL", {"250 2.1.0 Ok"}},
+        {"RCPT", {"250 2.1.5 Ok"}},
+        {"DATA", {"354 End data with <CR><LF>.<CR><LF>"}},
+        {EndOfData, {"250 2.0.0 Ok: queued"}},
+        {"AUTH", {"535 5.7.8 Authentication credentials invalid"}},
+        {"*", {"501 5.7.0 Auth aborted"}},
+        {"RSET", {"250 2.0.0 Ok"}},
+        {"QUIT", {"221 2.0.0 Bye"}},
+        {"STARTTLS", {"454 4.7.0 TLS not available"}},
+    };
+    if (!m_server.listen(QHostAddress::LocalHost, 0))
+        throw std::runtime_error("ScriptedSmtpServer: cannot listen on 127.0.0.1");
+    connect(&m_server, &QTcpServer::newConnection, this, &ScriptedSmtpServer::onConnection);
+}
+
+void ScriptedSmtpServer::script(const QByteArray &command, const QList<QByteArray> &replies)
+{
+    m_scripts[command.toUpper()] = replies;
+}
+
+void ScriptedSmtpServer::setExtensions(const QList<QByteArray> &lines)
+{
+    QByteArray reply = "250-scripted.test";
+    for (const QByteArray &line : lines)
+        reply += "\r\n250-" + line;
+    const qsizetype lastDash = reply.lastIndexOf("250-");
+    reply[lastDash + 3] = ' ';
+    m_scripts["EHLO"] = {reply};
+}
+
+void ScriptedSmtpServer::onConnection()
+{
+    QTcpSocket *socket = m_server.nextPendingConnection();
+    if (m_peer)
+        m_peer->abort();
+    m_peer = socket;
+    m_pending.clear();
+    m_inData = false;
+    connect(socket, &QTcpSocket::readyRead, this, &ScriptedSmtpServer::onReadyRead);
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    answer(Greeting, {});
+}
+
+void ScriptedSmtpServer::send(const QByteArray &reply)
+{
+    if (!m_peer)
+        return;
+    if (reply == Silence)
+        return;
+    if (reply == Hangup) {
+        m_peer->disconnectFromHost();
+        return;
+    }
+    m_peer->write(reply + "\r\n");
+}
+
+void ScriptedSmtpServer::answer(const QByteArray &key, const QByteArray &)
+{
+    const QList<QByteArray> replies = m_scripts.value(key);
+    m_pending = replies.mid(1);
+    send(replies.value(0, "500 5.5.2 Unscripted"));
+    if (!replies.value(0).startsWith("334"))
+        m_pending.clear();
+}
+
+void ScriptedSmtpServer::onReadyRead()
+{
+    while (m_peer && m_peer->canReadLine()) {
+        QByteArray line = m_peer->readLine();
+        line.chop(line.endsWith("\r\n") ? 2 : 1);
+        if (m_inData) {
+            if (line == ".") {
+                m_inData = false;
+                answer(EndOfData, line);
+            } else {
+                m_dataLines.append(line);
+                if (!m_dataStarted && m_scripts.contains(DataLine)) {
+                    m_dataStarted = true;
+                    answer(DataLine, line);
+                }
+            }
+            continue;
+        }
+        m_commands.append(line);
+        if (!m_pending.isEmpty()) {
+            const QByteArray reply = m_pending.takeFirst();
+            send(reply);
+            if (!reply.startsWith("334"))
+                m_pending.clear();
+            continue;
+        }
+        // Longest scripted command that the line starts with.
+        QByteArray key;
+        const QByteArray upper = line.toUpper();
+        for (auto it = m_scripts.cbegin(); it != m_scripts.cend(); ++it) {
+            if (!it.key().startsWith('<') && upper.startsWith(it.key()) && it.key().size() > key.size())
+                key = it.key();
+        }
+        answer(key, line);
+        if (key == "DATA" && m_scripts.value(key).value(0).startsWith("354")) {
+            m_inData = true;
+            m_dataStarted = false;
+        }
+    }
+}

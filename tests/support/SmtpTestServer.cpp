@@ -1,0 +1,93 @@
+#include "support/SmtpTestServer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+SmtpTestServer::SmtpTestServer() : SmtpTestServer(Options()) {}
+
+SmtpTestServer::SmtpTestServer(const Options &options)
+{
+    if (!m_dir.isValid())
+        throw std::runtime_error("SmtpTestServer: no temporary folder");
+    if (options.port != 0) {
+        const QByteArray lockPath = QStringLiteral("/tmp/postello-test-port-%1.lock").arg(options.port).toLocal8Bit();
+        m_lockFd = ::open(lockPath.constData(), O_CREAT | O_RDWR, 0666);
+        if (m_lockFd >= 0)
+            ::flock(m_lockFd, LOCK_EX);
+    }
+    QStringList arguments{QStringLiteral(POSTELLO_SOURCE_DIR "/tests/support/smtp_server.py"),
+                          QStringLiteral("--outdir"), m_dir.path(), QStringLiteral("--port"),
+                          QString::number(options.port)};
+    if (options.tls != Tls::None) {
+        arguments << QStringLiteral("--tls")
+                  << (options.tls == Tls::Implicit ? QStringLiteral("implicit") : QStringLiteral("starttls"))
+                  << QStringLiteral("--cert") << options.certFile << QStringLiteral("--key") << options.keyFile;
+    }
+    if (!options.auth.isEmpty()) {
+        arguments << QStringLiteral("--auth") << options.auth.join(u',') << QStringLiteral("--user") << options.user
+                  << QStringLiteral("--password") << options.password;
+    }
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
+    if (!m_process.waitForStarted(10000))
+        throw std::runtime_error("SmtpTestServer: /usr/bin/python3 does not start");
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_process.canReadLine()) {
+        if (m_process.state() == QProcess::NotRunning || clock.elapsed() > 20000)
+            throw std::runtime_error("SmtpTestServer: aiosmtpd did not start (is python3-aiosmtpd installed, "
+                                     "is the port free?)");
+        m_process.waitForReadyRead(200);
+    }
+    const QByteArray line = m_process.readLine().trimmed();
+    if (!line.startsWith("READY "))
+        throw std::runtime_error("SmtpTestServer: unexpected output: " + line.toStdString());
+    m_port = static_cast<quint16>(line.mid(6).toUInt());
+}
+
+SmtpTestServer::~SmtpTestServer()
+{
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(3000)) {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+}
+
+QList<ReceivedMail> SmtpTestServer::messages() const
+{
+    QList<ReceivedMail> mails;
+    const QDir dir(m_dir.path());
+    for (const QString &name : dir.entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name)) {
+        ReceivedMail mail;
+        mail.path = dir.filePath(name);
+        QFile raw(mail.path);
+        if (raw.open(QIODevice::ReadOnly))
+            mail.raw = raw.readAll();
+        QFile info(dir.filePath(name.chopped(4) + QStringLiteral(".json")));
+        if (info.open(QIODevice::ReadOnly)) {
+            const QJsonObject object = QJsonDocument::fromJson(info.readAll()).object();
+            mail.mailFrom = object.value(QStringLiteral("mail_from")).toString();
+            for (const auto &value : object.value(QStringLiteral("rcpt_tos")).toArray())
+                mail.rcptTos.append(value.toString());
+            mail.tls = object.value(QStringLiteral("tls")).toBool();
+            mail.helo = object.value(QStringLiteral("helo")).toString();
+            mail.authMechanism = object.value(QStringLiteral("auth_mechanism")).toString();
+            mail.authUser = object.value(QStringLiteral("auth_user")).toString();
+        }
+        mails.append(mail);
+    }
+    return mails;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// One mail as the test server received it.
+struct ReceivedMail
+{
+    QByteArray raw;        // the bytes after DATA, dots unstuffed
+    QString path;          // the .eml file holding them
+    QString mailFrom;      // the envelope
+    QStringList rcptTos;
+    bool tls = false;      // whether the session was encrypted when the mail came
+    QString helo;          // the EHLO/HELO argument
+    QString authMechanism; // the login method that succeeded, empty without login
+    QString authUser;
+};
+
+// A real SMTP server for the tests: Debian's aiosmtpd (tests/support/smtp_server.py) run by
+// /usr/bin/python3 on 127.0.0.1, started in the constructor, stopped in the destructor.
+//
+//   SmtpTestServer server({.tls = SmtpTestServer::Tls::Implicit, .certFile = c, .keyFile = k,
+//                          .auth = {"PLAIN"}, .user = "anna", .password = "geheim"});
+//   ... send to 127.0.0.1 / "localhost", server.port() ...
+//   QList<ReceivedMail> mails = server.messages();
+//
+// Raises std::runtime_error when the server cannot start. A fixed port (e.g. 587) is held
+// under a lock file for the server's life, so test processes running in parallel take turns.
+class SmtpTestServer
+{
+public:
+    enum class Tls { None, StartTls, Implicit };
+    struct Options
+    {
+        Tls tls = Tls::None;
+        QString certFile;  // PEM, for StartTls and Implicit
+        QString keyFile;
+        QStringList auth;  // offered: any of "PLAIN", "LOGIN", "CRAM-MD5", "CRAM-SHA1"
+        QString user;      // the one account the server accepts
+        QString password;
+        quint16 port = 0;  // 0: any free port
+    };
+
+    SmtpTestServer();
+    explicit SmtpTestServer(const Options &options);
+    ~SmtpTestServer();
+    SmtpTestServer(const SmtpTestServer &) = delete;
+    SmtpTestServer &operator=(const SmtpTestServer &) = delete;
+
+    [[nodiscard]] quint16 port() const { return m_port; }
+    // Every mail received so far, in order of arrival.
+    [[nodiscard]] QList<ReceivedMail> messages() const;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    quint16 m_port = 0;
+    int m_lockFd = -1;
+};

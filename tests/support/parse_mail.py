@@ -1,0 +1,34 @@
+#!/usr/bin/python3
+"""Parses one mail file with Python's email package and prints what a reader sees, as JSON:
+{"headers": [[name, decoded value], ...], "content_type", "text", "text_charset", "text_cte",
+ "attachments": [{"filename", "content_type", "cte", "data_b64"}], "defects": [...],
+ "all_lines_crlf": bool}
+"""
+import base64
+import email
+import json
+import sys
+from email import policy
+
+raw = open(sys.argv[1], "rb").read()
+msg = email.message_from_bytes(raw, policy=policy.default)
+out = {
+    "headers": [[k, str(v)] for k, v in msg.items()],
+    "content_type": msg.get_content_type(),
+    "defects": [type(d).__name__ for part in msg.walk() for d in part.defects],
+    "all_lines_crlf": b"\n" not in raw.replace(b"\r\n", b"") and b"\r" not in raw.replace(b"\r\n", b""),
+    "attachments": [],
+}
+body = msg.get_body(preferencelist=("plain",))
+if body is not None:
+    out["text"] = body.get_content().replace("\r\n", "\n")
+    out["text_charset"] = body.get_content_charset()
+    out["text_cte"] = body.get("Content-Transfer-Encoding", "")
+for part in msg.iter_attachments():
+    out["attachments"].append({
+        "filename": part.get_filename(),
+        "content_type": part.get_content_type(),
+        "cte": part.get("Content-Transfer-Encoding", ""),
+        "data_b64": base64.b64encode(part.get_payload(decode=True)).decode(),
+    })
+print(json.dumps(out))

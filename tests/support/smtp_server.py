@@ -1,0 +1,125 @@
+#!/usr/bin/python3
+"""A real SMTP server (aiosmtpd) for the tests, on 127.0.0.1.
+
+  smtp_server.py --outdir DIR [--port N] [--tls none|starttls|implicit --cert PEM --key PEM]
+                 [--auth PLAIN,LOGIN,CRAM-MD5,CRAM-SHA1 --user U --password P]
+
+Listens on N (0: any free port) and prints "READY <port>" once it accepts connections.
+Every message it accepts becomes DIR/NNNN.eml (the bytes after DATA, dots unstuffed) and
+DIR/NNNN.json: {"mail_from", "rcpt_tos", "tls", "helo", "auth_mechanism", "auth_user"}.
+AUTH is offered over plain connections too, so tests can log in without TLS.
+It ends when its standard input closes (the test process went away) or on SIGTERM.
+"""
+import argparse
+import asyncio
+import hashlib
+import hmac
+import json
+import os
+import secrets
+import signal
+import ssl
+import sys
+import warnings
+
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword, MISSING
+
+
+class Recorder:
+    def __init__(self, outdir, user, password):
+        self.outdir = outdir
+        self.user = user.encode()
+        self.password = password.encode()
+        self.count = 0
+
+    async def handle_DATA(self, server, session, envelope):
+        self.count += 1
+        base = os.path.join(self.outdir, "%04d" % self.count)
+        info = {
+            "mail_from": envelope.mail_from,
+            "rcpt_tos": envelope.rcpt_tos,
+            "tls": server.transport.get_extra_info("ssl_object") is not None,
+            "helo": session.host_name,
+            "auth_mechanism": getattr(session, "postello_mechanism", None),
+            "auth_user": (session.auth_data.login.decode() if isinstance(session.auth_data, LoginPassword)
+                          else None),
+        }
+        with open(base + ".eml.tmp", "wb") as f:
+            f.write(envelope.original_content)
+        with open(base + ".json", "w") as f:
+            json.dump(info, f)
+        os.rename(base + ".eml.tmp", base + ".eml")  # the .eml appears last, complete
+        return "250 OK"
+
+    def authenticate(self, server, session, envelope, mechanism, auth_data):
+        ok = (isinstance(auth_data, LoginPassword) and auth_data.login == self.user
+              and auth_data.password == self.password)
+        if ok:
+            session.postello_mechanism = mechanism
+        return AuthResult(success=ok, auth_data=auth_data)
+
+    async def _cram(self, server, digest, name):
+        challenge = ("<%s@postello.test>" % secrets.token_hex(8)).encode()
+        response = await server.challenge_auth(challenge)
+        if response is MISSING:
+            return AuthResult(success=False, handled=True)
+        user, _, mac = response.rpartition(b" ")
+        expected = hmac.new(self.password, challenge, digest).hexdigest().encode()
+        ok = user == self.user and hmac.compare_digest(mac, expected)
+        if ok:
+            server.session.postello_mechanism = name
+        return AuthResult(success=ok, auth_data=LoginPassword(user, b""))
+
+    async def auth_CRAM__MD5(self, server, args):
+        return await self._cram(server, hashlib.md5, "CRAM-MD5")
+
+    async def auth_CRAM__SHA1(self, server, args):
+        return await self._cram(server, hashlib.sha1, "CRAM-SHA1")
+
+
+def main():
+    warnings.simplefilter("ignore")  # aiosmtpd's own deprecation notes are no test output
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--outdir", required=True)
+    parser.add_argument("--host", default="127.0.0.1")
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--tls", choices=["none", "starttls", "implicit"], default="none")
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    parser.add_argument("--auth", default="")
+    parser.add_argument("--user", default="")
+    parser.add_argument("--password", default="")
+    args = parser.parse_args()
+
+    context = None
+    if args.tls != "none":
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.cert, args.key)
+    offered = [m for m in args.auth.split(",") if m]
+    recorder = Recorder(args.outdir, args.user, args.password)
+    excluded = [m for m in ("PLAIN", "LOGIN", "CRAM-MD5", "CRAM-SHA1") if m not in offered]
+
+    def factory():
+        return SMTP(recorder,
+                    hostname="postello.test",
+                    tls_context=context if args.tls == "starttls" else None,
+                    authenticator=recorder.authenticate if offered else None,
+                    auth_require_tls=False,
+                    auth_exclude_mechanism=excluded)
+
+    loop = asyncio.new_event_loop()
+    asyncio.set_event_loop(loop)
+    server = loop.run_until_complete(loop.create_server(
+        factory, host=args.host, port=args.port,
+        ssl=context if args.tls == "implicit" else None))
+    port = server.sockets[0].getsockname()[1]
+    stop = loop.stop
+    loop.add_signal_handler(signal.SIGTERM, stop)
+    loop.add_reader(sys.stdin.fileno(), lambda: sys.stdin.buffer.read1(4096) or stop())
+    print("READY %d" % port, flush=True)
+    loop.run_forever()
+    server.close()
+
+
+if __name__ == "__main__":
+    main()
