@@ -1,6 +1,7 @@
 #include "platform/text/IniFile.h"
 
 #include "platform/system/Error.h"
+#include "platform/text/WholeNumber.h"
 
 #define SI_NO_CONVERSION
 // Debian's header keeps its template bodies behind this switch; upstream ignores it.
@@ -30,36 +31,6 @@ namespace {
 std::string utf8(const QString &text)
 {
     return text.toStdString();
-}
-
-bool parseWholeNumber(QStringView text, int &value)
-{
-    text = text.trimmed();
-    if (text.isEmpty())
-        return false;
-    qsizetype i = 0;
-    bool negative = false;
-    if (text[0] == u'+' || text[0] == u'-') {
-        negative = text[0] == u'-';
-        ++i;
-    }
-    if (i == text.size())
-        return false;
-    qint64 n = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return false;
-        n = n * 10 + (c - u'0');
-        if (n > qint64(INT_MAX) + 1)
-            return false;
-    }
-    if (negative)
-        n = -n;
-    if (n > INT_MAX || n < INT_MIN)
-        return false;
-    value = int(n);
-    return true;
 }
 
 } // namespace
@@ -132,10 +103,9 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
 int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
 {
     const char *text = m_store->GetValue(utf8(section).c_str(), utf8(key).c_str());
-    int value = 0;
-    if (!text || !parseWholeNumber(QString::fromUtf8(text), value))
+    if (!text)
         return defaultValue;
-    return value;
+    return ParseWholeNumber(QString::fromUtf8(text)).value_or(defaultValue);
 }
 
 QByteArray IniFile::fileBytes(const QByteArray &utf8Text)

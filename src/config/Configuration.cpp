@@ -1,0 +1,160 @@
+#include "config/Configuration.h"
+
+#include "app/MainFormDesign.h"
+#include "app/ProgramState.h"
+#include "app/WindowOps.h"
+#include "config/PasswordProtection.h"
+#include "platform/system/ExecutableDir.h"
+#include "platform/text/IniFile.h"
+#include "platform/text/WholeNumber.h"
+
+#include <array>
+
+namespace {
+
+namespace Key {
+const QString ServerName = QStringLiteral("ServerName");
+const QString ServerPort = QStringLiteral("ServerPort");
+const QString ServerUser = QStringLiteral("ServerUser");
+const QString ServerPassword = QStringLiteral("ServerPassword");
+const QString SMTPAuthenticationType = QStringLiteral("SMTPAuthenticationType");
+const QString Absender = QStringLiteral("Absender");
+const QString ReplyTo = QStringLiteral("ReplyTo");
+const QString MeinName = QStringLiteral("MeinName");
+const QString SSL = QStringLiteral("SSL");
+} // namespace Key
+
+// A port text that is no whole number: the port SaveConfig falls back to in memory.
+constexpr int NonNumericPort = 110;
+
+constexpr std::array ServerLabels = {Control::LabAnt, Control::LabSMT, Control::LabPor,
+                                     Control::LabLog, Control::LabUse, Control::LabPas};
+constexpr std::array ServerFields = {Control::SMTPServer, Control::SMTPPort, Control::edtAccount,
+                                     Control::edtPassword, Control::cboAuthType, Control::ReplyName};
+
+void setEnabled(WindowOps &ui, std::initializer_list<Control> controls, bool enabled)
+{
+    for (Control c : controls)
+        ui.setEnabled(c, enabled);
+}
+
+template<std::size_t N>
+void setEnabled(WindowOps &ui, const std::array<Control, N> &controls, bool enabled)
+{
+    for (Control c : controls)
+        ui.setEnabled(c, enabled);
+}
+
+int portOf(const QString &text)
+{
+    return ParseWholeNumber(text).value_or(NonNumericPort);
+}
+
+} // namespace
+
+QString ConfigFilePath()
+{
+    return ExecutableDir() + ConfigFileName;
+}
+
+void LoadConfig(WindowOps &ui, ProgramState &st)
+{
+    const IniFile ini(ConfigFilePath());
+    const QString &s = ConfigSection;
+    SmtpSettings &cfg = st.smtpSettings;
+    cfg.ServerName = ini.readString(s, Key::ServerName, QStringLiteral("z.B. ") + ExampleSmtpHost);
+    cfg.ServerPort = portOf(ini.readString(s, Key::ServerPort, QStringLiteral("25")));
+    cfg.ServerUser = ini.readString(s, Key::ServerUser, QStringLiteral("Ihr Login-Name"));
+    // A plain value from an older file is used as it is; the next save protects it.
+    cfg.ServerPassword = UnprotectPassword(ini.readString(s, Key::ServerPassword, PasswordPlaceholder)).value_or(QString());
+    cfg.SMTPAuthenticationType = ini.readInteger(s, Key::SMTPAuthenticationType, 0);
+    cfg.Absender = ini.readString(s, Key::Absender, QStringLiteral("Ihre E-Mail-Adresse"));
+    cfg.ReplyTo = ini.readString(s, Key::ReplyTo, QStringLiteral("Ihre E-Mail-Adresse"));
+    cfg.MeinName = ini.readString(s, Key::MeinName, QStringLiteral("Ihr Name"));
+    cfg.SSL = ini.readInteger(s, Key::SSL, 0);
+
+    setEnabled(ui, ServerLabels, cfg.SSL == 1);
+    st.PasswordIsSet = cfg.ServerPassword != PasswordPlaceholder;
+}
+
+void ShowConfig(WindowOps &ui, ProgramState &st)
+{
+    const SmtpSettings &cfg = st.smtpSettings;
+    ui.setText(Control::SMTPServer, cfg.ServerName);
+    ui.setText(Control::SMTPPort, QString::number(cfg.ServerPort));
+    ui.setText(Control::edtAccount, cfg.ServerUser);
+    ui.setText(Control::edtPassword, cfg.ServerPassword);
+    ui.setText(Control::SenderAdr, cfg.Absender);
+    ui.setText(Control::ReplyName, cfg.ReplyTo);
+    ui.setChosenItem(Control::cboAuthType, cfg.SMTPAuthenticationType);
+    ui.setText(Control::SenderName, cfg.MeinName);
+    // The group has two items: a larger number picks the last one, as the group does.
+    ui.setChosenItem(Control::SSLTYP, cfg.SSL > 1 ? 1 : cfg.SSL);
+}
+
+void SetzeSSL(WindowOps &ui, ProgramState &st)
+{
+    const int choice = ui.chosenItem(Control::SSLTYP);
+    const bool ownClient = choice == 1;
+    setEnabled(ui, ServerLabels, ownClient);
+    setEnabled(ui, {Control::cboPriority, Control::SendPrioLab, Control::chkReturnReceipt}, ownClient);
+    st.smtpSettings.SSL = choice;
+}
+
+void ConfigureIt(WindowOps &ui, ProgramState & /*st*/)
+{
+    ui.setEnabled(Control::SConfigBut, true);
+    if (ui.chosenItem(Control::SSLTYP) == 1) {
+        setEnabled(ui, ServerFields, true);
+        ui.setEnabled(Control::cboPriority, true);
+    } else {
+        setEnabled(ui, {Control::cboPriority, Control::chkReturnReceipt}, false);
+    }
+    setEnabled(ui, {Control::SenderAdr, Control::SenderName}, true);
+}
+
+void SaveConfig(WindowOps &ui, ProgramState &st)
+{
+    IniFile ini(ConfigFilePath());
+    const QString &s = ConfigSection;
+    SmtpSettings &cfg = st.smtpSettings;
+
+    // Each key is copied into memory only once it is in the file: a failure stops here
+    // with the keys before it saved and the block still unlocked.
+    const QString serverName = ui.text(Control::SMTPServer);
+    ini.writeString(s, Key::ServerName, serverName);
+    cfg.ServerName = serverName;
+
+    const QString port = ui.text(Control::SMTPPort);
+    ini.writeString(s, Key::ServerPort, port);
+    cfg.ServerPort = portOf(port);
+
+    const QString user = ui.text(Control::edtAccount);
+    ini.writeString(s, Key::ServerUser, user);
+    cfg.ServerUser = user;
+
+    const QString password = ui.text(Control::edtPassword);
+    ini.writeString(s, Key::ServerPassword, ProtectPassword(password));
+    cfg.ServerPassword = password;
+
+    const QString sender = ui.text(Control::SenderAdr);
+    ini.writeString(s, Key::Absender, sender);
+    cfg.Absender = sender;
+
+    const QString name = ui.text(Control::SenderName);
+    ini.writeString(s, Key::MeinName, name);
+    cfg.MeinName = name;
+
+    const QString replyTo = ui.text(Control::ReplyName);
+    ini.writeString(s, Key::ReplyTo, replyTo);
+    cfg.ReplyTo = replyTo;
+
+    const int authType = ui.chosenItem(Control::cboAuthType);
+    ini.writeInteger(s, Key::SMTPAuthenticationType, authType);
+    // SetzeSSL keeps the in-memory choice current; only the file learns it here.
+    ini.writeInteger(s, Key::SSL, ui.chosenItem(Control::SSLTYP));
+    cfg.SMTPAuthenticationType = authType;
+
+    setEnabled(ui, ServerFields, false);
+    setEnabled(ui, {Control::SConfigBut, Control::SenderAdr, Control::SenderName}, false);
+}

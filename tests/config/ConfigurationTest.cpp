@@ -1,0 +1,398 @@
+#include "app/HeadlessWindow.h"
+#include "app/MainFormDesign.h"
+#include "app/ProgramState.h"
+#include "config/Configuration.h"
+#include "config/PasswordProtection.h"
+#include "platform/system/Error.h"
+#include "platform/system/ExecutableDir.h"
+
+#include "support/FileSizeLimit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace {
+
+// The part of the main form's event table that the settings block uses; an error that
+// escapes a handler goes to the error box, as in the real window.
+class SettingsEvents : public WindowEvents
+{
+public:
+    SettingsEvents(WindowOps &ui, ProgramState &st) : m_window(ui), m_st(st) {}
+    void controlEvent(Control control, UserEvent event) override
+    {
+        try {
+            if (control == Control::ConfigBut && event == UserEvent::Click)
+                ConfigureIt(m_window, m_st);
+            else if (control == Control::SConfigBut && event == UserEvent::Click)
+                SaveConfig(m_window, m_st);
+            else if (control == Control::SSLTYP && event == UserEvent::ItemChosen)
+                SetzeSSL(m_window, m_st);
+        } catch (const PostelloError &error) {
+            m_window.errorBox(error.message());
+        }
+    }
+    void gridMouseUp(MouseButton, Qt::KeyboardModifiers, int, int) override {}
+
+private:
+    WindowOps &m_window;
+    ProgramState &m_st;
+};
+
+const std::initializer_list<Control> ServerLabels = {Control::LabAnt, Control::LabSMT, Control::LabPor,
+                                                     Control::LabLog, Control::LabUse, Control::LabPas};
+const std::initializer_list<Control> ServerFields = {Control::SMTPServer, Control::SMTPPort, Control::edtAccount,
+                                                     Control::edtPassword, Control::cboAuthType, Control::ReplyName};
+const std::initializer_list<Control> MailOptions = {Control::SendPrioLab, Control::cboPriority,
+                                                    Control::chkReturnReceipt};
+
+class ConfigurationTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setExecutableDirForTesting(m_dir.path());
+        setPasswordKeyFileForTesting(m_dir.filePath(QStringLiteral("home/Postello/password.key")));
+        ui().setEventSink(m_events.get());
+    }
+    void TearDown() override
+    {
+        setExecutableDirForTesting({});
+        setPasswordKeyFileForTesting({});
+    }
+
+    HeadlessWindow &ui() const { return *m_window; }
+
+    // What the main window's creation does with the configuration.
+    void start()
+    {
+        LoadConfig(ui(), m_st);
+        ShowConfig(ui(), m_st);
+    }
+
+    // A fresh program start on the same folder.
+    void restart()
+    {
+        m_window = std::make_unique<HeadlessWindow>();
+        m_events = std::make_unique<SettingsEvents>(*m_window, m_st);
+        ui().setEventSink(m_events.get());
+        m_st = ProgramState{};
+        start();
+    }
+
+    QString iniPath() const { return m_dir.filePath(QStringLiteral("Postello.ini")); }
+    void writeIni(const QByteArray &contents)
+    {
+        QFile file(iniPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(contents);
+    }
+    QByteArray iniBytes() const
+    {
+        QFile file(iniPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void expectEnabled(std::initializer_list<Control> controls, bool enabled) const
+    {
+        for (Control c : controls)
+            EXPECT_EQ(ui().isEnabled(c), enabled) << controlName(c).toStdString();
+    }
+
+    // Unlocks the block, types the settings of a real account and saves.
+    void enterSettings(const QString &password)
+    {
+        ui().choose(Control::SSLTYP, 1);
+        ASSERT_TRUE(ui().click(Control::ConfigBut));
+        ui().type(Control::SMTPServer, QStringLiteral("mail.example.org"));
+        ui().type(Control::SMTPPort, QStringLiteral("587"));
+        ui().type(Control::edtAccount, QStringLiteral("jürgen"));
+        ui().type(Control::edtPassword, password);
+        ui().type(Control::SenderAdr, QStringLiteral("juergen@example.org"));
+        ui().type(Control::ReplyName, QStringLiteral("antwort@example.org"));
+        ui().type(Control::SenderName, QStringLiteral("Jürgen Müller"));
+        ui().choose(Control::cboAuthType, 1);
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<HeadlessWindow> m_window = std::make_unique<HeadlessWindow>();
+    ProgramState m_st;
+    std::unique_ptr<SettingsEvents> m_events = std::make_unique<SettingsEvents>(*m_window, m_st);
+};
+
+TEST_F(ConfigurationTest, FirstStartWithoutFileShowsTheDefaults)
+{
+    start();
+    EXPECT_EQ(ui().text(Control::SMTPServer), u"z.B. smtp.example.com"_qs);
+    EXPECT_EQ(ui().text(Control::SMTPPort), u"25"_qs);
+    EXPECT_EQ(ui().text(Control::edtAccount), u"Ihr Login-Name"_qs);
+    EXPECT_EQ(ui().text(Control::edtPassword), u"Ihr Passwort"_qs);
+    EXPECT_EQ(ui().text(Control::SenderAdr), u"Ihre E-Mail-Adresse"_qs);
+    EXPECT_EQ(ui().text(Control::ReplyName), u"Ihre E-Mail-Adresse"_qs);
+    EXPECT_EQ(ui().text(Control::SenderName), u"Ihr Name"_qs);
+    EXPECT_EQ(ui().chosenItem(Control::cboAuthType), 0);
+    EXPECT_EQ(ui().chosenItem(Control::SSLTYP), 0);
+    EXPECT_FALSE(m_st.PasswordIsSet);
+    EXPECT_EQ(m_st.smtpSettings.ServerPort, 25);
+    EXPECT_EQ(m_st.smtpSettings.SSL, 0);
+    EXPECT_EQ(designOf(Control::edtPassword).kind, ControlKind::PasswordEdit); // shown masked
+
+    expectEnabled(ServerLabels, false);
+    expectEnabled(MailOptions, false);
+    expectEnabled(ServerFields, false);
+    expectEnabled({Control::SenderAdr, Control::SenderName, Control::SConfigBut}, false);
+    EXPECT_FALSE(QFile::exists(iniPath()));
+    EXPECT_FALSE(QFile::exists(PasswordKeyFile()));
+}
+
+// The enabled-state table, column by column, for both mailer choices.
+class EnabledStateTest : public ConfigurationTest, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(EnabledStateTest, FollowsTheTable)
+{
+    const bool ownClient = GetParam() == 1;
+    writeIni("[Smtp0]\nSSL=" + QByteArray::number(GetParam()) + "\n");
+    start();
+    EXPECT_EQ(ui().chosenItem(Control::SSLTYP), GetParam());
+    expectEnabled(ServerLabels, ownClient);
+    expectEnabled(MailOptions, ownClient);
+    expectEnabled(ServerFields, false); // the edits stay locked until ConfigBut
+    expectEnabled({Control::SenderAdr, Control::SenderName, Control::SConfigBut}, false);
+
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    expectEnabled(ServerFields, ownClient);
+    expectEnabled({Control::SenderAdr, Control::SenderName, Control::SConfigBut}, true);
+    expectEnabled({Control::cboPriority, Control::chkReturnReceipt}, ownClient);
+    expectEnabled(ServerLabels, ownClient);
+
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    EXPECT_TRUE(ui().errors().isEmpty()) << ui().errors().join(u'\n').toStdString();
+    expectEnabled(ServerFields, false);
+    expectEnabled({Control::SenderAdr, Control::SenderName, Control::SConfigBut}, false);
+    expectEnabled(ServerLabels, ownClient);
+    expectEnabled({Control::cboPriority, Control::chkReturnReceipt}, ownClient);
+
+    // Switching the mailer later changes labels and options, never the edits.
+    ui().choose(Control::SSLTYP, ownClient ? 0 : 1);
+    expectEnabled(ServerLabels, !ownClient);
+    expectEnabled(MailOptions, !ownClient);
+    expectEnabled(ServerFields, false);
+    EXPECT_EQ(m_st.smtpSettings.SSL, ownClient ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mailer, EnabledStateTest, testing::Values(0, 1),
+                         [](const auto &info) { return info.param == 1 ? "OwnClient" : "SystemMailProgram"; });
+
+TEST_F(ConfigurationTest, SaveAndReloadRoundTripWithoutPlainPassword)
+{
+    const QString password = QStringLiteral("Sehr$geheim-ÄÖÜ");
+    start();
+    enterSettings(password);
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    ASSERT_TRUE(ui().errors().isEmpty()) << ui().errors().join(u'\n').toStdString();
+
+    const SmtpSettings &cfg = m_st.smtpSettings;
+    EXPECT_EQ(cfg.ServerName, u"mail.example.org"_qs);
+    EXPECT_EQ(cfg.ServerPort, 587);
+    EXPECT_EQ(cfg.ServerUser, u"jürgen"_qs);
+    EXPECT_EQ(cfg.ServerPassword, password);
+    EXPECT_EQ(cfg.SMTPAuthenticationType, 1);
+    EXPECT_EQ(cfg.SSL, 1);
+    EXPECT_FALSE(m_st.PasswordIsSet); // set at load only
+
+    const QByteArray bytes = iniBytes();
+    EXPECT_FALSE(bytes.contains(password.toUtf8()));
+    EXPECT_FALSE(bytes.contains("geheim"));
+    EXPECT_TRUE(bytes.contains("ServerPassword=" + ProtectedPasswordPrefixAes.toUtf8()));
+    EXPECT_TRUE(bytes.startsWith("[Smtp0]\nServerName=mail.example.org\nServerPort=587\nServerUser=j\xC3\xBCrgen\n"
+                                 "ServerPassword="));
+    EXPECT_TRUE(bytes.endsWith("\nAbsender=juergen@example.org\nMeinName=J\xC3\xBCrgen M\xC3\xBCller\n"
+                               "ReplyTo=antwort@example.org\nSMTPAuthenticationType=1\nSSL=1\n"));
+
+    restart();
+    EXPECT_EQ(ui().text(Control::SMTPServer), u"mail.example.org"_qs);
+    EXPECT_EQ(ui().text(Control::SMTPPort), u"587"_qs);
+    EXPECT_EQ(ui().text(Control::edtAccount), u"jürgen"_qs);
+    EXPECT_EQ(ui().text(Control::edtPassword), password);
+    EXPECT_EQ(ui().text(Control::SenderAdr), u"juergen@example.org"_qs);
+    EXPECT_EQ(ui().text(Control::ReplyName), u"antwort@example.org"_qs);
+    EXPECT_EQ(ui().text(Control::SenderName), u"Jürgen Müller"_qs);
+    EXPECT_EQ(ui().chosenItem(Control::cboAuthType), 1);
+    EXPECT_EQ(ui().chosenItem(Control::SSLTYP), 1);
+    EXPECT_EQ(m_st.smtpSettings.ServerPassword, password);
+    EXPECT_TRUE(m_st.PasswordIsSet);
+}
+
+TEST_F(ConfigurationTest, PlainPasswordIsUsedAndProtectedAtTheNextSave)
+{
+    writeIni("[Smtp0]\nServerPassword=altes Passwort\nSSL=1\n");
+    start();
+    EXPECT_EQ(m_st.smtpSettings.ServerPassword, u"altes Passwort"_qs);
+    EXPECT_TRUE(m_st.PasswordIsSet);
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    EXPECT_FALSE(iniBytes().contains("altes"));
+    restart();
+    EXPECT_EQ(m_st.smtpSettings.ServerPassword, u"altes Passwort"_qs);
+}
+
+TEST_F(ConfigurationTest, PasswordThatCannotBeUnprotectedLoadsEmpty)
+{
+    writeIni("[Smtp0]\nServerPassword=" + ProtectedPasswordPrefixAes.toUtf8() + "c29tZXRoaW5nIGVsc2UgZW50aXJlbHk=\n");
+    start();
+    EXPECT_EQ(m_st.smtpSettings.ServerPassword, QString());
+    EXPECT_EQ(ui().text(Control::edtPassword), QString());
+}
+
+TEST_F(ConfigurationTest, EnglishPlaceholderCountsAsSetPassword)
+{
+    start();
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    ui().type(Control::edtPassword, QStringLiteral("Your password"));
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    EXPECT_FALSE(m_st.PasswordIsSet);
+    restart();
+    EXPECT_TRUE(m_st.PasswordIsSet);
+}
+
+TEST_F(ConfigurationTest, UnsavedEditsDoNotReachTheSettings)
+{
+    writeIni("[Smtp0]\nServerName=saved.example.org\nSSL=1\n");
+    start();
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    ui().type(Control::SMTPServer, QStringLiteral("typed.example.org"));
+    ui().type(Control::SMTPPort, QStringLiteral("465"));
+    EXPECT_EQ(m_st.smtpSettings.ServerName, u"saved.example.org"_qs);
+    EXPECT_EQ(m_st.smtpSettings.ServerPort, 25);
+}
+
+TEST_F(ConfigurationTest, NonNumericPortIsStoredAsTypedAnd110InMemory)
+{
+    start();
+    ASSERT_TRUE(ui().click(Control::ConfigBut)); // mailer 0: the port edit stays locked
+    ui().type(Control::SMTPPort, QStringLiteral("abc"));
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    EXPECT_TRUE(iniBytes().contains("\nServerPort=abc\n"));
+    EXPECT_EQ(m_st.smtpSettings.ServerPort, 110);
+    // At the next start the same text gives the same port, shown as the number in use.
+    restart();
+    EXPECT_EQ(m_st.smtpSettings.ServerPort, 110);
+    EXPECT_EQ(ui().text(Control::SMTPPort), u"110"_qs);
+}
+
+struct StoredChoice
+{
+    const char *name;
+    QByteArray lines;
+    int ssl;         // in memory after the start
+    int mailerItem;  // chosen item of SSLTYP
+    int authItem;    // chosen item of cboAuthType
+    QByteArray savedAuth;
+};
+
+class StoredChoiceTest : public ConfigurationTest, public testing::WithParamInterface<StoredChoice>
+{
+};
+
+TEST_P(StoredChoiceTest, ShowsAndSavesTheChoices)
+{
+    writeIni("[Smtp0]\n" + GetParam().lines);
+    start();
+    EXPECT_EQ(m_st.smtpSettings.SSL, GetParam().ssl);
+    EXPECT_EQ(ui().chosenItem(Control::SSLTYP), GetParam().mailerItem);
+    EXPECT_EQ(ui().chosenItem(Control::cboAuthType), GetParam().authItem);
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    EXPECT_TRUE(iniBytes().contains("\nSMTPAuthenticationType=" + GetParam().savedAuth + "\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StoredChoiceTest,
+    testing::Values(StoredChoice{"NotNumbers", "SSL=ja\nSMTPAuthenticationType=x\n", 0, 0, 0, "0"},
+                    StoredChoice{"SslAboveOne", "SSL=2\n", 1, 1, 0, "0"},
+                    StoredChoice{"NegativeSsl", "SSL=-1\n", -1, -1, 0, "0"},
+                    StoredChoice{"AuthOutOfRange", "SMTPAuthenticationType=5\n", 0, 0, -1, "-1"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ConfigurationTest, ReadsAWindows1252File)
+{
+    writeIni("[Smtp0]\r\nMeinName=J\xFCrgen M\xFCller\r\nServerUser=stra\xDF" "e\r\n");
+    start();
+    EXPECT_EQ(ui().text(Control::SenderName), u"Jürgen Müller"_qs);
+    EXPECT_EQ(ui().text(Control::edtAccount), u"straße"_qs);
+}
+
+TEST_F(ConfigurationTest, SaveKeepsOtherSectionsAndComments)
+{
+    writeIni("; Postello settings\n\n[Fenster]\nLinks=10\n[Smtp0]\n; the server\nServerName=old.example.org\n"
+             "Extra=keep\n");
+    start();
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    const QByteArray bytes = iniBytes();
+    EXPECT_TRUE(bytes.startsWith("; Postello settings\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("[Fenster]\nLinks=10\n"));
+    EXPECT_TRUE(bytes.contains("; the server\nServerName=old.example.org\nExtra=keep\nServerPort=25\n"));
+    EXPECT_LT(bytes.indexOf("[Fenster]"), bytes.indexOf("[Smtp0]"));
+}
+
+TEST_F(ConfigurationTest, UnwritableFolderReportsThePathAndKeepsTheBlockOpen)
+{
+    // The program's "folder" is a regular file: nothing can be created in it, not even by root.
+    const QString folder = m_dir.filePath(QStringLiteral("not-a-folder"));
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    setExecutableDirForTesting(folder);
+    start();
+    const SmtpSettings before = m_st.smtpSettings;
+    enterSettings(QStringLiteral("secret"));
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+
+    const QString path = QDir::toNativeSeparators(folder + QStringLiteral("/Postello.ini"));
+    EXPECT_EQ(ui().errors(), QStringList{QStringLiteral("In %1 kann nicht geschrieben werden").arg(path)});
+    EXPECT_EQ(m_st.smtpSettings.ServerName, before.ServerName);
+    EXPECT_EQ(m_st.smtpSettings.ServerPort, before.ServerPort);
+    expectEnabled(ServerFields, true);
+    expectEnabled({Control::SenderAdr, Control::SenderName, Control::SConfigBut}, true);
+}
+
+TEST_F(ConfigurationTest, FailureMidwayKeepsTheKeysBeforeIt)
+{
+    start();
+    enterSettings(QString(3000, u'p')); // the protected password no longer fits the limit
+    {
+        const FileSizeLimit limit(1024);
+        ASSERT_TRUE(ui().click(Control::SConfigBut));
+    }
+    ASSERT_EQ(ui().errors().size(), 1);
+    EXPECT_EQ(ui().errors().front(),
+              QStringLiteral("In %1 kann nicht geschrieben werden").arg(QDir::toNativeSeparators(iniPath())));
+
+    // Server name, port and user are in the file and in memory; the rest is in neither.
+    EXPECT_EQ(iniBytes(), "[Smtp0]\nServerName=mail.example.org\nServerPort=587\nServerUser=j\xC3\xBCrgen\n");
+    const SmtpSettings &cfg = m_st.smtpSettings;
+    EXPECT_EQ(cfg.ServerName, u"mail.example.org"_qs);
+    EXPECT_EQ(cfg.ServerPort, 587);
+    EXPECT_EQ(cfg.ServerUser, u"jürgen"_qs);
+    EXPECT_EQ(cfg.ServerPassword, u"Ihr Passwort"_qs);
+    EXPECT_EQ(cfg.Absender, u"Ihre E-Mail-Adresse"_qs);
+    EXPECT_EQ(cfg.SMTPAuthenticationType, 0);
+    expectEnabled(ServerFields, true);
+    EXPECT_TRUE(ui().isEnabled(Control::SConfigBut));
+
+    // Once the disk has room again, saving completes.
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    EXPECT_EQ(ui().errors().size(), 1);
+    EXPECT_EQ(m_st.smtpSettings.ServerPassword, QString(3000, u'p'));
+    EXPECT_FALSE(ui().isEnabled(Control::SConfigBut));
+}
+
+} // namespace
