@@ -44,6 +44,10 @@ QByteArray unixLines(const QString &text)
     QString lines = text;
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // SMTP ends the data with a line end anyway; adding it here keeps the text the same
+    // with and without attachments.
+    if (!lines.endsWith(QLatin1Char('\n')))
+        lines.append(QLatin1Char('\n'));
     return lines.toUtf8();
 }
 

@@ -26,7 +26,7 @@ public:
     void setFrom(const Mailbox &from);
     void addRecipient(RecipientKind kind, const Mailbox &recipient);
     void setSubject(const QString &subject);
-    // CR LF, LF and a lone CR all end a line.
+    // CR LF, LF and a lone CR all end a line; the text always ends with a line end.
     void setText(const QString &text);
     // Adds Disposition-Notification-To with the sender's mailbox (needs a From address).
     void setReceiptRequested(bool requested);

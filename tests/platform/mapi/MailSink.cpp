@@ -72,6 +72,12 @@ QJsonObject MailSink::parsedMail(int n) const
     return QJsonDocument::fromJson(parser.readAllStandardOutput()).object();
 }
 
+QByteArray MailSink::rawMail(int n) const
+{
+    QFile file(m_dir.filePath(QStringLiteral("mails/%1.eml").arg(n)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QJsonObject MailSink::envelope(int n) const
 {
     QFile file(m_dir.filePath(QStringLiteral("mails/%1.json").arg(n)));

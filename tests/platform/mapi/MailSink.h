@@ -19,6 +19,8 @@ public:
     // (lists of {name, address}), subject, text, text_charset, content_type, attachments
     // ({filename, content in base64}), header_names, defects.
     [[nodiscard]] QJsonObject parsedMail(int n) const;
+    // The n-th mail as received.
+    [[nodiscard]] QByteArray rawMail(int n) const;
     // Envelope of the n-th mail: mail_from, rcpt_tos.
     [[nodiscard]] QJsonObject envelope(int n) const;
     // A sendmail program: msmtp with its own configuration, delivering to this server.

@@ -115,7 +115,7 @@ TEST_F(SimpleMapiTest, DeliversSenderRecipientSubjectTextAttachmentAndReceipt)
     EXPECT_EQ(got["to"][0]["address"].toString(), QStringLiteral("anna.mueller@example.org"));
     EXPECT_EQ(got["subject"].toString(), QStringLiteral("Einladung – Sommerfest"));
     // The lone dot stays in the text: sendmail runs with -i.
-    EXPECT_EQ(got["text"].toString(), QStringLiteral("Sehr geehrte Frau Müller,\nwir laden Sie ein.\n.\nGrüße"));
+    EXPECT_EQ(got["text"].toString(), QStringLiteral("Sehr geehrte Frau Müller,\nwir laden Sie ein.\n.\nGrüße\n"));
     EXPECT_EQ(got["text_charset"].toString(), QStringLiteral("utf-8"));
     ASSERT_EQ(got["attachments"].toArray().size(), 1);
     EXPECT_EQ(got["attachments"][0]["filename"].toString(), QStringLiteral("Preisliste März.pdf"));
@@ -214,6 +214,8 @@ struct ExitCase
     std::uint32_t expected;
 };
 
+void PrintTo(const ExitCase &c, std::ostream *out) { *out << c.name; }
+
 class SendmailExitTest : public SimpleMapiTest, public ::testing::WithParamInterface<ExitCase>
 {};
 
@@ -250,6 +252,8 @@ struct AddressCase
     QByteArray recipientAddress;
     std::uint32_t expected;
 };
+
+void PrintTo(const AddressCase &c, std::ostream *out) { *out << c.name; }
 
 class AddressInjectionTest : public SimpleMapiTest, public ::testing::WithParamInterface<AddressCase>
 {};

@@ -1,0 +1,318 @@
+#include "sending/MapiDispatch.h"
+
+#include "MailSink.h"
+#include "app/HeadlessWindow.h"
+#include "app/ProgramState.h"
+#include "platform/system/Error.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QString NotInstalled = QStringLiteral("Benutzer hat Senden abgebrochen oder MAPI nicht installiert.");
+
+// The message a call raised, or nullopt when it returned.
+template<typename F>
+std::optional<PostelloError> raised(F &&call)
+{
+    try {
+        call();
+    } catch (const PostelloError &e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+class MapiDispatchTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "MapiDispatchTest";
+        static char *argv[] = {name, nullptr};
+        if (QCoreApplication::instance() == nullptr)
+            new QCoreApplication(argc, argv);
+        sink = std::make_unique<MailSink>();
+    }
+    static void TearDownTestSuite() { sink.reset(); }
+
+    void SetUp() override
+    {
+        setSendmailPathForTesting(sink->sendmailPath());
+        st.MaleCode = QStringLiteral("Herr");
+        st.FemaleCode = QStringLiteral("Frau");
+        const QStringList row = {"1", "Frau", "Dr.", "Anna", "Müller", "anna.mueller@example.org", "Anna Müller"};
+        for (int col = 0; col < row.size(); ++col)
+            ui.setCell(col, 2, row[col]);
+        ui.setChosenItem(Control::AnredeWahl, 1);
+        ui.memoClear(Control::Memo1);
+        ui.memoAppendLine(Control::Memo1, QStringLiteral("wir laden Sie herzlich ein."));
+        ui.memoAppendLine(Control::Memo1, QString());
+        ui.memoAppendLine(Control::Memo1, QStringLiteral("Viele Grüße"));
+        ui.setText(Control::edtSubject, QStringLiteral("Einladung zum Sommerfest"));
+        ui.setText(Control::SenderName, QStringLiteral("Jürgen Weiß"));
+        ui.setText(Control::SenderAdr, QStringLiteral("juergen@postello.test"));
+        ui.setText(Control::edtTo, QStringLiteral("anna.mueller@example.org"));
+    }
+    void TearDown() override
+    {
+        setSendmailPathForTesting({});
+        setMapiSendMailForTesting({});
+    }
+
+    QJsonObject sendRow2()
+    {
+        const int before = sink->mailCount();
+        SendViaMapi(ui, st, 2);
+        EXPECT_EQ(sink->mailCount(), before + 1);
+        return sink->parsedMail(before + 1);
+    }
+
+    static inline std::unique_ptr<MailSink> sink;
+    HeadlessWindow ui;
+    ProgramState st;
+    QTemporaryDir dir;
+};
+
+TEST_F(MapiDispatchTest, DeliversThePersonalisedMail)
+{
+    const QString path = dir.filePath(QStringLiteral("Programm.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Ablauf\n");
+    file.close();
+    ui.setText(Control::FName, path);
+    ui.setChecked(Control::chkReturnReceipt, true);
+    const quint32 start = ui.virtualPump().tickCount();
+
+    const QJsonObject got = sendRow2();
+
+    EXPECT_EQ(got["from"][0]["name"].toString(), QStringLiteral("Jürgen Weiß"));
+    EXPECT_EQ(got["from"][0]["address"].toString(), QStringLiteral("juergen@postello.test"));
+    EXPECT_EQ(got["to"][0]["address"].toString(), QStringLiteral("anna.mueller@example.org"));
+    EXPECT_EQ(got["subject"].toString(), QStringLiteral("Einladung zum Sommerfest"));
+    EXPECT_EQ(got["text"].toString(),
+              QStringLiteral("Sehr geehrte Frau Müller,\nwir laden Sie herzlich ein.\n\nViele Grüße\n"));
+    ASSERT_EQ(got["attachments"].toArray().size(), 1);
+    EXPECT_EQ(got["attachments"][0]["filename"].toString(), QStringLiteral("Programm.txt"));
+    EXPECT_EQ(QByteArray::fromBase64(got["attachments"][0]["content"].toString().toLatin1()), "Ablauf\n");
+    EXPECT_EQ(got["receipt"][0]["address"].toString(), QStringLiteral("juergen@postello.test"));
+
+    EXPECT_EQ(ui.text(Control::Sendlab), QStringLiteral("Mail ist versandt."));
+    EXPECT_EQ(ui.progressPosition(Control::ProgressBar1), 100);
+    EXPECT_TRUE(ui.isVisible(Control::Sending));
+    EXPECT_GE(ui.virtualPump().tickCount() - start, 1500u);
+}
+
+TEST_F(MapiDispatchTest, FormNoneSendsTheMemoTextAloneWithoutReceipt)
+{
+    ui.setChosenItem(Control::AnredeWahl, 0);
+    ui.setChecked(Control::chkReturnReceipt, false);
+
+    const QJsonObject got = sendRow2();
+
+    EXPECT_EQ(got["text"].toString(), QStringLiteral("wir laden Sie herzlich ein.\n\nViele Grüße\n"));
+    EXPECT_TRUE(got["receipt"].isNull());
+    EXPECT_EQ(got["attachments"].toArray().size(), 0);
+}
+
+TEST_F(MapiDispatchTest, CharactersOutsideTheAnsiCodePageAreReplaced)
+{
+    ui.setText(Control::edtSubject, QStringLiteral("Preis 5 € – Łódź ☃"));
+    ui.memoClear(Control::Memo1);
+    ui.memoAppendLine(Control::Memo1, QStringLiteral("Grüße aus Kraków 🎉"));
+
+    const QJsonObject got = sendRow2();
+
+    EXPECT_EQ(got["subject"].toString(), QStringLiteral("Preis 5 € – ?ód? ?"));
+    EXPECT_EQ(got["text"].toString(), QStringLiteral("Sehr geehrte Frau Müller,\nGrüße aus Kraków ?\n"));
+}
+
+TEST_F(MapiDispatchTest, MissingSendmailFailsWithTheFirstMessageOfTheTable)
+{
+    setSendmailPathForTesting(dir.filePath(QStringLiteral("no-sendmail")));
+
+    const auto error = raised([&] { SendViaMapi(ui, st, 2); });
+
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->message(), NotInstalled);
+    // The error leaves the run at the hand-over: neither 70 nor "Mail ist versandt.".
+    EXPECT_EQ(ui.text(Control::Sendlab), QStringLiteral("Mail wird gesendet ..."));
+    EXPECT_EQ(ui.progressPosition(Control::ProgressBar1), 35);
+}
+
+TEST_F(MapiDispatchTest, MissingAttachmentFailsWithoutFullStop)
+{
+    ui.setText(Control::FName, dir.filePath(QStringLiteral("fehlt.pdf")));
+    const int before = sink->mailCount();
+
+    const auto error = raised([&] { SendViaMapi(ui, st, 2); });
+
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->message(), QStringLiteral("Datei zum Anhängen nicht gefunden"));
+    EXPECT_EQ(sink->mailCount(), before);
+}
+
+// What the records hold when MAPISendMail is called; the call then answers `answer`.
+struct SeenCall
+{
+    std::uintptr_t session = 99, uiParam = 99;
+    std::uint32_t flags = 99, reserved = 99;
+    MapiMessage message;
+    MapiRecipDesc originator, recipient;
+    MapiFileDesc file;
+    QByteArray subject, text, senderName, senderAddress, recipientName, recipientAddress, path, fileName;
+    bool recipientNameIsNull = true;
+};
+
+void watchCall(SeenCall &seen, std::uint32_t answer)
+{
+    setMapiSendMailForTesting([&seen, answer](std::uintptr_t session, std::uintptr_t uiParam, MapiMessage *m,
+                                              std::uint32_t flags, std::uint32_t reserved) {
+        seen.session = session;
+        seen.uiParam = uiParam;
+        seen.flags = flags;
+        seen.reserved = reserved;
+        seen.message = *m;
+        seen.originator = *m->lpOriginator;
+        seen.recipient = *m->lpRecips;
+        seen.file = *m->lpFiles;
+        seen.subject = m->lpszSubject;
+        seen.text = m->lpszNoteText;
+        seen.senderName = m->lpOriginator->lpszName;
+        seen.senderAddress = m->lpOriginator->lpszAddress;
+        seen.recipientNameIsNull = m->lpRecips->lpszName == nullptr;
+        seen.recipientName = m->lpRecips->lpszName;
+        seen.recipientAddress = m->lpRecips->lpszAddress;
+        seen.path = m->lpFiles->lpszPathName;
+        seen.fileName = m->lpFiles->lpszFileName;
+        return answer;
+    });
+}
+
+struct RecordCase
+{
+    const char *name;
+    bool receipt;
+    const char *attachment;
+    std::uint32_t messageFlags;
+    std::uint32_t fileCount;
+};
+
+void PrintTo(const RecordCase &c, std::ostream *out) { *out << c.name; }
+
+class MapiRecordTest : public MapiDispatchTest, public ::testing::WithParamInterface<RecordCase>
+{};
+
+TEST_P(MapiRecordTest, RecordsCarryTheMailAndTheCallHasNoFlags)
+{
+    SeenCall seen;
+    watchCall(seen, SUCCESS_SUCCESS);
+    ui.setChecked(Control::chkReturnReceipt, GetParam().receipt);
+    ui.setText(Control::FName, QString::fromUtf8(GetParam().attachment));
+
+    SendViaMapi(ui, st, 2);
+
+    EXPECT_EQ(seen.session, 0u);
+    EXPECT_EQ(seen.uiParam, 0u);
+    EXPECT_EQ(seen.flags, 0u);
+    EXPECT_EQ(seen.reserved, 0u);
+    EXPECT_EQ(seen.message.ulReserved, 0u);
+    EXPECT_EQ(seen.subject, "Einladung zum Sommerfest");
+    EXPECT_EQ(seen.text, "Sehr geehrte Frau M\xfcller,\r\nwir laden Sie herzlich ein.\r\n\r\nViele Gr\xfc\xdf" "e");
+    EXPECT_EQ(seen.message.lpszMessageType, nullptr);
+    EXPECT_EQ(seen.message.lpszDateReceived, nullptr);
+    EXPECT_EQ(seen.message.lpszConversationID, nullptr);
+    EXPECT_EQ(seen.message.flFlags, GetParam().messageFlags);
+    EXPECT_EQ(seen.message.nRecipCount, 1u);
+    EXPECT_EQ(seen.message.nFileCount, GetParam().fileCount);
+
+    EXPECT_EQ(seen.originator.ulRecipClass, MAPI_ORIG);
+    EXPECT_EQ(seen.senderName, "J\xfcrgen Wei\xdf");
+    EXPECT_EQ(seen.senderAddress, "juergen@postello.test");
+    EXPECT_EQ(seen.originator.ulEIDSize, 0u);
+    EXPECT_EQ(seen.originator.lpEntryID, nullptr);
+
+    EXPECT_EQ(seen.recipient.ulRecipClass, MAPI_TO);
+    EXPECT_FALSE(seen.recipientNameIsNull);
+    EXPECT_EQ(seen.recipientName, "");
+    EXPECT_EQ(seen.recipientAddress, "anna.mueller@example.org");
+    EXPECT_EQ(seen.recipient.lpEntryID, nullptr);
+
+    EXPECT_EQ(seen.file.ulReserved, 0u);
+    EXPECT_EQ(seen.file.flFlags, 0u);
+    EXPECT_EQ(seen.file.nPosition, 0xFFFFFFFFu);
+    EXPECT_EQ(seen.path, QByteArray(GetParam().attachment));
+    EXPECT_EQ(seen.fileName, QByteArray(GetParam().attachment));
+    EXPECT_EQ(seen.file.lpFileType, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MapiRecordTest,
+                         ::testing::Values(RecordCase{"ReceiptAndAttachment", true, "C:\\Daten\\Plan.pdf",
+                                                      MAPI_RECEIPT_REQUESTED, 1},
+                                           RecordCase{"NeitherReceiptNorAttachment", false, "", 0, 0}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct CodeCase
+{
+    std::uint32_t code;
+    const char *message;
+};
+
+void PrintTo(const CodeCase &c, std::ostream *out) { *out << c.code; }
+
+class MapiCodeTest : public MapiDispatchTest, public ::testing::WithParamInterface<CodeCase>
+{};
+
+TEST_P(MapiCodeTest, RaisesTheGermanMessage)
+{
+    SeenCall seen;
+    watchCall(seen, GetParam().code);
+
+    const auto error = raised([] { MapiSendMessage("S", "T", "N", "a@b.de", "", "c@d.de", "", "", false); });
+
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->message(), QString::fromUtf8(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MapiCodeTest,
+    ::testing::Values(CodeCase{1, "Benutzer hat Senden abgebrochen oder MAPI nicht installiert."},
+                      CodeCase{2, "Unbekannter Fehler."},
+                      CodeCase{3, "Benutzerlogin (z.B. bei Outlook) fehlgeschlagen."},
+                      CodeCase{4, ""},
+                      CodeCase{5, "Nicht genug Speicher."},
+                      CodeCase{9, "Zu viele Dateien zum Anhängen."},
+                      CodeCase{10, "Zu viele Empfänger angegeben."},
+                      CodeCase{11, "Datei zum Anhängen nicht gefunden"},
+                      CodeCase{12, "Datei zum Anhängen konnte nicht geöffnet werden."},
+                      CodeCase{14, "Empfänger nicht in Adressbuch gefunden."},
+                      CodeCase{15, "Empfängertyp nicht MAPI_TO, MAPI_CC oder MAPI_BCC."},
+                      CodeCase{18, "Text zu lang."},
+                      CodeCase{21, "Empfänger nicht eindeutig. (Nur möglich, wenn Emailadresse nicht angegeben.)"},
+                      CodeCase{26, ""}),
+    [](const auto &info) { return "Code" + std::to_string(info.param.code); });
+
+TEST_F(MapiDispatchTest, CodeZeroReturnsZero)
+{
+    SeenCall seen;
+    watchCall(seen, SUCCESS_SUCCESS);
+    EXPECT_EQ(MapiSendMessage("S", "T", "N", "a@b.de", "", "c@d.de", "", "", false), 0);
+}
+
+} // namespace
