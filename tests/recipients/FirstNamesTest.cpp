@@ -1,4 +1,5 @@
 #include "FirstNameTable.h"
+#include "ImportHarness.h"
 #include "recipients/AsciiCase.h"
 
 #include <gtest/gtest.h>
@@ -40,5 +41,81 @@ TEST(LookupFirstName, AnswersLikeTheScanInFileOrder)
         EXPECT_EQ(LookupFirstName(st, row.name), row.letter) << row.name.toStdString();
         EXPECT_EQ(LookupFirstName(st, row.name), scanLookup(st, row.name)) << row.name.toStdString();
     }
+}
+}
+
+namespace {
+struct LoadCase
+{
+    const char *label;
+    QByteArray file;
+    std::vector<std::pair<QString, QChar>> entries;
+};
+
+std::ostream &operator<<(std::ostream &os, const LoadCase &c) { return os << c.label; }
+
+class LoadFirstNamesTest : public testing::TestWithParam<LoadCase>
+{};
+
+TEST_P(LoadFirstNamesTest, StoresNameAndLastCharacter)
+{
+    ImportHarness h;
+    h.write("Vornamen.csv", GetParam().file);
+    LoadFirstNames(h.ui, h.st);
+    const auto &want = GetParam().entries;
+    ASSERT_EQ(h.st.VornamenAnzahl, static_cast<qint32>(want.size()));
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(h.st.Vornamen[i].name, want[i].first) << i;
+        EXPECT_EQ(h.st.Vornamen[i].sex, want[i].second) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LoadFirstNamesTest, testing::Values(
+    LoadCase{"header_line_is_an_entry", "Vorname;Geschlecht\nAnna;w\n", {{"Vorname", 't'}, {"Anna", 'w'}}},
+    LoadCase{"letter_is_the_last_character", "Andrea;g\nKim,x,g\nUwe;m \nTom;m;\n",
+             {{"Andrea", 'g'}, {"Kim", 'g'}, {"Uwe", ' '}, {"Tom", ';'}}},
+    LoadCase{"comma_before_semicolon", "A;b,c;w\n", {{"A;b", 'w'}}},
+    LoadCase{"no_delimiter_gives_empty_name", "Anna\n", {{"", 'a'}}},
+    LoadCase{"blank_kept_in_name", "Anna ,w\n", {{"Anna ", 'w'}}},
+    LoadCase{"empty_lines_skipped", "\nAnna;w\r\n\r\n\nUwe;m", {{"Anna", 'w'}, {"Uwe", 'm'}}},
+    LoadCase{"bom_removed", "\xef\xbb\xbf\xc3\x84nne;w\n", {{QStringLiteral("Änne"), 'w'}}},
+    LoadCase{"utf8_without_bom", "J\xc3\xbcrgen;m\n", {{QStringLiteral("Jürgen"), 'm'}}},
+    LoadCase{"windows_1252", "J\xfcrgen;m\n\x80uro;w\n", {{QStringLiteral("Jürgen"), 'm'}, {QStringLiteral("€uro"), 'w'}}}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST(LoadFirstNames, ReadsEveryLineAndReplacesTheTable)
+{
+    ImportHarness h;
+    QByteArray big;
+    for (int i = 0; i < 20000; ++i)
+        big += "Name" + QByteArray::number(i) + ";m\n";
+    h.write("Vornamen.csv", big);
+    LoadFirstNames(h.ui, h.st);
+    EXPECT_EQ(h.st.VornamenAnzahl, 20000);
+    EXPECT_EQ(LookupFirstName(h.st, "NAME19999"), "m");
+    // The bar: maximum 13000, +10 on every eleventh line, back to 0 when full.
+    EXPECT_EQ(h.ui.progressMaximum(Control::Gauge), 13000);
+    // 1818 moves: 1300 fill the bar, the 1301st restarts it at 10.
+    EXPECT_EQ(h.ui.progressPosition(Control::Gauge), 5180);
+    EXPECT_EQ(h.ui.repaintCount(Control::MainForm), 20000 / 11);
+
+    h.write("Vornamen.csv", "Anna;w\n");
+    LoadFirstNames(h.ui, h.st);
+    EXPECT_EQ(h.st.VornamenAnzahl, 1);
+    EXPECT_EQ(LookupFirstName(h.st, "Anna"), "w");
+    EXPECT_EQ(LookupFirstName(h.st, "Name5"), "");
+}
+
+TEST(LoadFirstNames, ShippedListKnowsCommonNames)
+{
+    ImportHarness h;
+    setExecutableDirForTesting(QStringLiteral(POSTELLO_SOURCE_DIR "/data"));
+    LoadFirstNames(h.ui, h.st);
+    EXPECT_GT(h.st.VornamenAnzahl, 12000);
+    struct Row { QString name, letter; };
+    const Row rows[] = {{"Maria", "w"}, {"Sabine", "w"}, {"Andrea", "w"}, {QStringLiteral("Jürgen"), "m"},
+                        {"Uwe", "m"}, {"Heike", "g"}, {"Peter", "m"}, {"Jennifer", "w"}, {"Xyzzy", ""}};
+    for (const Row &row : rows)
+        EXPECT_EQ(LookupFirstName(h.st, row.name), row.letter) << row.name.toStdString();
 }
 }

@@ -1,0 +1,298 @@
+#include "ImportHarness.h"
+#include "platform/system/Error.h"
+#include "recipients/AddressImport.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace {
+QString r(std::initializer_list<const char *> cells)
+{
+    QStringList list;
+    for (const char *c : cells)
+        list << QString::fromUtf8(c);
+    return list.join(QLatin1Char('\t'));
+}
+
+struct FileCase
+{
+    const char *file;
+    QStringList rows;    // grid rows 1..n, seven cells joined by tabs
+    QStringList refused; // lines of the error window's list
+};
+
+std::ostream &operator<<(std::ostream &os, const FileCase &c) { return os << c.file; }
+
+class ImportFileTest : public testing::TestWithParam<FileCase>
+{};
+
+TEST_P(ImportFileTest, FillsGridAndErrorList)
+{
+    const FileCase &c = GetParam();
+    ImportHarness h;
+    h.import(ImportHarness::fixture(QString::fromUtf8(c.file)));
+
+    EXPECT_EQ(h.rows(), c.rows);
+    EXPECT_EQ(h.refused(), c.refused);
+    const int n = static_cast<int>(c.rows.size());
+    EXPECT_EQ(h.st.RecipientCount, n);
+    if (n > 0) {
+        EXPECT_EQ(h.ui.rowCount(), n + 1);
+        EXPECT_EQ(h.ui.text(Control::VonEd), "1");
+        EXPECT_EQ(h.ui.text(Control::BisED), QString::number(n));
+        EXPECT_TRUE(h.ui.isEnabled(Control::SendBut));
+    }
+    EXPECT_EQ(h.ui.isVisible(Control::FehlForm), !c.refused.isEmpty());
+    EXPECT_EQ(h.ui.progressPosition(Control::Gauge), 0);
+}
+
+const QString quotedNote = QuotedLineNote;
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ImportFileTest, testing::Values(
+    FileCase{"standard.csv",
+             {r({"1", "Herr", "Dr.", "Hans", "Meier", "hans.meier@example.de", "Hans Meier"}),
+              r({"2", "Frau", "", "Sabine", "Schulz", "sabine.schulz@example.de", "Sabine Schulz"}),
+              r({"3", "Frau", "", "Maria", "Meier", "mm@example.de", ""}),      // a short line lends no title
+              r({"4", "", "", "Klaus", "Schmidt", "klaus@example.de", "Schmidt"}),
+              r({"5", "H/F", "", "Andrea", " von Berg", "andrea@example.de", ""}), // the blank stays
+              r({"6", "Herr", "", "Peter", "", "peter@example.de", ""}),
+              r({"7", "", "", "Vorname", "Name", "E-Mail", "Anzeigename"})},      // headings are a line
+             {"hans.meier@example.org"}},
+    FileCase{"export.csv",
+             {r({"1", "Herr", "Prof.", "Hans", "Meier", "hans@example.de", "Hans Meier"}),
+              r({"2", "Frau", "", "Maria", "Schulz", "maria.schulz@example.de", "Maria Schulz"}),
+              r({"3", "Herr", "", "Ludwig", "Van Beethoven", "lvb@example.de", ""})},
+             {}},
+    FileCase{"standard-five-commas.csv", // five commas on the first line: read as an export
+             {r({"1", "Herr", "", "Hans", "Herr", "hans@example.de", "Meier"}),
+              r({"2", "Frau", "", "Sabine", "Frau", "sabine@example.de", "Schulz"})},
+             {}},
+    FileCase{"export-semicolons.csv", // ";;;;;" does not mark an export
+             {r({"1", "", "", "Meier", "Hans Meier", "hans@example.de", ""})},
+             {}},
+    FileCase{"utf8-bom.csv",
+             {r({"1", "Herr", "", "Jürgen", "Müller", "jm@example.de", "Jürgen Müller"}),
+              r({"2", "Frau", "", "Änne", "Groß", "ag@example.de", ""})},
+             {}},
+    FileCase{"utf8-no-bom.csv", // valid UTF-8 as a whole: read as UTF-8
+             {r({"1", "Herr", "", "Jürgen", "Müller", "jm@example.de", "Jürgen Müller"}),
+              r({"2", "Frau", "", "Änne", "Groß", "ag@example.de", ""})},
+             {}},
+    FileCase{"windows-1252.csv",
+             {r({"1", "Herr", "", "Jürgen", "Müller", "jm@example.de", "Jürgen Müller"}),
+              r({"2", "Frau", "", "Änne", "Groß – Ärger", "ag@example.de", ""})},
+             {}},
+    FileCase{"quoting.csv",
+             {r({"1", "Herr", "", "Hans", "Meier", "hm@example.de", ""}),
+              r({"2", "Herr", "", "Hans", "OBrien", "ob@example.de", ""}),
+              r({"3", "Frau", "", "Sabine", "Schulz", " Sabine", "Schulz"}), // ";" splits inside quotes
+              r({"4", "Herr", "", "Peter", "Meier, Klaus", "open@example.de", ""})}, // open quote
+             {QStringLiteral(";Hans;\"\";;empty@example.de") + quotedNote,
+              QStringLiteral(";\"\"\"Hans\"\"\";Meier;;doubled@example.de") + quotedNote}},
+    FileCase{"roles.csv",
+             {r({"1", "Herr", "", "Hans", "Info", "info@example.de", ""}),
+              r({"2", "", "", "Xaver", "Infos", "infos@example.de", ""})},
+             {"Info@example.de", "x@example.de"}},
+    FileCase{"all-refused.csv", {}, {"meier@example.de", "", "info@example.de"}}),
+    [](const auto &info) {
+        std::string name = info.param.file;
+        for (char &ch : name)
+            if (!isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+TEST(ConvertLine, QuotesAndDelimiters)
+{
+    struct Row { QByteArray in, out; };
+    const Row rows[] = {
+        {"a,b;c", "a;b;c"},
+        {"\"Meier, Hans\",,x", "Meier, Hans;;x"},
+        {"\"a;b\",c", "a;b;c"},
+        {"x,\"\",y", "x;\",y"},               // an empty run keeps a quote (and the run goes on)
+        {"\"\"\"a\"\"\",b", "\"a\";b"},
+        {"O'Brien,'x'", "OBrien;x"},
+        {"\"it's, me\"", "its, me"},
+        {"\"open, quote", "open, quote"},
+        {"a,\"", "a;"},
+        {"abc", "abc"},                         // the last character is reached
+        {"", ""},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(ConvertLine(row.in), row.out) << row.in.toStdString();
+}
+
+TEST(LineFields, ReadByPosition)
+{
+    struct Row { QString line; int skipAfterFirst; QString second; QString rest; };
+    const Row rows[] = {
+        {"a;b;c", 0, "b", "c"},
+        {"a;b;c", 1, "c", ""},
+        {"a;b;c", 2, "", ""},   // past the last field: empty, not "c" again
+        {"a;b;c", 9, "", ""},
+        {"a", 0, "", ""},
+        {"a;;", 0, "", ""},
+        {"a;b;", 1, "", ""},
+    };
+    for (const Row &row : rows) {
+        QStringView rest(row.line);
+        EXPECT_EQ(NextField(rest), row.line.section(QLatin1Char(';'), 0, 0));
+        SkipFields(rest, row.skipAfterFirst);
+        EXPECT_EQ(NextField(rest), row.second) << row.line.toStdString() << " skip " << row.skipAfterFirst;
+        EXPECT_EQ(rest.toString(), row.rest);
+    }
+}
+
+TEST(Importieren, CancelledDialogChangesOnlyCodesAndGauge)
+{
+    ImportHarness h;
+    h.st.LanguageIsEnglish = true;
+    h.ui.setCell(3, 1, "keep");
+    h.ui.setProgressPosition(Control::Gauge, 5);
+    h.ui.queueDialogAnswer(Dialog::OpenDialog1, std::nullopt);
+    Importieren(h.ui, h.st);
+    EXPECT_EQ(h.st.MaleCode, "Mr.");
+    EXPECT_EQ(h.st.FemaleCode, "Mrs.");
+    EXPECT_EQ(h.st.UndecidedCode, "M/W");
+    EXPECT_EQ(h.ui.progressMaximum(Control::Gauge), 1);
+    EXPECT_EQ(h.ui.progressPosition(Control::Gauge), 0);
+    EXPECT_EQ(h.ui.cell(3, 1), "keep");
+    EXPECT_EQ(h.st.VornamenAnzahl, 0);
+    EXPECT_EQ(h.refused().size(), 1); // the error list was not emptied
+}
+
+TEST(Importieren, EnglishCodesGoIntoTheGrid)
+{
+    ImportHarness h;
+    h.st.LanguageIsEnglish = true;
+    h.import(ImportHarness::fixture("utf8-bom.csv"));
+    EXPECT_EQ(h.ui.cell(RecipientColumn::Salutation, 1), "Mr.");
+    EXPECT_EQ(h.ui.cell(RecipientColumn::Salutation, 2), "Mrs.");
+}
+
+TEST(Importieren, UnreadableFilesStopWithTheirNameAndKeepTheGrid)
+{
+    for (const bool missingFirstNames : {true, false}) {
+        ImportHarness h;
+        h.import(ImportHarness::fixture("export.csv"));
+        const QStringList before = h.rows();
+        const qint32 names = h.st.VornamenAnzahl;
+        if (missingFirstNames)
+            QFile::remove(h.path("Vornamen.csv"));
+        const QString address = missingFirstNames ? ImportHarness::fixture("standard.csv") : h.path("missing.csv");
+        try {
+            h.import(address);
+            ADD_FAILURE() << "no error";
+        } catch (const PostelloError &e) {
+            EXPECT_EQ(e.typeName(), ErrorType::FileOpen);
+            EXPECT_TRUE(e.message().contains(missingFirstNames ? QStringLiteral("Vornamen.csv") : QStringLiteral("missing.csv")))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(h.rows(), before);
+        EXPECT_EQ(h.ui.rowCount(), 4);
+        EXPECT_EQ(h.st.VornamenAnzahl, names);
+        EXPECT_EQ(h.refused(), QStringList()); // emptied before the files were opened
+    }
+}
+
+TEST(Importieren, AllRefusedLeavesTheGridAsItWas)
+{
+    ImportHarness h;
+    h.ui.setCell(3, 1, "keep");
+    h.import(ImportHarness::fixture("all-refused.csv"));
+    EXPECT_EQ(h.ui.cell(3, 1), "keep");
+    EXPECT_EQ(h.ui.rowCount(), 600);
+    EXPECT_EQ(h.ui.text(Control::VonEd), "");
+    EXPECT_EQ(h.ui.text(Control::BisED), "");
+    EXPECT_FALSE(h.ui.isEnabled(Control::SendBut));
+    EXPECT_EQ(h.st.RecipientCount, 0);
+    EXPECT_TRUE(h.ui.isVisible(Control::FehlForm));
+}
+
+TEST(Importieren, SecondShorterImportKeepsOnlyItsRows)
+{
+    ImportHarness h;
+    h.import(ImportHarness::fixture("standard.csv"));
+    h.ui.closeWindow(Control::FehlForm);
+    h.import(ImportHarness::fixture("utf8-bom.csv"));
+    EXPECT_EQ(h.st.RecipientCount, 2);
+    EXPECT_EQ(h.ui.rowCount(), 3);
+    EXPECT_EQ(h.ui.text(Control::BisED), "2");
+    EXPECT_EQ(h.ui.cell(RecipientColumn::FirstName, 2), QStringLiteral("Änne"));
+    EXPECT_FALSE(h.ui.isVisible(Control::FehlForm));
+}
+
+TEST(Importieren, GaugeMovesOnEvery21stLine)
+{
+    ImportHarness h;
+    QByteArray lines;
+    for (int i = 0; i < 65; ++i)
+        lines += ";Hans;Meier;;hm@example.de\n";
+    h.write("65.csv", lines);
+    h.import(h.path("65.csv"));
+    // The load of the 9 first names never moves the bar; 65 address lines move it 3 times.
+    EXPECT_EQ(h.ui.repaintCount(Control::MainForm), 3);
+    EXPECT_EQ(h.ui.repaintCount(Control::Gauge), 1 + 1 + 3 + 1);
+    EXPECT_EQ(h.ui.progressMaximum(Control::Gauge), 10);
+    EXPECT_EQ(h.ui.progressPosition(Control::Gauge), 0);
+}
+
+// Every line of the file becomes a grid row or a line of the error list.
+void expectNothingLost(const ImportHarness &h, qsizetype lines)
+{
+    EXPECT_EQ(h.st.RecipientCount + h.refused().size(), lines);
+}
+
+TEST(ImportBadInput, BeyondTheLimitAreListedWithANote)
+{
+    ImportHarness h;
+    QByteArray lines;
+    const int total = 100000;
+    for (int i = 1; i <= total; ++i)
+        lines += ";Hans;Meier;;h" + QByteArray::number(i) + "@example.de\n";
+    h.write("big.csv", lines);
+    h.import(h.path("big.csv"));
+    EXPECT_EQ(h.st.RecipientCount, MaxRecipients);
+    EXPECT_EQ(h.ui.rowCount(), MaxRecipients + 1);
+    EXPECT_EQ(h.ui.text(Control::BisED), "64000");
+    EXPECT_EQ(h.ui.cell(RecipientColumn::Email, MaxRecipients), "h64000@example.de");
+    expectNothingLost(h, total);
+    EXPECT_EQ(h.refused().front(), "h64001@example.de" + OverLimitNote);
+    EXPECT_EQ(h.refused().back(), "h100000@example.de" + OverLimitNote);
+    EXPECT_TRUE(h.ui.isVisible(Control::FehlForm));
+}
+
+TEST(ImportBadInput, HugeLineNulBytesAndInvalidUtf8)
+{
+    ImportHarness h;
+    const QByteArray longAddress = QByteArray(10 * 1024 * 1024, 'x') + "@example.de";
+    QByteArray bytes;
+    bytes += ";Hans;Meier;;" + longAddress + "\n";          // accepted, address kept whole
+    bytes += ";;;;" + QByteArray(10 * 1024 * 1024, 'y') + "\n"; // no name: the address is listed
+    bytes += QByteArray(";Hans\0x;Meier;;nul@example.de\n", 30); // NUL kept in the name
+    bytes += ";J\xfcrgen;M\xfcller;;jm@example.de\n";       // not UTF-8: the file is Windows-1252
+    h.write("bad.csv", bytes);
+    h.import(h.path("bad.csv"));
+    ASSERT_EQ(h.st.RecipientCount, 3);
+    EXPECT_EQ(h.ui.cell(RecipientColumn::Email, 1).size(), longAddress.size());
+    EXPECT_EQ(h.ui.cell(RecipientColumn::FirstName, 2), QString::fromUtf16(u"Hans\0x", 6));
+    EXPECT_EQ(h.ui.cell(RecipientColumn::Salutation, 2), ""); // "Hans\0x" is no known first name
+    EXPECT_EQ(h.ui.cell(RecipientColumn::FirstName, 3), QStringLiteral("Jürgen"));
+    EXPECT_EQ(h.ui.cell(RecipientColumn::Salutation, 3), "Herr");
+    ASSERT_EQ(h.refused().size(), 1);
+    EXPECT_EQ(h.refused().front().size(), 10 * 1024 * 1024);
+}
+
+TEST(ImportBadInput, BinaryFileLosesNoLine)
+{
+    ImportHarness h;
+    QRandomGenerator rng(4711);
+    QByteArray bytes(256 * 1024, Qt::Uninitialized);
+    for (char &c : bytes)
+        c = static_cast<char>(rng.bounded(256));
+    h.write("binary.csv", bytes);
+    h.import(h.path("binary.csv"));
+    // Lines end at LF; a first line naming "Spitzname" would be skipped (it does not here).
+    expectNothingLost(h, bytes.count('\n') + (bytes.endsWith('\n') ? 0 : 1));
+}
+}
