@@ -1,0 +1,164 @@
+#include "recipients/HeadingSort.h"
+
+#include "app/ProgramState.h"
+#include "recipients/AsciiCase.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// Columns that move with a recipient; column 0 (the running number) stays.
+constexpr int FirstMovingCol = 1;
+constexpr int LastMovingCol = 6;
+constexpr int MovingCols = LastMovingCol - FirstMovingCol + 1;
+
+// The Shell sort with halving gaps over positions 0 .. n - 1. `outOfOrder(a, b)` says
+// whether the item at position a must come after the one at b; `swap` exchanges them.
+template <typename OutOfOrder, typename Swap>
+void shellSort(int n, OutOfOrder outOfOrder, Swap swap)
+{
+    for (int gap = n / 2; gap > 0; gap /= 2) {
+        for (int i = gap; i < n; ++i) {
+            for (int j = i - gap; j >= 0 && outOfOrder(j, j + gap); j -= gap)
+                swap(j, j + gap);
+        }
+    }
+}
+
+bool outOfOrder(int order, bool descending)
+{
+    return descending ? order < 0 : order > 0;
+}
+
+} // namespace
+
+HeadingSort::HeadingSort(WindowOps &window, ProgramState &state) : m_window(window), m_state(state) {}
+
+void HeadingSort::MausLos(MouseButton Button, Qt::KeyboardModifiers, int X, int Y)
+{
+    const int r = GibZeile(X, Y);
+    if (Button != MouseButton::Left || r != 0)
+        return;
+    const int c = GibSpalte(X, Y);
+    if (c == 0)
+        return;
+    if (c != m_state.LastSortCol)
+        m_state.SortDescending = false;
+    else
+        m_state.SortDescending = !m_state.SortDescending;
+    SortRows(1, m_state.RecipientCount, c);
+    m_state.LastSortCol = c;
+}
+
+int HeadingSort::GibSpalte(int X, int Y) const
+{
+    if (Y > m_window.rowHeight(0))
+        return 0;
+    int start = m_window.colWidth(0) + 1;
+    for (int c = 1; c < m_window.colCount(); ++c) {
+        const int w = m_window.colWidth(c);
+        if (start + 5 <= X && X <= start + w - 4)
+            return c;
+        start += w + 1;
+    }
+    return 0;
+}
+
+int HeadingSort::GibZeile(int, int Y) const
+{
+    if (Y < m_window.rowHeight(0))
+        return 0;
+    const int rows = m_window.rowCount();
+    const int top = m_window.topRow();
+    int start = m_window.rowHeight(0) + 1;
+    for (int k = 1; k < rows; ++k) {
+        const int row = k + top - 1;
+        if (row >= rows || start >= Y)
+            return 0; // past the last row, or past Y: no later row can hold it
+        if (m_window.cell(FirstMovingCol, row).isEmpty())
+            return 0;
+        const int height = m_window.rowHeight(row);
+        if (start < Y && Y < start + height)
+            return row;
+        start += height + 1;
+    }
+    return 0;
+}
+
+bool HeadingSort::RowsOutOfOrder(int ARow1, int ARow2, int ACol) const
+{
+    const QString a = AsciiUpper(m_window.cell(ACol, ARow1));
+    const QString b = AsciiUpper(m_window.cell(ACol, ARow2));
+    return outOfOrder(QStringView(a).compare(QStringView(b), Qt::CaseSensitive), m_state.SortDescending);
+}
+
+void HeadingSort::SwapRows(int ARow1, int ARow2)
+{
+    std::array<QString, MovingCols> saved;
+    for (int c = FirstMovingCol; c <= LastMovingCol; ++c)
+        saved[c - FirstMovingCol] = m_window.cell(c, ARow1);
+    for (int c = FirstMovingCol; c <= LastMovingCol; ++c)
+        m_window.setCell(c, ARow1, m_window.cell(c, ARow2));
+    for (int c = FirstMovingCol; c <= LastMovingCol; ++c)
+        m_window.setCell(c, ARow2, saved[c - FirstMovingCol]);
+}
+
+void HeadingSort::SortRows(int lo, int hi, int ACol)
+{
+    // Rows the grid does not have cannot be read or written: they would sort as empty
+    // texts and swallow the recipients moved onto them.
+    lo = std::max(lo, 1);
+    hi = std::min(hi, m_window.rowCount() - 1);
+    const int n = hi - lo + 1;
+    if (n < 2)
+        return;
+
+    // Each row's sort text, reduced to its rank among all of them: the sort then compares
+    // integers and takes exactly the same steps as comparing the texts.
+    std::vector<QString> keys(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        keys[size_t(i)] = AsciiUpper(m_window.cell(ACol, lo + i));
+    std::vector<int> byText(static_cast<size_t>(n));
+    std::iota(byText.begin(), byText.end(), 0);
+    std::sort(byText.begin(), byText.end(),
+              [&keys](int a, int b) { return QStringView(keys[size_t(a)]).compare(keys[size_t(b)]) < 0; });
+    std::vector<int> rank(static_cast<size_t>(n));
+    for (int i = 0, r = 0; i < n; ++i) {
+        if (i > 0 && keys[size_t(byText[size_t(i)])] != keys[size_t(byText[size_t(i - 1)])])
+            ++r;
+        rank[size_t(byText[size_t(i)])] = r;
+    }
+
+    // perm[p] = the original row offset of the recipient now at position p.
+    std::vector<int> perm(static_cast<size_t>(n));
+    std::iota(perm.begin(), perm.end(), 0);
+    const bool descending = m_state.SortDescending;
+    shellSort(
+        n,
+        [&](int a, int b) {
+            const int ra = rank[size_t(perm[size_t(a)])];
+            const int rb = rank[size_t(perm[size_t(b)])];
+            return outOfOrder(ra < rb ? -1 : ra > rb ? 1 : 0, descending);
+        },
+        [&](int a, int b) { std::swap(perm[size_t(a)], perm[size_t(b)]); });
+
+    std::vector<std::array<QString, MovingCols>> rows;
+    rows.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        auto &texts = rows.emplace_back();
+        for (int c = FirstMovingCol; c <= LastMovingCol; ++c)
+            texts[c - FirstMovingCol] = m_window.cell(c, lo + i);
+    }
+    for (int p = 0; p < n; ++p) {
+        if (perm[size_t(p)] == p)
+            continue;
+        const auto &texts = rows[size_t(perm[size_t(p)])];
+        for (int c = FirstMovingCol; c <= LastMovingCol; ++c)
+            m_window.setCell(c, lo + p, texts[c - FirstMovingCol]);
+    }
+}
