@@ -134,18 +134,22 @@ void HeadingSort::SortRows(int lo, int hi, int ACol)
         rank[size_t(byText[size_t(i)])] = r;
     }
 
-    // perm[p] = the original row offset of the recipient now at position p.
+    // At position p stands the recipient from row offset perm[p], whose text has rank at[p].
     std::vector<int> perm(static_cast<size_t>(n));
     std::iota(perm.begin(), perm.end(), 0);
+    std::vector<int> at = rank;
     const bool descending = m_state.SortDescending;
     shellSort(
         n,
-        [&](int a, int b) {
-            const int ra = rank[size_t(perm[size_t(a)])];
-            const int rb = rank[size_t(perm[size_t(b)])];
+        [&at, descending](int a, int b) {
+            const int ra = at[size_t(a)];
+            const int rb = at[size_t(b)];
             return outOfOrder(ra < rb ? -1 : ra > rb ? 1 : 0, descending);
         },
-        [&](int a, int b) { std::swap(perm[size_t(a)], perm[size_t(b)]); });
+        [&](int a, int b) {
+            std::swap(perm[size_t(a)], perm[size_t(b)]);
+            std::swap(at[size_t(a)], at[size_t(b)]);
+        });
 
     std::vector<std::array<QString, MovingCols>> rows;
     rows.reserve(static_cast<size_t>(n));
