@@ -15,6 +15,7 @@ import asyncio
 import hashlib
 import hmac
 import json
+import logging
 import os
 import secrets
 import signal
@@ -56,7 +57,7 @@ class Recorder:
               and auth_data.password == self.password)
         if ok:
             session.postello_mechanism = mechanism
-        return AuthResult(success=ok, auth_data=auth_data)
+        return AuthResult(success=ok, handled=False, auth_data=auth_data)
 
     async def _cram(self, server, digest, name):
         challenge = ("<%s@postello.test>" % secrets.token_hex(8)).encode()
@@ -68,7 +69,7 @@ class Recorder:
         ok = user == self.user and hmac.compare_digest(mac, expected)
         if ok:
             server.session.postello_mechanism = name
-        return AuthResult(success=ok, auth_data=LoginPassword(user, b""))
+        return AuthResult(success=ok, handled=False, auth_data=LoginPassword(user, b""))
 
     async def auth_CRAM__MD5(self, server, args):
         return await self._cram(server, hashlib.md5, "CRAM-MD5")
@@ -79,6 +80,7 @@ class Recorder:
 
 def main():
     warnings.simplefilter("ignore")  # aiosmtpd's own deprecation notes are no test output
+    logging.getLogger("mail.log").setLevel(logging.CRITICAL)  # refused handshakes are what tests want
     parser = argparse.ArgumentParser()
     parser.add_argument("--outdir", required=True)
     parser.add_argument("--host", default="127.0.0.1")

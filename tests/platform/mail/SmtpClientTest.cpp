@@ -9,6 +9,7 @@
 #include "platform/mail/SaslSKey.h"
 #include "platform/mail/SmtpClient.h"
 #include "platform/system/Error.h"
+#include "MailTestHelpers.h"
 #include "support/PythonMailParser.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedSmtpServer.h"
@@ -18,49 +19,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
-
-MailMessage simpleMessage()
-{
-    MailMessage message;
-    message.setFrom({QString(), QStringLiteral("absender@example.org")});
-    message.setRecipients(MailAddress::parseList(QStringLiteral("Anna Schäfer <anna@example.org>")));
-    message.setSubject(QStringLiteral("Grüße"));
-    message.setBody({QStringLiteral("Liebe Anna,"), QStringLiteral("viele Grüße.")});
-    return message;
-}
-
-// Runs `step` and returns the PostelloError it raised; fails the test when it raised none.
-PostelloError errorOf(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (const PostelloError &error) {
-        return error;
-    }
-    ADD_FAILURE() << "no error raised";
-    return PostelloError(QString(), QString());
-}
 
 class SmtpClientTest : public testing::Test
 {
 protected:
     static void SetUpTestSuite() { ensureCoreApplication(); }
-
-    // A plain client for 127.0.0.1:port with short limits, so a fault cannot hang the suite.
-    static std::unique_ptr<SmtpClient> clientFor(quint16 port, const QString &host = QStringLiteral("127.0.0.1"))
-    {
-        auto client = std::make_unique<SmtpClient>();
-        client->setHost(host);
-        client->setPort(port);
-        client->setAuthType(satNone);
-        client->setConnectTimeout(10000);
-        client->setReadTimeout(10000);
-        client->setDataEndTimeout(10000);
-        return client;
-    }
 };
 
 TEST_F(SmtpClientTest, PlainSessionDeliversTheMessage)
@@ -120,6 +84,213 @@ TEST_F(SmtpClientTest, ConnectionRefusedIsASocketError)
     const PostelloError error = errorOf([&] { client->connectToServer(); });
     EXPECT_EQ(error.typeName(), MailError::Socket);
     EXPECT_FALSE(client->isConnected());
+}
+
+// ---- TLS ----
+
+// A client for "localhost" that trusts the test CA through its TLS handler.
+std::unique_ptr<SmtpClient> tlsClientFor(quint16 port, TIdUseTLS mode, bool trustTestCa = true)
+{
+    auto client = clientFor(port, QStringLiteral("localhost"));
+    auto handler = std::make_unique<TlsHandler>();
+    if (trustTestCa)
+        handler->addCaCertificates(TestCertificates::instance().ca());
+    client->setTlsHandler(std::move(handler));
+    client->setUseTls(mode);
+    return client;
+}
+
+TEST_F(SmtpClientTest, ImplicitTlsDeliversEncrypted)
+{
+    const auto &certs = TestCertificates::instance();
+    SmtpTestServer server({.tls = SmtpTestServer::Tls::Implicit, .certFile = certs.server().cert,
+                           .keyFile = certs.server().key});
+    auto client = tlsClientFor(server.port(), utUseImplicitTLS);
+    client->connectToServer();
+    EXPECT_TRUE(client->isEncrypted());
+    client->send(simpleMessage());
+    client->disconnect();
+    const QList<ReceivedMail> mails = server.messages();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_TRUE(mails[0].tls);
+}
+
+TEST_F(SmtpClientTest, ExplicitTlsUpgradesWithStartTlsBeforeTheEnvelope)
+{
+    const auto &certs = TestCertificates::instance();
+    SmtpTestServer server({.tls = SmtpTestServer::Tls::StartTls, .certFile = certs.server().cert,
+                           .keyFile = certs.server().key});
+    auto client = tlsClientFor(server.port(), utUseExplicitTLS);
+    client->connectToServer();
+    EXPECT_FALSE(client->isEncrypted());
+    EXPECT_TRUE(client->extensions().contains(QStringLiteral("STARTTLS")));
+    client->send(simpleMessage());
+    EXPECT_TRUE(client->isEncrypted());
+    client->disconnect();
+    const QList<ReceivedMail> mails = server.messages();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_TRUE(mails[0].tls);
+}
+
+TEST_F(SmtpClientTest, ExplicitTlsGoesOnPlainWhenTheServerOffersNoStartTls)
+{
+    SmtpTestServer server;
+    auto client = tlsClientFor(server.port(), utUseExplicitTLS);
+    sendOnce(*client);
+    const QList<ReceivedMail> mails = server.messages();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_FALSE(mails[0].tls);
+}
+
+TEST_F(SmtpClientTest, RequiredTlsFailsWithoutStartTls)
+{
+    SmtpTestServer server;
+    auto client = tlsClientFor(server.port(), utUseRequireTLS);
+    client->connectToServer();
+    EXPECT_EQ(errorOf([&] { client->send(simpleMessage()); }).typeName(), MailError::Tls);
+    EXPECT_TRUE(server.messages().isEmpty());
+}
+
+TEST_F(SmtpClientTest, TlsModeNeedsAHandler)
+{
+    SmtpClient client;
+    EXPECT_EQ(errorOf([&] { client.setUseTls(utUseImplicitTLS); }).typeName(), MailError::Tls);
+    EXPECT_EQ(client.useTls(), utNoTLSSupport);
+}
+
+struct CertificateCase
+{
+    const char *name;
+    std::function<TestCertificates::Pair()> pair;
+    bool trustTestCa;
+    SmtpTestServer::Tls serverTls;
+};
+
+class CertificateFailureTest : public SmtpClientTest, public testing::WithParamInterface<CertificateCase>
+{};
+
+TEST_P(CertificateFailureTest, MailFailsAndNothingIsSent)
+{
+    const TestCertificates::Pair pair = GetParam().pair();
+    SmtpTestServer server({.tls = GetParam().serverTls, .certFile = pair.cert, .keyFile = pair.key});
+    const TIdUseTLS mode = GetParam().serverTls == SmtpTestServer::Tls::Implicit ? utUseImplicitTLS : utUseExplicitTLS;
+    auto client = tlsClientFor(server.port(), mode, GetParam().trustTestCa);
+    const PostelloError error = errorOf([&] { sendOnce(*client); });
+    EXPECT_EQ(error.typeName(), MailError::Tls) << error.message().toStdString();
+    EXPECT_FALSE(client->isConnected());
+    EXPECT_TRUE(server.messages().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Certificates, CertificateFailureTest,
+    testing::Values(
+        CertificateCase{"WrongHost", [] { return TestCertificates::instance().wrongHost(); }, true,
+                        SmtpTestServer::Tls::Implicit},
+        CertificateCase{"Expired", [] { return TestCertificates::instance().expired(); }, true,
+                        SmtpTestServer::Tls::Implicit},
+        CertificateCase{"SelfSigned", [] { return TestCertificates::instance().selfSigned(); }, true,
+                        SmtpTestServer::Tls::Implicit},
+        CertificateCase{"UntrustedCa", [] { return TestCertificates::instance().server(); }, false,
+                        SmtpTestServer::Tls::Implicit},
+        CertificateCase{"WrongHostOnStartTls", [] { return TestCertificates::instance().wrongHost(); }, true,
+                        SmtpTestServer::Tls::StartTls}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- No password over a plain connection ----
+
+TEST_F(SmtpClientTest, DefaultLoginUpgradesWithStartTlsBeforeThePassword)
+{
+    const auto &certs = TestCertificates::instance();
+    SmtpTestServer server({.tls = SmtpTestServer::Tls::StartTls, .certFile = certs.server().cert,
+                           .keyFile = certs.server().key, .auth = {"LOGIN"}, .user = "anna", .password = "geheim"});
+    auto client = tlsClientFor(server.port(), utNoTLSSupport);
+    client->setAuthType(satDefault);
+    client->setUsername(QStringLiteral("anna"));
+    client->setPassword(QStringLiteral("geheim"));
+    client->setPlainLoginToLoopbackAllowed(false); // as if the server were elsewhere
+    sendOnce(*client);
+    const QList<ReceivedMail> mails = server.messages();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_TRUE(mails[0].tls);
+    EXPECT_EQ(mails[0].authMechanism, "LOGIN");
+    EXPECT_EQ(mails[0].authUser, "anna");
+}
+
+TEST_F(SmtpClientTest, NoStartTlsMeansNoPasswordIsSent)
+{
+    ScriptedSmtpServer server;
+    server.setExtensions({"AUTH PLAIN LOGIN"});
+    auto client = clientFor(server.port());
+    client->setAuthType(satDefault);
+    client->setUsername(QStringLiteral("anna"));
+    client->setPassword(QStringLiteral("geheim"));
+    client->setPlainLoginToLoopbackAllowed(false);
+    client->connectToServer();
+    const PostelloError error = errorOf([&] { client->send(simpleMessage()); });
+    EXPECT_EQ(error.typeName(), MailError::UnencryptedLogin);
+    for (const QByteArray &line : server.commands()) {
+        EXPECT_FALSE(line.startsWith("AUTH")) << line.toStdString();
+        EXPECT_FALSE(line.startsWith("MAIL")) << line.toStdString();
+    }
+}
+
+TEST_F(SmtpClientTest, LoopbackKeepsThePlainDefaultLogin)
+{
+    SmtpTestServer server({.auth = {"LOGIN", "PLAIN"}, .user = "anna", .password = "geheim"});
+    auto client = clientFor(server.port());
+    client->setAuthType(satDefault);
+    client->setUsername(QStringLiteral("anna"));
+    client->setPassword(QStringLiteral("geheim"));
+    sendOnce(*client);
+    const QList<ReceivedMail> mails = server.messages();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_FALSE(mails[0].tls);
+    EXPECT_EQ(mails[0].authMechanism, "LOGIN");
+}
+
+struct DefaultLoginCase
+{
+    const char *name;
+    const char *user;
+    QStringList offered;
+};
+
+class DefaultLoginSkippedTest : public SmtpClientTest, public testing::WithParamInterface<DefaultLoginCase>
+{};
+
+TEST_P(DefaultLoginSkippedTest, MailGoesWithoutLogin)
+{
+    SmtpTestServer server({.auth = GetParam().offered, .user = "anna", .password = "geheim"});
+    auto client = clientFor(server.port());
+    client->setAuthType(satDefault);
+    client->setUsername(QString::fromUtf8(GetParam().user));
+    client->setPassword(QStringLiteral("geheim"));
+    sendOnce(*client);
+    const QList<ReceivedMail> mails = server.messages();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails[0].authMechanism, "");
+    EXPECT_TRUE(client->loggedInWith().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(DefaultLogin, DefaultLoginSkippedTest,
+                         testing::Values(DefaultLoginCase{"EmptyUserName", "", {"LOGIN"}},
+                                         DefaultLoginCase{"LoginNotListed", "anna", {"PLAIN"}},
+                                         DefaultLoginCase{"NoAuthAtAll", "anna", {}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SmtpClientTest, RefusedDefaultLoginCarriesTheReplyButNotThePassword)
+{
+    SmtpTestServer server({.auth = {"LOGIN"}, .user = "anna", .password = "geheim"});
+    auto client = clientFor(server.port());
+    client->setAuthType(satDefault);
+    client->setUsername(QStringLiteral("anna"));
+    client->setPassword(QStringLiteral("falsch-Passwort"));
+    const PostelloError error = errorOf([&] { sendOnce(*client); });
+    EXPECT_EQ(error.typeName(), MailError::SmtpReply);
+    EXPECT_TRUE(error.message().contains(QStringLiteral("535"))) << error.message().toStdString();
+    EXPECT_FALSE(error.message().contains(QStringLiteral("falsch")));
+    EXPECT_FALSE(error.detail().contains(QStringLiteral("falsch")));
+    EXPECT_TRUE(server.messages().isEmpty());
 }
 
 } // namespace
