@@ -25,7 +25,7 @@ ScriptedSmtpServer::ScriptedSmtpServer()
 
 void ScriptedSmtpServer::script(const QByteArray &command, const QList<QByteArray> &replies)
 {
-    m_scripts[command.toUpper()] = replies;
+    m_scripts[command.startsWith('<') ? command : command.toUpper()] = replies;
 }
 
 void ScriptedSmtpServer::setExtensions(const QList<QByteArray> &lines)

@@ -21,11 +21,11 @@
 class ScriptedSmtpServer : public QObject
 {
 public:
-    static inline const QByteArray Greeting = QByteArrayLiteral("<greeting>");
-    static inline const QByteArray DataLine = QByteArrayLiteral("<data>");
-    static inline const QByteArray EndOfData = QByteArrayLiteral("<end of data>");
-    static inline const QByteArray Silence = QByteArrayLiteral("<silence>");
-    static inline const QByteArray Hangup = QByteArrayLiteral("<hangup>");
+    static constexpr char Greeting[] = "<greeting>";
+    static constexpr char DataLine[] = "<data>";
+    static constexpr char EndOfData[] = "<end of data>";
+    static constexpr char Silence[] = "<silence>";
+    static constexpr char Hangup[] = "<hangup>";
 
     ScriptedSmtpServer();
     [[nodiscard]] quint16 port() const { return m_server.serverPort(); }
