@@ -87,6 +87,10 @@ public:
     // Prints the shown columns as a paginated report on `printer` (pages MinPage ..
     // MaxPage; with silent nothing reaches the printer). Returns the page counter at the
     // end: the last page printed, or MaxPage + 1 when MaxPage cut the print short.
+    // MinPage below 1 counts as 1; a page too small for a data line still gets one.
+    // With Graphik and farbspalten, table lines 13 and on take BarColors again from the
+    // start (line 13 like line 1); a last-column text that is not a number draws no bar.
+    // Cell texts are measured for cutting in the style (bold or not) they are printed in.
     int PrintGrid(GridPrinter &printer, const QString &LaufKommentar, const QString &Zeitverbrauch,
                   int MinPage, int MaxPage, bool Graphik, bool farbspalten, bool silent);
     // Writes rows 1 .. last as ";"-separated UTF-8 lines ending in CR LF. The file is
