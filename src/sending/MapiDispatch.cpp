@@ -4,6 +4,7 @@
 #include "app/WindowOps.h"
 #include "platform/system/Error.h"
 #include "platform/system/EventPump.h"
+#include "platform/text/TextEncoding.h"
 #include "sending/Salutation.h"
 
 #include <string>
@@ -14,40 +15,6 @@ MapiSendMailCall &sendMailReplacement()
 {
     static MapiSendMailCall call;
     return call;
-}
-
-// Windows-1252 for the code points 0x80 to 0x9F; the five bytes the code page leaves
-// undefined stand for U+0081, U+008D, U+008F, U+0090 and U+009D.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-// The text in the ANSI code page (Windows-1252), as the Simple MAPI records carry it; a
-// character the code page lacks becomes "?", a surrogate pair one "?".
-// TODO: use EncodeAnsi of platform/text once it is there.
-QByteArray toAnsi(const QString &text)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out.append(static_cast<char>(c));
-            continue;
-        }
-        char byte = '?';
-        for (int k = 0; k < 32; ++k) {
-            if (Cp1252High[k] == c) {
-                byte = static_cast<char>(0x80 + k);
-                break;
-            }
-        }
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        out.append(byte);
-    }
-    return out;
 }
 
 // A zero-terminated copy whose buffer the records can point to (never null, also when empty).
@@ -154,10 +121,12 @@ void SendViaMapi(WindowOps &ui, const ProgramState &st, int row)
     showSending(ui);
     PumpedWait(ui.pump(), 500);
 
-    const QByteArray attachment = toAnsi(ui.text(Control::FName));
-    MapiSendMessage(toAnsi(ui.text(Control::edtSubject)), toAnsi(mailText), toAnsi(ui.text(Control::SenderName)),
-                    toAnsi(ui.text(Control::SenderAdr)), QByteArray(), toAnsi(ui.text(Control::edtTo)), attachment,
-                    attachment, ui.isChecked(Control::chkReturnReceipt));
+    // The records carry ANSI texts; a character the code page lacks becomes "?".
+    const QByteArray attachment = EncodeAnsi(ui.text(Control::FName));
+    MapiSendMessage(EncodeAnsi(ui.text(Control::edtSubject)), EncodeAnsi(mailText),
+                    EncodeAnsi(ui.text(Control::SenderName)), EncodeAnsi(ui.text(Control::SenderAdr)), QByteArray(),
+                    EncodeAnsi(ui.text(Control::edtTo)), attachment, attachment,
+                    ui.isChecked(Control::chkReturnReceipt));
 
     ui.setProgressPosition(Control::ProgressBar1, 70);
     showSending(ui);

@@ -1,11 +1,14 @@
 #include "sending/MapiDispatch.h"
 
-#include "MailSink.h"
+#include "SendmailStandIns.h"
 #include "app/HeadlessWindow.h"
 #include "app/ProgramState.h"
 #include "platform/system/Error.h"
+#include "support/PythonMailParser.h"
+#include "support/QtPrinters.h"
+#include "support/SmtpTestServer.h"
+#include "support/TestApplication.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -14,12 +17,6 @@
 
 #include <memory>
 #include <optional>
-#include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -42,18 +39,20 @@ class MapiDispatchTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "MapiDispatchTest";
-        static char *argv[] = {name, nullptr};
-        if (QCoreApplication::instance() == nullptr)
-            new QCoreApplication(argc, argv);
-        sink = std::make_unique<MailSink>();
+        ensureCoreApplication();
+        server = std::make_unique<SmtpTestServer>();
+        sendmailDir = std::make_unique<QTemporaryDir>();
+        msmtp = writeMsmtpSendmail(sendmailDir->path(), server->port());
     }
-    static void TearDownTestSuite() { sink.reset(); }
+    static void TearDownTestSuite()
+    {
+        server.reset();
+        sendmailDir.reset();
+    }
 
     void SetUp() override
     {
-        setSendmailPathForTesting(sink->sendmailPath());
+        setSendmailPathForTesting(msmtp);
         st.MaleCode = QStringLiteral("Herr");
         st.FemaleCode = QStringLiteral("Frau");
         const QStringList row = {"1", "Frau", "Dr.", "Anna", "Müller", "anna.mueller@example.org", "Anna Müller"};
@@ -68,6 +67,7 @@ protected:
         ui.setText(Control::SenderName, QStringLiteral("Jürgen Weiß"));
         ui.setText(Control::SenderAdr, QStringLiteral("juergen@postello.test"));
         ui.setText(Control::edtTo, QStringLiteral("anna.mueller@example.org"));
+        mailsBefore = server->messages().size();
     }
     void TearDown() override
     {
@@ -75,19 +75,30 @@ protected:
         setMapiSendMailForTesting({});
     }
 
+    // Sends row 2 and reads the one mail that arrived.
     QJsonObject sendRow2()
     {
-        const int before = sink->mailCount();
         SendViaMapi(ui, st, 2);
-        EXPECT_EQ(sink->mailCount(), before + 1);
-        return sink->parsedMail(before + 1);
+        const QList<ReceivedMail> mails = server->messages();
+        if (mails.size() != mailsBefore + 1)
+            throw std::runtime_error("expected exactly one new mail");
+        return PythonMailParser::parseFile(mails.last().path);
     }
+    qsizetype newMails() const { return server->messages().size() - mailsBefore; }
 
-    static inline std::unique_ptr<MailSink> sink;
+    static inline std::unique_ptr<SmtpTestServer> server;
+    static inline std::unique_ptr<QTemporaryDir> sendmailDir;
+    static inline QString msmtp;
+    qsizetype mailsBefore = 0;
     HeadlessWindow ui;
     ProgramState st;
     QTemporaryDir dir;
 };
+
+QString header(const QJsonObject &parsed, const char *name)
+{
+    return PythonMailParser::header(parsed, QString::fromLatin1(name)).simplified();
+}
 
 TEST_F(MapiDispatchTest, DeliversThePersonalisedMail)
 {
@@ -102,16 +113,15 @@ TEST_F(MapiDispatchTest, DeliversThePersonalisedMail)
 
     const QJsonObject got = sendRow2();
 
-    EXPECT_EQ(got["from"][0]["name"].toString(), QStringLiteral("Jürgen Weiß"));
-    EXPECT_EQ(got["from"][0]["address"].toString(), QStringLiteral("juergen@postello.test"));
-    EXPECT_EQ(got["to"][0]["address"].toString(), QStringLiteral("anna.mueller@example.org"));
-    EXPECT_EQ(got["subject"].toString(), QStringLiteral("Einladung zum Sommerfest"));
+    EXPECT_EQ(header(got, "From"), QStringLiteral("Jürgen Weiß <juergen@postello.test>"));
+    EXPECT_EQ(header(got, "To"), QStringLiteral("anna.mueller@example.org"));
+    EXPECT_EQ(header(got, "Subject"), QStringLiteral("Einladung zum Sommerfest"));
     EXPECT_EQ(got["text"].toString(),
               QStringLiteral("Sehr geehrte Frau Müller,\nwir laden Sie herzlich ein.\n\nViele Grüße\n"));
     ASSERT_EQ(got["attachments"].toArray().size(), 1);
     EXPECT_EQ(got["attachments"][0]["filename"].toString(), QStringLiteral("Programm.txt"));
-    EXPECT_EQ(QByteArray::fromBase64(got["attachments"][0]["content"].toString().toLatin1()), "Ablauf\n");
-    EXPECT_EQ(got["receipt"][0]["address"].toString(), QStringLiteral("juergen@postello.test"));
+    EXPECT_EQ(QByteArray::fromBase64(got["attachments"][0]["data_b64"].toString().toLatin1()), "Ablauf\n");
+    EXPECT_EQ(header(got, "Disposition-Notification-To"), QStringLiteral("Jürgen Weiß <juergen@postello.test>"));
 
     EXPECT_EQ(ui.text(Control::Sendlab), QStringLiteral("Mail ist versandt."));
     EXPECT_EQ(ui.progressPosition(Control::ProgressBar1), 100);
@@ -127,7 +137,7 @@ TEST_F(MapiDispatchTest, FormNoneSendsTheMemoTextAloneWithoutReceipt)
     const QJsonObject got = sendRow2();
 
     EXPECT_EQ(got["text"].toString(), QStringLiteral("wir laden Sie herzlich ein.\n\nViele Grüße\n"));
-    EXPECT_TRUE(got["receipt"].isNull());
+    EXPECT_EQ(PythonMailParser::headerCount(got, QStringLiteral("Disposition-Notification-To")), 0);
     EXPECT_EQ(got["attachments"].toArray().size(), 0);
 }
 
@@ -139,7 +149,7 @@ TEST_F(MapiDispatchTest, CharactersOutsideTheAnsiCodePageAreReplaced)
 
     const QJsonObject got = sendRow2();
 
-    EXPECT_EQ(got["subject"].toString(), QStringLiteral("Preis 5 € – ?ód? ?"));
+    EXPECT_EQ(header(got, "Subject"), QStringLiteral("Preis 5 € – ?ód? ?"));
     EXPECT_EQ(got["text"].toString(), QStringLiteral("Sehr geehrte Frau Müller,\nGrüße aus Kraków ?\n"));
 }
 
@@ -159,13 +169,12 @@ TEST_F(MapiDispatchTest, MissingSendmailFailsWithTheFirstMessageOfTheTable)
 TEST_F(MapiDispatchTest, MissingAttachmentFailsWithoutFullStop)
 {
     ui.setText(Control::FName, dir.filePath(QStringLiteral("fehlt.pdf")));
-    const int before = sink->mailCount();
 
     const auto error = raised([&] { SendViaMapi(ui, st, 2); });
 
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->message(), QStringLiteral("Datei zum Anhängen nicht gefunden"));
-    EXPECT_EQ(sink->mailCount(), before);
+    EXPECT_EQ(newMails(), 0);
 }
 
 // What the records hold when MAPISendMail is called; the call then answers `answer`.

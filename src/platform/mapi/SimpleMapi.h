@@ -97,13 +97,16 @@ inline constexpr std::uint32_t MAPI_E_NOT_SUPPORTED = 26;
 //
 // Windows: MAPI32.DLL, loaded on the first call and only when the registry says Simple MAPI
 // is installed; MAPI_USER_ABORT when it is not.
-// Elsewhere: the mail is written as an RFC 5322 message and fed to `sendmail -t -i` on its
-// standard input; no address ever goes on the command line. The call pumps GUI events while
-// sendmail runs. Codes: MAPI_USER_ABORT no sendmail program; MAPI_E_ATTACHMENT_NOT_FOUND /
+// Elsewhere: the mail is written as an RFC 5322 message (the mail layer's MessageWriter) and
+// fed to `sendmail -t -i` on its standard input; no address ever goes on the command line.
+// The call runs a local event loop while sendmail works, so the window keeps painting and
+// handling input. Codes: MAPI_USER_ABORT no sendmail program; MAPI_E_ATTACHMENT_NOT_FOUND /
 // MAPI_E_ATTACHMENT_OPEN_FAILURE attachment missing / unreadable; MAPI_E_UNKNOWN_RECIPIENT a
 // recipient address that is not one plain address (control characters, blanks, several
-// addresses) or that sendmail refused (exit code 67); MAPI_E_FAILURE a sender address with
-// control characters, and every other failure of sendmail.
+// addresses, a display name) or that sendmail refused with exit code 67 (EX_NOUSER);
+// MAPI_E_NOT_SUPPORTED a MAPI_BCC recipient; MAPI_E_FAILURE a sender address with control
+// characters, and every other failure of sendmail. A sender field without a usable address
+// leaves the From line to sendmail, as a MAPI mail program uses its own account.
 [[nodiscard]] std::uint32_t MAPISendMail(std::uintptr_t lhSession, std::uintptr_t ulUIParam,
                                          MapiMessage *lpMessage, std::uint32_t flFlags,
                                          std::uint32_t ulReserved);

@@ -2,14 +2,16 @@
 // transfer agent provides stands in for the system's standard mail program.
 #include "platform/mapi/SimpleMapi.h"
 
-#include "platform/mapi/MapiMessageWriter.h"
+#include "platform/mail/MailMessage.h"
+#include "platform/mail/MessageWriter.h"
+#include "platform/system/Error.h"
+#include "platform/text/TextEncoding.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStringDecoder>
 #include <QTimer>
 
 namespace {
@@ -41,12 +43,7 @@ QString findSendmail()
 // The records carry texts in the ANSI code page, which is Windows-1252 outside Windows.
 QString fromAnsi(const char *text)
 {
-    if (text == nullptr)
-        return {};
-    QStringDecoder decoder("windows-1252");
-    if (!decoder.isValid())
-        return QString::fromLatin1(text);
-    return decoder.decode(QByteArrayView(text));
+    return text == nullptr ? QString() : DecodeAnsi(QByteArrayView(text));
 }
 
 bool hasControlCharacter(const QString &text)
@@ -73,32 +70,24 @@ bool isPlainAddress(const QString &address)
     return at > 0 && at < address.size() - 1 && address.indexOf(QLatin1Char('@'), at + 1) < 0;
 }
 
-std::uint32_t addAttachments(const MapiMessage &message, MapiMessageWriter &writer)
+// Checks the files here, so that a missing and an unreadable one get their own codes.
+std::uint32_t addAttachments(const MapiMessage &message, MailMessage &mail)
 {
     if (message.nFileCount > 0 && message.lpFiles == nullptr)
         return MAPI_E_ATTACHMENT_NOT_FOUND;
     for (std::uint32_t i = 0; i < message.nFileCount; ++i) {
-        const MapiFileDesc &file = message.lpFiles[i];
-        const QString path = fromAnsi(file.lpszPathName);
+        const QString path = fromAnsi(message.lpFiles[i].lpszPathName);
         if (path.isEmpty() || !QFileInfo::exists(path))
             return MAPI_E_ATTACHMENT_NOT_FOUND;
         QFile in(path);
         if (!in.open(QIODevice::ReadOnly))
             return MAPI_E_ATTACHMENT_OPEN_FAILURE;
-        const QByteArray content = in.readAll();
-        if (in.error() != QFileDevice::NoError)
-            return MAPI_E_ATTACHMENT_OPEN_FAILURE;
-        // The mail shows the last part of the file name, as mail programs do with a full path.
-        QString shownName = fromAnsi(file.lpszFileName);
-        if (shownName.isEmpty())
-            shownName = path;
-        shownName = shownName.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
-        writer.addAttachment(shownName, content);
+        mail.addAttachment(path);
     }
     return SUCCESS_SUCCESS;
 }
 
-std::uint32_t composeMessage(const MapiMessage &message, MapiMessageWriter &writer)
+std::uint32_t composeMessage(const MapiMessage &message, MailMessage &mail)
 {
     if (message.nRecipCount == 0 || message.lpRecips == nullptr)
         return MAPI_E_UNKNOWN_RECIPIENT;
@@ -110,36 +99,53 @@ std::uint32_t composeMessage(const MapiMessage &message, MapiMessageWriter &writ
         // Like a MAPI mail program, sendmail knows the user's own address; a sender field
         // that holds no usable address leaves the From line to it.
         if (isPlainAddress(address)) {
-            writer.setFrom({fromAnsi(message.lpOriginator->lpszName), address});
-            writer.setReceiptRequested((message.flFlags & MAPI_RECEIPT_REQUESTED) != 0);
+            const MailAddress from{fromAnsi(message.lpOriginator->lpszName), address};
+            mail.setFrom(from);
+            if (message.flFlags & MAPI_RECEIPT_REQUESTED)
+                mail.setReceiptRecipient(from);
         }
     }
 
+    QList<MailAddress> to;
+    QList<MailAddress> cc;
     for (std::uint32_t i = 0; i < message.nRecipCount; ++i) {
         const MapiRecipDesc &recip = message.lpRecips[i];
-        MapiMessageWriter::RecipientKind kind;
-        switch (recip.ulRecipClass) {
-        case MAPI_TO:
-            kind = MapiMessageWriter::RecipientKind::To;
-            break;
-        case MAPI_CC:
-            kind = MapiMessageWriter::RecipientKind::Cc;
-            break;
-        case MAPI_BCC:
-            kind = MapiMessageWriter::RecipientKind::Bcc;
-            break;
-        default:
+        const MailAddress recipient{fromAnsi(recip.lpszName), fromAnsi(recip.lpszAddress)};
+        if (recip.ulRecipClass != MAPI_TO && recip.ulRecipClass != MAPI_CC && recip.ulRecipClass != MAPI_BCC)
             return MAPI_E_BAD_RECIPTYPE;
-        }
-        const QString address = fromAnsi(recip.lpszAddress);
-        if (!isPlainAddress(address))
+        // sendmail -t takes blind copies from a Bcc line that our message writer never writes.
+        if (recip.ulRecipClass == MAPI_BCC)
+            return MAPI_E_NOT_SUPPORTED;
+        if (!isPlainAddress(recipient.address))
             return MAPI_E_UNKNOWN_RECIPIENT;
-        writer.addRecipient(kind, {fromAnsi(recip.lpszName), address});
+        (recip.ulRecipClass == MAPI_TO ? to : cc).append(recipient);
     }
+    mail.setRecipients(to);
+    mail.setCcList(cc);
 
-    writer.setSubject(fromAnsi(message.lpszSubject));
-    writer.setText(fromAnsi(message.lpszNoteText));
-    return addAttachments(message, writer);
+    mail.setSubject(fromAnsi(message.lpszSubject));
+    // CR LF, LF and a lone CR all end a line of the text.
+    QString text = fromAnsi(message.lpszNoteText);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    mail.setBody(text.split(QLatin1Char('\n')));
+    return addAttachments(message, mail);
+}
+
+// The message in the form sendmail reads: lines end in LF. Its texts are encoded (base64,
+// quoted-printable), so no CR LF of the writer's output belongs to the content.
+std::uint32_t writeMessage(const MailMessage &mail, QByteArray &bytes)
+{
+    try {
+        bytes = MessageWriter::toBytes(mail);
+    } catch (const PostelloError &error) {
+        const bool fileError = error.typeName() == ErrorType::FileOpen || error.typeName() == ErrorType::InOut;
+        return fileError ? MAPI_E_ATTACHMENT_OPEN_FAILURE : MAPI_E_FAILURE;
+    }
+    bytes.replace("\r\n", "\n");
+    return SUCCESS_SUCCESS;
 }
 
 // Runs sendmail with the message on its standard input. The wait runs a local event loop,
@@ -220,8 +226,11 @@ std::uint32_t MAPISendMail(std::uintptr_t, std::uintptr_t, MapiMessage *lpMessag
     if (program.isEmpty())
         return MAPI_USER_ABORT;
 
-    MapiMessageWriter writer;
-    if (const std::uint32_t code = composeMessage(*lpMessage, writer); code != SUCCESS_SUCCESS)
+    MailMessage mail;
+    if (const std::uint32_t code = composeMessage(*lpMessage, mail); code != SUCCESS_SUCCESS)
         return code;
-    return runSendmail(program, writer.toBytes());
+    QByteArray bytes;
+    if (const std::uint32_t code = writeMessage(mail, bytes); code != SUCCESS_SUCCESS)
+        return code;
+    return runSendmail(program, bytes);
 }

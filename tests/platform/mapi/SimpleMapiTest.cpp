@@ -1,8 +1,12 @@
 #include "platform/mapi/SimpleMapi.h"
 
-#include "MailSink.h"
+#include "SendmailStandIns.h"
+#include "support/PythonMailParser.h"
+#include "support/QtPrinters.h"
+#include "support/SmtpTestServer.h"
+#include "support/TestApplication.h"
 
-#include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -11,13 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
-
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -25,6 +22,11 @@ QByteArray ansi(const QString &text)
 {
     QStringEncoder encoder("windows-1252");
     return encoder.encode(text);
+}
+
+QString header(const QJsonObject &parsed, const char *name)
+{
+    return PythonMailParser::header(parsed, QString::fromLatin1(name));
 }
 
 // One mail as the dispatcher fills the records, with the texts kept alive here.
@@ -38,6 +40,7 @@ struct TestMail
     QByteArray recipientAddress = "anna.mueller@example.org";
     QByteArray attachment;
     bool receipt = false;
+    std::uint32_t recipientClass = MAPI_TO;
 
     MapiRecipDesc originator;
     MapiRecipDesc recipient;
@@ -47,7 +50,7 @@ struct TestMail
     std::uint32_t send()
     {
         originator = {0, MAPI_ORIG, senderName.data(), senderAddress.data(), 0, nullptr};
-        recipient = {0, MAPI_TO, recipientName.data(), recipientAddress.data(), 0, nullptr};
+        recipient = {0, recipientClass, recipientName.data(), recipientAddress.data(), 0, nullptr};
         file = {0, 0, 0xFFFFFFFF, attachment.data(), attachment.data(), nullptr};
         message = {};
         message.lpszSubject = subject.data();
@@ -67,16 +70,22 @@ class SimpleMapiTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "SimpleMapiTest";
-        static char *argv[] = {name, nullptr};
-        if (QCoreApplication::instance() == nullptr)
-            new QCoreApplication(argc, argv);
-        sink = std::make_unique<MailSink>();
+        ensureCoreApplication();
+        server = std::make_unique<SmtpTestServer>();
+        sendmailDir = std::make_unique<QTemporaryDir>();
+        msmtp = writeMsmtpSendmail(sendmailDir->path(), server->port());
     }
-    static void TearDownTestSuite() { sink.reset(); }
+    static void TearDownTestSuite()
+    {
+        server.reset();
+        sendmailDir.reset();
+    }
 
-    void SetUp() override { setSendmailPathForTesting(sink->sendmailPath()); }
+    void SetUp() override
+    {
+        setSendmailPathForTesting(msmtp);
+        mailsBefore = server->messages().size();
+    }
     void TearDown() override { setSendmailPathForTesting({}); }
 
     QString writeFile(const QString &name, const QByteArray &content)
@@ -88,7 +97,20 @@ protected:
         return path;
     }
 
-    static inline std::unique_ptr<MailSink> sink;
+    // The one mail that arrived during this test.
+    ReceivedMail receivedMail() const
+    {
+        const QList<ReceivedMail> mails = server->messages();
+        if (mails.size() != mailsBefore + 1)
+            throw std::runtime_error("expected exactly one new mail");
+        return mails.last();
+    }
+    qsizetype newMails() const { return server->messages().size() - mailsBefore; }
+
+    static inline std::unique_ptr<SmtpTestServer> server;
+    static inline std::unique_ptr<QTemporaryDir> sendmailDir;
+    static inline QString msmtp;
+    qsizetype mailsBefore = 0;
     QTemporaryDir dir;
 };
 
@@ -101,51 +123,46 @@ TEST_F(SimpleMapiTest, DeliversSenderRecipientSubjectTextAttachmentAndReceipt)
     TestMail mail;
     mail.attachment = ansi(path);
     mail.receipt = true;
-    const int before = sink->mailCount();
 
     ASSERT_EQ(mail.send(), SUCCESS_SUCCESS);
 
-    ASSERT_EQ(sink->mailCount(), before + 1);
-    const QJsonObject got = sink->parsedMail(before + 1);
+    const ReceivedMail received = receivedMail();
+    const QJsonObject got = PythonMailParser::parseFile(received.path);
     EXPECT_EQ(got["defects"].toArray().size(), 0);
-    EXPECT_EQ(got["from"][0]["name"].toString(), QStringLiteral("Jürgen Weiß"));
-    EXPECT_EQ(got["from"][0]["address"].toString(), QStringLiteral("juergen@postello.test"));
-    EXPECT_EQ(got["to"].toArray().size(), 1);
-    EXPECT_EQ(got["to"][0]["name"].toString(), QString());
-    EXPECT_EQ(got["to"][0]["address"].toString(), QStringLiteral("anna.mueller@example.org"));
-    EXPECT_EQ(got["subject"].toString(), QStringLiteral("Einladung – Sommerfest"));
+    EXPECT_EQ(header(got, "From"), QStringLiteral("Jürgen Weiß <juergen@postello.test>"));
+    EXPECT_EQ(header(got, "To"), QStringLiteral("anna.mueller@example.org"));
+    EXPECT_EQ(header(got, "Subject"), QStringLiteral("Einladung – Sommerfest"));
     // The lone dot stays in the text: sendmail runs with -i.
     EXPECT_EQ(got["text"].toString(), QStringLiteral("Sehr geehrte Frau Müller,\nwir laden Sie ein.\n.\nGrüße\n"));
     EXPECT_EQ(got["text_charset"].toString(), QStringLiteral("utf-8"));
     ASSERT_EQ(got["attachments"].toArray().size(), 1);
     EXPECT_EQ(got["attachments"][0]["filename"].toString(), QStringLiteral("Preisliste März.pdf"));
-    EXPECT_EQ(QByteArray::fromBase64(got["attachments"][0]["content"].toString().toLatin1()), content);
-    EXPECT_EQ(got["receipt"][0]["address"].toString(), QStringLiteral("juergen@postello.test"));
-    EXPECT_EQ(sink->envelope(before + 1)["rcpt_tos"].toArray(), QJsonArray{"anna.mueller@example.org"});
+    EXPECT_EQ(QByteArray::fromBase64(got["attachments"][0]["data_b64"].toString().toLatin1()), content);
+    // A folded header keeps its folding blank in Python's reading of an unknown header.
+    EXPECT_EQ(header(got, "Disposition-Notification-To").simplified(), QStringLiteral("Jürgen Weiß <juergen@postello.test>"));
+    EXPECT_EQ(received.rcptTos, QStringList{QStringLiteral("anna.mueller@example.org")});
 }
 
 TEST_F(SimpleMapiTest, WithoutAttachmentOrReceiptSendsPlainText)
 {
     TestMail mail;
-    const int before = sink->mailCount();
 
     ASSERT_EQ(mail.send(), SUCCESS_SUCCESS);
 
-    const QJsonObject got = sink->parsedMail(before + 1);
+    const QJsonObject got = PythonMailParser::parseFile(receivedMail().path);
     EXPECT_EQ(got["content_type"].toString(), QStringLiteral("text/plain"));
     EXPECT_EQ(got["attachments"].toArray().size(), 0);
-    EXPECT_TRUE(got["receipt"].isNull());
+    EXPECT_EQ(PythonMailParser::headerCount(got, QStringLiteral("Disposition-Notification-To")), 0);
 }
 
 TEST_F(SimpleMapiTest, RecipientStartingWithDashIsDeliveredNotTakenAsOption)
 {
     TestMail mail;
     mail.recipientAddress = "-X/tmp/postello-log@example.org";
-    const int before = sink->mailCount();
 
     ASSERT_EQ(mail.send(), SUCCESS_SUCCESS);
 
-    EXPECT_EQ(sink->envelope(before + 1)["rcpt_tos"].toArray(), QJsonArray{"-X/tmp/postello-log@example.org"});
+    EXPECT_EQ(receivedMail().rcptTos, QStringList{QStringLiteral("-X/tmp/postello-log@example.org")});
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/postello-log@example.org")));
 }
 
@@ -180,9 +197,8 @@ TEST_F(SimpleMapiTest, MissingAttachmentGivesNotFound)
 {
     TestMail mail;
     mail.attachment = ansi(dir.filePath(QStringLiteral("weg.pdf")));
-    const int before = sink->mailCount();
     EXPECT_EQ(mail.send(), MAPI_E_ATTACHMENT_NOT_FOUND);
-    EXPECT_EQ(sink->mailCount(), before);
+    EXPECT_EQ(newMails(), 0);
 }
 
 TEST_F(SimpleMapiTest, UnreadableAttachmentGivesOpenFailure)
@@ -236,14 +252,6 @@ INSTANTIATE_TEST_SUITE_P(Codes, SendmailExitTest,
                                            ExitCase{"Killed", -9, MAPI_E_FAILURE}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(SimpleMapiTest, RecipientRefusedByServerFails)
-{
-    // msmtp reports a refused recipient with EX_DATAERR, not EX_NOUSER.
-    TestMail mail;
-    mail.recipientAddress = "refused@example.org";
-    EXPECT_EQ(mail.send(), MAPI_E_FAILURE);
-}
-
 // Addresses that would add header lines or recipients are refused before sendmail runs.
 struct AddressCase
 {
@@ -285,20 +293,51 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"SenderEscape", "a@postello.test\x1b", "b@example.org", MAPI_E_FAILURE}),
     [](const auto &info) { return std::string(info.param.name); });
 
+struct ClassCase
+{
+    const char *name;
+    std::uint32_t recipientClass;
+    std::uint32_t expected;
+};
+
+void PrintTo(const ClassCase &c, std::ostream *out) { *out << c.name; }
+
+class RecipientClassTest : public SimpleMapiTest, public ::testing::WithParamInterface<ClassCase>
+{};
+
+TEST_P(RecipientClassTest, GivesCode)
+{
+    const QString fake = dir.filePath(QStringLiteral("sendmail"));
+    writeFakeSendmail(fake, 0);
+    setSendmailPathForTesting(fake);
+    TestMail mail;
+    mail.recipientClass = GetParam().recipientClass;
+    EXPECT_EQ(mail.send(), GetParam().expected);
+}
+
+// Blind copies would need a Bcc line for sendmail -t, which the message writer never writes.
+INSTANTIATE_TEST_SUITE_P(Classes, RecipientClassTest,
+                         ::testing::Values(ClassCase{"To", MAPI_TO, SUCCESS_SUCCESS},
+                                           ClassCase{"Cc", MAPI_CC, SUCCESS_SUCCESS},
+                                           ClassCase{"Bcc", MAPI_BCC, MAPI_E_NOT_SUPPORTED},
+                                           ClassCase{"Originator", MAPI_ORIG, MAPI_E_BAD_RECIPTYPE},
+                                           ClassCase{"Unknown", 7, MAPI_E_BAD_RECIPTYPE}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(SimpleMapiTest, LineBreaksInSubjectAndNamesStayInTheirHeader)
 {
     TestMail mail;
     mail.subject = "Hallo\r\nBcc: evil@example.org";
     mail.senderName = "Anna\nBcc: evil@example.org";
-    const int before = sink->mailCount();
 
     ASSERT_EQ(mail.send(), SUCCESS_SUCCESS);
 
-    const QJsonObject got = sink->parsedMail(before + 1);
-    EXPECT_FALSE(got["header_names"].toArray().contains(QStringLiteral("Bcc")));
-    EXPECT_EQ(got["subject"].toString(), QStringLiteral("Hallo  Bcc: evil@example.org"));
-    EXPECT_EQ(got["from"][0]["address"].toString(), QStringLiteral("juergen@postello.test"));
-    EXPECT_EQ(sink->envelope(before + 1)["rcpt_tos"].toArray(), QJsonArray{"anna.mueller@example.org"});
+    const ReceivedMail received = receivedMail();
+    const QJsonObject got = PythonMailParser::parseFile(received.path);
+    EXPECT_EQ(PythonMailParser::headerCount(got, QStringLiteral("Bcc")), 0);
+    EXPECT_EQ(header(got, "Subject"), QStringLiteral("Hallo  Bcc: evil@example.org"));
+    EXPECT_EQ(header(got, "From"), QStringLiteral("\"Anna Bcc: evil@example.org\" <juergen@postello.test>"));
+    EXPECT_EQ(received.rcptTos, QStringList{QStringLiteral("anna.mueller@example.org")});
 }
 
 TEST_F(SimpleMapiTest, SenderWithoutUsableAddressLeavesFromToSendmail)
@@ -307,13 +346,12 @@ TEST_F(SimpleMapiTest, SenderWithoutUsableAddressLeavesFromToSendmail)
     TestMail mail;
     mail.senderAddress = "Ihre Mailadresse";
     mail.receipt = true;
-    const int before = sink->mailCount();
 
     ASSERT_EQ(mail.send(), SUCCESS_SUCCESS);
 
-    const QJsonObject got = sink->parsedMail(before + 1);
-    EXPECT_EQ(got["from"][0]["address"].toString(), QStringLiteral("envelope@postello.test"));
-    EXPECT_TRUE(got["receipt"].isNull());
+    const QJsonObject got = PythonMailParser::parseFile(receivedMail().path);
+    EXPECT_EQ(header(got, "From"), QStringLiteral("envelope@postello.test"));
+    EXPECT_EQ(PythonMailParser::headerCount(got, QStringLiteral("Disposition-Notification-To")), 0);
 }
 
 } // namespace
