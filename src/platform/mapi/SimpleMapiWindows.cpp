@@ -24,8 +24,11 @@ SendMailFunction sendMailFunction()
 {
     static SendMailFunction function = nullptr;
     if (function == nullptr && simpleMapiInstalled()) {
-        if (HMODULE library = LoadLibraryW(L"MAPI32.DLL"))
+        if (HMODULE library = LoadLibraryW(L"MAPI32.DLL")) {
             function = reinterpret_cast<SendMailFunction>(GetProcAddress(library, "MAPISendMail"));
+            if (function == nullptr)
+                FreeLibrary(library);
+        }
     }
     return function;
 }
