@@ -104,6 +104,18 @@ TEST_F(PrintTest, MinPageStartsAtItsFirstRow)
     EXPECT_EQ(pdfPageCount(pdfPath()), 1);
 }
 
+TEST_F(PrintTest, MinPageTwoBeginsWithRowAfterAFullFirstPage)
+{
+    // A row without column 1 ends the print after it; where it lies tells which row the
+    // print began with: only a start at row L + 1 gives 3 pages and then 2.
+    fillRows(2 * linesPerPage + 5);
+    grid->setCell(1, linesPerPage + 1, QString());
+    EXPECT_EQ(print(2, 1000, true), 3);
+    fillRows(2 * linesPerPage + 5);
+    grid->setCell(1, linesPerPage + 2, QString());
+    EXPECT_EQ(print(2, 1000, true), 2);
+}
+
 TEST_F(PrintTest, EmptyFirstRowStillPrintsOnePage)
 {
     fillRows(0);
