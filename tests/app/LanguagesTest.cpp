@@ -55,14 +55,24 @@ const Row TextTable[] = {
     {Control::SenderName, -1, "Ihr Name", "Your name"},
     {Control::SenderAdr, -1, "Ihre Mailadresse", "Your mail address"},
     {Control::ReplyName, -1, "Ihre Mailadresse", "Your mail address"},
-    {Control::SMTPServer, -1, "z.B. smtp.example.com", "e.g smtp.example.com"},
-    {Control::edtAccount, -1, "z.B. Max Mustermann", "e.g. Max Mustermann"},
+    {Control::SMTPServer, -1, "z.B. ", "e.g "},   // + ExampleSmtpHost
+    {Control::edtAccount, -1, "z.B. ", "e.g. "},  // + ExamplePersonName
     {Control::edtPassword, -1, "Ihr Passwort", "Your password"},
 };
 constexpr int PlaceholderRows = 6; // the last six rows of the table
 
 const char *const GermanHeadings[] = {"Nr.", "Anr.", "Titel", "Vorname", "Name", "E-Mail", "Anzeigename"};
 const char *const EnglishHeadings[] = {"No.", "Add.", "Titel", "First Name", "Last Name", "E-Mail", "Display Name"};
+
+QString expected(const Row &r, bool english)
+{
+    QString text = QString::fromUtf8(english ? r.english : r.german);
+    if (r.control == Control::SMTPServer)
+        text += ExampleSmtpHost;
+    else if (r.control == Control::edtAccount)
+        text += ExamplePersonName;
+    return text;
+}
 
 QString shown(const HeadlessWindow &ui, const Row &r)
 {
@@ -74,7 +84,7 @@ void expectLanguage(const HeadlessWindow &ui, bool english, bool placeholders)
     const int rows = static_cast<int>(std::size(TextTable)) - (placeholders ? 0 : PlaceholderRows);
     for (int i = 0; i < rows; ++i) {
         const Row &r = TextTable[i];
-        EXPECT_EQ(shown(ui, r), QString::fromUtf8(english ? r.english : r.german))
+        EXPECT_EQ(shown(ui, r), expected(r, english))
             << "row " << i + 1 << ' ' << controlName(r.control).toStdString();
     }
     for (int col = 0; col < 7; ++col)
@@ -97,7 +107,7 @@ TEST(Languages, GermanTableIsTheDesignButForOneItem)
         if (r.control == Control::AnredeWahl && r.item == 3)
             EXPECT_EQ(design, QStringLiteral("Hallo Vorname Name,"));
         else
-            EXPECT_EQ(design, QString::fromUtf8(r.german)) << controlName(r.control).toStdString();
+            EXPECT_EQ(design, expected(r, false)) << controlName(r.control).toStdString();
     }
 }
 
