@@ -11,7 +11,7 @@ public:
     virtual ~EventPump() = default;
     // Milliseconds since some start, wrapping at 32 bits like the system tick count.
     [[nodiscard]] virtual quint32 tickCount() = 0;
-    // Blocks for the given time without handling input.
+    // Blocks for the given time without handling input (painting may go on).
     virtual void sleep(int milliseconds) = 0;
     // Handles every queued input and paint event, then returns.
     virtual void processEvents() = 0;
