@@ -53,6 +53,7 @@ HeadlessWindow::HeadlessWindow()
         State &s = st(d.control);
         s.enabled = d.enabled;
         s.items = d.items;
+        s.checked = d.checked;
         if (d.kind == ControlKind::ProgressBar) {
             s.pmax = d.chosen;
             s.pstep = 1;

@@ -66,7 +66,7 @@ std::vector<ControlDesign> buildDesign()
          {QStringLiteral("Highest"), QStringLiteral("High"), QStringLiteral("Normal"), QStringLiteral("Low"),
           QStringLiteral("Lowest")}, 2, false, 13},
         {C::chkReturnReceipt, K::CheckBox, C::MainForm, 24, 227, 202, 20, QStringLiteral("Empfangsbestätigung anfordern"),
-         {}, -1, false, 12, false, Black},
+         {}, -1, false, 12, false, Black, {}, 1, true},
         {C::edtTo, K::Edit, C::MainForm, 370, 273, 185, 21, {}},
         {C::ConfigBut, K::Button, C::MainForm, 630, 15, 115, 25, QStringLiteral("Konfiguration"), {}, -1, true, 13},
         {C::SConfigBut, K::Button, C::MainForm, 760, 15, 191, 25, QStringLiteral("Konfiguration sichern"), {}, -1, false, 13},

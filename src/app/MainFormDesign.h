@@ -30,6 +30,7 @@ struct ControlDesign
     std::optional<quint32> textRgb = {}; // 0xRRGGBB; empty: the default colour
     QString fontFamily = {}; // empty: Arial (or the window's default font when fontPx is 0)
     int columns = 1;       // radio groups: number of columns
+    bool checked = false;  // check boxes: checked at start
 };
 
 [[nodiscard]] std::span<const ControlDesign> mainFormDesign();

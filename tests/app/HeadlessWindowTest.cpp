@@ -31,6 +31,9 @@ TEST(HeadlessWindow, StartsInTheDesignState)
     EXPECT_EQ(w.rowCount(), 600);
     EXPECT_EQ(w.colWidth(6), 148);
     EXPECT_EQ(w.text(Control::Sendlab), "Sending Mail");
+    EXPECT_TRUE(w.isChecked(Control::chkReturnReceipt));
+    EXPECT_FALSE(w.isEnabled(Control::chkReturnReceipt));
+    EXPECT_FALSE(w.isChecked(Control::chkTitel));
 }
 
 TEST(HeadlessWindow, RadioGroupRaisesItsEventOnlyOnAChange)
