@@ -308,6 +308,8 @@ void SmtpClient::sendData(const QString &from, const QStringList &recipients, co
                QStringLiteral("The server refused the recipient <%1>").arg(recipient));
     expect(command("DATA"), {354}, QStringLiteral("The server refused the message data"));
     m_connection->write(dotStuff(data) + ".\r\n");
+    // A large mail may take long on a slow line; only a stall of one reply limit ends it.
+    m_connection->flush(m_readTimeout);
     const QDeadlineTimer dataEnd =
         m_dataEndTimeout > 0 ? QDeadlineTimer(m_dataEndTimeout) : QDeadlineTimer(QDeadlineTimer::Forever);
     expect(readReply(dataEnd), {250}, QStringLiteral("The server refused the message"));

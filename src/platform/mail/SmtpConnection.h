@@ -20,8 +20,10 @@ public:
     virtual void startTls(QDeadlineTimer deadline) = 0;
     // Queues bytes for sending; they leave while later calls wait.
     virtual void write(const QByteArray &bytes) = 0;
-    // Waits until all queued bytes have left; raises at the deadline or on a lost connection.
-    virtual void flush(QDeadlineTimer deadline) = 0;
+    // Waits until all queued bytes have left; raises when none leave for `idleLimitMs`
+    // (a slow line may take long for a large mail, a stalled one may not) or on a lost
+    // connection.
+    virtual void flush(int idleLimitMs) = 0;
     // Returns the next line without its line end.
     [[nodiscard]] virtual QByteArray readLine(QDeadlineTimer deadline) = 0;
     [[nodiscard]] virtual bool isOpen() const = 0;

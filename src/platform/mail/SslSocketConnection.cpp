@@ -135,11 +135,19 @@ void SslSocketConnection::write(const QByteArray &bytes)
         raiseSocketError();
 }
 
-void SslSocketConnection::flush(QDeadlineTimer deadline)
+qint64 SslSocketConnection::pendingBytes() const
 {
-    waitUntil([this] { return m_socket->bytesToWrite() == 0 && m_socket->encryptedBytesToWrite() == 0; },
-              deadline, MailError::ReadTimeout,
-              QStringLiteral("The server %1 did not take the data in time.").arg(endpoint()));
+    return m_socket->bytesToWrite() + m_socket->encryptedBytesToWrite();
+}
+
+void SslSocketConnection::flush(int idleLimitMs)
+{
+    for (qint64 pending = pendingBytes(); pending > 0; pending = pendingBytes()) {
+        const QDeadlineTimer deadline = idleLimitMs > 0 ? QDeadlineTimer(idleLimitMs)
+                                                        : QDeadlineTimer(QDeadlineTimer::Forever);
+        waitUntil([&] { return pendingBytes() < pending; }, deadline, MailError::ReadTimeout,
+                  QStringLiteral("The server %1 stopped taking the data.").arg(endpoint()));
+    }
 }
 
 QByteArray SslSocketConnection::readLine(QDeadlineTimer deadline)

@@ -25,7 +25,7 @@ public:
               QDeadlineTimer handshakeDeadline) override;
     void startTls(QDeadlineTimer deadline) override;
     void write(const QByteArray &bytes) override;
-    void flush(QDeadlineTimer deadline) override;
+    void flush(int idleLimitMs) override;
     [[nodiscard]] QByteArray readLine(QDeadlineTimer deadline) override;
     [[nodiscard]] bool isOpen() const override;
     [[nodiscard]] bool isEncrypted() const override;
@@ -40,6 +40,7 @@ private:
     [[noreturn]] void raiseSocketError();
     void handshake(QDeadlineTimer deadline);
     [[nodiscard]] QString endpoint() const;
+    [[nodiscard]] qint64 pendingBytes() const;
 
     std::unique_ptr<QSslSocket> m_socket;
     TlsHandler m_tls;

@@ -17,6 +17,10 @@
 #include "support/TestApplication.h"
 #include "support/TestCertificates.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,6 +117,32 @@ TEST_F(SmtpClientTest, ImplicitTlsDeliversEncrypted)
     const QList<ReceivedMail> mails = server.messages();
     ASSERT_EQ(mails.size(), 1);
     EXPECT_TRUE(mails[0].tls);
+}
+
+TEST_F(SmtpClientTest, LargeAttachmentArrivesWholeOverTls)
+{
+    const auto &certs = TestCertificates::instance();
+    SmtpTestServer server({.tls = SmtpTestServer::Tls::Implicit, .certFile = certs.server().cert,
+                           .keyFile = certs.server().key});
+    QTemporaryDir dir;
+    QByteArray content(3 * 1024 * 1024, '\0');
+    for (qsizetype i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const QString path = dir.filePath(QStringLiteral("Bilder.zip"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    MailMessage message = simpleMessage();
+    message.addAttachment(path);
+    auto client = tlsClientFor(server.port(), utUseImplicitTLS);
+    sendOnce(*client, message);
+    const QList<ReceivedMail> mails = server.messages();
+    ASSERT_EQ(mails.size(), 1);
+    const QJsonArray attachments = PythonMailParser::parseFile(mails[0].path).value("attachments").toArray();
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_EQ(attachments[0].toObject().value("filename").toString(), "Bilder.zip");
+    EXPECT_TRUE(QByteArray::fromBase64(attachments[0].toObject().value("data_b64").toString().toLatin1()) == content);
 }
 
 TEST_F(SmtpClientTest, ExplicitTlsUpgradesWithStartTlsBeforeTheEnvelope)
