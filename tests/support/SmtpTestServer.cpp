@@ -84,6 +84,8 @@ QList<ReceivedMail> SmtpTestServer::messages() const
                 mail.rcptTos.append(value.toString());
             mail.tls = object.value(QStringLiteral("tls")).toBool();
             mail.helo = object.value(QStringLiteral("helo")).toString();
+            mail.sni = object.value(QStringLiteral("sni")).toString();
+            mail.tlsVersion = object.value(QStringLiteral("tls_version")).toString();
             mail.authMechanism = object.value(QStringLiteral("auth_mechanism")).toString();
             mail.authUser = object.value(QStringLiteral("auth_user")).toString();
         }

@@ -17,6 +17,8 @@ struct ReceivedMail
     QString mailFrom;      // the envelope
     QStringList rcptTos;
     bool tls = false;      // whether the session was encrypted when the mail came
+    QString sni;           // the host name the client sent by SNI, empty without
+    QString tlsVersion;    // e.g. "TLSv1.3", empty without TLS
     QString helo;          // the EHLO/HELO argument
     QString authMechanism; // the login method that succeeded, empty without login
     QString authUser;

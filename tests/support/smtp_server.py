@@ -6,7 +6,8 @@
 
 Listens on N (0: any free port) and prints "READY <port>" once it accepts connections.
 Every message it accepts becomes DIR/NNNN.eml (the bytes after DATA, dots unstuffed) and
-DIR/NNNN.json: {"mail_from", "rcpt_tos", "tls", "helo", "auth_mechanism", "auth_user"}.
+DIR/NNNN.json: {"mail_from", "rcpt_tos", "tls", "sni", "tls_version", "helo",
+"auth_mechanism", "auth_user"}.
 AUTH is offered over plain connections too, so tests can log in without TLS.
 It ends when its standard input closes (the test process went away) or on SIGTERM.
 """
@@ -36,11 +37,14 @@ class Recorder:
     async def handle_DATA(self, server, session, envelope):
         self.count += 1
         base = os.path.join(self.outdir, "%04d" % self.count)
+        ssl_object = server.transport.get_extra_info("ssl_object")
         info = {
             "mail_from": envelope.mail_from,
             "rcpt_tos": envelope.rcpt_tos,
-            "tls": server.transport.get_extra_info("ssl_object") is not None,
+            "tls": ssl_object is not None,
             "helo": session.host_name,
+            "sni": getattr(ssl_object, "postello_sni", None) if ssl_object else None,
+            "tls_version": ssl_object.version() if ssl_object else None,
             "auth_mechanism": getattr(session, "postello_mechanism", None),
             "auth_user": (session.auth_data.login.decode() if isinstance(session.auth_data, LoginPassword)
                           else None),
@@ -97,6 +101,10 @@ def main():
     if args.tls != "none":
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.cert, args.key)
+
+        def note_sni(ssl_object, name, _context):
+            ssl_object.postello_sni = name
+        context.sni_callback = note_sni
     offered = [m for m in args.auth.split(",") if m]
     recorder = Recorder(args.outdir, args.user, args.password)
     excluded = [m for m in ("PLAIN", "LOGIN", "CRAM-MD5", "CRAM-SHA1") if m not in offered]

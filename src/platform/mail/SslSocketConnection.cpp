@@ -126,6 +126,11 @@ void SslSocketConnection::handshake(QDeadlineTimer deadline)
 
 void SslSocketConnection::startTls(QDeadlineTimer deadline)
 {
+    // Plain bytes after the STARTTLS answer would be read as if they came encrypted: someone
+    // on the line may have put them there (RFC 3207, section 4.2).
+    if (m_socket->bytesAvailable() > 0)
+        throw PostelloError(MailError::Tls,
+                            QStringLiteral("The server %1 sent data after agreeing to STARTTLS.").arg(endpoint()));
     handshake(deadline);
 }
 

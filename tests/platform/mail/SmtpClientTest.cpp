@@ -117,6 +117,8 @@ TEST_F(SmtpClientTest, ImplicitTlsDeliversEncrypted)
     const QList<ReceivedMail> mails = server.messages();
     ASSERT_EQ(mails.size(), 1);
     EXPECT_TRUE(mails[0].tls);
+    EXPECT_EQ(mails[0].sni, "localhost");
+    EXPECT_TRUE(mails[0].tlsVersion == "TLSv1.3" || mails[0].tlsVersion == "TLSv1.2") << mails[0].tlsVersion.toStdString();
 }
 
 TEST_F(SmtpClientTest, LargeAttachmentArrivesWholeOverTls)
@@ -160,6 +162,18 @@ TEST_F(SmtpClientTest, ExplicitTlsUpgradesWithStartTlsBeforeTheEnvelope)
     const QList<ReceivedMail> mails = server.messages();
     ASSERT_EQ(mails.size(), 1);
     EXPECT_TRUE(mails[0].tls);
+}
+
+TEST_F(SmtpClientTest, PlainBytesAfterTheStartTlsAnswerEndTheSession)
+{
+    ScriptedSmtpServer server;
+    server.setExtensions({"STARTTLS"});
+    server.script("STARTTLS", {"220 2.0.0 Ready to start TLS\r\n250 injected"});
+    auto client = tlsClientFor(server.port(), utUseExplicitTLS);
+    client->connectToServer();
+    EXPECT_EQ(errorOf([&] { client->send(simpleMessage()); }).typeName(), MailError::Tls);
+    for (const QByteArray &line : server.commands())
+        EXPECT_FALSE(line.startsWith("MAIL")) << line.toStdString();
 }
 
 TEST_F(SmtpClientTest, ExplicitTlsGoesOnPlainWhenTheServerOffersNoStartTls)
