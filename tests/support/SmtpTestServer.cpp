@@ -37,6 +37,8 @@ SmtpTestServer::SmtpTestServer(const Options &options)
         arguments << QStringLiteral("--auth") << options.auth.join(u',') << QStringLiteral("--user") << options.user
                   << QStringLiteral("--password") << options.password;
     }
+    if (!options.reject.isEmpty())
+        arguments << QStringLiteral("--reject") << options.reject.join(u',');
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!m_process.waitForStarted(10000))

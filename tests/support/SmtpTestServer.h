@@ -47,6 +47,7 @@ public:
         QString user;      // the one account the server accepts
         QString password;
         quint16 port = 0;  // 0: any free port
+        QStringList reject; // recipients refused at RCPT TO with 550
     };
 
     SmtpTestServer();

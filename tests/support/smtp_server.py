@@ -3,12 +3,14 @@
 
   smtp_server.py --outdir DIR [--port N] [--tls none|starttls|implicit --cert PEM --key PEM]
                  [--auth PLAIN,LOGIN,CRAM-MD5,CRAM-SHA1 --user U --password P]
+                 [--reject ADDRESS,...]
 
 Listens on N (0: any free port) and prints "READY <port>" once it accepts connections.
 Every message it accepts becomes DIR/NNNN.eml (the bytes after DATA, dots unstuffed) and
 DIR/NNNN.json: {"mail_from", "rcpt_tos", "tls", "sni", "tls_version", "helo",
 "auth_mechanism", "auth_user"}.
 AUTH is offered over plain connections too, so tests can log in without TLS.
+RCPT TO for a --reject address gets "550 5.1.1 Mailbox unavailable".
 It ends when its standard input closes (the test process went away) or on SIGTERM.
 """
 import argparse
@@ -28,11 +30,18 @@ from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword, MISSING
 
 
 class Recorder:
-    def __init__(self, outdir, user, password):
+    def __init__(self, outdir, user, password, rejected=()):
         self.outdir = outdir
+        self.rejected = set(rejected)
         self.user = user.encode()
         self.password = password.encode()
         self.count = 0
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address in self.rejected:
+            return "550 5.1.1 Mailbox unavailable"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
         self.count += 1
@@ -95,6 +104,7 @@ def main():
     parser.add_argument("--auth", default="")
     parser.add_argument("--user", default="")
     parser.add_argument("--password", default="")
+    parser.add_argument("--reject", default="")
     args = parser.parse_args()
 
     context = None
@@ -106,7 +116,7 @@ def main():
             ssl_object.postello_sni = name
         context.sni_callback = note_sni
     offered = [m for m in args.auth.split(",") if m]
-    recorder = Recorder(args.outdir, args.user, args.password)
+    recorder = Recorder(args.outdir, args.user, args.password, [a for a in args.reject.split(",") if a])
     excluded = [m for m in ("PLAIN", "LOGIN", "CRAM-MD5", "CRAM-SHA1") if m not in offered]
 
     def factory():
