@@ -25,10 +25,10 @@ struct ProgramState
     qint32 RecipientCount = 0;        // recipient rows placed by the last import (import)
 
     // First-name table (import reloads it). Entries from VornamenAnzahl on are never
-    // consulted. The index maps the ASCII-upper-cased name to the first entry bearing it.
+    // consulted. The index maps a name, without ASCII case, to the first entry bearing it.
     std::vector<TVorname> Vornamen;
     qint32 VornamenAnzahl = 0;
-    QHash<QString, qint32> VornamenIndex;
+    FirstNameIndex VornamenIndex;
 
     qint32 LastSortCol = 0;           // heading sort state (grid mouse handling)
     bool SortDescending = false;

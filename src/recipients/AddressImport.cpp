@@ -4,6 +4,8 @@
 #include "recipients/FirstNames.h"
 #include "recipients/NameAnalysis.h"
 
+#include <algorithm>
+
 namespace {
 // The bar runs from 0 to 10 and moves on every 21st line.
 constexpr int GaugeMaximum = 10;
@@ -62,27 +64,43 @@ AddressLine readNameFields(QStringView &rest, bool exportLayout)
 
 QByteArray ConvertLine(QByteArrayView line)
 {
-    QByteArray s = line.toByteArray();
-    s.removeIf([](char c) { return c == '\''; });
-
-    QByteArray out;
-    out.reserve(s.size());
-    const qsizetype n = s.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = s[i];
-        if (c == '"') {
-            // The character after the opening quote is copied whatever it is, so an empty run
-            // or one that begins with a doubled quote leaves a quote behind.
-            if (++i < n)
-                out += s[i];
-            while (++i < n && s[i] != '"')
-                out += s[i];
-        } else if (c == ',') {
-            out += ';';
-        } else {
-            out += c;
+    // One pass: apostrophes vanish everywhere, so the character "right after" an opening
+    // quote is the next one that is not an apostrophe.
+    if (!line.contains('"') && !line.contains('\'')) {
+        // Most lines: only the commas change.
+        QByteArray out = line.toByteArray();
+        std::replace(out.begin(), out.end(), ',', ';');
+        return out;
+    }
+    enum class Run { Outside, FirstOfQuote, InsideQuote };
+    QByteArray out(line.size(), Qt::Uninitialized);
+    char *o = out.data();
+    Run run = Run::Outside;
+    for (const char c : line) {
+        if (c == '\'')
+            continue;
+        switch (run) {
+        case Run::Outside:
+            if (c == '"')
+                run = Run::FirstOfQuote;
+            else
+                *o++ = (c == ',') ? ';' : c;
+            break;
+        case Run::FirstOfQuote:
+            // Copied whatever it is, so an empty run or one that begins with a doubled quote
+            // leaves a quote behind.
+            *o++ = c;
+            run = Run::InsideQuote;
+            break;
+        case Run::InsideQuote:
+            if (c == '"')
+                run = Run::Outside;
+            else
+                *o++ = c;
+            break;
         }
     }
+    out.truncate(o - out.constData());
     return out;
 }
 
@@ -180,8 +198,9 @@ void Importieren(WindowOps &ui, ProgramState &st)
         const int r = ++row;
         SkipFields(rest, FieldsBeforeTitle);
         const QString title = NextField(rest);
+        const QString number = QString::number(r);
         ui.setRowCount(r + 1);
-        ui.setCell(RecipientColumn::Number, r, QString::number(r));
+        ui.setCell(RecipientColumn::Number, r, number);
         ui.setCell(RecipientColumn::Salutation, r, names.Gesch);
         ui.setCell(RecipientColumn::Title, r, title);
         ui.setCell(RecipientColumn::FirstName, r, CapitalizeFirst(names.VName));
@@ -189,7 +208,7 @@ void Importieren(WindowOps &ui, ProgramState &st)
         ui.setCell(RecipientColumn::Email, r, fields.email);
         ui.setCell(RecipientColumn::DisplayName, r, fields.displayName);
         ui.setText(Control::VonEd, QStringLiteral("1"));
-        ui.setText(Control::BisED, QString::number(r));
+        ui.setText(Control::BisED, number);
         ui.setEnabled(Control::SendBut, true);
     }
 

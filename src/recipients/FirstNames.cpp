@@ -2,7 +2,6 @@
 
 #include "platform/system/ExecutableDir.h"
 #include "platform/text/LineReader.h"
-#include "recipients/AsciiCase.h"
 
 namespace {
 // The progress bar is scaled for a list of about 13000 names and moves every eleventh line.
@@ -23,14 +22,11 @@ TVorname parseEntry(const QString &line)
 void BuildFirstNameIndex(ProgramState &st)
 {
     st.VornamenIndex.clear();
-    st.VornamenIndex.reserve(st.VornamenAnzahl);
+    st.VornamenIndex.reserve(static_cast<size_t>(st.VornamenAnzahl));
     for (qint32 i = 0; i < st.VornamenAnzahl; ++i) {
         const QString &name = st.Vornamen[static_cast<size_t>(i)].name;
-        if (name.isEmpty())
-            continue;
-        QString key = AsciiUpper(name);
-        if (!st.VornamenIndex.contains(key))
-            st.VornamenIndex.insert(std::move(key), i);
+        if (!name.isEmpty())
+            st.VornamenIndex.try_emplace(name, i); // the first entry of a name wins
     }
 }
 
@@ -38,10 +34,10 @@ QString LookupFirstName(const ProgramState &st, const QString &name)
 {
     if (name.isEmpty())
         return {};
-    const auto it = st.VornamenIndex.constFind(AsciiUpper(name));
-    if (it == st.VornamenIndex.constEnd() || it.value() >= st.VornamenAnzahl)
+    const auto it = st.VornamenIndex.find(QStringView(name));
+    if (it == st.VornamenIndex.end() || it->second >= st.VornamenAnzahl)
         return {};
-    return QString(st.Vornamen[static_cast<size_t>(it.value())].sex);
+    return QString(st.Vornamen[static_cast<size_t>(it->second)].sex);
 }
 
 void LoadFirstNames(WindowOps &ui, ProgramState &st)

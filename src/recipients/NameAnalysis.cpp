@@ -13,20 +13,48 @@ QString textAfter(const QString &s, qsizetype index, qsizetype length = 1)
     return s.mid(index + length, AfterLimit);
 }
 
-// Index of the first of the given characters that occurs, tried in order; -1 when none does.
-qsizetype firstOf(const QString &s, std::initializer_list<QChar> candidates)
+// Plain scans: the texts are names of a few dozen characters, for which setting up a
+// library search costs more than the search itself.
+qsizetype find(QStringView s, QStringView needle) noexcept
 {
-    for (QChar c : candidates) {
-        const qsizetype i = s.indexOf(c);
-        if (i >= 0)
+    const char16_t *h = s.utf16();
+    const char16_t *n = needle.utf16();
+    const qsizetype m = needle.size();
+    for (qsizetype i = 0; i + m <= s.size(); ++i) {
+        qsizetype k = 0;
+        while (k < m && h[i + k] == n[k])
+            ++k;
+        if (k == m)
             return i;
     }
     return -1;
 }
 
-bool contains(const QString &s, const char16_t *literal)
+qsizetype find(QStringView s, char16_t c) noexcept
 {
-    return s.contains(QStringView(literal));
+    const char16_t *h = s.utf16();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (h[i] == c)
+            return i;
+    }
+    return -1;
+}
+
+template<typename Needle>
+bool contains(QStringView s, Needle needle) noexcept
+{
+    return find(s, needle) >= 0;
+}
+
+// Index of the first of the given characters that occurs, tried in order; -1 when none does.
+qsizetype firstOf(QStringView s, std::initializer_list<char16_t> candidates) noexcept
+{
+    for (char16_t c : candidates) {
+        const qsizetype i = find(s, c);
+        if (i >= 0)
+            return i;
+    }
+    return -1;
 }
 
 void clearNames(TNamensSatz &r)
@@ -51,9 +79,9 @@ bool isUsableLastName(const QString &n)
 
 QString StripComment(const QString &s)
 {
-    qsizetype p = s.indexOf(QStringView(u" ("));
+    qsizetype p = find(s, QStringView(u" ("));
     if (p < 0)
-        p = s.indexOf(QLatin1Char('('));
+        p = find(s, u'(');
     if (p < 0)
         return s;
     return s.left(p);
@@ -80,7 +108,7 @@ QString CapitalizeFirst(const QString &s)
 
 bool IsRoleMailbox(const QString &address, const QString &lastName)
 {
-    const qsizetype at = address.indexOf(QLatin1Char('@'));
+    const qsizetype at = find(address, u'@');
     const QString local = at >= 0 ? AsciiUpper(QStringView(address).left(at)) : QString();
     const QString last = AsciiUpper(lastName);
     for (const QString &role : RoleMailboxNames) {
@@ -98,7 +126,7 @@ void SwapNames(TNamensSatz &r)
 void MoveNameParticle(TNamensSatz &r)
 {
     for (const char16_t *particle : {u" van", u" von", u" Von", u" Van"}) {
-        const qsizetype p = r.VName.indexOf(QStringView(particle));
+        const qsizetype p = find(r.VName, QStringView(particle));
         if (p < 0)
             continue;
         r.NName = textAfter(r.VName, p) + QLatin1Char(' ') + r.NName;
@@ -111,9 +139,9 @@ QString SexCodeOf(const ProgramState &st, const QString &name, const QString &se
 {
     QString s = name;
     QString rest;
-    if (contains(s, u"Dr."))
+    if (contains(s, QStringView(u"Dr.")))
         s = s.mid(4, AfterLimit);
-    if (const qsizetype blank = s.indexOf(QLatin1Char(' ')); blank >= 0) {
+    if (const qsizetype blank = find(s, u' '); blank >= 0) {
         rest = textAfter(s, blank);
         s.truncate(blank);
     }
@@ -122,7 +150,7 @@ QString SexCodeOf(const ProgramState &st, const QString &name, const QString &se
         return {};
     if (s.size() == 2 && s[1] == QLatin1Char('.'))
         return {};
-    if (const qsizetype hyphen = s.indexOf(QLatin1Char('-')); hyphen >= 0) {
+    if (const qsizetype hyphen = find(s, u'-'); hyphen >= 0) {
         rest = textAfter(s, hyphen);
         s.truncate(hyphen);
     }
@@ -158,7 +186,7 @@ TNamensSatz AnalyseName(const ProgramState &st, const QString &F, const QString 
         const auto either = [&](const char16_t *literal) { return contains(F, literal) || contains(L, literal); };
         if (either(u"@") || either(u"MdB") || either(u"(") || either(u"0"))
             clearNames(r);
-        else if (F.contains(QLatin1Char('.')))
+        else if (contains(F, u'.'))
             return r;
         else if (F.size() > 20)
             clearNames(r);
@@ -170,11 +198,11 @@ TNamensSatz AnalyseName(const ProgramState &st, const QString &F, const QString 
             r.VName.chop(1);
             SwapNames(r);
         }
-        if (const qsizetype comma = r.VName.indexOf(QLatin1Char(',')); comma >= 0) {
+        if (const qsizetype comma = find(r.VName, u','); comma >= 0) {
             r.NName = r.VName.left(comma);
             r.VName = TrimLeadingSpaces(textAfter(r.VName, comma));
         }
-        if (const qsizetype dr = r.VName.indexOf(QStringView(u"Dr.")); dr >= 0) {
+        if (const qsizetype dr = find(r.VName, QStringView(u"Dr.")); dr >= 0) {
             r.VName = textAfter(r.VName, dr, 3);
             r.NName = QStringLiteral("Dr. ") + r.NName;
         }
@@ -200,21 +228,21 @@ TNamensSatz AnalyseName(const ProgramState &st, const QString &F, const QString 
     // 4. The display name, when it is short enough to be a person's name.
     if (!D.isEmpty() && D.size() <= 20) {
         QString t = D;
-        qsizetype cut = D.indexOf(QLatin1Char('@'));
+        qsizetype cut = find(D, u'@');
         if (cut < 0)
-            cut = D.indexOf(QStringView(u" ("));
+            cut = find(D, QStringView(u" ("));
         if (cut < 0)
-            cut = D.indexOf(QStringView(u" - "));
+            cut = find(D, QStringView(u" - "));
         if (cut >= 0)
             t = D.left(cut);
 
-        if (!contains(t, u"MdB") && !t.contains(QLatin1Char('0'))) {
-            const qsizetype p = firstOf(t, {QLatin1Char(' '), QLatin1Char(','), QLatin1Char('.')});
+        if (!contains(t, QStringView(u"MdB")) && !contains(t, u'0')) {
+            const qsizetype p = firstOf(t, {u' ', u',', u'.'});
             if (p >= 0) {
                 r.VName = t.left(p);
                 r.NName = textAfter(t, p);
                 // Of three words the first two form the first name.
-                if (const qsizetype blank = r.NName.indexOf(QLatin1Char(' ')); blank >= 0) {
+                if (const qsizetype blank = find(r.NName, u' '); blank >= 0) {
                     r.VName = r.VName + QLatin1Char(' ') + r.NName.left(blank);
                     r.NName = textAfter(r.NName, blank);
                 }
@@ -242,11 +270,11 @@ TNamensSatz AnalyseName(const ProgramState &st, const QString &F, const QString 
     }
 
     // 5. The local part of the e-mail address.
-    if (contains(A, u"MdB") || A.contains(QLatin1Char('(')) || A.contains(QLatin1Char('0')))
+    if (contains(A, QStringView(u"MdB")) || contains(A, u'(') || contains(A, u'0'))
         return r;
-    const qsizetype at = A.indexOf(QLatin1Char('@'));
+    const qsizetype at = find(A, u'@');
     const QString m = at >= 0 ? A.left(at) : QString();
-    const qsizetype p = firstOf(m, {QLatin1Char('.'), QLatin1Char('-'), QLatin1Char('_')});
+    const qsizetype p = firstOf(m, {u'.', u'-', u'_'});
     if (p >= 0) {
         if (r.VName.isEmpty())
             r.VName = m.left(p);

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QChar>
 
+#include "recipients/AsciiCase.h"
+
+#include <unordered_map>
+
 // Columns of the recipient grid `Adressen`; row 0 holds the headings.
 namespace RecipientColumn {
 inline constexpr int Number = 0;
@@ -40,3 +44,7 @@ inline const QString RoleMailboxNames[9] = {
     QStringLiteral("SUPPORT"), QStringLiteral("SERVICE"), QStringLiteral("EMAIL"),
     QStringLiteral("SALES"), QStringLiteral("ADMIN"), QStringLiteral("WEBMASTER"),
 };
+
+// The first-name table's index: a name, compared without ASCII case, to the first entry
+// bearing it.
+using FirstNameIndex = std::unordered_map<QString, qint32, AsciiCaseHash, AsciiCaseEqual>;

@@ -1,0 +1,91 @@
+// Speed of the address import: 64000 recipients (the grid's limit) into the headless window,
+// with the shipped first-name list. `bench_import --write-addresses FILE` writes the same
+// address file, for timing postello-check on it.
+#include "app/HeadlessWindow.h"
+#include "app/ProgramState.h"
+#include "platform/system/ExecutableDir.h"
+#include "recipients/AddressImport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace {
+
+// A mixed list in the standard layout: names in the name fields, in the display name only,
+// in the address only, last name first, titles, and a few lines without any first name.
+QByteArray addressFile(int count)
+{
+    static const char *const first[] = {"Hans", "Sabine", "J\xC3\xBCrgen", "Maria", "Peter", "Andrea",
+                                        "Uwe", "Heike", "Thomas", "Claudia", "Michael", "Petra"};
+    static const char *const last[] = {"Meier", "Schulz", "M\xC3\xBCller", "Schmidt", "Weber", "Becker",
+                                       "Wagner", "Hoffmann", "von Berg", "Klein", "Wolf", "Neumann"};
+    QByteArray data;
+    data.reserve(count * 90);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray f = first[i % 12];
+        const QByteArray l = last[(i / 12) % 12];
+        const QByteArray mail = "user" + QByteArray::number(i) + "@example.org";
+        switch (i % 8) {
+        case 0: data += "Herr;" + f + ";" + l + ";" + f + " " + l + ";" + mail; break;
+        case 1: data += ";" + l + ", " + f + ";;;" + mail; break;
+        case 2: data += ";;;" + f + " " + l + ";" + mail; break;
+        case 3: data += "Frau," + l + "," + f + ",\"" + l + ", " + f + "\"," + mail; break;
+        case 4: data += ";;;;" + f.toLower() + "." + l.toLower() + "@example.org"; break;
+        case 5: data += ";" + f + ";" + l + ";;" + mail + QByteArray(20, ';') + "Dr."; break;
+        case 6: data += ";Dr. " + f + ";" + l + " (Vertrieb);;" + mail; break;
+        default: data += ";;;;info" + QByteArray::number(i) + "@example.org"; break;
+        }
+        data += "\r\n";
+    }
+    return data;
+}
+
+constexpr int Recipients = 64000;
+
+void BM_Import64000(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("addresses.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        state.SkipWithError("cannot write the address file");
+        return;
+    }
+    file.write(addressFile(Recipients));
+    file.close();
+    setExecutableDirForTesting(QStringLiteral(POSTELLO_SOURCE_DIR "/data"));
+
+    qint32 accepted = 0;
+    for (auto _ : state) {
+        HeadlessWindow ui;
+        ProgramState st;
+        ui.queueDialogAnswer(Dialog::OpenDialog1, path);
+        Importieren(ui, st);
+        accepted = st.RecipientCount;
+        benchmark::DoNotOptimize(accepted);
+    }
+    state.counters["accepted"] = accepted;
+    state.SetItemsProcessed(state.iterations() * Recipients);
+}
+BENCHMARK(BM_Import64000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--write-addresses") == 0) {
+        QFile file(QString::fromLocal8Bit(argv[2]));
+        if (!file.open(QIODevice::WriteOnly))
+            return 2;
+        file.write(addressFile(Recipients));
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,64 @@
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+struct CheckRun
+{
+    int exitCode = -1;
+    QString out, err;
+};
+
+// Runs the built postello-check beside the shipped first-name list.
+CheckRun runCheck(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(POSTELLO_OUTPUT_DIR "/postello-check"), args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(PostelloCheck, PrintsRowsRefusalsAndExitStatus)
+{
+    QTemporaryDir dir;
+    const QString some = dir.filePath("some.csv");
+    const QString none = dir.filePath("none.csv");
+    QFile f(some);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xef\xbb\xbf;J\xc3\xbcrgen;M\xc3\xbcller;;jm@example.de;;;;;;;;;;;;;;;;;;;;Dr.\n;;Meier;;m@example.de\n");
+    f.close();
+    QFile g(none);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write(";;Meier;;m@example.de\n");
+    g.close();
+
+    struct Row { QStringList args; int exitCode; QString out, err; };
+    const Row rows[] = {
+        {{some}, 0, QStringLiteral("1\tHerr\tDr.\tJürgen\tMüller\tjm@example.de\t\n"), "refused: m@example.de\n"},
+        {{"--english", some}, 0, QStringLiteral("1\tMr.\tDr.\tJürgen\tMüller\tjm@example.de\t\n"), "refused: m@example.de\n"},
+        {{none}, 1, "", "refused: m@example.de\n"},
+        {{dir.filePath("missing.csv")}, 2, "", ""},
+        {{}, 2, "", ""},
+    };
+    for (const Row &row : rows) {
+        const CheckRun run = runCheck(row.args);
+        EXPECT_EQ(run.exitCode, row.exitCode) << row.args.join(' ').toStdString();
+        EXPECT_EQ(run.out, row.out);
+        if (row.exitCode == 2)
+            EXPECT_FALSE(run.err.isEmpty());
+        else
+            EXPECT_EQ(run.err, row.err);
+    }
+    EXPECT_TRUE(runCheck({dir.filePath("missing.csv")}).err.contains("missing.csv"));
+}
+
+TEST(PostelloCheck, ReadsTheSampleList)
+{
+    const CheckRun run = runCheck({QStringLiteral(POSTELLO_SOURCE_DIR "/data/Beispiel-Adressen.csv")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_GE(run.out.count('\n'), 10);
+}
+}
