@@ -1,0 +1,184 @@
+// One mail composed from a grid row and the window, sent to a real aiosmtpd and read back
+// with Python's email package.
+#include "support/PythonMailParser.h"
+#include "support/SmtpTestServer.h"
+#include "support/TestApplication.h"
+#include "support/TestCertificates.h"
+
+#include "app/HeadlessWindow.h"
+#include "app/ProgramState.h"
+#include "platform/mail/MailErrors.h"
+#include "platform/system/Error.h"
+#include "sending/SmtpDispatch.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SmtpDispatchTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ensureCoreApplication();
+        TestCertificates::trustTestCaInProcess();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        attachment = dir.filePath(QStringLiteral("Anlage Übersicht.pdf"));
+        attachmentBytes.clear();
+        QFile f(attachment);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 4096; ++i)
+            attachmentBytes.append(static_cast<char>(i * 7));
+        f.write(attachmentBytes);
+        f.close();
+
+        ui.setCell(1, 1, QStringLiteral("Herr"));
+        ui.setCell(2, 1, QStringLiteral("Dr."));
+        ui.setCell(3, 1, QStringLiteral("Klaus"));
+        ui.setCell(4, 1, QStringLiteral("Weber"));
+        ui.setCell(5, 1, QStringLiteral("klaus.weber@example.org"));
+        ui.setText(Control::edtTo, QStringLiteral("klaus.weber@example.org"));
+        ui.setChosenItem(Control::AnredeWahl, 1);
+        ui.setChecked(Control::chkTitel, true);
+        ui.setText(Control::edtSubject, QStringLiteral("Grüße aus Köln"));
+        ui.memoClear(Control::Memo1);
+        for (const char *line : {"wir laden Sie ein.", ".Punkt am Zeilenanfang", "", "Viele Grüße"})
+            ui.memoAppendLine(Control::Memo1, QString::fromUtf8(line));
+        ui.setText(Control::FName, attachment);
+        ui.setChosenItem(Control::cboPriority, 0);
+        ui.setChecked(Control::chkReturnReceipt, true);
+        ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
+        st.MaleCode = QStringLiteral("Herr");
+        st.FemaleCode = QStringLiteral("Frau");
+        st.smtpSettings.ServerName = QStringLiteral("localhost");
+        st.smtpSettings.ServerPort = 25;
+    }
+
+    QJsonObject onlyMail(const SmtpTestServer &server)
+    {
+        const QList<ReceivedMail> mails = server.messages();
+        EXPECT_EQ(mails.size(), 1);
+        return mails.isEmpty() ? QJsonObject() : PythonMailParser::parseFile(mails.first().path);
+    }
+
+    QTemporaryDir dir;
+    QString attachment;
+    QByteArray attachmentBytes;
+    HeadlessWindow ui;
+    ProgramState st;
+};
+
+TEST_F(SmtpDispatchTest, PlainSessionOnPort25CarriesEveryItemOfTheWindow)
+{
+    SmtpTestServer server({.port = 25});
+    SendViaSmtp(ui, st, 1);
+
+    const QJsonObject mail = onlyMail(server);
+    EXPECT_EQ(PythonMailParser::header(mail, "From"), "absender@example.org");
+    EXPECT_EQ(PythonMailParser::header(mail, "To"), "klaus.weber@example.org");
+    EXPECT_EQ(PythonMailParser::header(mail, "Subject"), "Grüße aus Köln");
+    EXPECT_TRUE(PythonMailParser::header(mail, "X-Priority").startsWith(QLatin1Char('1')));
+    EXPECT_EQ(PythonMailParser::header(mail, "Disposition-Notification-To"), "absender@example.org");
+    EXPECT_EQ(PythonMailParser::headerCount(mail, "Reply-To"), 0);
+    EXPECT_EQ(mail["text_charset"].toString(), "utf-8");
+    EXPECT_EQ(mail["text"].toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+              "Sehr geehrter Herr Dr. Weber,\nwir laden Sie ein.\n.Punkt am Zeilenanfang\n\nViele Grüße\n");
+    const QJsonArray files = mail["attachments"].toArray();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files[0].toObject()["filename"].toString(), "Anlage Übersicht.pdf");
+    EXPECT_EQ(QByteArray::fromBase64(files[0].toObject()["data_b64"].toString().toLatin1()), attachmentBytes);
+    EXPECT_FALSE(server.messages().first().tls);
+
+    EXPECT_EQ(ui.text(Control::Sendlab), DispatchText::Sent);
+    EXPECT_EQ(ui.progressPosition(Control::ProgressBar1), 100);
+    EXPECT_TRUE(ui.isVisible(Control::Sending));
+}
+
+TEST_F(SmtpDispatchTest, EveryOtherPortGoesThroughTheSecureClient)
+{
+    const TestCertificates &certs = TestCertificates::instance();
+    SmtpTestServer server({.tls = SmtpTestServer::Tls::Implicit, .certFile = certs.server().cert,
+                           .keyFile = certs.server().key, .auth = {QStringLiteral("PLAIN")},
+                           .user = QStringLiteral("anna"), .password = QStringLiteral("geheim")});
+    st.smtpSettings.ServerPort = server.port();
+    st.smtpSettings.ServerUser = QStringLiteral("anna");
+    st.smtpSettings.ServerPassword = QStringLiteral("geheim");
+    SendViaSmtp(ui, st, 1);
+    ASSERT_EQ(server.messages().size(), 1);
+    EXPECT_TRUE(server.messages().first().tls);
+    EXPECT_EQ(server.messages().first().authMechanism, "PLAIN");
+}
+
+TEST_F(SmtpDispatchTest, DefaultLoginOnThePlainSessionOnlyWithAUserName)
+{
+    for (const QString user : {QStringLiteral("anna"), QString()}) {
+        SmtpTestServer server({.auth = {QStringLiteral("LOGIN")}, .user = QStringLiteral("anna"),
+                               .password = QStringLiteral("geheim"), .port = 25});
+        st.smtpSettings.ServerUser = user;
+        st.smtpSettings.ServerPassword = QStringLiteral("geheim");
+        SendViaSmtp(ui, st, 1);
+        ASSERT_EQ(server.messages().size(), 1);
+        EXPECT_EQ(server.messages().first().authMechanism, user.isEmpty() ? QString() : QStringLiteral("LOGIN"));
+    }
+}
+
+TEST_F(SmtpDispatchTest, FormZeroStartsWithTheMemoAndTwoAddressesGiveTwoRecipients)
+{
+    SmtpTestServer server({.port = 25});
+    ui.setChosenItem(Control::AnredeWahl, 0);
+    ui.setText(Control::FName, QString());
+    ui.setChecked(Control::chkReturnReceipt, false);
+    ui.setText(Control::edtTo, QStringLiteral("a@example.org, Bert <b@example.org>"));
+    // Edited but not saved: the session keeps to the saved settings.
+    ui.setText(Control::SMTPServer, QStringLiteral("anderer.example.invalid"));
+    SendViaSmtp(ui, st, 1);
+
+    ASSERT_EQ(server.messages().size(), 1);
+    EXPECT_EQ(server.messages().first().rcptTos, (QStringList{"a@example.org", "b@example.org"}));
+    const QJsonObject mail = onlyMail(server);
+    EXPECT_TRUE(mail["text"].toString().startsWith(QStringLiteral("wir laden Sie ein.")));
+    EXPECT_EQ(PythonMailParser::headerCount(mail, "Disposition-Notification-To"), 0);
+    EXPECT_TRUE(mail["attachments"].toArray().isEmpty());
+}
+
+TEST_F(SmtpDispatchTest, FailuresAreRaisedWithOneDiagnosticLine)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> prepare;
+        QString type;
+    };
+    const Case cases[] = {
+        {"unreadable attachment", [&] { ui.setText(Control::FName, dir.filePath("fehlt.pdf")); }, ErrorType::FileOpen},
+        {"injected recipient", [&] { ui.setText(Control::edtTo, "x@example.org\r\nRCPT TO:<y@example.org>"); },
+         MailError::Address},
+        {"no server", [&] { st.smtpSettings.ServerPort = 1; }, MailError::Socket},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.prepare();
+        testing::internal::CaptureStdout();
+        try {
+            SendViaSmtp(ui, st, 1);
+            ADD_FAILURE() << "no error";
+        } catch (const PostelloError &e) {
+            EXPECT_EQ(e.typeName(), c.type);
+        }
+        const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_TRUE(out.startsWith(c.type + QStringLiteral(": "))) << out.toStdString();
+        EXPECT_EQ(out.count(QLatin1Char('\n')), 1);
+        EXPECT_NE(ui.text(Control::Sendlab), DispatchText::Sent);
+    }
+}
+
+} // namespace
