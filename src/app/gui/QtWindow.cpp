@@ -1,0 +1,622 @@
+#include "app/gui/QtWindow.h"
+
+#include "app/gui/FlagPicture.h"
+#include "app/gui/FontSubstitutions.h"
+#include "app/gui/MemoWidget.h"
+#include "app/gui/RadioGroup.h"
+#include "app/gui/RecipientGrid.h"
+#include "app/gui/VisualStyle.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+using K = ControlKind;
+
+// The unnamed panels of the bottom area, which frame the memo and the two headings. The
+// named controls inside them are placed in their named panel's coordinates already.
+struct UnnamedPanel
+{
+    Control parent;
+    int x, y, width, height;
+    int border; // inner border width in pixels
+};
+constexpr UnnamedPanel UnnamedPanels[] = {
+    {Control::Panel3, 7, 10, 357, 33, 0},  // heading over the mail text
+    {Control::Panel3, 1, 40, 422, 369, 5}, // frame around Memo1
+    {Control::Panel4, 0, 8, 569, 35, 0},   // heading over the recipient list
+};
+
+// Panels with a raised border; the others have none.
+bool hasRaisedBorder(Control c) { return c == Control::Panel1; }
+
+const char *kindName(ControlKind kind)
+{
+    switch (kind) {
+    case K::Window: return "Window";
+    case K::Panel: return "Panel";
+    case K::Button: return "Button";
+    case K::Label: return "Label";
+    case K::Edit: return "Edit";
+    case K::PasswordEdit: return "PasswordEdit";
+    case K::Memo: return "Memo";
+    case K::CheckBox: return "CheckBox";
+    case K::RadioGroup: return "RadioGroup";
+    case K::ComboBox: return "ComboBox";
+    case K::ProgressBar: return "ProgressBar";
+    case K::Image: return "Image";
+    case K::Bevel: return "Bevel";
+    case K::Grid: return "Grid";
+    }
+    return "";
+}
+
+// Colours written into the active and inactive groups only, so a disabled control still greys.
+void setTextColour(QWidget *w, QPalette::ColorRole role, quint32 rgb)
+{
+    QPalette pal = w->palette();
+    const QColor colour = QColor::fromRgb(rgb);
+    pal.setColor(QPalette::Active, role, colour);
+    pal.setColor(QPalette::Inactive, role, colour);
+    w->setPalette(pal);
+}
+
+QString objectNameOf(Control c)
+{
+    return controlName(c).replace(QLatin1Char('.'), QLatin1Char('_'));
+}
+
+void centreOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+} // namespace
+
+QtWindow::QtWindow()
+{
+    FontSubstitutions::install();
+    VisualStyle::loadResources();
+    build();
+}
+
+QtWindow::~QtWindow()
+{
+    // Dialogs are parented to the main window; let them go first.
+    m_dialogs.clear();
+}
+
+QtWindow::DialogDesign QtWindow::dialogDesign(Dialog d)
+{
+    switch (d) {
+    case Dialog::OpenDialog1: return {QStringLiteral("Mail-Adess-Datei"), QStringLiteral("MailAdressen|*.csv")};
+    case Dialog::OpenDialog2: return {QStringLiteral("Anhang"), QString()};
+    case Dialog::OpenDialog3: return {QStringLiteral("Mailtext-Datei"), QStringLiteral("Textdatei |*.txt")};
+    }
+    return {};
+}
+
+QStringList QtWindow::nameFilters(const QString &designFilter)
+{
+    QStringList filters;
+    const QStringList parts = designFilter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1].trimmed();
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters.append(QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns));
+    }
+    return filters;
+}
+
+void QtWindow::build()
+{
+    for (const ControlDesign &d : mainFormDesign()) {
+        QWidget *w = nullptr;
+        if (d.kind == K::Window) {
+            const Qt::WindowFlags toolFrame =
+                Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+            auto window = std::make_unique<QWidget>(nullptr, d.control == Control::Sending
+                                                                 ? toolFrame | Qt::WindowStaysOnTopHint
+                                                                 : toolFrame);
+            w = window.get();
+            w->setWindowTitle(d.text);
+            w->setWindowIcon(QIcon(QStringLiteral(":/icons/postello.svg")));
+            w->setFixedSize(d.width, d.height);
+            w->setFont(FontSubstitutions::windowDefaultFont());
+            // Only the main window ends the program, and only through quitWhenIdle.
+            w->setAttribute(Qt::WA_QuitOnClose, false);
+            if (d.control == Control::MainForm) {
+                w->installEventFilter(this);
+                m_mainForm = std::move(window);
+            } else if (d.control == Control::Sending) {
+                centreOnScreen(w);
+                m_sending = std::move(window);
+            } else {
+                w->move(d.x, d.y);
+                m_fehlForm = std::move(window);
+            }
+        } else {
+            w = createControl(d, widget(d.parent));
+            w->setGeometry(d.x, d.y, d.width, d.height);
+            if (d.fontPx > 0)
+                w->setFont(FontSubstitutions::controlFont(d.fontFamily, d.fontPx, d.bold));
+            w->setEnabled(d.enabled);
+            wireEvents(d, w);
+        }
+        w->setObjectName(objectNameOf(d.control));
+        w->setProperty("designKind", QString::fromLatin1(kindName(d.kind)));
+        m_widgets[static_cast<int>(d.control)] = w;
+        if (d.control == Control::Panel3 || d.control == Control::Panel4)
+            addUnnamedPanels(d.control);
+    }
+    memo(Control::Memo1)->setLines(memoSampleText());
+    for (Control c : {Control::Memo1, Control::FehlForm_Memo1})
+        memo(c)->settleLayout();
+}
+
+QWidget *QtWindow::createControl(const ControlDesign &d, QWidget *parent)
+{
+    switch (d.kind) {
+    case K::Window:
+        break;
+    case K::Panel: {
+        auto *panel = new QFrame(parent);
+        if (hasRaisedBorder(d.control))
+            panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        return panel;
+    }
+    case K::Button: {
+        auto *button = new QPushButton(d.text, parent);
+        button->setAutoDefault(false);
+        // The import button is skipped by the Tab key.
+        if (d.control == Control::ImportBut)
+            button->setFocusPolicy(Qt::ClickFocus);
+        return button;
+    }
+    case K::Label: {
+        auto *label = new QLabel(d.text, parent);
+        label->setTextFormat(Qt::PlainText);
+        // The sending window's labels are centred; the others start at their top left.
+        label->setAlignment(d.parent == Control::Sending ? Qt::AlignHCenter | Qt::AlignTop
+                                                         : Qt::AlignLeft | Qt::AlignTop);
+        if (d.textRgb)
+            setTextColour(label, QPalette::WindowText, *d.textRgb);
+        return label;
+    }
+    case K::Edit:
+    case K::PasswordEdit: {
+        auto *edit = new QLineEdit(d.text, parent);
+        if (d.kind == K::PasswordEdit) {
+            edit->setEchoMode(QLineEdit::Password);
+            edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // '*'
+        }
+        return edit;
+    }
+    case K::Memo: {
+        auto *memoWidget = new MemoWidget(parent);
+        if (!d.text.isEmpty())
+            memoWidget->setLines({d.text});
+        if (d.textRgb)
+            setTextColour(memoWidget, QPalette::Text, *d.textRgb);
+        return memoWidget;
+    }
+    case K::CheckBox: {
+        auto *box = new QCheckBox(d.text, parent);
+        box->setChecked(d.chosen == 1);
+        if (d.textRgb)
+            setTextColour(box, QPalette::WindowText, *d.textRgb);
+        return box;
+    }
+    case K::RadioGroup: {
+        auto *group = new RadioGroup(d.text, d.items, d.columns, parent);
+        group->setChosen(d.chosen);
+        return group;
+    }
+    case K::ComboBox: {
+        auto *combo = new QComboBox(parent);
+        combo->setEditable(false);
+        combo->addItems(d.items);
+        combo->setCurrentIndex(d.chosen);
+        return combo;
+    }
+    case K::ProgressBar: {
+        auto *bar = new QProgressBar(parent);
+        bar->setRange(0, d.chosen);
+        bar->setValue(0);
+        bar->setTextVisible(false);
+        m_progressSteps[d.control] = 1;
+        return bar;
+    }
+    case K::Image:
+        return new FlagPicture(d.control == Control::ImageDeut ? QStringLiteral(":/flags/german.svg")
+                                                               : QStringLiteral(":/flags/british.svg"),
+                               parent);
+    case K::Bevel: {
+        auto *bevel = new QFrame(parent);
+        bevel->setFrameStyle((d.height <= 2 ? QFrame::HLine : QFrame::Box) | QFrame::Sunken);
+        bevel->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return bevel;
+    }
+    case K::Grid: {
+        m_grid = new RecipientGrid(DesignGridCols, DesignGridRows, parent);
+        for (int c = 0; c < DesignGridCols; ++c)
+            m_grid->setColWidth(c, DesignGridColWidths[c]);
+        m_grid->widget()->setFont(FontSubstitutions::controlFont(QString(), DesignGridFontPx, false));
+        return m_grid->widget();
+    }
+    }
+    return new QWidget(parent);
+}
+
+void QtWindow::addUnnamedPanels(Control panel)
+{
+    for (const UnnamedPanel &p : UnnamedPanels) {
+        if (p.parent != panel)
+            continue;
+        auto *frame = new QFrame(widget(panel));
+        frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        frame->setGeometry(p.x, p.y, p.width, p.height);
+        frame->setProperty("designKind", QStringLiteral("InnerPanel"));
+        frame->setProperty("borderWidth", p.border);
+    }
+}
+
+void QtWindow::wireEvents(const ControlDesign &d, QWidget *w)
+{
+    const Control c = d.control;
+    switch (d.kind) {
+    case K::Button:
+        connect(static_cast<QPushButton *>(w), &QPushButton::clicked, this, [this, c] { raise(c, UserEvent::Click); });
+        break;
+    case K::Image:
+        connect(static_cast<FlagPicture *>(w), &FlagPicture::clicked, this, [this, c] { raise(c, UserEvent::Click); });
+        break;
+    case K::RadioGroup:
+        connect(static_cast<RadioGroup *>(w), &RadioGroup::userChose, this,
+                [this, c] { raise(c, UserEvent::ItemChosen); });
+        break;
+    case K::Memo:
+        connect(static_cast<MemoWidget *>(w), &MemoWidget::clicked, this, [this, c] { raise(c, UserEvent::Click); });
+        connect(static_cast<MemoWidget *>(w), &MemoWidget::doubleClicked, this,
+                [this, c] { raise(c, UserEvent::DoubleClick); });
+        break;
+    case K::Grid:
+        connect(m_grid, &RecipientGrid::mouseUp, this, &QtWindow::raiseGridMouseUp);
+        break;
+    default:
+        break;
+    }
+}
+
+template<typename Fn> void QtWindow::runHandler(Fn &&handler)
+{
+    if (!m_sink)
+        return;
+    ++m_handlerDepth;
+    // The main form shows its handlers' errors itself; an exception must never unwind
+    // through Qt's event dispatch, so anything that still gets here is shown too.
+    try {
+        handler();
+    } catch (const std::exception &e) {
+        errorBox(QString::fromUtf8(e.what()));
+    } catch (...) {
+        errorBox(QStringLiteral("Unbekannter Fehler"));
+    }
+    --m_handlerDepth;
+    quitWhenIdle();
+}
+
+void QtWindow::raise(Control c, UserEvent event)
+{
+    runHandler([&] { m_sink->controlEvent(c, event); });
+}
+
+void QtWindow::raiseGridMouseUp(MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y)
+{
+    runHandler([&] { m_sink->gridMouseUp(button, modifiers, x, y); });
+}
+
+void QtWindow::quitWhenIdle()
+{
+    if (m_quitRequested && m_handlerDepth == 0)
+        QCoreApplication::exit(0);
+}
+
+bool QtWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_mainForm.get() && event->type() == QEvent::Close) {
+        // Nothing is asked and nothing is saved; a running handler finishes first.
+        m_quitRequested = true;
+        quitWhenIdle();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void QtWindow::showMainWindow()
+{
+    centreOnScreen(m_mainForm.get());
+    m_mainForm->show();
+}
+
+MemoWidget *QtWindow::memo(Control c) const
+{
+    return designOf(c).kind == K::Memo ? static_cast<MemoWidget *>(widget(c)) : nullptr;
+}
+
+RadioGroup *QtWindow::radioGroup(Control c) const
+{
+    return designOf(c).kind == K::RadioGroup ? static_cast<RadioGroup *>(widget(c)) : nullptr;
+}
+
+// --- Texts, states, choices ---
+
+QString QtWindow::text(Control c) const
+{
+    QWidget *w = widget(c);
+    switch (designOf(c).kind) {
+    case K::Window: return w->windowTitle();
+    case K::Button: return static_cast<QPushButton *>(w)->text();
+    case K::Label: return static_cast<QLabel *>(w)->text();
+    case K::Edit:
+    case K::PasswordEdit: return static_cast<QLineEdit *>(w)->text();
+    case K::CheckBox: return static_cast<QCheckBox *>(w)->text();
+    case K::RadioGroup: return static_cast<RadioGroup *>(w)->title();
+    default: return {};
+    }
+}
+
+void QtWindow::setText(Control c, const QString &text)
+{
+    QWidget *w = widget(c);
+    switch (designOf(c).kind) {
+    case K::Window: w->setWindowTitle(text); break;
+    case K::Button: static_cast<QPushButton *>(w)->setText(text); break;
+    case K::Label: static_cast<QLabel *>(w)->setText(text); break;
+    case K::Edit:
+    case K::PasswordEdit: static_cast<QLineEdit *>(w)->setText(text); break;
+    case K::CheckBox: static_cast<QCheckBox *>(w)->setText(text); break;
+    case K::RadioGroup: static_cast<RadioGroup *>(w)->setTitle(text); break;
+    default: break;
+    }
+}
+
+bool QtWindow::isEnabled(Control c) const
+{
+    const QWidget *w = widget(c);
+    // A control's own flag, not whether its window happens to be enabled.
+    return w->isWindow() ? w->isEnabled() : w->isEnabledTo(w->parentWidget());
+}
+
+void QtWindow::setEnabled(Control c, bool enabled) { widget(c)->setEnabled(enabled); }
+
+bool QtWindow::isVisible(Control c) const
+{
+    const QWidget *w = widget(c);
+    return w->isWindow() ? w->isVisible() : w->isVisibleTo(w->window());
+}
+
+void QtWindow::setVisible(Control c, bool visible) { widget(c)->setVisible(visible); }
+
+QStringList QtWindow::items(Control c) const
+{
+    if (RadioGroup *group = radioGroup(c))
+        return group->items();
+    if (designOf(c).kind == K::ComboBox) {
+        auto *combo = static_cast<QComboBox *>(widget(c));
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i)
+            texts.append(combo->itemText(i));
+        return texts;
+    }
+    return {};
+}
+
+void QtWindow::setItemText(Control c, int index, const QString &text)
+{
+    if (RadioGroup *group = radioGroup(c))
+        group->setItemText(index, text);
+    else if (designOf(c).kind == K::ComboBox && index >= 0 && index < static_cast<QComboBox *>(widget(c))->count())
+        static_cast<QComboBox *>(widget(c))->setItemText(index, text);
+}
+
+int QtWindow::chosenItem(Control c) const
+{
+    if (RadioGroup *group = radioGroup(c))
+        return group->chosen();
+    if (designOf(c).kind == K::ComboBox)
+        return static_cast<QComboBox *>(widget(c))->currentIndex();
+    return -1;
+}
+
+void QtWindow::setChosenItem(Control c, int index)
+{
+    if (RadioGroup *group = radioGroup(c)) {
+        if (index < 0 || index >= group->items().size())
+            index = -1;
+        if (index == group->chosen())
+            return;
+        group->setChosen(index);
+        // A different choice by the program counts as the user's.
+        raise(c, UserEvent::ItemChosen);
+    } else if (designOf(c).kind == K::ComboBox) {
+        auto *combo = static_cast<QComboBox *>(widget(c));
+        combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+    }
+}
+
+bool QtWindow::isChecked(Control c) const
+{
+    return designOf(c).kind == K::CheckBox && static_cast<QCheckBox *>(widget(c))->isChecked();
+}
+
+void QtWindow::setChecked(Control c, bool checked)
+{
+    if (designOf(c).kind == K::CheckBox)
+        static_cast<QCheckBox *>(widget(c))->setChecked(checked);
+}
+
+// --- Memos ---
+
+void QtWindow::memoClear(Control c)
+{
+    if (MemoWidget *m = memo(c))
+        m->clearLines();
+}
+
+void QtWindow::memoAppendLine(Control c, const QString &line)
+{
+    if (MemoWidget *m = memo(c))
+        m->appendLine(line);
+}
+
+int QtWindow::memoLineCount(Control c) const
+{
+    const MemoWidget *m = memo(c);
+    return m ? m->displayLineCount() : 0;
+}
+
+QString QtWindow::memoLine(Control c, int index) const
+{
+    const MemoWidget *m = memo(c);
+    return m ? m->displayLine(index) : QString();
+}
+
+QString QtWindow::memoText(Control c) const
+{
+    const MemoWidget *m = memo(c);
+    return m ? m->wholeText() : QString();
+}
+
+// --- The recipient grid ---
+
+QString QtWindow::cell(int col, int row) const { return m_grid->cell(col, row); }
+void QtWindow::setCell(int col, int row, const QString &text) { m_grid->setCell(col, row, text); }
+int QtWindow::rowCount() const { return m_grid->rowCount(); }
+void QtWindow::setRowCount(int rows) { m_grid->setRowCount(rows); }
+int QtWindow::colCount() const { return m_grid->colCount(); }
+int QtWindow::colWidth(int col) const { return m_grid->colWidth(col); }
+int QtWindow::rowHeight(int row) const { return m_grid->rowHeight(row); }
+int QtWindow::selectedRow() const { return m_grid->selectedRow(); }
+void QtWindow::setSelectedRow(int row) { m_grid->setSelectedRow(row); }
+int QtWindow::topRow() const { return m_grid->topRow(); }
+void QtWindow::setTopRow(int row) { m_grid->setTopRow(row); }
+void QtWindow::setFontStyle(int col, int style) { m_grid->setFontStyle(col, style); }
+void QtWindow::setJustStyle(int col, int style) { m_grid->setJustStyle(col, style); }
+
+// --- Progress bars ---
+
+namespace {
+QProgressBar *progressBar(QWidget *w)
+{
+    return qobject_cast<QProgressBar *>(w);
+}
+} // namespace
+
+void QtWindow::setProgressRange(Control c, int minimum, int maximum)
+{
+    checkProgressRange(minimum, maximum);
+    if (QProgressBar *bar = progressBar(widget(c))) {
+        const int position = bar->value();
+        bar->setRange(minimum, maximum);
+        // QProgressBar resets a value outside the new range; the position is kept within it.
+        bar->setValue(qBound(minimum, position, maximum));
+    }
+}
+
+void QtWindow::setProgressStep(Control c, int step)
+{
+    if (progressBar(widget(c)))
+        m_progressSteps[c] = step;
+}
+
+void QtWindow::setProgressPosition(Control c, int position)
+{
+    if (QProgressBar *bar = progressBar(widget(c)))
+        bar->setValue(qBound(bar->minimum(), position, bar->maximum()));
+}
+
+int QtWindow::progressMinimum(Control c) const
+{
+    const QProgressBar *bar = progressBar(widget(c));
+    return bar ? bar->minimum() : 0;
+}
+
+int QtWindow::progressMaximum(Control c) const
+{
+    const QProgressBar *bar = progressBar(widget(c));
+    return bar ? bar->maximum() : 0;
+}
+
+int QtWindow::progressStep(Control c) const
+{
+    const auto it = m_progressSteps.find(c);
+    return it != m_progressSteps.end() ? it->second : 0;
+}
+
+int QtWindow::progressPosition(Control c) const
+{
+    const QProgressBar *bar = progressBar(widget(c));
+    return bar ? bar->value() : 0;
+}
+
+// --- Painting, dialogs, boxes, windows ---
+
+void QtWindow::repaint(Control c) { widget(c)->repaint(); }
+
+std::optional<QString> QtWindow::runOpenDialog(Dialog d)
+{
+    std::unique_ptr<QFileDialog> &dialog = m_dialogs[d];
+    if (!dialog) {
+        const DialogDesign design = dialogDesign(d);
+        dialog = std::make_unique<QFileDialog>(m_mainForm.get(), design.title);
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        if (!design.filter.isEmpty())
+            dialog->setNameFilters(nameFilters(design.filter));
+    }
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(QFileInfo(dialog->selectedFiles().constFirst()).absoluteFilePath());
+}
+
+void QtWindow::messageBox(const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Postello"), text, QMessageBox::Ok, m_mainForm.get());
+    // Texts can carry addresses ("<a@b.de>") that must not be read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void QtWindow::errorBox(const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Postello"), text, QMessageBox::Ok, m_mainForm.get());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void QtWindow::showWindow(Control window)
+{
+    QWidget *w = widget(window);
+    if (!w->isWindow())
+        return;
+    w->show();
+    w->raise();
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "app/MainFormDesign.h"
+#include "app/WindowOps.h"
+#include "platform/system/EventPump.h"
+
+#include <QObject>
+#include <array>
+#include <map>
+#include <memory>
+
+class FlagPicture;
+class MemoWidget;
+class QFileDialog;
+class QWidget;
+class RadioGroup;
+class RecipientGrid;
+
+// The real windows: `MainForm`, `Sending` and `FehlForm`, built from the design table, one
+// widget per control. Reports the user's actions to the event sink.
+//
+// Closing the main window ends the program: at once when no handler runs, otherwise when
+// the outermost running handler returns (a send run that pumps events runs to its end).
+class QtWindow : public QObject, public WindowOps
+{
+    Q_OBJECT
+public:
+    QtWindow();
+    ~QtWindow() override;
+
+    // WindowOps
+    void setEventSink(WindowEvents *sink) override { m_sink = sink; }
+    QString text(Control c) const override;
+    void setText(Control c, const QString &text) override;
+    bool isEnabled(Control c) const override;
+    void setEnabled(Control c, bool enabled) override;
+    bool isVisible(Control c) const override;
+    void setVisible(Control c, bool visible) override;
+    QStringList items(Control c) const override;
+    void setItemText(Control c, int index, const QString &text) override;
+    int chosenItem(Control c) const override;
+    void setChosenItem(Control c, int index) override;
+    bool isChecked(Control c) const override;
+    void setChecked(Control c, bool checked) override;
+    void memoClear(Control c) override;
+    void memoAppendLine(Control c, const QString &line) override;
+    int memoLineCount(Control c) const override;
+    QString memoLine(Control c, int index) const override;
+    QString memoText(Control c) const override;
+    QString cell(int col, int row) const override;
+    void setCell(int col, int row, const QString &text) override;
+    int rowCount() const override;
+    void setRowCount(int rows) override;
+    int colCount() const override;
+    int colWidth(int col) const override;
+    int rowHeight(int row) const override;
+    int selectedRow() const override;
+    void setSelectedRow(int row) override;
+    int topRow() const override;
+    void setTopRow(int row) override;
+    void setFontStyle(int col, int style) override;
+    void setJustStyle(int col, int style) override;
+    void setProgressRange(Control c, int minimum, int maximum) override;
+    void setProgressStep(Control c, int step) override;
+    void setProgressPosition(Control c, int position) override;
+    int progressMinimum(Control c) const override;
+    int progressMaximum(Control c) const override;
+    int progressStep(Control c) const override;
+    int progressPosition(Control c) const override;
+    void repaint(Control c) override;
+    std::optional<QString> runOpenDialog(Dialog d) override;
+    void messageBox(const QString &text) override;
+    void errorBox(const QString &text) override;
+    void showWindow(Control window) override;
+    EventPump &pump() override { return m_pump; }
+
+    // Shows the main window centred on the screen.
+    void showMainWindow();
+
+    // The widget of a control, for start-up and tests.
+    [[nodiscard]] QWidget *widget(Control c) const { return m_widgets[static_cast<int>(c)]; }
+    [[nodiscard]] RecipientGrid &grid() const { return *m_grid; }
+    // True while an event handler runs (also nested in another one's pumping).
+    [[nodiscard]] bool handlerRunning() const { return m_handlerDepth > 0; }
+
+    // The dialog's title and its filter as the window's design writes it ("Name|*.ext").
+    struct DialogDesign
+    {
+        QString title;
+        QString filter;
+    };
+    [[nodiscard]] static DialogDesign dialogDesign(Dialog d);
+    // "Name|*.ext|Other|*.x" as Qt name filters: "Name (*.ext)", "Other (*.x)".
+    [[nodiscard]] static QStringList nameFilters(const QString &designFilter);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    QWidget *createControl(const ControlDesign &d, QWidget *parent);
+    void addUnnamedPanels(Control panel);
+    void wireEvents(const ControlDesign &d, QWidget *w);
+    void raise(Control c, UserEvent event);
+    void raiseGridMouseUp(MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    template<typename Fn> void runHandler(Fn &&handler);
+    void quitWhenIdle();
+
+    [[nodiscard]] MemoWidget *memo(Control c) const;
+    [[nodiscard]] RadioGroup *radioGroup(Control c) const;
+
+    std::array<QWidget *, ControlCount> m_widgets{};
+    std::unique_ptr<QWidget> m_mainForm;
+    std::unique_ptr<QWidget> m_sending;
+    std::unique_ptr<QWidget> m_fehlForm;
+    RecipientGrid *m_grid = nullptr;
+    std::map<Dialog, std::unique_ptr<QFileDialog>> m_dialogs;
+    std::map<Control, int> m_progressSteps;
+
+    WindowEvents *m_sink = nullptr;
+    SystemEventPump m_pump;
+    int m_handlerDepth = 0;
+    bool m_quitRequested = false;
+};

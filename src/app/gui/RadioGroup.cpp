@@ -1,0 +1,86 @@
+#include "app/gui/RadioGroup.h"
+
+#include <QButtonGroup>
+#include <QFontMetrics>
+#include <QRadioButton>
+
+#include <algorithm>
+
+RadioGroup::RadioGroup(const QString &caption, const QStringList &items, int columns, QWidget *parent)
+    : QGroupBox(caption, parent), m_group(new QButtonGroup(this)), m_columns(std::max(columns, 1))
+{
+    for (int i = 0; i < items.size(); ++i) {
+        auto *button = new QRadioButton(items[i], this);
+        m_group->addButton(button, i);
+        m_buttons.push_back(button);
+    }
+    connect(m_group, &QButtonGroup::idClicked, this, &RadioGroup::onClicked);
+    placeItems();
+}
+
+QStringList RadioGroup::items() const
+{
+    QStringList texts;
+    for (const QRadioButton *button : m_buttons)
+        texts.append(button->text());
+    return texts;
+}
+
+void RadioGroup::setItemText(int index, const QString &text)
+{
+    if (index >= 0 && index < static_cast<int>(m_buttons.size()))
+        m_buttons[index]->setText(text);
+}
+
+int RadioGroup::chosen() const { return m_chosen; }
+
+void RadioGroup::setChosen(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_buttons.size()))
+        index = -1;
+    m_chosen = index;
+    if (index >= 0) {
+        m_buttons[index]->setChecked(true);
+        return;
+    }
+    // An exclusive group never unchecks its last button by itself.
+    m_group->setExclusive(false);
+    for (QRadioButton *button : m_buttons)
+        button->setChecked(false);
+    m_group->setExclusive(true);
+}
+
+void RadioGroup::onClicked(int id)
+{
+    if (id == m_chosen)
+        return;
+    m_chosen = id;
+    emit userChose(id);
+}
+
+void RadioGroup::resizeEvent(QResizeEvent *event)
+{
+    QGroupBox::resizeEvent(event);
+    placeItems();
+}
+
+void RadioGroup::placeItems()
+{
+    // Items fill the area under the caption in equal rows, column by column.
+    const int count = static_cast<int>(m_buttons.size());
+    if (count == 0)
+        return;
+    const int rows = (count + m_columns - 1) / m_columns;
+    const int top = QFontMetrics(font()).height() + 2;
+    const int left = 8;
+    const int areaHeight = std::max(height() - top - 4, rows);
+    const int rowHeight = areaHeight / rows;
+    const int columnWidth = std::max((width() - 2 * left) / m_columns, 1);
+    const int buttonHeight = std::min(rowHeight, QFontMetrics(font()).height() + 4);
+    for (int i = 0; i < count; ++i) {
+        const int column = i / rows;
+        const int row = i % rows;
+        m_buttons[i]->setGeometry(left + column * columnWidth, top + row * rowHeight + (rowHeight - buttonHeight) / 2,
+                                  columnWidth - 2, buttonHeight);
+    }
+}
