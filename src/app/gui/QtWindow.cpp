@@ -1,11 +1,13 @@
 #include "app/gui/QtWindow.h"
 
 #include "app/gui/FlagPicture.h"
-#include "app/gui/FontSubstitutions.h"
+#include "app/gui/ControlFonts.h"
 #include "app/gui/MemoWidget.h"
+#include "app/gui/PasswordMaskStyle.h"
 #include "app/gui/RadioGroup.h"
-#include "app/gui/RecipientGrid.h"
 #include "app/gui/VisualStyle.h"
+#include "grid/GridFonts.h"
+#include "grid/TStringGridPlus.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -93,7 +95,7 @@ void centreOnScreen(QWidget *window)
 
 QtWindow::QtWindow()
 {
-    FontSubstitutions::install();
+    GridFonts::install();
     VisualStyle::loadResources();
     build();
 }
@@ -140,7 +142,7 @@ void QtWindow::build()
             w->setWindowTitle(d.text);
             w->setWindowIcon(QIcon(QStringLiteral(":/icons/postello.svg")));
             w->setFixedSize(d.width, d.height);
-            w->setFont(FontSubstitutions::windowDefaultFont());
+            w->setFont(ControlFonts::windowDefaultFont());
             // Only the main window ends the program, and only through quitWhenIdle.
             w->setAttribute(Qt::WA_QuitOnClose, false);
             if (d.control == Control::MainForm) {
@@ -156,9 +158,12 @@ void QtWindow::build()
         } else {
             w = createControl(d, widget(d.parent));
             w->setGeometry(d.x, d.y, d.width, d.height);
-            if (d.fontPx > 0)
-                w->setFont(FontSubstitutions::controlFont(d.fontFamily, d.fontPx, d.bold));
+            // Set on every control: a parent styled by the style sheet passes no font on.
+            if (d.kind != K::Grid)
+                w->setFont(ControlFonts::controlFont(d.fontFamily, d.fontPx, d.bold));
             w->setEnabled(d.enabled);
+            if (d.kind == K::Label)
+                fitLabel(static_cast<QLabel *>(w));
             wireEvents(d, w);
         }
         w->setObjectName(objectNameOf(d.control));
@@ -205,8 +210,10 @@ QWidget *QtWindow::createControl(const ControlDesign &d, QWidget *parent)
     case K::PasswordEdit: {
         auto *edit = new QLineEdit(d.text, parent);
         if (d.kind == K::PasswordEdit) {
+            if (!m_passwordStyle)
+                m_passwordStyle = std::make_unique<PasswordMaskStyle>();
+            edit->setStyle(m_passwordStyle.get());
             edit->setEchoMode(QLineEdit::Password);
-            edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // '*'
         }
         return edit;
     }
@@ -220,7 +227,7 @@ QWidget *QtWindow::createControl(const ControlDesign &d, QWidget *parent)
     }
     case K::CheckBox: {
         auto *box = new QCheckBox(d.text, parent);
-        box->setChecked(d.chosen == 1);
+        box->setChecked(d.checked);
         if (d.textRgb)
             setTextColour(box, QPalette::WindowText, *d.textRgb);
         return box;
@@ -256,11 +263,14 @@ QWidget *QtWindow::createControl(const ControlDesign &d, QWidget *parent)
         return bevel;
     }
     case K::Grid: {
-        m_grid = new RecipientGrid(DesignGridCols, DesignGridRows, parent);
+        m_grid = new TStringGridPlus(parent);
+        m_grid->setColCount(DesignGridCols);
+        m_grid->setRowCount(DesignGridRows);
         for (int c = 0; c < DesignGridCols; ++c)
             m_grid->setColWidth(c, DesignGridColWidths[c]);
-        m_grid->widget()->setFont(FontSubstitutions::controlFont(QString(), DesignGridFontPx, false));
-        return m_grid->widget();
+        m_grid->setScrollBars(StringGrid::ScrollBars::Vertical);
+        m_grid->setFont(ControlFonts::controlFont(QString(), DesignGridFontPx, false));
+        return m_grid;
     }
     }
     return new QWidget(parent);
@@ -275,8 +285,19 @@ void QtWindow::addUnnamedPanels(Control panel)
         frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
         frame->setGeometry(p.x, p.y, p.width, p.height);
         frame->setProperty("designKind", QStringLiteral("InnerPanel"));
+        frame->setFont(widget(panel)->font());
         frame->setProperty("borderWidth", p.border);
     }
+}
+
+void QtWindow::fitLabel(QLabel *label)
+{
+    // Labels size themselves to their text, as the window's design has them; the sending
+    // window's two labels keep their fixed, centred box.
+    if (label->window()->objectName() == controlName(Control::Sending))
+        return;
+    const int width = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+    label->resize(width, label->height());
 }
 
 void QtWindow::wireEvents(const ControlDesign &d, QWidget *w)
@@ -299,7 +320,7 @@ void QtWindow::wireEvents(const ControlDesign &d, QWidget *w)
                 [this, c] { raise(c, UserEvent::DoubleClick); });
         break;
     case K::Grid:
-        connect(m_grid, &RecipientGrid::mouseUp, this, &QtWindow::raiseGridMouseUp);
+        connect(m_grid, &StringGrid::mouseReleased, this, &QtWindow::raiseGridMouseUp);
         break;
     default:
         break;
@@ -329,9 +350,12 @@ void QtWindow::raise(Control c, UserEvent event)
     runHandler([&] { m_sink->controlEvent(c, event); });
 }
 
-void QtWindow::raiseGridMouseUp(MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y)
+void QtWindow::raiseGridMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y)
 {
-    runHandler([&] { m_sink->gridMouseUp(button, modifiers, x, y); });
+    const MouseButton which = button == Qt::RightButton    ? MouseButton::Right
+                              : button == Qt::MiddleButton ? MouseButton::Middle
+                                                           : MouseButton::Left;
+    runHandler([&] { m_sink->gridMouseUp(which, modifiers, x, y); });
 }
 
 void QtWindow::quitWhenIdle()
@@ -389,7 +413,10 @@ void QtWindow::setText(Control c, const QString &text)
     switch (designOf(c).kind) {
     case K::Window: w->setWindowTitle(text); break;
     case K::Button: static_cast<QPushButton *>(w)->setText(text); break;
-    case K::Label: static_cast<QLabel *>(w)->setText(text); break;
+    case K::Label:
+        static_cast<QLabel *>(w)->setText(text);
+        fitLabel(static_cast<QLabel *>(w));
+        break;
     case K::Edit:
     case K::PasswordEdit: static_cast<QLineEdit *>(w)->setText(text); break;
     case K::CheckBox: static_cast<QCheckBox *>(w)->setText(text); break;
@@ -514,12 +541,26 @@ void QtWindow::setRowCount(int rows) { m_grid->setRowCount(rows); }
 int QtWindow::colCount() const { return m_grid->colCount(); }
 int QtWindow::colWidth(int col) const { return m_grid->colWidth(col); }
 int QtWindow::rowHeight(int row) const { return m_grid->rowHeight(row); }
-int QtWindow::selectedRow() const { return m_grid->selectedRow(); }
-void QtWindow::setSelectedRow(int row) { m_grid->setSelectedRow(row); }
+int QtWindow::selectedRow() const { return m_grid->SelectedRow(); }
+void QtWindow::setSelectedRow(int row) { m_grid->SetSelectedRow(row); }
 int QtWindow::topRow() const { return m_grid->topRow(); }
 void QtWindow::setTopRow(int row) { m_grid->setTopRow(row); }
-void QtWindow::setFontStyle(int col, int style) { m_grid->setFontStyle(col, style); }
-void QtWindow::setJustStyle(int col, int style) { m_grid->setJustStyle(col, style); }
+
+void QtWindow::setFontStyle(int col, int style)
+{
+    if (col >= 0 && col < std::min(m_grid->colCount(), GridMaxCols)) {
+        m_grid->FontStyles[col] = static_cast<std::uint8_t>(style);
+        m_grid->viewport()->update();
+    }
+}
+
+void QtWindow::setJustStyle(int col, int style)
+{
+    if (col >= 0 && col < std::min(m_grid->colCount(), GridMaxCols)) {
+        m_grid->JustStyles[col] = static_cast<std::uint8_t>(style);
+        m_grid->viewport()->update();
+    }
+}
 
 // --- Progress bars ---
 

@@ -12,9 +12,11 @@
 class FlagPicture;
 class MemoWidget;
 class QFileDialog;
+class QLabel;
+class QStyle;
 class QWidget;
 class RadioGroup;
-class RecipientGrid;
+class TStringGridPlus;
 
 // The real windows: `MainForm`, `Sending` and `FehlForm`, built from the design table, one
 // widget per control. Reports the user's actions to the event sink.
@@ -79,7 +81,7 @@ public:
 
     // The widget of a control, for start-up and tests.
     [[nodiscard]] QWidget *widget(Control c) const { return m_widgets[static_cast<int>(c)]; }
-    [[nodiscard]] RecipientGrid &grid() const { return *m_grid; }
+    [[nodiscard]] TStringGridPlus &grid() const { return *m_grid; }
     // True while an event handler runs (also nested in another one's pumping).
     [[nodiscard]] bool handlerRunning() const { return m_handlerDepth > 0; }
 
@@ -100,20 +102,23 @@ private:
     void build();
     QWidget *createControl(const ControlDesign &d, QWidget *parent);
     void addUnnamedPanels(Control panel);
+    static void fitLabel(QLabel *label);
     void wireEvents(const ControlDesign &d, QWidget *w);
     void raise(Control c, UserEvent event);
-    void raiseGridMouseUp(MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void raiseGridMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     template<typename Fn> void runHandler(Fn &&handler);
     void quitWhenIdle();
 
     [[nodiscard]] MemoWidget *memo(Control c) const;
     [[nodiscard]] RadioGroup *radioGroup(Control c) const;
 
+    // Outlives the windows, which use it.
+    std::unique_ptr<QStyle> m_passwordStyle;
     std::array<QWidget *, ControlCount> m_widgets{};
     std::unique_ptr<QWidget> m_mainForm;
     std::unique_ptr<QWidget> m_sending;
     std::unique_ptr<QWidget> m_fehlForm;
-    RecipientGrid *m_grid = nullptr;
+    TStringGridPlus *m_grid = nullptr;
     std::map<Dialog, std::unique_ptr<QFileDialog>> m_dialogs;
     std::map<Control, int> m_progressSteps;
 

@@ -1,6 +1,7 @@
 #include "app/gui/RadioGroup.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QRadioButton>
 
@@ -64,6 +65,17 @@ void RadioGroup::resizeEvent(QResizeEvent *event)
     placeItems();
 }
 
+void RadioGroup::changeEvent(QEvent *event)
+{
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        // Items take the group's font even where a style sheet stops fonts from passing on.
+        for (QRadioButton *button : m_buttons)
+            button->setFont(font());
+        placeItems();
+    }
+}
+
 void RadioGroup::placeItems()
 {
     // Items fill the area under the caption in equal rows, column by column.
@@ -72,7 +84,7 @@ void RadioGroup::placeItems()
         return;
     const int rows = (count + m_columns - 1) / m_columns;
     const int top = QFontMetrics(font()).height() + 2;
-    const int left = 8;
+    const int left = 6;
     const int areaHeight = std::max(height() - top - 4, rows);
     const int rowHeight = areaHeight / rows;
     const int columnWidth = std::max((width() - 2 * left) / m_columns, 1);
@@ -80,7 +92,9 @@ void RadioGroup::placeItems()
     for (int i = 0; i < count; ++i) {
         const int column = i / rows;
         const int row = i % rows;
-        m_buttons[i]->setGeometry(left + column * columnWidth, top + row * rowHeight + (rowHeight - buttonHeight) / 2,
-                                  columnWidth - 2, buttonHeight);
+        const int x = left + column * columnWidth;
+        // The last column reaches to the frame, so long items lose as little as possible.
+        const int w = column == m_columns - 1 ? width() - 2 - x : columnWidth;
+        m_buttons[i]->setGeometry(x, top + row * rowHeight + (rowHeight - buttonHeight) / 2, w, buttonHeight);
     }
 }

@@ -1,0 +1,93 @@
+#include "app/TMainForm.h"
+
+#include "app/Languages.h"
+#include "app/ProgramState.h"
+#include "platform/system/Error.h"
+#include "recipients/RecipientTypes.h"
+
+#include <exception>
+
+TMainForm::TMainForm(WindowOps &ui, ProgramState &st) : m_ui(ui), m_st(st) {}
+
+template<typename Fn> void TMainForm::guarded(Fn &&handler)
+{
+    try {
+        handler();
+    } catch (const PostelloError &e) {
+        m_ui.errorBox(e.message());
+    } catch (const std::exception &e) {
+        m_ui.errorBox(QString::fromUtf8(e.what()));
+    }
+}
+
+void TMainForm::Erzeugung()
+{
+    guarded([&] {
+        m_st.LanguageIsEnglish = false;
+        m_st.MemoIsCleared = false;
+        // TODO: LoadConfig(m_ui, m_st) and ShowConfig(m_ui, m_st) once config/Configuration.h is there.
+
+        // Surname black, address maroon, display name navy; all three left-justified.
+        m_ui.setFontStyle(RecipientColumn::LastName, 0);
+        m_ui.setFontStyle(RecipientColumn::Email, 1);
+        m_ui.setFontStyle(RecipientColumn::DisplayName, 2);
+        for (int col : {RecipientColumn::LastName, RecipientColumn::Email, RecipientColumn::DisplayName})
+            m_ui.setJustStyle(col, 0);
+
+        const QString headings[RecipientColumn::Count] = {
+            QStringLiteral("Nr."),     QStringLiteral("Anr."),   QStringLiteral("Titel"),
+            QStringLiteral("Vorname"), QStringLiteral("Name"),   QStringLiteral("E-Mail"),
+            QStringLiteral("Anzeigename"),
+        };
+        for (int col = 0; col < RecipientColumn::Count; ++col)
+            m_ui.setCell(col, 0, headings[col]);
+    });
+}
+
+void TMainForm::Importieren() { /* TODO: Importieren(m_ui, m_st) from recipients/AddressImport.h */ }
+void TMainForm::SendAll() { /* TODO: SendAll(m_ui, m_st) from sending/SendRun.h */ }
+void TMainForm::Anhalten() { /* TODO: Anhalten(m_ui, m_st) from sending/SendRun.h */ }
+void TMainForm::AnhangSelektieren() { /* TODO: app/MailTextInputs.h */ }
+void TMainForm::AnredeClick() { /* TODO: app/MailTextInputs.h */ }
+void TMainForm::MemoEinKlick() { /* TODO: app/MailTextInputs.h */ }
+void TMainForm::MemoDoppelKlick() { /* TODO: app/MailTextInputs.h */ }
+void TMainForm::GoBritish() { guarded([&] { ::GoBritish(m_ui, m_st); }); }
+void TMainForm::GoGerman() { guarded([&] { ::GoGerman(m_ui, m_st); }); }
+void TMainForm::ConfigureIt() { /* TODO: config/Configuration.h */ }
+void TMainForm::SaveConfig() { /* TODO: config/Configuration.h */ }
+void TMainForm::SetzeSSL() { /* TODO: config/Configuration.h */ }
+
+void TMainForm::MausLos(MouseButton /*button*/, Qt::KeyboardModifiers /*shift*/, int /*x*/, int /*y*/)
+{
+    // TODO: MausLos(m_ui, m_st, button, shift, x, y) from recipients/HeadingSort.h
+}
+
+void TMainForm::controlEvent(Control control, UserEvent event)
+{
+    using C = Control;
+    using E = UserEvent;
+    switch (control) {
+    case C::ImportBut: if (event == E::Click) Importieren(); break;
+    case C::SendBut: if (event == E::Click) SendAll(); break;
+    case C::StopBut: if (event == E::Click) Anhalten(); break;
+    case C::SelectBut: if (event == E::Click) AnhangSelektieren(); break;
+    case C::AnredeWahl: if (event == E::ItemChosen) AnredeClick(); break;
+    case C::Memo1:
+        if (event == E::Click)
+            MemoEinKlick();
+        else if (event == E::DoubleClick)
+            MemoDoppelKlick();
+        break;
+    case C::ImageBrit: if (event == E::Click) GoBritish(); break;
+    case C::ImageDeut: if (event == E::Click) GoGerman(); break;
+    case C::ConfigBut: if (event == E::Click) ConfigureIt(); break;
+    case C::SConfigBut: if (event == E::Click) SaveConfig(); break;
+    case C::SSLTYP: if (event == E::ItemChosen) SetzeSSL(); break;
+    default: break;
+    }
+}
+
+void TMainForm::gridMouseUp(MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y)
+{
+    MausLos(button, modifiers, x, y);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/WindowOps.h"
+
+struct ProgramState;
+
+// The main window's logic: the creation handler and the event table. Each handler forwards
+// to the routine that does the work. An error escaping a handler is shown in the error box
+// with its text, and the program goes on with the state the handler had reached.
+class TMainForm : public WindowEvents
+{
+public:
+    TMainForm(WindowOps &ui, ProgramState &st);
+
+    // Runs while the main window is created, before it is shown: German, configuration
+    // loaded and shown, the grid's column colours, alignment and German headings.
+    void Erzeugung();
+
+    // The event table.
+    void Importieren();       // ImportBut click
+    void SendAll();           // SendBut click
+    void Anhalten();          // StopBut click
+    void AnhangSelektieren(); // SelectBut click
+    void AnredeClick();       // AnredeWahl item chosen
+    void MemoEinKlick();      // Memo1 click
+    void MemoDoppelKlick();   // Memo1 double click
+    void GoBritish();         // ImageBrit click
+    void GoGerman();          // ImageDeut click
+    void ConfigureIt();       // ConfigBut click
+    void SaveConfig();        // SConfigBut click
+    void SetzeSSL();          // SSLTYP item chosen
+    void MausLos(MouseButton button, Qt::KeyboardModifiers shift, int x, int y); // Adressen mouse up
+
+    // Status and progress handlers of the window's own SMTP client component, which no
+    // mail is sent with (every mail has a client of its own), so they are never called.
+    void SMTPStatus() {}
+    void SMTPBlockTransfer() {}
+
+    // WindowEvents
+    void controlEvent(Control control, UserEvent event) override;
+    void gridMouseUp(MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) override;
+
+private:
+    // Runs a handler; an error that escapes it goes to the error box.
+    template<typename Fn> void guarded(Fn &&handler);
+
+    WindowOps &m_ui;
+    ProgramState &m_st;
+};

@@ -1,0 +1,25 @@
+#include "app/gui/PostelloProgram.h"
+
+#include <QApplication>
+
+PostelloProgram::PostelloProgram(QApplication &app, const QString &styleName)
+{
+    // Closing the main window ends the program, whatever else is open; the window decides
+    // when (after a running handler has returned).
+    app.setQuitOnLastWindowClosed(false);
+    VisualStyle::apply(app, styleName);
+    m_window = std::make_unique<QtWindow>();
+    m_form = std::make_unique<TMainForm>(*m_window, m_state);
+    m_window->setEventSink(m_form.get());
+    m_form->Erzeugung();
+}
+
+PostelloProgram::~PostelloProgram()
+{
+    m_window->setEventSink(nullptr);
+}
+
+void PostelloProgram::show()
+{
+    m_window->showMainWindow();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/ProgramState.h"
+#include "app/TMainForm.h"
+#include "app/gui/QtWindow.h"
+#include "app/gui/VisualStyle.h"
+
+#include <memory>
+
+class QApplication;
+
+// The program as it starts: the visual style applied, the main window created (its creation
+// handler has run), `Sending` and `FehlForm` created hidden. show() then shows the main
+// window; the caller runs the event loop, which ends when the main window is closed.
+class PostelloProgram
+{
+public:
+    explicit PostelloProgram(QApplication &app, const QString &styleName = VisualStyle::ProgramStyle);
+    ~PostelloProgram();
+
+    void show();
+
+    [[nodiscard]] QtWindow &window() { return *m_window; }
+    [[nodiscard]] ProgramState &state() { return m_state; }
+    [[nodiscard]] TMainForm &form() { return *m_form; }
+
+private:
+    ProgramState m_state;
+    std::unique_ptr<QtWindow> m_window;
+    std::unique_ptr<TMainForm> m_form;
+};

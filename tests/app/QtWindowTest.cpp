@@ -1,0 +1,291 @@
+// The real Qt windows, offscreen: start-up state, the design table's geometry and fonts,
+// memo lines as displayed, the radio-group event rule, the user's events, quitting, and the
+// missing-style dialog.
+#include "app/MainFormDesign.h"
+#include "app/gui/MemoWidget.h"
+#include "app/gui/PostelloProgram.h"
+#include "app/gui/QtWindow.h"
+#include "app/gui/RadioGroup.h"
+#include "app/gui/VisualStyle.h"
+#include "grid/TStringGridPlus.h"
+#include "platform/system/ExecutableDir.h"
+
+#include "support/GuiTestApp.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct RecordingSink : WindowEvents
+{
+    std::vector<std::pair<Control, UserEvent>> events;
+    std::vector<std::tuple<MouseButton, int, int>> gridUps;
+    std::function<void(Control, UserEvent)> onEvent;
+
+    void controlEvent(Control control, UserEvent event) override
+    {
+        events.emplace_back(control, event);
+        if (onEvent)
+            onEvent(control, event);
+    }
+    void gridMouseUp(MouseButton button, Qt::KeyboardModifiers, int x, int y) override
+    {
+        gridUps.emplace_back(button, x, y);
+    }
+};
+
+// The program as it starts, with its configuration folder empty.
+class StartedProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        guiTestApp();
+        ASSERT_TRUE(m_dir.isValid());
+        setExecutableDirForTesting(m_dir.path() + QLatin1Char('/'));
+        m_program = std::make_unique<PostelloProgram>(guiTestApp());
+        m_program->show();
+    }
+    void TearDown() override { m_program.reset(); }
+
+    QtWindow &ui() { return m_program->window(); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<PostelloProgram> m_program;
+};
+
+TEST_F(StartedProgram, ShowsGermanHeadingsOverEmptyRowsAndTheDesignState)
+{
+    const QStringList headings = {"Nr.", "Anr.", "Titel", "Vorname", "Name", "E-Mail", "Anzeigename"};
+    ASSERT_EQ(ui().colCount(), 7);
+    ASSERT_EQ(ui().rowCount(), 600);
+    for (int c = 0; c < 7; ++c) {
+        EXPECT_EQ(ui().cell(c, 0), headings[c]);
+        for (int r = 1; r < 600; ++r)
+            ASSERT_TRUE(ui().cell(c, r).isEmpty()) << c << "," << r;
+    }
+    EXPECT_FALSE(ui().isEnabled(Control::SendBut));
+    EXPECT_FALSE(ui().isEnabled(Control::StopBut));
+    EXPECT_EQ(ui().chosenItem(Control::AnredeWahl), 0);
+    EXPECT_EQ(ui().items(Control::AnredeWahl).value(0), "Keine");
+    EXPECT_TRUE(ui().isChecked(Control::chkReturnReceipt));
+    EXPECT_EQ(ui().memoText(Control::Memo1), memoSampleText().join("\r\n"));
+    EXPECT_EQ(ui().memoText(Control::FehlForm_Memo1), "Memo1");
+    EXPECT_TRUE(ui().isVisible(Control::MainForm));
+    EXPECT_FALSE(ui().isVisible(Control::Sending));
+    EXPECT_FALSE(ui().isVisible(Control::FehlForm));
+    EXPECT_EQ(ui().text(Control::MainForm), "Postello 1.3");
+
+    // The grid's column settings of the creation handler.
+    const TStringGridPlus &grid = ui().grid();
+    EXPECT_EQ(grid.FontStyles[4], 0);
+    EXPECT_EQ(grid.FontStyles[5], 1);
+    EXPECT_EQ(grid.FontStyles[6], 2);
+    for (int c : {4, 5, 6})
+        EXPECT_EQ(grid.JustStyles[c], 0);
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(ui().colWidth(c), DesignGridColWidths[c]);
+}
+
+TEST_F(StartedProgram, EveryControlSitsWhereTheDesignPutsItWithItsFontTextAndState)
+{
+    for (const ControlDesign &d : mainFormDesign()) {
+        SCOPED_TRACE(controlName(d.control).toStdString());
+        const QWidget *w = ui().widget(d.control);
+        ASSERT_NE(w, nullptr);
+        if (d.kind == ControlKind::Window) {
+            EXPECT_EQ(w->size(), QSize(d.width, d.height));
+            EXPECT_EQ(w->minimumSize(), w->maximumSize()) << "fixed size";
+            EXPECT_TRUE(w->windowFlags().testFlag(Qt::Tool));
+            continue;
+        }
+        EXPECT_EQ(w->parentWidget(), ui().widget(d.parent));
+        EXPECT_EQ(w->pos(), QPoint(d.x, d.y));
+        // Labels size themselves to their text, except the sending window's fixed ones.
+        if (d.kind != ControlKind::Label || d.parent == Control::Sending)
+            EXPECT_EQ(w->size(), QSize(d.width, d.height));
+        EXPECT_EQ(ui().isEnabled(d.control), d.enabled);
+        if (d.fontPx > 0) {
+            EXPECT_EQ(w->font().pixelSize(), d.fontPx);
+            EXPECT_EQ(w->font().bold(), d.bold);
+            EXPECT_EQ(w->font().family(), d.fontFamily.isEmpty() ? QString("Arial") : d.fontFamily);
+        } else {
+            EXPECT_EQ(w->font().pixelSize(), d.kind == ControlKind::Grid ? DesignGridFontPx : DefaultFontPx);
+        }
+        if (d.kind == ControlKind::RadioGroup) {
+            for (const QRadioButton *item : w->findChildren<QRadioButton *>())
+                EXPECT_EQ(item->font().pixelSize(), d.fontPx);
+        }
+        if (d.kind != ControlKind::Memo && d.kind != ControlKind::Panel)
+            EXPECT_EQ(ui().text(d.control), d.text);
+        if (d.kind == ControlKind::RadioGroup || d.kind == ControlKind::ComboBox) {
+            EXPECT_EQ(ui().items(d.control), d.items);
+            EXPECT_EQ(ui().chosenItem(d.control), d.chosen);
+        }
+        if (d.kind == ControlKind::ProgressBar)
+            EXPECT_EQ(ui().progressMaximum(d.control), d.chosen);
+    }
+    EXPECT_EQ(ui().widget(Control::FehlForm)->pos(), QPoint(192, 132));
+    EXPECT_TRUE(ui().widget(Control::Sending)->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(static_cast<QLineEdit *>(ui().widget(Control::edtPassword))->displayText(), QString(12, '*'));
+    EXPECT_EQ(ui().widget(Control::Memo1)->palette().color(QPalette::Text), QColor(0x80, 0x00, 0x00));
+}
+
+TEST_F(StartedProgram, MemoLinesAreTheDisplayedRows)
+{
+    const QString paragraph = QStringLiteral(
+        "Sehr geehrte Damen und Herren, wir laden Sie herzlich zu unserem Sommerfest am Samstag ein, "
+        "mit Musik, Grillgut und einer Tombola zugunsten des örtlichen Kindergartens.");
+    ui().memoClear(Control::Memo1);
+    EXPECT_EQ(ui().memoLineCount(Control::Memo1), 0);
+    EXPECT_EQ(ui().memoText(Control::Memo1), "");
+    ui().memoAppendLine(Control::Memo1, paragraph);
+    ui().memoAppendLine(Control::Memo1, "Gruß");
+
+    const int rows = ui().memoLineCount(Control::Memo1);
+    ASSERT_GE(rows, 3) << "the paragraph wraps at the memo's width";
+    auto *memo = static_cast<MemoWidget *>(ui().widget(Control::Memo1));
+    QString joined;
+    for (int i = 0; i < rows - 1; ++i) {
+        const QString line = ui().memoLine(Control::Memo1, i);
+        EXPECT_LE(memo->fontMetrics().horizontalAdvance(line.trimmed()), memo->viewport()->width()) << i;
+        joined += line;
+    }
+    EXPECT_EQ(joined, paragraph);
+    EXPECT_EQ(ui().memoLine(Control::Memo1, rows - 1), "Gruß");
+    EXPECT_EQ(ui().memoLine(Control::Memo1, rows), "");
+    EXPECT_EQ(ui().memoText(Control::Memo1), paragraph + "\r\nGruß");
+
+    // An empty first line stays a line of its own.
+    ui().memoClear(Control::Memo1);
+    ui().memoAppendLine(Control::Memo1, "");
+    ui().memoAppendLine(Control::Memo1, "x");
+    EXPECT_EQ(ui().memoLineCount(Control::Memo1), 2);
+    EXPECT_EQ(ui().memoText(Control::Memo1), "\r\nx");
+}
+
+TEST_F(StartedProgram, ARadioChoiceRaisesItsEventOnlyWhenItChanges)
+{
+    RecordingSink sink;
+    ui().setEventSink(&sink);
+    const auto chosenEvents = [&] { return std::count(sink.events.begin(), sink.events.end(),
+                                                      std::pair{Control::AnredeWahl, UserEvent::ItemChosen}); };
+
+    ui().setChosenItem(Control::AnredeWahl, 2);
+    EXPECT_EQ(chosenEvents(), 1);
+    EXPECT_EQ(ui().chosenItem(Control::AnredeWahl), 2);
+    ui().setChosenItem(Control::AnredeWahl, 2);
+    ui().setItemText(Control::AnredeWahl, 2, "Hello first name,");
+    EXPECT_EQ(chosenEvents(), 1);
+    EXPECT_EQ(ui().chosenItem(Control::AnredeWahl), 2);
+
+    // The user's click on another item counts, a click on the chosen one does not.
+    auto buttons = ui().widget(Control::AnredeWahl)->findChildren<QRadioButton *>();
+    ASSERT_EQ(buttons.size(), 4);
+    QTest::mouseClick(buttons[3], Qt::LeftButton);
+    EXPECT_EQ(chosenEvents(), 2);
+    EXPECT_EQ(ui().chosenItem(Control::AnredeWahl), 3);
+    QTest::mouseClick(buttons[3], Qt::LeftButton);
+    EXPECT_EQ(chosenEvents(), 2);
+
+    ui().setChosenItem(Control::AnredeWahl, 7);
+    EXPECT_EQ(ui().chosenItem(Control::AnredeWahl), -1);
+    EXPECT_EQ(chosenEvents(), 3);
+    ui().setEventSink(&m_program->form());
+}
+
+TEST_F(StartedProgram, TheUsersActionsReachTheSink)
+{
+    RecordingSink sink;
+    ui().setEventSink(&sink);
+    auto *memo = static_cast<MemoWidget *>(ui().widget(Control::Memo1));
+    const QPoint at(20, 20);
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, at);
+    // A double click as the mouse gives it: press, release, double click, release.
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(memo->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(ui().widget(Control::ImageBrit), Qt::LeftButton);
+    QTest::mouseClick(ui().widget(Control::ImportBut), Qt::LeftButton);
+    QTest::mouseClick(ui().widget(Control::SendBut), Qt::LeftButton); // disabled: nothing
+    auto *grid = static_cast<QAbstractScrollArea *>(ui().widget(Control::Adressen));
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, QPoint(40, 10));
+
+    const std::vector<std::pair<Control, UserEvent>> expected = {
+        {Control::Memo1, UserEvent::Click},     {Control::Memo1, UserEvent::Click},
+        {Control::Memo1, UserEvent::DoubleClick}, {Control::ImageBrit, UserEvent::Click},
+        {Control::ImportBut, UserEvent::Click},
+    };
+    EXPECT_EQ(sink.events, expected);
+    ASSERT_EQ(sink.gridUps.size(), 1u);
+    EXPECT_EQ(sink.gridUps[0], std::make_tuple(MouseButton::Right, 40, 10));
+    ui().setEventSink(&m_program->form());
+}
+
+TEST_F(StartedProgram, ClosingTheMainWindowDuringAHandlerEndsTheProgramWhenTheHandlerReturns)
+{
+    RecordingSink sink;
+    bool closedWhileRunning = false;
+    bool handlerFinished = false;
+    sink.onEvent = [&](Control, UserEvent) {
+        // A long handler that pumps events, like a send run; the user closes the window.
+        QTimer::singleShot(0, ui().widget(Control::MainForm), &QWidget::close);
+        for (int pass = 0; pass < 500 && !closedWhileRunning; ++pass) {
+            ui().pump().processEvents();
+            closedWhileRunning = !ui().isVisible(Control::MainForm);
+        }
+        for (int pass = 0; pass < 5; ++pass)
+            ui().pump().processEvents();
+        handlerFinished = true;
+    };
+    ui().setEventSink(&sink);
+    QTimer::singleShot(0, [&] { static_cast<QPushButton *>(ui().widget(Control::ImportBut))->click(); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(30000);
+
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(closedWhileRunning);
+    EXPECT_TRUE(handlerFinished);
+    ui().setEventSink(&m_program->form());
+}
+
+TEST(VisualStyle, TheProgramStyleIsFoundAndAMissingOneShowsTheCloseDialog)
+{
+    QApplication &app = guiTestApp();
+    EXPECT_TRUE(VisualStyle::apply(app, VisualStyle::ProgramStyle));
+    EXPECT_TRUE(app.styleSheet().contains("QPushButton"));
+
+    QString shownText;
+    QString closeText;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shownText = box->text();
+        if (QAbstractButton *close = box->button(QMessageBox::Close)) {
+            closeText = close->text();
+            close->click();
+        }
+    });
+    EXPECT_FALSE(VisualStyle::apply(app, "Onyx Grau"));
+    EXPECT_EQ(shownText, "Stil 'Onyx Grau' nicht gefunden");
+    EXPECT_FALSE(closeText.isEmpty());
+    EXPECT_TRUE(app.styleSheet().isEmpty()) << "the default look";
+}
+
+} // namespace
