@@ -1,9 +1,14 @@
 #include "app/TMainForm.h"
 
 #include "app/Languages.h"
+#include "app/MailTextInputs.h"
 #include "app/ProgramState.h"
+#include "config/Configuration.h"
 #include "platform/system/Error.h"
+#include "recipients/AddressImport.h"
+#include "recipients/HeadingSort.h"
 #include "recipients/RecipientTypes.h"
+#include "sending/SendRun.h"
 
 #include <exception>
 
@@ -25,7 +30,8 @@ void TMainForm::Erzeugung()
     guarded([&] {
         m_st.LanguageIsEnglish = false;
         m_st.MemoIsCleared = false;
-        // TODO: LoadConfig(m_ui, m_st) and ShowConfig(m_ui, m_st) once config/Configuration.h is there.
+        ::LoadConfig(m_ui, m_st);
+        ::ShowConfig(m_ui, m_st);
 
         // Surname black, address maroon, display name navy; all three left-justified.
         m_ui.setFontStyle(RecipientColumn::LastName, 0);
@@ -44,22 +50,22 @@ void TMainForm::Erzeugung()
     });
 }
 
-void TMainForm::Importieren() { /* TODO: Importieren(m_ui, m_st) from recipients/AddressImport.h */ }
-void TMainForm::SendAll() { /* TODO: SendAll(m_ui, m_st) from sending/SendRun.h */ }
-void TMainForm::Anhalten() { /* TODO: Anhalten(m_ui, m_st) from sending/SendRun.h */ }
-void TMainForm::AnhangSelektieren() { /* TODO: app/MailTextInputs.h */ }
-void TMainForm::AnredeClick() { /* TODO: app/MailTextInputs.h */ }
-void TMainForm::MemoEinKlick() { /* TODO: app/MailTextInputs.h */ }
-void TMainForm::MemoDoppelKlick() { /* TODO: app/MailTextInputs.h */ }
+void TMainForm::Importieren() { guarded([&] { ::Importieren(m_ui, m_st); }); }
+void TMainForm::SendAll() { guarded([&] { ::SendAll(m_ui, m_st); }); }
+void TMainForm::Anhalten() { guarded([&] { ::Anhalten(m_ui, m_st); }); }
+void TMainForm::AnhangSelektieren() { guarded([&] { ::AnhangSelektieren(m_ui, m_st); }); }
+void TMainForm::AnredeClick() { guarded([&] { ::AnredeClick(m_ui, m_st); }); }
+void TMainForm::MemoEinKlick() { guarded([&] { ::MemoEinKlick(m_ui, m_st); }); }
+void TMainForm::MemoDoppelKlick() { guarded([&] { ::MemoDoppelKlick(m_ui, m_st); }); }
 void TMainForm::GoBritish() { guarded([&] { ::GoBritish(m_ui, m_st); }); }
 void TMainForm::GoGerman() { guarded([&] { ::GoGerman(m_ui, m_st); }); }
-void TMainForm::ConfigureIt() { /* TODO: config/Configuration.h */ }
-void TMainForm::SaveConfig() { /* TODO: config/Configuration.h */ }
-void TMainForm::SetzeSSL() { /* TODO: config/Configuration.h */ }
+void TMainForm::ConfigureIt() { guarded([&] { ::ConfigureIt(m_ui, m_st); }); }
+void TMainForm::SaveConfig() { guarded([&] { ::SaveConfig(m_ui, m_st); }); }
+void TMainForm::SetzeSSL() { guarded([&] { ::SetzeSSL(m_ui, m_st); }); }
 
-void TMainForm::MausLos(MouseButton /*button*/, Qt::KeyboardModifiers /*shift*/, int /*x*/, int /*y*/)
+void TMainForm::MausLos(MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
-    // TODO: MausLos(m_ui, m_st, button, shift, x, y) from recipients/HeadingSort.h
+    guarded([&] { HeadingSort(m_ui, m_st).MausLos(button, shift, x, y); });
 }
 
 void TMainForm::controlEvent(Control control, UserEvent event)

@@ -100,11 +100,15 @@ TEST_F(StartedProgram, ShowsGermanHeadingsOverEmptyRowsAndTheDesignState)
         EXPECT_EQ(ui().colWidth(c), DesignGridColWidths[c]);
 }
 
-TEST_F(StartedProgram, EveryControlSitsWhereTheDesignPutsItWithItsFontTextAndState)
+// The windows as built, before the creation handler changes them.
+TEST(QtWindowAsBuilt, EveryControlSitsWhereTheDesignPutsItWithItsFontTextAndState)
 {
+    guiTestApp();
+    QtWindow window;
+    QtWindow &ui = window;
     for (const ControlDesign &d : mainFormDesign()) {
         SCOPED_TRACE(controlName(d.control).toStdString());
-        const QWidget *w = ui().widget(d.control);
+        const QWidget *w = ui.widget(d.control);
         ASSERT_NE(w, nullptr);
         if (d.kind == ControlKind::Window) {
             EXPECT_EQ(w->size(), QSize(d.width, d.height));
@@ -112,12 +116,12 @@ TEST_F(StartedProgram, EveryControlSitsWhereTheDesignPutsItWithItsFontTextAndSta
             EXPECT_TRUE(w->windowFlags().testFlag(Qt::Tool));
             continue;
         }
-        EXPECT_EQ(w->parentWidget(), ui().widget(d.parent));
+        EXPECT_EQ(w->parentWidget(), ui.widget(d.parent));
         EXPECT_EQ(w->pos(), QPoint(d.x, d.y));
         // Labels size themselves to their text, except the sending window's fixed ones.
         if (d.kind != ControlKind::Label || d.parent == Control::Sending)
             EXPECT_EQ(w->size(), QSize(d.width, d.height));
-        EXPECT_EQ(ui().isEnabled(d.control), d.enabled);
+        EXPECT_EQ(ui.isEnabled(d.control), d.enabled);
         if (d.fontPx > 0) {
             EXPECT_EQ(w->font().pixelSize(), d.fontPx);
             EXPECT_EQ(w->font().bold(), d.bold);
@@ -130,18 +134,18 @@ TEST_F(StartedProgram, EveryControlSitsWhereTheDesignPutsItWithItsFontTextAndSta
                 EXPECT_EQ(item->font().pixelSize(), d.fontPx);
         }
         if (d.kind != ControlKind::Memo && d.kind != ControlKind::Panel)
-            EXPECT_EQ(ui().text(d.control), d.text);
+            EXPECT_EQ(ui.text(d.control), d.text);
         if (d.kind == ControlKind::RadioGroup || d.kind == ControlKind::ComboBox) {
-            EXPECT_EQ(ui().items(d.control), d.items);
-            EXPECT_EQ(ui().chosenItem(d.control), d.chosen);
+            EXPECT_EQ(ui.items(d.control), d.items);
+            EXPECT_EQ(ui.chosenItem(d.control), d.chosen);
         }
         if (d.kind == ControlKind::ProgressBar)
-            EXPECT_EQ(ui().progressMaximum(d.control), d.chosen);
+            EXPECT_EQ(ui.progressMaximum(d.control), d.chosen);
     }
-    EXPECT_EQ(ui().widget(Control::FehlForm)->pos(), QPoint(192, 132));
-    EXPECT_TRUE(ui().widget(Control::Sending)->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(static_cast<QLineEdit *>(ui().widget(Control::edtPassword))->displayText(), QString(12, '*'));
-    EXPECT_EQ(ui().widget(Control::Memo1)->palette().color(QPalette::Text), QColor(0x80, 0x00, 0x00));
+    EXPECT_EQ(ui.widget(Control::FehlForm)->pos(), QPoint(192, 132));
+    EXPECT_TRUE(ui.widget(Control::Sending)->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(static_cast<QLineEdit *>(ui.widget(Control::edtPassword))->displayText(), QString(12, '*'));
+    EXPECT_EQ(ui.widget(Control::Memo1)->palette().color(QPalette::Text), QColor(0x80, 0x00, 0x00));
 }
 
 TEST_F(StartedProgram, MemoLinesAreTheDisplayedRows)

@@ -57,4 +57,17 @@ TEST_F(MainForm, TheFlagsSwitchTheLanguage)
     EXPECT_EQ(ui.cell(3, 0), "Vorname");
 }
 
+TEST_F(MainForm, AnErrorEscapingAHandlerGoesToTheErrorBoxAndTheProgramGoesOn)
+{
+    // Settings cannot be saved into a folder that does not exist.
+    setExecutableDirForTesting(m_dir.path() + QStringLiteral("/missing/"));
+    ASSERT_TRUE(ui.click(Control::ConfigBut));
+    ASSERT_TRUE(ui.click(Control::SConfigBut));
+    ASSERT_EQ(ui.errors().size(), 1);
+    EXPECT_TRUE(ui.errors().first().contains(QStringLiteral("Postello.ini"))) << ui.errors().first().toStdString();
+
+    ASSERT_TRUE(ui.click(Control::ImageBrit));
+    EXPECT_TRUE(st.LanguageIsEnglish);
+}
+
 } // namespace
