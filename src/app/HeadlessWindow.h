@@ -90,7 +90,7 @@ public:
     void messageBox(const QString &text) override;
     void errorBox(const QString &text) override;
     void showWindow(Control window) override;
-    EventPump &pump() override { return m_pump; }
+    EventPump &pump() override { return *m_activePump; }
 
     // --- The user's side, for tests ---
     // A click on an enabled, visible control: raises its Click event; false when refused.
@@ -117,6 +117,11 @@ public:
     [[nodiscard]] QStringList memoLines(Control c) const;
     [[nodiscard]] VirtualEventPump &virtualPump() { return m_pump; }
 
+    // Makes every wait go through `pump` instead of the virtual clock (a real run from the
+    // command line needs real seconds). The pump must outlive the window or be replaced.
+    void usePump(EventPump &pump) { m_activePump = &pump; }
+    void useVirtualPump() { m_activePump = &m_pump; }
+
 private:
     struct State
     {
@@ -135,6 +140,7 @@ private:
     std::vector<State> m_state;
     WindowEvents *m_sink = nullptr;
     VirtualEventPump m_pump;
+    EventPump *m_activePump = &m_pump;
 
     int m_cols;
     int m_rows;

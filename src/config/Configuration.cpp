@@ -50,11 +50,23 @@ int portOf(const QString &text)
     return ParseWholeNumber(text).value_or(NonNumericPort);
 }
 
+QString &chosenConfigFilePath()
+{
+    static QString path;
+    return path;
+}
+
 } // namespace
 
 QString ConfigFilePath()
 {
-    return ExecutableDir() + ConfigFileName;
+    const QString &chosen = chosenConfigFilePath();
+    return chosen.isEmpty() ? ExecutableDir() + ConfigFileName : chosen;
+}
+
+void setConfigFilePath(const QString &path)
+{
+    chosenConfigFilePath() = path;
 }
 
 void LoadConfig(WindowOps &ui, ProgramState &st)

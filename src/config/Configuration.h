@@ -14,8 +14,13 @@ inline const QString ConfigSection = QStringLiteral("Smtp0");
 // The password placeholder: a loaded password equal to it means "no password set".
 inline const QString PasswordPlaceholder = QStringLiteral("Ihr Passwort");
 
-// The file's full path: ExecutableDir() + "Postello.ini".
+// The file's full path: ExecutableDir() + "Postello.ini", unless setConfigFilePath chose
+// another file.
 [[nodiscard]] QString ConfigFilePath();
+
+// Makes LoadConfig and SaveConfig use `path` (e.g. a file named on the command line); an
+// empty path returns to the file beside the executable. The window never calls it.
+void setConfigFilePath(const QString &path);
 
 // Reads the file into st.smtpSettings (missing file or keys: the defaults), turns a
 // protected password back (one that cannot be: empty), enables the six server labels when

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -64,6 +65,7 @@ protected:
     {
         setExecutableDirForTesting({});
         setPasswordKeyFileForTesting({});
+        setConfigFilePath({});
     }
 
     HeadlessWindow &ui() const { return *m_window; }
@@ -228,6 +230,36 @@ TEST_F(ConfigurationTest, SaveAndReloadRoundTripWithoutPlainPassword)
     EXPECT_EQ(ui().chosenItem(Control::SSLTYP), 1);
     EXPECT_EQ(m_st.smtpSettings.ServerPassword, password);
     EXPECT_TRUE(m_st.PasswordIsSet);
+}
+
+TEST_F(ConfigurationTest, AChosenFileIsReadAndWrittenInsteadOfTheOneBesideTheProgram)
+{
+    writeIni("[Smtp0]\nServerName=beside.example.org\n");
+    const QString chosen = m_dir.filePath(QStringLiteral("elsewhere/mailing.ini"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(chosen).path()));
+    {
+        QFile file(chosen);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Smtp0]\nServerName=chosen.example.org\nSSL=1\n");
+    }
+    setConfigFilePath(chosen);
+    start();
+    EXPECT_EQ(ConfigFilePath(), chosen);
+    EXPECT_EQ(m_st.smtpSettings.ServerName, u"chosen.example.org"_qs);
+    ui().choose(Control::SSLTYP, 1);
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    ui().type(Control::SMTPServer, QStringLiteral("saved.example.org"));
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    EXPECT_EQ(iniBytes(), QByteArray("[Smtp0]\nServerName=beside.example.org\n"));
+
+    // An empty path returns to the file beside the program.
+    setConfigFilePath({});
+    restart();
+    EXPECT_EQ(ConfigFilePath(), iniPath());
+    EXPECT_EQ(m_st.smtpSettings.ServerName, u"beside.example.org"_qs);
+    setConfigFilePath(chosen);
+    restart();
+    EXPECT_EQ(m_st.smtpSettings.ServerName, u"saved.example.org"_qs);
 }
 
 TEST_F(ConfigurationTest, PlainPasswordIsUsedAndProtectedAtTheNextSave)

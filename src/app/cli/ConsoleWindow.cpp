@@ -1,0 +1,123 @@
+#include "app/cli/ConsoleWindow.h"
+
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+constexpr int BarWidth = 20;
+constexpr int LineWidth = 79;
+}
+
+ConsoleWindow::ConsoleWindow(std::FILE *stream) : m_stream(stream), m_terminal(isatty(fileno(stream)) != 0) {}
+
+void ConsoleWindow::setReporting(bool on)
+{
+    m_reporting = on;
+    if (on)
+        m_failedRow = -1;
+}
+
+void ConsoleWindow::write(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), m_stream);
+    std::fflush(m_stream);
+}
+
+void ConsoleWindow::clearBar()
+{
+    if (m_barDrawn)
+        write(QStringLiteral("\r\x1b[K"));
+    m_barDrawn = false;
+}
+
+void ConsoleWindow::drawBar()
+{
+    if (!m_terminal || !m_reporting)
+        return;
+    const int maximum = progressMaximum(Control::Gauge);
+    const int done = progressPosition(Control::Gauge);
+    const int filled = maximum > 0 ? static_cast<int>(qint64(done) * BarWidth / maximum) : BarWidth;
+    QString line = QLatin1Char('[') + QString(filled, QLatin1Char('#')) + QString(BarWidth - filled, QLatin1Char('-'))
+        + QStringLiteral("] %1/%2 %3 %4").arg(done).arg(maximum).arg(text(Control::edtTo), text(Control::Sendlab));
+    if (line.size() > LineWidth)
+        line.truncate(LineWidth);
+    write(QStringLiteral("\r\x1b[K") + line);
+    m_barDrawn = true;
+}
+
+void ConsoleWindow::printLine(const QString &line)
+{
+    const bool hadBar = m_barDrawn;
+    clearBar();
+    write(line + QLatin1Char('\n'));
+    if (hadBar)
+        drawBar();
+}
+
+void ConsoleWindow::closeBar()
+{
+    if (m_barDrawn)
+        write(QStringLiteral("\n"));
+    m_barDrawn = false;
+}
+
+void ConsoleWindow::printErrorWindow()
+{
+    const QStringList lines = memoLines(Control::FehlForm_Memo1);
+    if (lines.isEmpty())
+        return;
+    printLine(text(Control::FehlForm) + QLatin1Char(':'));
+    for (const QString &line : lines)
+        printLine(QStringLiteral("  ") + line);
+}
+
+QString ConsoleWindow::mailLine(int index, const QString &outcome) const
+{
+    return QStringLiteral("%1/%2 %3 %4").arg(index).arg(progressMaximum(Control::Gauge)).arg(text(Control::edtTo), outcome);
+}
+
+void ConsoleWindow::setText(Control c, const QString &text)
+{
+    HeadlessWindow::setText(c, text);
+    if (c == Control::Sendlab && m_reporting)
+        drawBar();
+}
+
+void ConsoleWindow::setProgressPosition(Control c, int position)
+{
+    const int before = progressPosition(c);
+    HeadlessWindow::setProgressPosition(c, position);
+    // The run moves the main progress bar by one for every mail that went through.
+    if (c == Control::Gauge && m_reporting && progressPosition(c) == before + 1) {
+        printLine(mailLine(progressPosition(c), QStringLiteral("ok")));
+        drawBar();
+    }
+}
+
+void ConsoleWindow::memoAppendLine(Control c, const QString &line)
+{
+    HeadlessWindow::memoAppendLine(c, line);
+    // During a run the error list gets a line only for the mail that failed.
+    if (c == Control::FehlForm_Memo1 && m_reporting) {
+        m_failedRow = selectedRow();
+        printLine(mailLine(progressPosition(Control::Gauge) + 1, QStringLiteral("failed")));
+    }
+}
+
+void ConsoleWindow::messageBox(const QString &text)
+{
+    HeadlessWindow::messageBox(text);
+    printLine(text);
+}
+
+void ConsoleWindow::errorBox(const QString &text)
+{
+    HeadlessWindow::errorBox(text);
+    printLine(QStringLiteral("Error: ") + text);
+}

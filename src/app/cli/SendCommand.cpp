@@ -1,0 +1,291 @@
+#include "app/cli/SendCommand.h"
+
+#include "app/Languages.h"
+#include "app/MailTextInputs.h"
+#include "app/ProgramState.h"
+#include "app/cli/ConsoleWindow.h"
+#include "app/cli/InterruptPump.h"
+#include "config/Configuration.h"
+#include "platform/mail/MessageWriter.h"
+#include "platform/system/Error.h"
+#include "platform/system/EventPump.h"
+#include "recipients/AddressImport.h"
+#include "sending/SendRun.h"
+#include "sending/SmtpDispatch.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+QString absolute(const QString &path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+bool readableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isReadable();
+}
+
+// The dry run's sink: the bytes the SMTP client would send after DATA, one file per row.
+void writeDryRunMail(const QString &dir, int row, const MailMessage &message)
+{
+    const QByteArray bytes = MessageWriter::toBytes(message);
+    const QString path = QDir(dir).filePath(QStringLiteral("%1.eml").arg(row, 5, 10, QLatin1Char('0')));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw PostelloError(ErrorType::FileOpen,
+                            QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), file.errorString()),
+                            path);
+}
+
+// Ends the dry run's redirection however the command ends.
+class DryRunScope
+{
+public:
+    explicit DryRunScope(const QString &dir)
+    {
+        if (!dir.isEmpty())
+            setSmtpDryRun([dir](int row, const MailMessage &message) { writeDryRunMail(dir, row, message); });
+    }
+    ~DryRunScope() { setSmtpDryRun({}); }
+    DryRunScope(const DryRunScope &) = delete;
+    DryRunScope &operator=(const DryRunScope &) = delete;
+};
+
+} // namespace
+
+SendCommand::SendCommand(SendOptions options, ConsoleWindow &ui, ProgramState &st)
+    : m_options(std::move(options)), m_ui(ui), m_st(st)
+{}
+
+int SendCommand::refuse(const QString &reason)
+{
+    m_ui.printLine(QStringLiteral("postello-send: ") + reason);
+    return SendExit::BadInput;
+}
+
+int SendCommand::run()
+{
+    installInterruptHandler();
+    if (!checkFiles())
+        return SendExit::BadInput;
+    if (!m_options.config.isEmpty())
+        setConfigFilePath(absolute(m_options.config));
+
+    startWindow();
+    if (!importAddresses() || !loadMailText() || !setRange())
+        return SendExit::BadInput;
+    setMailOptions();
+
+    if (interruptRequested()) {
+        m_ui.printLine(QStringLiteral("Stopped before the first mail; nothing was sent."));
+        return SendExit::Interrupted;
+    }
+    return sendRange();
+}
+
+bool SendCommand::checkFiles()
+{
+    const struct
+    {
+        const QString &path;
+        const char *what;
+    } files[] = {
+        {m_options.addresses, "address file"},
+        {m_options.text, "mail-text file"},
+        {m_options.attachment, "attachment"},
+        {m_options.config, "settings file"},
+    };
+    for (const auto &f : files) {
+        if (!f.path.isEmpty() && !readableFile(f.path)) {
+            refuse(QStringLiteral("cannot read the %1 '%2'.").arg(QString::fromLatin1(f.what), QDir::toNativeSeparators(f.path)));
+            return false;
+        }
+    }
+    if (!m_options.dryRunDir.isEmpty()) {
+        const QFileInfo dir(m_options.dryRunDir);
+        if (!QDir().mkpath(m_options.dryRunDir) || !QFileInfo(m_options.dryRunDir).isDir()
+            || !QFileInfo(m_options.dryRunDir).isWritable()) {
+            refuse(QStringLiteral("cannot write into the folder '%1'.").arg(QDir::toNativeSeparators(dir.filePath())));
+            return false;
+        }
+    }
+    return true;
+}
+
+// What the window's creation handler does for the run: German, the settings file loaded
+// and shown. A mailer choice that differs from the design's raises the choice's handler.
+void SendCommand::startWindow()
+{
+    m_st.LanguageIsEnglish = false;
+    m_st.MemoIsCleared = false;
+    LoadConfig(m_ui, m_st);
+    const int designMailer = m_ui.chosenItem(Control::SSLTYP);
+    ShowConfig(m_ui, m_st);
+    if (m_ui.chosenItem(Control::SSLTYP) != designMailer)
+        SetzeSSL(m_ui, m_st);
+
+    if (m_options.english) {
+        GoBritish(m_ui, m_st);
+        // The flag writes placeholders into the settings edits when the file holds no
+        // password; the sender address and name of the settings file must stay.
+        ShowConfig(m_ui, m_st);
+    }
+}
+
+bool SendCommand::importAddresses()
+{
+    m_ui.queueDialogAnswer(Dialog::OpenDialog1, absolute(m_options.addresses));
+    try {
+        Importieren(m_ui, m_st);
+    } catch (const PostelloError &e) {
+        refuse(e.message());
+        return false;
+    } catch (const std::exception &e) {
+        refuse(QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+    const int refused = m_ui.memoLineCount(Control::FehlForm_Memo1);
+    m_ui.printLine(QStringLiteral("%1 recipients imported, %2 refused.").arg(m_st.RecipientCount).arg(refused));
+    m_ui.printErrorWindow();
+    if (m_st.RecipientCount == 0) {
+        refuse(QStringLiteral("no recipient to send to in '%1'.").arg(QDir::toNativeSeparators(m_options.addresses)));
+        return false;
+    }
+    return true;
+}
+
+bool SendCommand::loadMailText()
+{
+    // A double click into the memo: the click clears the sample text, the double click
+    // loads the file chosen in the dialog.
+    MemoEinKlick(m_ui, m_st);
+    m_ui.queueDialogAnswer(Dialog::OpenDialog3, absolute(m_options.text));
+    try {
+        MemoDoppelKlick(m_ui, m_st);
+    } catch (const PostelloError &e) {
+        refuse(e.message());
+        return false;
+    } catch (const std::exception &e) {
+        refuse(QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+    return true;
+}
+
+bool SendCommand::setRange()
+{
+    const int count = m_st.RecipientCount;
+    m_first = m_options.first.value_or(1);
+    m_last = m_options.last.value_or(count);
+    for (const auto &[name, row] : {std::pair{"--first", m_first}, std::pair{"--last", m_last}}) {
+        if (row > count) {
+            refuse(QStringLiteral("%1 %2 lies beyond the last imported recipient (row %3).")
+                       .arg(QString::fromLatin1(name))
+                       .arg(row)
+                       .arg(count));
+            return false;
+        }
+    }
+    if (m_last < m_first) {
+        refuse(QStringLiteral("--last %1 lies before --first %2.").arg(m_last).arg(m_first));
+        return false;
+    }
+    m_ui.setText(Control::VonEd, QString::number(m_first));
+    m_ui.setText(Control::BisED, QString::number(m_last));
+    return true;
+}
+
+void SendCommand::setMailOptions()
+{
+    m_ui.setText(Control::edtSubject, m_options.subject);
+    m_ui.setText(Control::FName, m_options.attachment.isEmpty() ? QString() : absolute(m_options.attachment));
+    if (m_ui.chosenItem(Control::AnredeWahl) != m_options.form) {
+        m_ui.setChosenItem(Control::AnredeWahl, m_options.form);
+        AnredeClick(m_ui, m_st);
+    }
+    m_ui.setChecked(Control::chkTitel, m_options.title);
+    m_ui.setChosenItem(Control::cboPriority, m_options.priority);
+    m_ui.setChecked(Control::chkReturnReceipt, m_options.receipt);
+    m_ui.setText(Control::Pause, QString::number(m_options.pause));
+
+    // The dry run shows what the program's own client would send, whatever the file says.
+    const std::optional<int> mailer = m_options.dryRunDir.isEmpty() ? m_options.mailer : std::optional<int>(1);
+    if (mailer && m_ui.chosenItem(Control::SSLTYP) != *mailer) {
+        m_ui.setChosenItem(Control::SSLTYP, *mailer);
+        SetzeSSL(m_ui, m_st);
+    }
+}
+
+int SendCommand::sendRange()
+{
+    const bool dryRun = !m_options.dryRunDir.isEmpty();
+    const DryRunScope dryRunScope(m_options.dryRunDir);
+
+    // A dry run keeps the virtual clock (its waits take no time); a real run waits for real.
+    SystemEventPump systemPump;
+    InterruptPump pump(dryRun ? static_cast<EventPump &>(m_ui.virtualPump()) : systemPump, [this] {
+        m_ui.printLine(QStringLiteral("Stopping after the current mail (Ctrl+C again ends the program at once)."));
+        Anhalten(m_ui, m_st);
+    });
+    m_ui.usePump(pump);
+
+    const int total = m_last - m_first + 1;
+    m_ui.setReporting(true);
+    QString escaped;
+    try {
+        SendAll(m_ui, m_st);
+    } catch (const PostelloError &e) {
+        escaped = e.message();
+    } catch (const std::exception &e) {
+        escaped = QString::fromLocal8Bit(e.what());
+    }
+    m_ui.setReporting(false);
+    m_ui.closeBar();
+    m_ui.useVirtualPump();
+
+    const int done = m_ui.progressPosition(Control::Gauge);
+    const QString verb = dryRun ? QStringLiteral("written") : QStringLiteral("sent");
+    if (!escaped.isEmpty()) {
+        m_ui.printLine(QStringLiteral("Error: ") + escaped);
+        if (done == 0)
+            return SendExit::BadInput;
+        m_ui.printLine(QStringLiteral("%1 of %2 mails %3. Resume with --first %4.")
+                           .arg(done)
+                           .arg(total)
+                           .arg(verb)
+                           .arg(m_first + done));
+        return SendExit::MailFailed;
+    }
+    if (m_ui.failedRow() > 0) {
+        m_ui.printErrorWindow();
+        m_ui.printLine(QStringLiteral("The mail to row %1 failed; %2 of %3 mails %4. Resume with --first %1.")
+                           .arg(m_ui.failedRow())
+                           .arg(done)
+                           .arg(total)
+                           .arg(verb));
+        return SendExit::MailFailed;
+    }
+    const QString status = m_ui.text(Control::Sendlab);
+    if (status == QString::fromUtf8(SendRunText::Stopped)) {
+        m_ui.printLine(QStringLiteral("Stopped after row %1; %2 of %3 mails %4. Resume with --first %5.")
+                           .arg(m_ui.selectedRow())
+                           .arg(done)
+                           .arg(total)
+                           .arg(verb)
+                           .arg(m_ui.selectedRow() + 1));
+        return SendExit::Interrupted;
+    }
+    if (status == QString::fromUtf8(SendRunText::Finished)) {
+        m_ui.printLine(QStringLiteral("%1 of %2 mails %3.").arg(done).arg(total).arg(verb)
+                       + (dryRun ? QStringLiteral(" (to %1)").arg(QDir::toNativeSeparators(m_options.dryRunDir))
+                                 : QString()));
+        return SendExit::Sent;
+    }
+    // The run refused to start (a message box said why).
+    return SendExit::BadInput;
+}

@@ -1,0 +1,228 @@
+#include "app/cli/SendOptions.h"
+
+#include "platform/text/WholeNumber.h"
+
+#include <QCommandLineParser>
+
+#include <iterator>
+#include <limits>
+
+namespace {
+
+struct OptionSpec
+{
+    const char *name;
+    const char *valueName; // nullptr: a switch
+    const char *description;
+};
+
+// One table for the parser and the help text, so the two cannot drift apart.
+constexpr OptionSpec Specs[] = {
+    {"addresses", "FILE", "Address file to import (required), comma- or semicolon-separated, as the window's "
+                          "\"Import addresses\" reads it. Refused addresses are listed on standard error."},
+    {"text", "FILE", "Mail text (required), a plain text file; every recipient gets it below the salutation."},
+    {"subject", "TEXT", "Subject of every mail (required, not empty)."},
+    {"attach", "FILE", "One file attached to every mail."},
+    {"form", "0-3", "Form of address: 0 none (default), 1 \"Sehr geehrte(r) Herr/Frau Name,\" / \"Dear Mr./Mrs. "
+                    "Name,\", 2 \"Hallo Vorname,\" / \"Hello first name,\", 3 \"Hallo Vorname Name,\" / \"Dear first "
+                    "name last name,\"."},
+    {"title", nullptr, "Put the recipient's title into the formal German salutation (form 1)."},
+    {"english", nullptr, "English salutations and salutation codes (Mr., Mrs., M/W) instead of German ones."},
+    {"priority", "0-4", "Priority: 0 highest, 1 high, 2 normal (default), 3 low, 4 lowest."},
+    {"receipt", nullptr, "Ask for a read receipt, sent to the sender address."},
+    {"first", "N", "First row of the list to send to (default 1). Rows are numbered as imported, from 1."},
+    {"last", "N", "Last row to send to (default: the last imported row)."},
+    {"pause", "SECONDS", "Pause between two mails, as in the window's Pause field (default 0). Every mail is "
+                         "followed by a fixed 2 s; a pause above 3 adds the seconds beyond 3."},
+    {"mailer", "smtp|system", "smtp: the program's own SMTP client with the server of the settings file; system: "
+                              "the system's mail program. Default: the mailer saved in the settings file."},
+    {"config", "INI", "Settings file (default: Postello.ini beside the executable), the same file and format the "
+                      "window reads and writes."},
+    {"dry-run", "DIR", "Send nothing: write each composed mail as DIR/NNNNN.eml (NNNNN the row number), byte for "
+                       "byte as the SMTP client would send it. Takes no time for the waits."},
+};
+
+constexpr const char *Synopsis =
+    "Usage: postello-send --addresses FILE --text FILE --subject TEXT [--attach FILE] [--form 0-3] [--title]\n"
+    "                     [--english] [--priority 0-4] [--receipt] [--first N] [--last N] [--pause SECONDS]\n"
+    "                     [--mailer smtp|system] [--config INI] [--dry-run DIR]\n";
+
+constexpr const char *Intro =
+    "Sends one personalised mail to each recipient of an address list, exactly as the Postello window does:\n"
+    "the same import, salutations, composition and send run, with its waits and its stop at the first failed mail.\n";
+
+constexpr const char *Epilogue =
+    "Progress goes to standard error, one line per mail; the reason of a failed mail goes to standard output\n"
+    "as one line \"Type: message\". Ctrl+C stops the run between two mails, like the Stop button; a second\n"
+    "Ctrl+C ends the program at once.\n"
+    "\n"
+    "Exit status:\n"
+    "  0    every mail of the range was sent (or written, with --dry-run)\n"
+    "  1    a mail failed; the message names the row to resume from with --first\n"
+    "  2    bad arguments, unreadable files, or no recipient to send to\n"
+    "  130  stopped with Ctrl+C; the message names the row to resume from\n";
+
+QString helpText()
+{
+    QString out = QString::fromUtf8(Synopsis) + QLatin1Char('\n') + QString::fromUtf8(Intro)
+        + QStringLiteral("\nOptions:\n");
+    for (const OptionSpec &spec : Specs) {
+        QString head = QStringLiteral("  --") + QString::fromLatin1(spec.name);
+        if (spec.valueName)
+            head += QLatin1Char(' ') + QString::fromLatin1(spec.valueName);
+        out += head + QLatin1Char('\n');
+        // Wrapped at about 100 columns under the option.
+        QString line = QStringLiteral("      ");
+        for (const QString &word : QString::fromUtf8(spec.description).split(QLatin1Char(' '))) {
+            if (line.size() + word.size() > 100 && line.size() > 6) {
+                out += line + QLatin1Char('\n');
+                line = QStringLiteral("      ");
+            }
+            if (line.size() > 6)
+                line += QLatin1Char(' ');
+            line += word;
+        }
+        out += line + QLatin1Char('\n');
+    }
+    out += QStringLiteral("  --help\n      Show this text.\n\n") + QString::fromUtf8(Epilogue);
+    return out;
+}
+
+SendOptionsResult failure(const QString &reason)
+{
+    SendOptionsResult r;
+    r.kind = SendOptionsResult::Kind::Error;
+    r.text = reason;
+    return r;
+}
+
+// A whole number within [low, high]; nullopt when the text is anything else.
+std::optional<int> numberIn(const QString &text, int low, int high)
+{
+    const std::optional<int> n = ParseWholeNumber(text);
+    if (!n || *n < low || *n > high)
+        return std::nullopt;
+    return n;
+}
+
+} // namespace
+
+SendOptionsResult parseSendOptions(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    for (const OptionSpec &spec : Specs) {
+        QCommandLineOption option(QString::fromLatin1(spec.name), QString::fromUtf8(spec.description));
+        if (spec.valueName)
+            option.setValueName(QString::fromLatin1(spec.valueName));
+        parser.addOption(option);
+    }
+    parser.addOption(QCommandLineOption({QStringLiteral("help"), QStringLiteral("h")}, QStringLiteral("Show help.")));
+
+    // QCommandLineParser expects the program name first.
+    if (!parser.parse(QStringList{QStringLiteral("postello-send")} + arguments))
+        return failure(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        SendOptionsResult r;
+        r.kind = SendOptionsResult::Kind::Help;
+        r.text = helpText();
+        return r;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return failure(QStringLiteral("Unexpected argument '%1'; every value follows its option.")
+                           .arg(parser.positionalArguments().constFirst()));
+
+    const auto value = [&](const char *name) { return parser.value(QString::fromLatin1(name)); };
+    const auto isSet = [&](const char *name) { return parser.isSet(QString::fromLatin1(name)); };
+
+    SendOptions o;
+    for (const char *required : {"addresses", "text", "subject"}) {
+        if (!isSet(required))
+            return failure(QStringLiteral("--%1 is required.").arg(QString::fromLatin1(required)));
+    }
+    o.addresses = value("addresses");
+    o.text = value("text");
+    o.subject = value("subject");
+    if (o.addresses.isEmpty() || o.text.isEmpty())
+        return failure(QStringLiteral("--addresses and --text need a file name."));
+    if (o.subject.isEmpty())
+        return failure(QStringLiteral("--subject must not be empty."));
+    if (isSet("attach")) {
+        o.attachment = value("attach");
+        if (o.attachment.isEmpty())
+            return failure(QStringLiteral("--attach needs a file name."));
+    }
+
+    struct Ranged
+    {
+        const char *name;
+        int low, high;
+        const char *expected;
+    };
+    const auto ranged = [&](const Ranged &r) -> std::optional<std::optional<int>> {
+        if (!isSet(r.name))
+            return std::optional<int>();
+        const std::optional<int> n = numberIn(value(r.name), r.low, r.high);
+        if (!n)
+            return std::nullopt;
+        return n;
+    };
+    const Ranged numbers[] = {
+        {"form", 0, 3, "a whole number from 0 to 3"},
+        {"priority", 0, 4, "a whole number from 0 to 4"},
+        {"first", 1, std::numeric_limits<int>::max(), "a row number from 1 up"},
+        {"last", 1, std::numeric_limits<int>::max(), "a row number from 1 up"},
+        {"pause", 0, std::numeric_limits<int>::max(), "a whole number of seconds, 0 or more"},
+    };
+    std::optional<int> read[std::size(numbers)];
+    for (size_t i = 0; i < std::size(numbers); ++i) {
+        const auto n = ranged(numbers[i]);
+        if (!n)
+            return failure(QStringLiteral("--%1 wants %2, not '%3'.")
+                               .arg(QString::fromLatin1(numbers[i].name), QString::fromLatin1(numbers[i].expected),
+                                    value(numbers[i].name)));
+        read[i] = *n;
+    }
+    o.form = read[0].value_or(0);
+    o.priority = read[1].value_or(2);
+    o.first = read[2];
+    o.last = read[3];
+    o.pause = read[4].value_or(0);
+    if (o.first && o.last && *o.last < *o.first)
+        return failure(QStringLiteral("--last %1 lies before --first %2.").arg(*o.last).arg(*o.first));
+
+    o.title = isSet("title");
+    o.english = isSet("english");
+    o.receipt = isSet("receipt");
+
+    if (isSet("mailer")) {
+        const QString m = value("mailer");
+        if (m == QLatin1String("smtp"))
+            o.mailer = 1;
+        else if (m == QLatin1String("system"))
+            o.mailer = 0;
+        else
+            return failure(QStringLiteral("--mailer wants smtp or system, not '%1'.").arg(m));
+    }
+    if (isSet("config")) {
+        o.config = value("config");
+        if (o.config.isEmpty())
+            return failure(QStringLiteral("--config needs a file name."));
+    }
+    if (isSet("dry-run")) {
+        o.dryRunDir = value("dry-run");
+        if (o.dryRunDir.isEmpty())
+            return failure(QStringLiteral("--dry-run needs a folder."));
+        // The dry run shows what the program's own client sends; the system's mail program
+        // would really send.
+        if (o.mailer == 0)
+            return failure(QStringLiteral("--dry-run writes what the program's own SMTP client would send; "
+                                          "it cannot be combined with --mailer system."));
+    }
+
+    SendOptionsResult r;
+    r.kind = SendOptionsResult::Kind::Run;
+    r.options = o;
+    return r;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the command line of postello-send asks for. Each field stands for one control or
+// setting of the window; unset optional fields leave the window's own state.
+struct SendOptions
+{
+    QString addresses;          // address file, answered to OpenDialog1
+    QString text;               // mail-text file, answered to OpenDialog3
+    QString subject;            // edtSubject
+    QString attachment;         // FName; empty: none
+    int form = 0;               // AnredeWahl item
+    bool title = false;         // chkTitel
+    bool english = false;       // GoBritish before the import
+    int priority = 2;           // cboPriority item ("Normal")
+    bool receipt = false;       // chkReturnReceipt
+    std::optional<int> first;   // VonEd; default: the import's first row
+    std::optional<int> last;    // BisED; default: the import's last row
+    int pause = 0;              // Pause, in seconds
+    std::optional<int> mailer;  // SSLTYP item: 1 smtp, 0 system; default: the configuration's
+    QString config;             // INI file; empty: Postello.ini beside the executable
+    QString dryRunDir;          // empty: a real run
+};
+
+// The result of reading the command line: options, a request for help, or the reason the
+// line is wrong (one sentence, naming the option).
+struct SendOptionsResult
+{
+    enum class Kind { Run, Help, Error };
+    Kind kind = Kind::Error;
+    SendOptions options;
+    QString text; // the help text for Help, the reason for Error
+};
+
+// Reads the arguments (without the program name). Checks the form of every value; whether
+// the files can be read is left to the run.
+[[nodiscard]] SendOptionsResult parseSendOptions(const QStringList &arguments);

@@ -1,0 +1,42 @@
+// postello-send: the window's mailing from the command line. See --help.
+#include "app/ProgramState.h"
+#include "app/cli/ConsoleWindow.h"
+#include "app/cli/SendCommand.h"
+#include "app/cli/SendOptions.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+void writeTo(std::FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+}
+
+int main(int argc, char **argv)
+{
+    // Sockets and the real waits need the application's event loop; no windows.
+    QCoreApplication app(argc, argv);
+
+    const SendOptionsResult parsed = parseSendOptions(QCoreApplication::arguments().mid(1));
+    switch (parsed.kind) {
+    case SendOptionsResult::Kind::Help:
+        writeTo(stdout, parsed.text);
+        return SendExit::Sent;
+    case SendOptionsResult::Kind::Error:
+        writeTo(stderr, QStringLiteral("postello-send: %1\nTry 'postello-send --help' for the options.\n").arg(parsed.text));
+        return SendExit::BadInput;
+    case SendOptionsResult::Kind::Run:
+        break;
+    }
+
+    // Left to the end of the process on purpose: freeing a grid of 64000 rows cell by cell
+    // would only delay the exit.
+    ConsoleWindow &ui = *new ConsoleWindow(stderr);
+    ProgramState &st = *new ProgramState;
+    return SendCommand(parsed.options, ui, st).run();
+}

@@ -1,0 +1,339 @@
+// postello-send as a user runs it: the built executable beside Vornamen.csv, started as its
+// own process, against a real aiosmtpd for the real runs.
+#include "support/PythonMailParser.h"
+#include "support/SmtpTestServer.h"
+#include "support/TestApplication.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+const QString Program = QStringLiteral(POSTELLO_OUTPUT_DIR "/postello-send");
+const QString Addresses = QStringLiteral(POSTELLO_TEST_DATA "/cli/adressen.csv");
+const QString MailText = QStringLiteral(POSTELLO_TEST_DATA "/cli/mailtext.txt");
+const QString Sender = QStringLiteral("einladung@example.org");
+
+// The fixture's accepted rows, in grid order; info@example.com is refused as a role mailbox.
+const QStringList RowAddresses = {QStringLiteral("hans.meier@example.de"), QStringLiteral("sabine.schulz@example.de"),
+                                  QStringLiteral("j.mueller@example.de"), QStringLiteral("k.otieno@example.org")};
+
+struct Outcome
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Outcome finish(QProcess &process)
+{
+    EXPECT_TRUE(process.waitForFinished(120000));
+    Outcome o;
+    o.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    o.out = QString::fromUtf8(process.readAllStandardOutput());
+    o.err += QString::fromUtf8(process.readAllStandardError());
+    return o;
+}
+
+Outcome runSend(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(Program, arguments);
+    EXPECT_TRUE(process.waitForStarted(10000));
+    return finish(process);
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The header lines that differ between two compositions of the same mail.
+QByteArray withoutDateAndId(QByteArray mail)
+{
+    static const QRegularExpression varying(QStringLiteral("^(Date|Message-Id): [^\r\n]*\r\n"),
+                                            QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    return QString::fromLatin1(mail).remove(varying).toLatin1();
+}
+
+class PostelloSendTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ensureCoreApplication(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::exists(Program)) << Program.toStdString();
+        ASSERT_TRUE(dir.isValid());
+        writeConfig();
+    }
+
+    // The settings the window would have saved: the program's own client, the local server
+    // on port 25 (the plain session), no login.
+    void writeConfig()
+    {
+        QFile f(configPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[Smtp0]\r\nServerName=127.0.0.1\r\nServerPort=25\r\nServerUser=\r\n"
+                               "Absender=%1\r\nMeinName=Einladungsteam\r\nSSL=1\r\n")
+                    .arg(Sender)
+                    .toUtf8());
+    }
+
+    QString configPath() const { return dir.filePath(QStringLiteral("Postello.ini")); }
+    QString outDir() const { return dir.filePath(QStringLiteral("eml")); }
+
+    QStringList baseArguments() const
+    {
+        return {QStringLiteral("--addresses"), Addresses, QStringLiteral("--text"), MailText,
+                QStringLiteral("--subject"), QStringLiteral("Sommerfest in Köln"), QStringLiteral("--config"),
+                configPath()};
+    }
+
+    QStringList dryRun(QStringList extra) const
+    {
+        return baseArguments() + QStringList{QStringLiteral("--dry-run"), outDir()} + extra;
+    }
+
+    QString emlPath(int row) const { return QDir(outDir()).filePath(QStringLiteral("%1.eml").arg(row, 5, 10, QLatin1Char('0'))); }
+
+    QTemporaryDir dir;
+};
+
+// --- Dry runs: one table row per form of address and language ---
+
+struct SalutationCase
+{
+    const char *name;
+    QStringList options;
+    QStringList firstLines; // the first text line of each row's mail
+};
+
+class DryRunSalutations : public PostelloSendTest, public testing::WithParamInterface<SalutationCase>
+{};
+
+TEST_P(DryRunSalutations, EveryRowGetsItsMailWithItsSalutation)
+{
+    const SalutationCase &c = GetParam();
+    const Outcome o = runSend(dryRun(c.options));
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+
+    const QStringList files = QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(files, (QStringList{"00001.eml", "00002.eml", "00003.eml", "00004.eml"}));
+    for (int row = 1; row <= 4; ++row) {
+        SCOPED_TRACE(row);
+        const QJsonObject mail = PythonMailParser::parseFile(emlPath(row));
+        EXPECT_TRUE(mail.value("defects").toArray().isEmpty());
+        EXPECT_TRUE(mail.value("all_lines_crlf").toBool());
+        EXPECT_EQ(PythonMailParser::header(mail, "To"), RowAddresses[row - 1]);
+        EXPECT_EQ(PythonMailParser::header(mail, "From"), Sender);
+        EXPECT_EQ(PythonMailParser::header(mail, "Subject"), QStringLiteral("Sommerfest in Köln"));
+        const QStringList lines = mail.value("text").toString().split(QLatin1Char('\n'));
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[0], c.firstLines[row - 1]);
+        EXPECT_TRUE(mail.value("text").toString().contains(QStringLiteral("Viele Grüße aus Köln")));
+    }
+    // Progress: the refused address as the error window lists it, one line per mail.
+    EXPECT_TRUE(o.err.contains(QStringLiteral("Addresses without First Name or Sending Error:\n  info@example.com\n")))
+        << o.err.toStdString();
+    for (int row = 1; row <= 4; ++row)
+        EXPECT_TRUE(o.err.contains(QStringLiteral("%1/4 %2 ok\n").arg(row).arg(RowAddresses[row - 1])));
+}
+
+const QString Invitation = QStringLiteral("wir laden Sie herzlich zu unserem Sommerfest ein.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, DryRunSalutations,
+    testing::Values(
+        SalutationCase{"none", {}, {Invitation, Invitation, Invitation, Invitation}},
+        SalutationCase{"formalWithTitle",
+                       {"--form", "1", "--title"},
+                       {"Sehr geehrter Herr Dr. Meier,", "Sehr geehrte Frau Schulz,", "Sehr geehrter Herr Müller,",
+                        "Sehr geehrte(r) Frau/Herr Otieno,"}},
+        SalutationCase{"formalWithoutTitle", {"--form", "1"}, {"Sehr geehrter Herr Meier,", "Sehr geehrte Frau Schulz,",
+                                                               "Sehr geehrter Herr Müller,", "Sehr geehrte(r) Frau/Herr Otieno,"}},
+        SalutationCase{"firstName", {"--form", "2"}, {"Hallo Hans,", "Hallo Sabine,", "Hallo Jürgen,", "Hallo Kimani,"}},
+        SalutationCase{"englishFormal",
+                       {"--form", "1", "--english", "--title"},
+                       {"Dear Mr. Meier,", "Dear Mrs. Schulz,", "Dear Mr. Müller,", "Dear Mrs./Mr. Otieno,"}},
+        SalutationCase{"englishFullName",
+                       {"--form", "3", "--english"},
+                       {"Dear Hans Meier,", "Dear Sabine Schulz,", "Dear Jürgen Müller,", "Dear Kimani Otieno,"}}),
+    [](const testing::TestParamInfo<SalutationCase> &info) { return info.param.name; });
+
+TEST_F(PostelloSendTest, DryRunCarriesAttachmentPriorityReceiptAndRange)
+{
+    const QString attachment = dir.filePath(QStringLiteral("Anfahrt plan.txt"));
+    {
+        QFile f(attachment);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Bus 12 bis Rathaus\r\n");
+    }
+    const Outcome o = runSend(dryRun({"--attach", attachment, "--priority", "0", "--receipt", "--first", "2", "--last", "3"}));
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+
+    EXPECT_EQ(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name),
+              (QStringList{"00002.eml", "00003.eml"}));
+    EXPECT_TRUE(o.err.contains(QStringLiteral("1/2 sabine.schulz@example.de ok\n2/2 j.mueller@example.de ok\n")))
+        << o.err.toStdString();
+    const QJsonObject mail = PythonMailParser::parseFile(emlPath(2));
+    EXPECT_EQ(PythonMailParser::header(mail, "X-Priority").left(1), QStringLiteral("1"));
+    EXPECT_EQ(PythonMailParser::header(mail, "Disposition-Notification-To"), Sender);
+    const QJsonArray attachments = mail.value("attachments").toArray();
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_EQ(attachments[0].toObject().value("filename").toString(), QStringLiteral("Anfahrt plan.txt"));
+    EXPECT_EQ(QByteArray::fromBase64(attachments[0].toObject().value("data_b64").toString().toLatin1()),
+              QByteArray("Bus 12 bis Rathaus\r\n"));
+
+    // Without --receipt no receipt is asked for, though the window's box starts checked.
+    const Outcome plain = runSend(dryRun({"--first", "1", "--last", "1"}));
+    ASSERT_EQ(plain.exitCode, 0);
+    EXPECT_EQ(PythonMailParser::headerCount(PythonMailParser::parseFile(emlPath(1)), "Disposition-Notification-To"), 0);
+}
+
+// --- Real runs against aiosmtpd on port 25 ---
+
+TEST_F(PostelloSendTest, RealRunSendsTheRangeAsTheDryRunComposedIt)
+{
+    const QStringList options = {"--form", "1", "--title", "--first", "2", "--last", "3"};
+    ASSERT_EQ(runSend(dryRun(options)).exitCode, 0);
+
+    SmtpTestServer server({.port = 25});
+    const Outcome o = runSend(baseArguments() + options);
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(QStringLiteral("2 of 2 mails sent.")));
+
+    const QList<ReceivedMail> mails = server.messages();
+    ASSERT_EQ(mails.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(mails[i].mailFrom, Sender);
+        EXPECT_EQ(mails[i].rcptTos, QStringList{RowAddresses[1 + i]});
+        // Byte for byte what the dry run wrote, apart from the date and the message ID.
+        EXPECT_EQ(withoutDateAndId(mails[i].raw), withoutDateAndId(readBytes(emlPath(2 + i))));
+    }
+}
+
+TEST_F(PostelloSendTest, AFailedMailInTheMiddleEndsWithStatus1AndTheResumeRow)
+{
+    SmtpTestServer server({.port = 25, .reject = {RowAddresses[1]}});
+    const Outcome o = runSend(baseArguments() + QStringList{"--last", "3"});
+    EXPECT_EQ(o.exitCode, 1) << o.err.toStdString();
+
+    ASSERT_EQ(server.messages().size(), 1);
+    EXPECT_EQ(server.messages()[0].rcptTos, QStringList{RowAddresses[0]});
+    EXPECT_TRUE(o.err.contains(QStringLiteral("1/3 hans.meier@example.de ok\n2/3 sabine.schulz@example.de failed\n")))
+        << o.err.toStdString();
+    // The failed recipient as the error window lists it, then where to go on.
+    EXPECT_TRUE(o.err.contains(QStringLiteral("  Sabine Schulz sabine.schulz@example.de\n"))) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(QStringLiteral("Resume with --first 2."))) << o.err.toStdString();
+    // The reason, as the window's program writes it: one line on standard output.
+    EXPECT_EQ(o.out.count(QLatin1Char('\n')), 1);
+    EXPECT_TRUE(o.out.contains(QStringLiteral("Mailbox unavailable"))) << o.out.toStdString();
+}
+
+TEST_F(PostelloSendTest, CtrlCStopsBetweenTwoMailsWithStatus130)
+{
+    SmtpTestServer server({.port = 25});
+    QProcess process;
+    process.start(Program, baseArguments() + QStringList{"--last", "3"});
+    ASSERT_TRUE(process.waitForStarted(10000));
+
+    // Interrupt as soon as the first mail went through; the run is then in its waits.
+    QString err;
+    QElapsedTimer clock;
+    clock.start();
+    while (!err.contains(QStringLiteral("1/3 ")) && clock.elapsed() < 60000) {
+        process.waitForReadyRead(100);
+        err += QString::fromUtf8(process.readAllStandardError());
+    }
+    ASSERT_TRUE(err.contains(QStringLiteral("1/3 hans.meier@example.de ok"))) << err.toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGINT), 0);
+
+    Outcome o = finish(process);
+    o.err.prepend(err);
+    EXPECT_EQ(o.exitCode, 130) << o.err.toStdString();
+    EXPECT_EQ(server.messages().size(), 1);
+    EXPECT_TRUE(o.err.contains(QStringLiteral("Resume with --first 2."))) << o.err.toStdString();
+}
+
+// --- Bad arguments and unreadable files: status 2 and a message that names the fault ---
+
+struct BadCase
+{
+    const char *name;
+    QStringList arguments; // appended to a complete dry-run command line
+    const char *message;
+};
+
+class BadArguments : public PostelloSendTest, public testing::WithParamInterface<BadCase>
+{};
+
+TEST_P(BadArguments, GiveStatus2AndAClearMessage)
+{
+    const BadCase &c = GetParam();
+    QStringList arguments = dryRun(c.arguments);
+    const Outcome o = runSend(arguments);
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.message))) << o.err.toStdString();
+    EXPECT_FALSE(QDir(outDir()).exists() && !QDir(outDir()).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadArguments,
+    testing::Values(BadCase{"unknownOption", {"--colour"}, "Unknown option 'colour'."},
+                    BadCase{"missingValue", {"--form"}, "Missing value after '--form'."},
+                    BadCase{"formOutOfRange", {"--form", "4"}, "--form wants a whole number from 0 to 3, not '4'."},
+                    BadCase{"priorityNotANumber", {"--priority", "hoch"}, "--priority wants a whole number from 0 to 4"},
+                    BadCase{"negativePause", {"--pause", "-1"}, "--pause wants a whole number of seconds"},
+                    BadCase{"unknownMailer", {"--mailer", "outlook"}, "--mailer wants smtp or system, not 'outlook'."},
+                    BadCase{"dryRunWithSystemMailer", {"--mailer", "system"}, "cannot be combined with --mailer system"},
+                    BadCase{"strayArgument", {"extra.csv"}, "Unexpected argument 'extra.csv'"},
+                    BadCase{"lastBeforeFirst", {"--first", "3", "--last", "2"}, "--last 2 lies before --first 3."},
+                    BadCase{"lastBeyondTheList", {"--last", "5"}, "--last 5 lies beyond the last imported recipient (row 4)."},
+                    BadCase{"missingAttachment", {"--attach", "/nonexistent/plan.pdf"}, "cannot read the attachment"},
+                    BadCase{"missingConfig", {"--config", "/nonexistent/Postello.ini"}, "cannot read the settings file"}),
+    [](const testing::TestParamInfo<BadCase> &info) { return info.param.name; });
+
+TEST_F(PostelloSendTest, RequiredOptionsAndUnreadableInputs)
+{
+    const Outcome noSubject = runSend({"--addresses", Addresses, "--text", MailText});
+    EXPECT_EQ(noSubject.exitCode, 2);
+    EXPECT_TRUE(noSubject.err.contains(QStringLiteral("--subject is required."))) << noSubject.err.toStdString();
+
+    const Outcome noFile = runSend({"--addresses", dir.filePath("fehlt.csv"), "--text", MailText, "--subject", "S"});
+    EXPECT_EQ(noFile.exitCode, 2);
+    EXPECT_TRUE(noFile.err.contains(QStringLiteral("cannot read the address file"))) << noFile.err.toStdString();
+
+    // A list without one usable recipient leaves nothing to send.
+    const QString refusedOnly = dir.filePath(QStringLiteral("rollen.csv"));
+    QFile f(refusedOnly);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(";;;;info@example.com\r\n;;;;;\r\n");
+    f.close();
+    const Outcome none = runSend({"--addresses", refusedOnly, "--text", MailText, "--subject", "S", "--dry-run", outDir()});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("no recipient to send to"))) << none.err.toStdString();
+}
+
+TEST_F(PostelloSendTest, HelpExplainsEveryOption)
+{
+    const Outcome o = runSend({"--help"});
+    EXPECT_EQ(o.exitCode, 0);
+    for (const char *option : {"--addresses FILE", "--text FILE", "--subject TEXT", "--attach FILE", "--form 0-3",
+                               "--title", "--english", "--priority 0-4", "--receipt", "--first N", "--last N",
+                               "--pause SECONDS", "--mailer smtp|system", "--config INI", "--dry-run DIR", "130"})
+        EXPECT_TRUE(o.out.contains(QString::fromLatin1(option))) << option;
+}
+
+} // namespace
