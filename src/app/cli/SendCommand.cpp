@@ -281,9 +281,11 @@ int SendCommand::sendRange()
         return SendExit::Interrupted;
     }
     if (status == QString::fromUtf8(SendRunText::Finished)) {
-        m_ui.printLine(QStringLiteral("%1 of %2 mails %3.").arg(done).arg(total).arg(verb)
-                       + (dryRun ? QStringLiteral(" (to %1)").arg(QDir::toNativeSeparators(m_options.dryRunDir))
-                                 : QString()));
+        m_ui.printLine(dryRun ? QStringLiteral("%1 of %2 mails written to %3.")
+                                    .arg(done)
+                                    .arg(total)
+                                    .arg(QDir::toNativeSeparators(m_options.dryRunDir))
+                              : QStringLiteral("%1 of %2 mails sent.").arg(done).arg(total));
         return SendExit::Sent;
     }
     // The run refused to start (a message box said why).

@@ -171,6 +171,44 @@ INSTANTIATE_TEST_SUITE_P(
                        {"Dear Hans Meier,", "Dear Sabine Schulz,", "Dear Jürgen Müller,", "Dear Kimani Otieno,"}}),
     [](const testing::TestParamInfo<SalutationCase> &info) { return info.param.name; });
 
+// The sample list the README shows: every mail parses and greets its recipient.
+TEST_F(PostelloSendTest, DryRunOfTheSampleList)
+{
+    const QString sample = QStringLiteral(POSTELLO_SOURCE_DIR "/data/Beispiel-Adressen.csv");
+    const QStringList arguments = {"--addresses", sample, "--text", MailText, "--subject", "Sommerfest",
+                                   "--form", "1", "--title", "--config", configPath(), "--dry-run", outDir()};
+    const Outcome o = runSend(arguments);
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(QStringLiteral("13 recipients imported, 2 refused.\n"
+                                              "Addresses without First Name or Sending Error:\n"
+                                              "  k.zimmermann@example.de\n  info@example.com\n")))
+        << o.err.toStdString();
+
+    const std::pair<const char *, const char *> expected[] = {
+        {"hans.meier@example.de", "Sehr geehrter Herr Dr. Meier,"},
+        {"sabine.schulz@example.de", "Sehr geehrte Frau Schulz,"},
+        {"j.mueller@example.de", "Sehr geehrter Herr Müller,"},
+        {"claudia.weber@example.org", "Sehr geehrte Frau Prof. Dr. Weber,"},
+        {"ludwig@example.com", "Sehr geehrter Herr Van Beethoven,"},
+        {"hs@example.net", "Sehr geehrte(r) Frau/Herr Schröder,"},
+        {"thomas.becker@example.de", "Sehr geehrter Herr Becker,"},
+        {"petra_wagner@example.com", "Sehr geehrte Frau Wagner,"},
+        {"andrea.klein@example.de", "Sehr geehrte Frau Klein,"},
+        {"kim.neumann@example.org", "Sehr geehrte Frau Neumann,"},
+        {"uwe.vonberg@example.de", "Sehr geehrter Herr Von Berg,"},
+        {"maria.hoffmann@example.it", "Sehr geehrte Frau Hoffmann,"},
+        {"michael.oneill@example.co.uk", "Sehr geehrter Herr ONeill,"},
+    };
+    EXPECT_EQ(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files).size(), int(std::size(expected)));
+    for (int row = 1; row <= int(std::size(expected)); ++row) {
+        SCOPED_TRACE(row);
+        const QJsonObject mail = PythonMailParser::parseFile(emlPath(row));
+        EXPECT_TRUE(mail.value("defects").toArray().isEmpty());
+        EXPECT_EQ(PythonMailParser::header(mail, "To"), QString::fromUtf8(expected[row - 1].first));
+        EXPECT_EQ(mail.value("text").toString().section(QLatin1Char('\n'), 0, 0), QString::fromUtf8(expected[row - 1].second));
+    }
+}
+
 TEST_F(PostelloSendTest, DryRunCarriesAttachmentPriorityReceiptAndRange)
 {
     const QString attachment = dir.filePath(QStringLiteral("Anfahrt plan.txt"));
