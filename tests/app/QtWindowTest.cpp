@@ -268,6 +268,33 @@ TEST_F(StartedProgram, ClosingTheMainWindowDuringAHandlerEndsTheProgramWhenTheHa
     ui().setEventSink(&m_program->form());
 }
 
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_F(StartedProgram, RepaintingAWindowDrawsWhatChangedBeforeReturning)
+{
+    ui().showWindow(Control::Sending);
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    ui().widget(Control::Sendlab)->installEventFilter(&counter);
+
+    ui().setText(Control::Sendlab, "Mail wird gesendet ...");
+    ui().repaint(Control::Sending);
+    EXPECT_EQ(counter.paints, 1);
+    ui().repaint(Control::Sending); // nothing changed, nothing to draw
+    EXPECT_EQ(counter.paints, 1);
+    ui().repaint(Control::Sendlab);
+    EXPECT_EQ(counter.paints, 2);
+}
+
 TEST(VisualStyle, TheProgramStyleIsFoundAndAMissingOneShowsTheCloseDialog)
 {
     QApplication &app = guiTestApp();

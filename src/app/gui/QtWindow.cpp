@@ -620,7 +620,18 @@ int QtWindow::progressPosition(Control c) const
 
 // --- Painting, dialogs, boxes, windows ---
 
-void QtWindow::repaint(Control c) { widget(c)->repaint(); }
+void QtWindow::repaint(Control c)
+{
+    QWidget *w = widget(c);
+    if (!w->isWindow()) {
+        w->repaint();
+        return;
+    }
+    // A window draws what has changed in it, now: the same picture as a full repaint, but
+    // the import, which repaints the window every few lines, would spend seconds redrawing
+    // unchanged controls.
+    QCoreApplication::sendPostedEvents(w, QEvent::UpdateRequest);
+}
 
 std::optional<QString> QtWindow::runOpenDialog(Dialog d)
 {
