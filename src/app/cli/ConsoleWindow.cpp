@@ -96,7 +96,6 @@ void ConsoleWindow::setProgressPosition(Control c, int position)
     // The run moves the main progress bar by one for every mail that went through.
     if (c == Control::Gauge && m_reporting && progressPosition(c) == before + 1) {
         printLine(mailLine(progressPosition(c), QStringLiteral("ok")));
-        drawBar();
     }
 }
 

@@ -1,7 +1,5 @@
 #include "app/cli/SendCommand.h"
 
-#include "app/Languages.h"
-#include "app/MailTextInputs.h"
 #include "app/ProgramState.h"
 #include "app/cli/ConsoleWindow.h"
 #include "app/cli/InterruptPump.h"
@@ -9,7 +7,6 @@
 #include "platform/mail/MessageWriter.h"
 #include "platform/system/Error.h"
 #include "platform/system/EventPump.h"
-#include "recipients/AddressImport.h"
 #include "sending/SendRun.h"
 #include "sending/SmtpDispatch.h"
 
@@ -59,8 +56,23 @@ public:
 } // namespace
 
 SendCommand::SendCommand(SendOptions options, ConsoleWindow &ui, ProgramState &st)
-    : m_options(std::move(options)), m_ui(ui), m_st(st)
-{}
+    : m_options(std::move(options)), m_ui(ui), m_st(st), m_form(ui, st)
+{
+    m_ui.setEventSink(&m_form);
+}
+
+SendCommand::~SendCommand()
+{
+    m_ui.setEventSink(nullptr);
+}
+
+template<typename Action> bool SendCommand::withoutError(Action &&action)
+{
+    // The main form shows an escaping error in the error box, which the console prints.
+    const qsizetype before = m_ui.errors().size();
+    action();
+    return m_ui.errors().size() == before;
+}
 
 int SendCommand::refuse(const QString &reason)
 {
@@ -117,21 +129,13 @@ bool SendCommand::checkFiles()
     return true;
 }
 
-// What the window's creation handler does for the run: German, the settings file loaded
-// and shown. A mailer choice that differs from the design's raises the choice's handler.
+// The window's creation (settings loaded and shown), then the British flag when asked for.
 void SendCommand::startWindow()
 {
-    m_st.LanguageIsEnglish = false;
-    m_st.MemoIsCleared = false;
-    LoadConfig(m_ui, m_st);
-    const int designMailer = m_ui.chosenItem(Control::SSLTYP);
-    ShowConfig(m_ui, m_st);
-    if (m_ui.chosenItem(Control::SSLTYP) != designMailer)
-        SetzeSSL(m_ui, m_st);
-
+    m_form.Erzeugung();
     if (m_options.english) {
-        GoBritish(m_ui, m_st);
-        // The flag writes placeholders into the settings edits when the file holds no
+        m_ui.click(Control::ImageBrit);
+        // The flag writes placeholders into the settings edits while the file holds no
         // password; the sender address and name of the settings file must stay.
         ShowConfig(m_ui, m_st);
     }
@@ -140,15 +144,8 @@ void SendCommand::startWindow()
 bool SendCommand::importAddresses()
 {
     m_ui.queueDialogAnswer(Dialog::OpenDialog1, absolute(m_options.addresses));
-    try {
-        Importieren(m_ui, m_st);
-    } catch (const PostelloError &e) {
-        refuse(e.message());
+    if (!withoutError([&] { m_ui.click(Control::ImportBut); }))
         return false;
-    } catch (const std::exception &e) {
-        refuse(QString::fromLocal8Bit(e.what()));
-        return false;
-    }
     const int refused = m_ui.memoLineCount(Control::FehlForm_Memo1);
     m_ui.printLine(QStringLiteral("%1 recipients imported, %2 refused.").arg(m_st.RecipientCount).arg(refused));
     m_ui.printErrorWindow();
@@ -161,20 +158,10 @@ bool SendCommand::importAddresses()
 
 bool SendCommand::loadMailText()
 {
-    // A double click into the memo: the click clears the sample text, the double click
+    // A double click into the memo: its click clears the sample text, the double click
     // loads the file chosen in the dialog.
-    MemoEinKlick(m_ui, m_st);
     m_ui.queueDialogAnswer(Dialog::OpenDialog3, absolute(m_options.text));
-    try {
-        MemoDoppelKlick(m_ui, m_st);
-    } catch (const PostelloError &e) {
-        refuse(e.message());
-        return false;
-    } catch (const std::exception &e) {
-        refuse(QString::fromLocal8Bit(e.what()));
-        return false;
-    }
-    return true;
+    return withoutError([&] { m_ui.doubleClick(Control::Memo1); });
 }
 
 bool SendCommand::setRange()
@@ -195,30 +182,28 @@ bool SendCommand::setRange()
         refuse(QStringLiteral("--last %1 lies before --first %2.").arg(m_last).arg(m_first));
         return false;
     }
-    m_ui.setText(Control::VonEd, QString::number(m_first));
-    m_ui.setText(Control::BisED, QString::number(m_last));
+    m_ui.type(Control::VonEd, QString::number(m_first));
+    m_ui.type(Control::BisED, QString::number(m_last));
     return true;
 }
 
 void SendCommand::setMailOptions()
 {
-    m_ui.setText(Control::edtSubject, m_options.subject);
-    m_ui.setText(Control::FName, m_options.attachment.isEmpty() ? QString() : absolute(m_options.attachment));
-    if (m_ui.chosenItem(Control::AnredeWahl) != m_options.form) {
-        m_ui.setChosenItem(Control::AnredeWahl, m_options.form);
-        AnredeClick(m_ui, m_st);
-    }
+    m_ui.type(Control::edtSubject, m_options.subject);
+    m_ui.type(Control::FName, m_options.attachment.isEmpty() ? QString() : absolute(m_options.attachment));
+    m_ui.type(Control::Pause, QString::number(m_options.pause));
+    // Raises the form's handler, which enables the title option for the formal form.
+    m_ui.choose(Control::AnredeWahl, m_options.form);
+    // Set directly: the window offers these only for some choices, the command line always.
     m_ui.setChecked(Control::chkTitel, m_options.title);
     m_ui.setChosenItem(Control::cboPriority, m_options.priority);
     m_ui.setChecked(Control::chkReturnReceipt, m_options.receipt);
-    m_ui.setText(Control::Pause, QString::number(m_options.pause));
 
     // The dry run shows what the program's own client would send, whatever the file says.
+    // A changed choice raises SetzeSSL as in the window.
     const std::optional<int> mailer = m_options.dryRunDir.isEmpty() ? m_options.mailer : std::optional<int>(1);
-    if (mailer && m_ui.chosenItem(Control::SSLTYP) != *mailer) {
+    if (mailer)
         m_ui.setChosenItem(Control::SSLTYP, *mailer);
-        SetzeSSL(m_ui, m_st);
-    }
 }
 
 int SendCommand::sendRange()
@@ -230,28 +215,24 @@ int SendCommand::sendRange()
     SystemEventPump systemPump;
     InterruptPump pump(dryRun ? static_cast<EventPump &>(m_ui.virtualPump()) : systemPump, [this] {
         m_ui.printLine(QStringLiteral("Stopping after the current mail (Ctrl+C again ends the program at once)."));
-        Anhalten(m_ui, m_st);
+        m_ui.click(Control::StopBut);
     });
     m_ui.usePump(pump);
 
     const int total = m_last - m_first + 1;
+    const qsizetype errorsBefore = m_ui.errors().size();
     m_ui.setReporting(true);
-    QString escaped;
-    try {
-        SendAll(m_ui, m_st);
-    } catch (const PostelloError &e) {
-        escaped = e.message();
-    } catch (const std::exception &e) {
-        escaped = QString::fromLocal8Bit(e.what());
-    }
+    const bool clicked = m_ui.click(Control::SendBut);
     m_ui.setReporting(false);
     m_ui.closeBar();
     m_ui.useVirtualPump();
+    if (!clicked)
+        return refuse(QStringLiteral("the send button is locked; nothing was sent."));
 
     const int done = m_ui.progressPosition(Control::Gauge);
     const QString verb = dryRun ? QStringLiteral("written") : QStringLiteral("sent");
-    if (!escaped.isEmpty()) {
-        m_ui.printLine(QStringLiteral("Error: ") + escaped);
+    // An error that left the run went to the error box (and so to the console) already.
+    if (m_ui.errors().size() > errorsBefore) {
         if (done == 0)
             return SendExit::BadInput;
         m_ui.printLine(QStringLiteral("%1 of %2 mails %3. Resume with --first %4.")

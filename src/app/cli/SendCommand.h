@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TMainForm.h"
 #include "app/cli/SendOptions.h"
 
 class ConsoleWindow;
@@ -14,13 +15,16 @@ inline constexpr int Interrupted = 130;
 }
 
 // One mailing from the command line: does with the headless window what a user does with
-// the window (settings loaded, language, import, mail text, options, range, send) through
-// the very routines the window's handlers call, and turns the run's end into an exit
-// status. Progress and messages go to the window's console.
+// the window (created, flag clicked, import, double click into the memo, options, range,
+// send button), so the main form's event table runs the very handlers the window runs, and
+// turns the run's end into an exit status. Progress and messages go to the window's console.
 class SendCommand
 {
 public:
     SendCommand(SendOptions options, ConsoleWindow &ui, ProgramState &st);
+    ~SendCommand();
+    SendCommand(const SendCommand &) = delete;
+    SendCommand &operator=(const SendCommand &) = delete;
 
     // Runs the whole mailing; returns one of SendExit.
     [[nodiscard]] int run();
@@ -34,10 +38,13 @@ private:
     void setMailOptions();
     [[nodiscard]] int sendRange();
     int refuse(const QString &reason);
+    // Runs a user's action; false when a handler's error reached the error box.
+    template<typename Action> [[nodiscard]] bool withoutError(Action &&action);
 
     SendOptions m_options;
     ConsoleWindow &m_ui;
     ProgramState &m_st;
+    TMainForm m_form;
     int m_first = 0;
     int m_last = 0;
 };

@@ -1,6 +1,7 @@
 // postello-send as a user runs it: the built executable beside Vornamen.csv, started as its
 // own process, against a real aiosmtpd for the real runs.
 #include "support/PythonMailParser.h"
+#include "support/QtPrinters.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestApplication.h"
 
@@ -118,6 +119,8 @@ struct SalutationCase
     QStringList options;
     QStringList firstLines; // the first text line of each row's mail
 };
+
+void PrintTo(const SalutationCase &c, std::ostream *out) { *out << c.name; }
 
 class DryRunSalutations : public PostelloSendTest, public testing::WithParamInterface<SalutationCase>
 {};
@@ -313,6 +316,8 @@ struct BadCase
     QStringList arguments; // appended to a complete dry-run command line
     const char *message;
 };
+
+void PrintTo(const BadCase &c, std::ostream *out) { *out << c.name; }
 
 class BadArguments : public PostelloSendTest, public testing::WithParamInterface<BadCase>
 {};
