@@ -199,6 +199,7 @@ TEST(Importieren, AllRefusedLeavesTheGridAsItWas)
 {
     ImportHarness h;
     h.ui.setCell(3, 1, "keep");
+    h.st.RecipientCount = 5;
     h.import(ImportHarness::fixture("all-refused.csv"));
     EXPECT_EQ(h.ui.cell(3, 1), "keep");
     EXPECT_EQ(h.ui.rowCount(), 600);
