@@ -1,13 +1,18 @@
-// Speed of the address import: 64000 recipients (the grid's limit) into the headless window,
-// with the shipped first-name list. `bench_import --write-addresses FILE` writes the same
-// address file, for timing postello-check on it.
+// Speed of the address import: 64000 recipients (the grid's limit) into the headless window
+// and into the real windows (offscreen), with the shipped first-name list; the resident memory
+// after the import into the real windows. `bench_import --write-addresses FILE` writes the
+// same address file, for timing postello-check on it.
 #include "app/HeadlessWindow.h"
 #include "app/ProgramState.h"
+#include "app/gui/QtWindow.h"
 #include "platform/system/ExecutableDir.h"
 #include "recipients/AddressImport.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -46,17 +51,20 @@ QByteArray addressFile(int count)
 
 constexpr int Recipients = 64000;
 
+QString writeAddressFile(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("addresses.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(addressFile(Recipients));
+    return path;
+}
+
 void BM_Import64000(benchmark::State &state)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("addresses.csv"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        state.SkipWithError("cannot write the address file");
-        return;
-    }
-    file.write(addressFile(Recipients));
-    file.close();
+    const QString path = writeAddressFile(dir);
     setExecutableDirForTesting(QStringLiteral(POSTELLO_SOURCE_DIR "/data"));
 
     qint32 accepted = 0;
@@ -73,6 +81,47 @@ void BM_Import64000(benchmark::State &state)
 }
 BENCHMARK(BM_Import64000)->Unit(benchmark::kMillisecond);
 
+// Resident memory of this process in MB (Linux), 0 where unknown.
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+void BM_Import64000RealWindow(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = writeAddressFile(dir);
+    setExecutableDirForTesting(QStringLiteral(POSTELLO_SOURCE_DIR "/data"));
+
+    QtWindow ui;
+    ui.showMainWindow();
+    QTimer answer; // answers the file dialog as soon as it is open
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept();
+        }
+    });
+    answer.start(1);
+    qint32 accepted = 0;
+    for (auto _ : state) {
+        ProgramState st;
+        Importieren(ui, st);
+        accepted = st.RecipientCount;
+    }
+    state.counters["accepted"] = accepted;
+    state.counters["rss_mb"] = residentMegabytes();
+    state.SetItemsProcessed(state.iterations() * Recipients);
+}
+BENCHMARK(BM_Import64000RealWindow)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -84,6 +133,9 @@ int main(int argc, char **argv)
         file.write(addressFile(Recipients));
         return 0;
     }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
