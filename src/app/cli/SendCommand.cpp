@@ -12,7 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
 
 namespace {
 
@@ -32,8 +32,10 @@ void writeDryRunMail(const QString &dir, int row, const MailMessage &message)
 {
     const QByteArray bytes = MessageWriter::toBytes(message);
     const QString path = QDir(dir).filePath(QStringLiteral("%1.eml").arg(row, 5, 10, QLatin1Char('0')));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // A plain write: these files are previews that a new dry run makes again, and a
+    // synced save per mail would make a long list take minutes.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
         throw PostelloError(ErrorType::FileOpen,
                             QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), file.errorString()),
                             path);
