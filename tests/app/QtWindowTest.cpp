@@ -13,6 +13,7 @@
 #include "support/GuiTestApp.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -266,6 +267,51 @@ TEST_F(StartedProgram, ClosingTheMainWindowDuringAHandlerEndsTheProgramWhenTheHa
     EXPECT_TRUE(closedWhileRunning);
     EXPECT_TRUE(handlerFinished);
     ui().setEventSink(&m_program->form());
+}
+
+TEST_F(StartedProgram, ClosingSendingOrFehlFormOnlyHidesThem)
+{
+    for (Control window : {Control::Sending, Control::FehlForm})
+        ui().showWindow(window);
+    QTimer::singleShot(0, [&] {
+        for (Control window : {Control::Sending, Control::FehlForm})
+            ui().widget(window)->close();
+        QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 7) << "the program went on";
+    EXPECT_FALSE(ui().isVisible(Control::Sending));
+    EXPECT_FALSE(ui().isVisible(Control::FehlForm));
+    ui().showWindow(Control::Sending);
+    EXPECT_TRUE(ui().isVisible(Control::Sending));
+}
+
+TEST_F(StartedProgram, FileDialogsHaveTheirTitlesAndFilters)
+{
+    struct Case
+    {
+        Dialog dialog;
+        QString title;
+        QStringList filters;
+    };
+    const Case cases[] = {
+        {Dialog::OpenDialog1, "Mail-Adess-Datei", {"MailAdressen (*.csv)"}},
+        {Dialog::OpenDialog2, "Anhang", {"All Files (*)"}},
+        {Dialog::OpenDialog3, "Mailtext-Datei", {"Textdatei (*.txt)"}},
+    };
+    for (const Case &c : cases) {
+        QString title;
+        QStringList filters;
+        QTimer::singleShot(0, [&] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                title = dialog->windowTitle();
+                filters = dialog->nameFilters();
+                dialog->reject();
+            }
+        });
+        EXPECT_EQ(ui().runOpenDialog(c.dialog), std::nullopt) << "cancelled";
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(filters, c.filters);
+    }
 }
 
 // Counts the paint events a widget receives.
