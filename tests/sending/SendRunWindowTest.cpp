@@ -1,0 +1,175 @@
+// A whole mailing through the real windows, offscreen and in real time: import a list of
+// three, type a subject, load a mail text, choose the form of address and the title option,
+// pick an attachment, press "Mails versenden", and read back what the servers received.
+#include "support/GuiTestApp.h"
+#include "support/PythonMailParser.h"
+#include "support/SmtpTestServer.h"
+
+#include "SendmailStandIns.h"
+
+#include "app/gui/PostelloProgram.h"
+#include "platform/mapi/SimpleMapi.h"
+#include "platform/system/ExecutableDir.h"
+#include "sending/SendRun.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A standard-layout line: salutation, first name, last name, display name, address, and
+// the title in field 25.
+QByteArray addressLine(const char *first, const char *last, const char *mail, const char *title)
+{
+    QList<QByteArray> fields(25);
+    fields[1] = first;
+    fields[2] = last;
+    fields[3] = QByteArray(first) + ' ' + last;
+    fields[4] = mail;
+    fields[24] = title;
+    return fields.join(';') + "\r\n";
+}
+
+class SendRunWindowTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        guiTestApp();
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(POSTELLO_SOURCE_DIR "/data/Vornamen.csv"), dir.filePath("Vornamen.csv")));
+        writeFile(dir.filePath("liste.csv"), addressLine("Klaus", "Weber", "klaus.weber@example.org", "Dr.")
+                                                 + addressLine("Anna", "Berger", "anna.berger@example.org", "")
+                                                 + addressLine("Sabine", "Roth", "sabine.roth@example.org", "Prof."));
+        writeFile(dir.filePath("text.txt"), "wir laden Sie herzlich ein.\r\nViele Gr\xFC\xDF" "e\r\n");
+        writeFile(dir.filePath("Programm.pdf"), QByteArray(2048, 'x'));
+    }
+
+    void TearDown() override { setExecutableDirForTesting(QString()); }
+
+    void writeConfig(int mailer)
+    {
+        writeFile(dir.filePath("Postello.ini"), QStringLiteral("[Smtp0]\r\nServerName=127.0.0.1\r\nServerPort=25\r\n"
+                                                               "Absender=absender@example.org\r\nMeinName=Erika Muster\r\n"
+                                                               "SSL=%1\r\n")
+                                                    .arg(mailer)
+                                                    .toUtf8());
+        setExecutableDirForTesting(dir.path());
+    }
+
+    // Answers each file dialog with the next path of `answers`; message boxes are noted.
+    void answerDialogs(QStringList answers)
+    {
+        m_answers = std::move(answers);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+                if (!m_answers.isEmpty())
+                    dialog->selectFile(m_answers.takeFirst());
+                static_cast<QDialog *>(dialog)->accept();
+            } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                boxes << box->text();
+                box->accept();
+            }
+        });
+        m_timer.start(10);
+    }
+
+    // The user's side of a mailing, all by mouse and keyboard.
+    void prepareMailing(QtWindow &ui)
+    {
+        answerDialogs({dir.filePath("liste.csv"), dir.filePath("text.txt"), dir.filePath("Programm.pdf")});
+        QTest::mouseClick(ui.widget(Control::ImportBut), Qt::LeftButton);
+        ASSERT_EQ(ui.text(Control::BisED), "3");
+        QTest::keyClicks(ui.widget(Control::edtSubject), QStringLiteral("Einladung zum Sommerfest"));
+        auto *memo = static_cast<QPlainTextEdit *>(ui.widget(Control::Memo1));
+        QTest::mouseDClick(memo->viewport(), Qt::LeftButton);
+        ASSERT_EQ(ui.memoLine(Control::Memo1, 0), "wir laden Sie herzlich ein.");
+        const auto radios = ui.widget(Control::AnredeWahl)->findChildren<QRadioButton *>();
+        ASSERT_GE(radios.size(), 2);
+        QTest::mouseClick(radios[1], Qt::LeftButton);
+        QTest::mouseClick(ui.widget(Control::chkTitel), Qt::LeftButton);
+        ASSERT_TRUE(ui.isChecked(Control::chkTitel));
+        QTest::mouseClick(ui.widget(Control::SelectBut), Qt::LeftButton);
+        ASSERT_EQ(ui.text(Control::FName), dir.filePath("Programm.pdf"));
+    }
+
+    QTemporaryDir dir;
+    QStringList boxes;
+
+private:
+    QTimer m_timer;
+    QStringList m_answers;
+};
+
+TEST_F(SendRunWindowTest, ThreeMailsThroughTheProgramsOwnClient)
+{
+    writeConfig(1);
+    SmtpTestServer server({.port = 25});
+    PostelloProgram program(guiTestApp());
+    program.show();
+    QtWindow &ui = program.window();
+    prepareMailing(ui);
+
+    QTest::mouseClick(ui.widget(Control::SendBut), Qt::LeftButton);
+
+    EXPECT_EQ(boxes, QStringList());
+    EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Finished);
+    EXPECT_TRUE(ui.isEnabled(Control::SendBut));
+    EXPECT_FALSE(ui.isEnabled(Control::StopBut));
+    const QList<ReceivedMail> mails = server.messages();
+    ASSERT_EQ(mails.size(), 3);
+    const QStringList salutations = {"Sehr geehrter Herr Dr. Weber,", "Sehr geehrte Frau Berger,",
+                                     "Sehr geehrte Frau Prof. Roth,"};
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject mail = PythonMailParser::parseFile(mails[i].path);
+        EXPECT_EQ(PythonMailParser::header(mail, "Subject"), "Einladung zum Sommerfest");
+        EXPECT_EQ(PythonMailParser::header(mail, "From"), "absender@example.org");
+        EXPECT_EQ(mail["text"].toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                  salutations[i] + "\nwir laden Sie herzlich ein.\nViele Grüße\n");
+        const QJsonArray files = mail["attachments"].toArray();
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_EQ(files[0].toObject()["filename"].toString(), "Programm.pdf");
+    }
+}
+
+TEST_F(SendRunWindowTest, OneMailingThroughTheSystemMailProgram)
+{
+    writeConfig(0);
+    SmtpTestServer server;
+    setSendmailPathForTesting(writeMsmtpSendmail(dir.path(), server.port()));
+    PostelloProgram program(guiTestApp());
+    program.show();
+    QtWindow &ui = program.window();
+    prepareMailing(ui);
+    ui.setText(Control::BisED, QStringLiteral("1"));
+
+    QTest::mouseClick(ui.widget(Control::SendBut), Qt::LeftButton);
+    setSendmailPathForTesting(QString());
+
+    EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Finished);
+    const QList<ReceivedMail> mails = server.messages();
+    ASSERT_EQ(mails.size(), 1);
+    const QJsonObject mail = PythonMailParser::parseFile(mails[0].path);
+    EXPECT_TRUE(PythonMailParser::header(mail, "From").contains(QStringLiteral("absender@example.org")));
+    EXPECT_TRUE(mail["text"].toString().startsWith(QStringLiteral("Sehr geehrter Herr Dr. Weber,")));
+    EXPECT_EQ(mail["attachments"].toArray().size(), 1);
+}
+
+} // namespace
