@@ -68,6 +68,16 @@ void TMainForm::MausLos(MouseButton button, Qt::KeyboardModifiers shift, int x, 
     guarded([&] { HeadingSort(m_ui, m_st).MausLos(button, shift, x, y); });
 }
 
+int TMainForm::GibSpalte(int x, int y) const
+{
+    return HeadingSort(m_ui, m_st).GibSpalte(x, y);
+}
+
+int TMainForm::GibZeile(int x, int y) const
+{
+    return HeadingSort(m_ui, m_st).GibZeile(x, y);
+}
+
 void TMainForm::controlEvent(Control control, UserEvent event)
 {
     using C = Control;

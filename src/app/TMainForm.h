@@ -30,6 +30,9 @@ public:
     void SaveConfig();        // SConfigBut click
     void SetzeSSL();          // SSLTYP item chosen
     void MausLos(MouseButton button, Qt::KeyboardModifiers shift, int x, int y); // Adressen mouse up
+    // The heading column and the data row under a point of the grid (0: none); MausLos uses them.
+    [[nodiscard]] int GibSpalte(int x, int y) const;
+    [[nodiscard]] int GibZeile(int x, int y) const;
 
     // Status and progress handlers of the window's own SMTP client component, which no
     // mail is sent with (every mail has a client of its own), so they are never called.
