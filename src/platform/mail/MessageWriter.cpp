@@ -14,6 +14,7 @@
 #include <gmime/gmime.h>
 #pragma pop_macro("signals")
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <mutex>
@@ -124,7 +125,40 @@ GMimePart *newTextPart(const MailMessage &message)
     return part;
 }
 
-GMimePart *newAttachmentPart(const QString &path)
+// Reads the whole file into a byte array that a GMime memory stream can take over, so the
+// bytes of a large attachment are not copied once more on their way to the encoder.
+GByteArray *readWhole(QFile &file, const QString &path)
+{
+    GByteArray *bytes = g_byte_array_new();
+    qint64 used = 0;
+    qint64 capacity = std::max<qint64>(file.size(), 0) + 4096; // one read more finds the end
+    for (;;) {
+        if (used == capacity)
+            capacity *= 2;
+        if (capacity > G_MAXUINT) { // what a GMime stream can hold
+            g_byte_array_unref(bytes);
+            throw PostelloError(ErrorType::InOut,
+                                QStringLiteral("The attachment \"%1\" is too large.").arg(QDir::toNativeSeparators(path)),
+                                path);
+        }
+        g_byte_array_set_size(bytes, static_cast<guint>(capacity));
+        const qint64 got = file.read(reinterpret_cast<char *>(bytes->data) + used, capacity - used);
+        if (got < 0) {
+            g_byte_array_unref(bytes);
+            throw PostelloError(ErrorType::InOut,
+                                QStringLiteral("Cannot read the attachment \"%1\": %2")
+                                    .arg(QDir::toNativeSeparators(path), file.errorString()),
+                                path);
+        }
+        if (got == 0)
+            break;
+        used += got;
+    }
+    g_byte_array_set_size(bytes, static_cast<guint>(used));
+    return bytes;
+}
+
+GMimePart *newAttachmentPart(const QString &path, qint64 &size)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -132,19 +166,16 @@ GMimePart *newAttachmentPart(const QString &path)
                             QStringLiteral("Cannot open the attachment \"%1\": %2")
                                 .arg(QDir::toNativeSeparators(path), file.errorString()),
                             path);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw PostelloError(ErrorType::InOut,
-                            QStringLiteral("Cannot read the attachment \"%1\": %2")
-                                .arg(QDir::toNativeSeparators(path), file.errorString()),
-                            path);
+    GByteArray *bytes = readWhole(file, path);
+    size = bytes->len;
+    GPtr<GMimeStream> stream(g_mime_stream_mem_new_with_byte_array(bytes));
+    g_mime_stream_mem_set_owner(GMIME_STREAM_MEM(stream.get()), TRUE);
 
     const QString mimeType = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
     const qsizetype slash = mimeType.indexOf(u'/');
     GMimePart *part = slash > 0 ? g_mime_part_new_with_type(mimeType.left(slash).toUtf8().constData(),
                                                             mimeType.mid(slash + 1).toUtf8().constData())
                                 : g_mime_part_new_with_type("application", "octet-stream");
-    GPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(bytes.constData(), static_cast<size_t>(bytes.size())));
     GPtr<GMimeDataWrapper> content(g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
     g_mime_part_set_content(part, content.get());
     g_mime_part_set_filename(part, headerText(QFileInfo(path).fileName()).constData());
@@ -204,19 +235,30 @@ QByteArray MessageWriter::toBytes(const MailMessage &message)
         setAddressHeader(object, "Disposition-Notification-To", {message.receiptRecipient()}, options.get());
 
     GPtr<GMimePart> text(newTextPart(message));
+    qint64 attachmentBytes = 0;
     if (message.attachments().isEmpty()) {
         g_mime_message_set_mime_part(mime.get(), GMIME_OBJECT(text.get()));
     } else {
         GPtr<GMimeMultipart> mixed(g_mime_multipart_new_with_subtype("mixed"));
         g_mime_multipart_add(mixed.get(), GMIME_OBJECT(text.get()));
         for (const QString &path : message.attachments()) {
-            GPtr<GMimePart> part(newAttachmentPart(path));
+            qint64 size = 0;
+            GPtr<GMimePart> part(newAttachmentPart(path, size));
+            attachmentBytes += size;
             g_mime_multipart_add(mixed.get(), GMIME_OBJECT(part.get()));
         }
         g_mime_message_set_mime_part(mime.get(), GMIME_OBJECT(mixed.get()));
     }
 
-    GPtr<GMimeStream> out(g_mime_stream_mem_new());
+    // Room for the whole mail at once, so a large one is not copied as it grows: Base64 makes
+    // 76 characters and CR LF of every 57 bytes; the rest is headers and text.
+    qint64 textChars = 0;
+    for (const QString &line : message.body())
+        textChars += line.size() + 1;
+    const qint64 expected = 16 * 1024 + 4 * textChars + (attachmentBytes / 57 + 1) * 78;
+    GByteArray *outBytes = g_byte_array_sized_new(static_cast<guint>(std::min<qint64>(expected, G_MAXUINT)));
+    GPtr<GMimeStream> out(g_mime_stream_mem_new_with_byte_array(outBytes));
+    g_mime_stream_mem_set_owner(GMIME_STREAM_MEM(out.get()), TRUE);
     g_mime_object_write_to_stream(object, options.get(), out.get());
     GByteArray *bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.get()));
     return QByteArray(reinterpret_cast<const char *>(bytes->data), static_cast<qsizetype>(bytes->len));

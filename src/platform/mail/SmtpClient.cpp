@@ -307,7 +307,9 @@ void SmtpClient::sendData(const QString &from, const QStringList &recipients, co
         expect(command("RCPT TO:<" + recipient.toUtf8() + '>'), {250, 251},
                QStringLiteral("The server refused the recipient <%1>").arg(recipient));
     expect(command("DATA"), {354}, QStringLiteral("The server refused the message data"));
-    m_connection->write(dotStuff(data) + ".\r\n");
+    QByteArray payload = dotStuff(data);
+    payload += ".\r\n"; // in place: dotStuff leaves room for it
+    m_connection->write(payload);
     // A large mail may take long on a slow line; only a stall of one reply limit ends it.
     m_connection->flush(m_readTimeout);
     const QDeadlineTimer dataEnd =

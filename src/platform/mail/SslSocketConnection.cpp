@@ -15,6 +15,10 @@ namespace {
 
 // A reply line longer than this is no SMTP; stop before it eats the memory.
 constexpr qint64 MaxLineLength = 1 << 20;
+// The most the socket holds unsent at a time. Qt's TLS layer encrypts all it is given in
+// one go into one buffer that OpenSSL wipes on every growth and on release; handing a mail
+// over a slice at a time keeps that buffer small, which makes sending several times cheaper.
+constexpr qint64 SocketSlice = 256 * 1024;
 
 } // namespace
 
@@ -58,6 +62,7 @@ void SslSocketConnection::waitUntil(const std::function<bool()> &done, QDeadline
     QObject::connect(m_socket.get(), &QSslSocket::disconnected, &loop, &QEventLoop::quit);
     QObject::connect(m_socket.get(), &QSslSocket::errorOccurred, &loop, &QEventLoop::quit);
     for (;;) {
+        feedSocket();
         if (done())
             return;
         if (m_failed)
@@ -136,13 +141,38 @@ void SslSocketConnection::startTls(QDeadlineTimer deadline)
 
 void SslSocketConnection::write(const QByteArray &bytes)
 {
-    if (m_socket->write(bytes) != bytes.size())
-        raiseSocketError();
+    if (m_outgoingSent == m_outgoing.size()) {
+        m_outgoing = bytes; // shared, not copied
+    } else {
+        m_outgoing.remove(0, m_outgoingSent);
+        m_outgoing += bytes;
+    }
+    m_outgoingSent = 0;
+    feedSocket();
+}
+
+void SslSocketConnection::feedSocket()
+{
+    while (m_outgoingSent < m_outgoing.size() && socketPendingBytes() < SocketSlice) {
+        const qint64 size = std::min<qint64>(SocketSlice, m_outgoing.size() - m_outgoingSent);
+        if (m_socket->write(m_outgoing.constData() + m_outgoingSent, size) != size)
+            raiseSocketError();
+        m_outgoingSent += size;
+    }
+    if (m_outgoingSent > 0 && m_outgoingSent == m_outgoing.size()) {
+        m_outgoing.clear();
+        m_outgoingSent = 0;
+    }
+}
+
+qint64 SslSocketConnection::socketPendingBytes() const
+{
+    return m_socket->bytesToWrite() + m_socket->encryptedBytesToWrite();
 }
 
 qint64 SslSocketConnection::pendingBytes() const
 {
-    return m_socket->bytesToWrite() + m_socket->encryptedBytesToWrite();
+    return socketPendingBytes() + (m_outgoing.size() - m_outgoingSent);
 }
 
 void SslSocketConnection::flush(int idleLimitMs)
@@ -196,5 +226,7 @@ QString SslSocketConnection::localAddress() const
 
 void SslSocketConnection::close()
 {
+    m_outgoing.clear();
+    m_outgoingSent = 0;
     m_socket->abort();
 }

@@ -40,6 +40,10 @@ private:
     [[noreturn]] void raiseSocketError();
     void handshake(QDeadlineTimer deadline);
     [[nodiscard]] QString endpoint() const;
+    // Hands queued bytes to the socket while it holds less than a slice.
+    void feedSocket();
+    [[nodiscard]] qint64 socketPendingBytes() const;
+    // Queued here and in the socket.
     [[nodiscard]] qint64 pendingBytes() const;
 
     std::unique_ptr<QSslSocket> m_socket;
@@ -50,4 +54,6 @@ private:
     QAbstractSocket::SocketError m_error = QAbstractSocket::UnknownSocketError;
     QString m_errorText;
     QList<QSslError> m_sslErrors;
+    QByteArray m_outgoing; // written but not yet handed to the socket from m_outgoingSent on
+    qsizetype m_outgoingSent = 0;
 };
