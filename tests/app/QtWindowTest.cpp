@@ -2,6 +2,7 @@
 // memo lines as displayed, the radio-group event rule, the user's events, quitting, and the
 // missing-style dialog.
 #include "app/MainFormDesign.h"
+#include "app/gui/FlagPicture.h"
 #include "app/gui/MemoWidget.h"
 #include "app/gui/PostelloProgram.h"
 #include "app/gui/QtWindow.h"
@@ -143,6 +144,8 @@ TEST(QtWindowAsBuilt, EveryControlSitsWhereTheDesignPutsItWithItsFontTextAndStat
         if (d.kind == ControlKind::ProgressBar)
             EXPECT_EQ(ui.progressMaximum(d.control), d.chosen);
     }
+    for (Control flag : {Control::ImageDeut, Control::ImageBrit})
+        EXPECT_TRUE(static_cast<FlagPicture *>(ui.widget(flag))->hasPicture()) << controlName(flag).toStdString();
     EXPECT_EQ(ui.widget(Control::FehlForm)->pos(), QPoint(192, 132));
     EXPECT_TRUE(ui.widget(Control::Sending)->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(static_cast<QLineEdit *>(ui.widget(Control::edtPassword))->displayText(), QString(12, '*'));
