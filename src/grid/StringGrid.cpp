@@ -67,6 +67,8 @@ void StringGrid::setRowCount(int count)
     count = std::max(count, 1);
     if (count == m_rowCount)
         return;
+    const int oldCount = m_rowCount;
+    const int oldTop = topRow();
     m_rowCount = count;
     for (auto &column : m_columns)
         column.resize(count);
@@ -74,7 +76,15 @@ void StringGrid::setRowCount(int count)
         setCurrentCell(m_current.x(), count - 1);
     m_selection &= QRect(0, 0, colCount(), count);
     updateScrollBars();
-    invalidateAll();
+    // Only the rows from the first added or removed one down can look different; the import
+    // adds rows one at a time, mostly below what is on screen.
+    const int firstChanged = std::min(oldCount, count);
+    if (topRow() != oldTop || firstChanged <= topRow()) {
+        invalidateAll();
+        return;
+    }
+    const int top = cellRect(0, firstChanged).top - 1;
+    invalidate(QRect(0, top, viewport()->width(), viewport()->height() - top));
 }
 
 int StringGrid::colWidth(int col) const

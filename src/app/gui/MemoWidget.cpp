@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QTimer>
 
 MemoWidget::MemoWidget(QWidget *parent) : QPlainTextEdit(parent)
 {
@@ -34,6 +35,7 @@ void MemoWidget::onContentsChange()
 
 void MemoWidget::setLines(const QStringList &paragraphs)
 {
+    m_pending.clear();
     editByProgram([&] {
         setPlainText(paragraphs.join(QLatin1Char('\n')));
         m_hasLines = !paragraphs.isEmpty();
@@ -42,6 +44,7 @@ void MemoWidget::setLines(const QStringList &paragraphs)
 
 void MemoWidget::clearLines()
 {
+    m_pending.clear();
     editByProgram([&] {
         clear();
         m_hasLines = false;
@@ -50,15 +53,33 @@ void MemoWidget::clearLines()
 
 void MemoWidget::appendLine(const QString &line)
 {
-    editByProgram([&] {
+    if (m_pending.isEmpty())
+        QTimer::singleShot(0, this, [this] { flushPending(); });
+    m_pending.append(line);
+}
+
+void MemoWidget::flushPending() const
+{
+    if (m_pending.isEmpty())
+        return;
+    auto *self = const_cast<MemoWidget *>(this);
+    const QString text = m_pending.join(QLatin1Char('\n'));
+    self->m_pending.clear();
+    self->editByProgram([&] {
         // appendPlainText would drop an empty first line; a cursor keeps every line.
-        QTextCursor cursor(document());
+        QTextCursor cursor(self->document());
         cursor.movePosition(QTextCursor::End);
         if (m_hasLines || !document()->isEmpty())
             cursor.insertBlock();
-        cursor.insertText(line);
-        m_hasLines = true;
+        cursor.insertText(text);
+        self->m_hasLines = true;
     });
+}
+
+void MemoWidget::showEvent(QShowEvent *event)
+{
+    flushPending();
+    QPlainTextEdit::showEvent(event);
 }
 
 namespace {
@@ -81,6 +102,7 @@ int rowsOf(const QTextDocument *doc, const QTextBlock &block)
 
 int MemoWidget::displayLineCount() const
 {
+    flushPending();
     if (!m_hasLines && document()->isEmpty())
         return 0;
     int count = 0;
@@ -91,6 +113,7 @@ int MemoWidget::displayLineCount() const
 
 QString MemoWidget::displayLine(int index) const
 {
+    flushPending();
     if (index < 0 || (!m_hasLines && document()->isEmpty()))
         return {};
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
@@ -109,6 +132,7 @@ QString MemoWidget::displayLine(int index) const
 
 QString MemoWidget::wholeText() const
 {
+    flushPending();
     if (!m_hasLines && document()->isEmpty())
         return {};
     // Block texts keep non-breaking spaces, which toPlainText would turn into spaces.

@@ -23,6 +23,11 @@ public:
     [[nodiscard]] QString displayLine(int index) const;
     [[nodiscard]] QString wholeText() const;
 
+    // Puts the appended lines that are still waiting into the document. Appends are gathered
+    // and inserted in one go (here, at the next pass of the event loop, or before any read or
+    // show), so a long error list does not lay the text out once per line.
+    void flushPending() const;
+
     // Lays the text out at the memo's own width now, also while its window is still hidden,
     // so the display lines are right before the first paint.
     void settleLayout();
@@ -35,6 +40,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void onContentsChange();
@@ -45,4 +51,5 @@ private:
     bool m_programEdit = false;
     // The release that ends a double click is no click of its own.
     bool m_releaseEndsDoubleClick = false;
+    QStringList m_pending;
 };

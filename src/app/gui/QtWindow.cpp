@@ -622,6 +622,7 @@ int QtWindow::progressPosition(Control c) const
 
 void QtWindow::repaint(Control c)
 {
+    flushMemos();
     QWidget *w = widget(c);
     if (!w->isWindow()) {
         w->repaint();
@@ -664,8 +665,15 @@ void QtWindow::errorBox(const QString &text)
     box.exec();
 }
 
+void QtWindow::flushMemos() const
+{
+    for (Control c : {Control::Memo1, Control::FehlForm_Memo1})
+        memo(c)->flushPending();
+}
+
 void QtWindow::showWindow(Control window)
 {
+    flushMemos();
     QWidget *w = widget(window);
     if (!w->isWindow())
         return;

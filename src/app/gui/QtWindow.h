@@ -100,6 +100,8 @@ protected:
 
 private:
     void build();
+    // Puts lines appended to the memos into their documents before a window is drawn.
+    void flushMemos() const;
     QWidget *createControl(const ControlDesign &d, QWidget *parent);
     void addUnnamedPanels(Control panel);
     static void fitLabel(QLabel *label);
