@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <memory>
 #include <mutex>
 
@@ -198,46 +199,107 @@ const char *xPriority(TIdMessagePriority priority)
     return nullptr;
 }
 
+// A GMime stream that hands every written piece to a MessageWriter::Sink. An error raised by
+// the sink must not unwind through GMime's C code: it is kept and raised again afterwards.
+struct SinkContext
+{
+    const MessageWriter::Sink *sink = nullptr;
+    std::exception_ptr error;
+};
+
 } // namespace
 
-QByteArray MessageWriter::toBytes(const MailMessage &message)
+typedef struct _PostelloSinkStream
+{
+    GMimeStream parent;
+    SinkContext *context;
+} PostelloSinkStream;
+
+typedef struct _PostelloSinkStreamClass
+{
+    GMimeStreamClass parent;
+} PostelloSinkStreamClass;
+
+G_DEFINE_TYPE(PostelloSinkStream, postello_sink_stream, GMIME_TYPE_STREAM)
+
+static ssize_t postello_sink_stream_write(GMimeStream *stream, const char *buffer, size_t length)
+{
+    SinkContext *context = reinterpret_cast<PostelloSinkStream *>(stream)->context;
+    if (context->error)
+        return -1;
+    try {
+        (*context->sink)(QByteArrayView(buffer, static_cast<qsizetype>(length)));
+    } catch (...) {
+        context->error = std::current_exception();
+        return -1;
+    }
+    stream->position += static_cast<gint64>(length);
+    return static_cast<ssize_t>(length);
+}
+
+static gboolean postello_sink_stream_eos(GMimeStream *)
+{
+    return FALSE;
+}
+
+static void postello_sink_stream_class_init(PostelloSinkStreamClass *klass)
+{
+    GMimeStreamClass *streamClass = GMIME_STREAM_CLASS(klass);
+    streamClass->write = postello_sink_stream_write;
+    streamClass->eos = postello_sink_stream_eos;
+}
+
+static void postello_sink_stream_init(PostelloSinkStream *stream)
+{
+    stream->context = nullptr;
+}
+
+struct MessageWriter::Private
+{
+    GPtr<GMimeMessage> mime;
+    std::unique_ptr<GMimeFormatOptions, decltype(&g_mime_format_options_free)> options{nullptr,
+                                                                                      &g_mime_format_options_free};
+    qint64 expectedSize = 0;
+};
+
+MessageWriter::MessageWriter(const MailMessage &message) : d(std::make_unique<Private>())
 {
     initGMime();
-    GPtr<GMimeMessage> mime(g_mime_message_new(TRUE));
-    GMimeObject *object = GMIME_OBJECT(mime.get());
-    std::unique_ptr<GMimeFormatOptions, decltype(&g_mime_format_options_free)> options(
-        g_mime_format_options_new(), &g_mime_format_options_free);
-    g_mime_format_options_set_newline_format(options.get(), GMIME_NEWLINE_FORMAT_DOS);
-    g_mime_format_options_set_param_encoding_method(options.get(), GMIME_PARAM_ENCODING_METHOD_RFC2231);
+    d->mime.reset(g_mime_message_new(TRUE));
+    GMimeMessage *mime = d->mime.get();
+    GMimeObject *object = GMIME_OBJECT(mime);
+    d->options.reset(g_mime_format_options_new());
+    g_mime_format_options_set_newline_format(d->options.get(), GMIME_NEWLINE_FORMAT_DOS);
+    g_mime_format_options_set_param_encoding_method(d->options.get(), GMIME_PARAM_ENCODING_METHOD_RFC2231);
 
     GDateTime *date = newGDateTime(message.date());
-    g_mime_message_set_date(mime.get(), date);
+    g_mime_message_set_date(mime, date);
     g_date_time_unref(date);
     char *messageId = g_mime_utils_generate_message_id(messageIdDomain(message.from()).constData());
-    g_mime_message_set_message_id(mime.get(), messageId);
+    g_mime_message_set_message_id(mime, messageId);
     g_free(messageId);
 
     if (!message.from().isEmpty())
-        addMailboxes(g_mime_message_get_from(mime.get()), {message.from()});
+        addMailboxes(g_mime_message_get_from(mime), {message.from()});
     if (!message.sender().isEmpty()
         && message.sender().address.compare(message.from().address, Qt::CaseInsensitive) != 0)
-        addMailboxes(g_mime_message_get_sender(mime.get()), {message.sender()});
-    addMailboxes(g_mime_message_get_reply_to(mime.get()), message.replyTo());
-    addMailboxes(g_mime_message_get_to(mime.get()), message.recipients());
-    addMailboxes(g_mime_message_get_cc(mime.get()), message.ccList());
-    g_mime_message_set_subject(mime.get(), headerText(message.subject()).constData(), "utf-8");
+        addMailboxes(g_mime_message_get_sender(mime), {message.sender()});
+    addMailboxes(g_mime_message_get_reply_to(mime), message.replyTo());
+    addMailboxes(g_mime_message_get_to(mime), message.recipients());
+    addMailboxes(g_mime_message_get_cc(mime), message.ccList());
+    g_mime_message_set_subject(mime, headerText(message.subject()).constData(), "utf-8");
 
     if (const char *priority = xPriority(message.priority())) {
         g_mime_object_set_header(object, "X-Priority", priority, nullptr);
         g_mime_object_set_header(object, "Importance", message.priority() < mpNormal ? "high" : "low", nullptr);
     }
     if (!message.receiptRecipient().isEmpty())
-        setAddressHeader(object, "Disposition-Notification-To", {message.receiptRecipient()}, options.get());
+        setAddressHeader(object, "Disposition-Notification-To", {message.receiptRecipient()}, d->options.get());
 
     GPtr<GMimePart> text(newTextPart(message));
     qint64 attachmentBytes = 0;
     if (message.attachments().isEmpty()) {
-        g_mime_message_set_mime_part(mime.get(), GMIME_OBJECT(text.get()));
+        g_mime_message_set_mime_part(mime, GMIME_OBJECT(text.get()));
     } else {
         GPtr<GMimeMultipart> mixed(g_mime_multipart_new_with_subtype("mixed"));
         g_mime_multipart_add(mixed.get(), GMIME_OBJECT(text.get()));
@@ -247,19 +309,45 @@ QByteArray MessageWriter::toBytes(const MailMessage &message)
             attachmentBytes += size;
             g_mime_multipart_add(mixed.get(), GMIME_OBJECT(part.get()));
         }
-        g_mime_message_set_mime_part(mime.get(), GMIME_OBJECT(mixed.get()));
+        g_mime_message_set_mime_part(mime, GMIME_OBJECT(mixed.get()));
     }
 
-    // Room for the whole mail at once, so a large one is not copied as it grows: Base64 makes
-    // 76 characters and CR LF of every 57 bytes; the rest is headers and text.
+    // Base64 makes 76 characters and CR LF of every 57 bytes; the rest is headers and text.
     qint64 textChars = 0;
     for (const QString &line : message.body())
         textChars += line.size() + 1;
-    const qint64 expected = 16 * 1024 + 4 * textChars + (attachmentBytes / 57 + 1) * 78;
-    GByteArray *outBytes = g_byte_array_sized_new(static_cast<guint>(std::min<qint64>(expected, G_MAXUINT)));
-    GPtr<GMimeStream> out(g_mime_stream_mem_new_with_byte_array(outBytes));
-    g_mime_stream_mem_set_owner(GMIME_STREAM_MEM(out.get()), TRUE);
-    g_mime_object_write_to_stream(object, options.get(), out.get());
-    GByteArray *bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.get()));
-    return QByteArray(reinterpret_cast<const char *>(bytes->data), static_cast<qsizetype>(bytes->len));
+    d->expectedSize = 16 * 1024 + 4 * textChars + (attachmentBytes / 57 + 1) * 78;
+}
+
+MessageWriter::~MessageWriter() = default;
+
+qint64 MessageWriter::expectedSize() const
+{
+    return d->expectedSize;
+}
+
+void MessageWriter::write(const Sink &sink) const
+{
+    SinkContext context{&sink, {}};
+    GPtr<GMimeStream> stream(GMIME_STREAM(g_object_new(postello_sink_stream_get_type(), nullptr)));
+    g_mime_stream_construct(stream.get(), 0, -1);
+    reinterpret_cast<PostelloSinkStream *>(stream.get())->context = &context;
+    const ssize_t written = g_mime_object_write_to_stream(GMIME_OBJECT(d->mime.get()), d->options.get(), stream.get());
+    if (context.error)
+        std::rethrow_exception(context.error);
+    if (written < 0)
+        throw PostelloError(ErrorType::InOut, QStringLiteral("The mail could not be written."));
+}
+
+QByteArray MessageWriter::toBytes() const
+{
+    QByteArray bytes;
+    bytes.reserve(d->expectedSize);
+    write([&bytes](QByteArrayView piece) { bytes.append(piece); });
+    return bytes;
+}
+
+QByteArray MessageWriter::toBytes(const MailMessage &message)
+{
+    return MessageWriter(message).toBytes();
 }

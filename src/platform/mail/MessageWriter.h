@@ -3,6 +3,10 @@
 #include "platform/mail/MailMessage.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+
+#include <functional>
+#include <memory>
 
 // Writes a message in its MIME form, the bytes that go after DATA (before dot-stuffing) or
 // into an .eml file: Date, Message-ID, MIME-Version, From, Sender (when it differs from
@@ -15,7 +19,28 @@
 class MessageWriter
 {
 public:
-    // Raises PostelloError (EFOpenError, detail = the path) when an attachment cannot be
-    // read, and EAddressError for an address that could inject a header line.
+    using Sink = std::function<void(QByteArrayView)>;
+
+    // Makes the MIME form and reads the attachments. Raises PostelloError (EFOpenError or
+    // EInOutError, detail = the path) when an attachment cannot be read, and EAddressError
+    // for an address that could inject a header line.
+    explicit MessageWriter(const MailMessage &message);
+    ~MessageWriter();
+    MessageWriter(const MessageWriter &) = delete;
+    MessageWriter &operator=(const MessageWriter &) = delete;
+
+    // Hands the bytes to `sink` a piece at a time as they are encoded, so a large mail can be
+    // on its way before all of it is made. An error raised by `sink` ends the writing and is
+    // raised again here.
+    void write(const Sink &sink) const;
+    // All bytes in one array.
+    [[nodiscard]] QByteArray toBytes() const;
+    // About how many bytes write() produces.
+    [[nodiscard]] qint64 expectedSize() const;
+
     [[nodiscard]] static QByteArray toBytes(const MailMessage &message);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
 };

@@ -1,5 +1,6 @@
 #include "platform/mail/SmtpClient.h"
 
+#include "platform/mail/DotStuffer.h"
 #include "platform/mail/MailAddress.h"
 #include "platform/mail/MailErrors.h"
 #include "platform/mail/MailMessage.h"
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 
 SmtpClient::SmtpClient() = default;
 
@@ -286,11 +288,40 @@ void SmtpClient::send(const MailMessage &message)
 {
     if (!isConnected())
         throw PostelloError(MailError::Socket, QStringLiteral("There is no connection to send the mail over."));
-    const QByteArray data = MessageWriter::toBytes(message);
-    sendData(message.envelopeSender(), message.envelopeRecipients(), data);
+    // Reads the attachments and checks the header addresses: nothing is sent when one fails.
+    const MessageWriter writer(message);
+    beginData(message.envelopeSender(), message.envelopeRecipients());
+    // The mail is encoded while it goes out, so the server reads the first part while the
+    // rest is still being made; only when the line is slower than the encoding do we wait.
+    constexpr qsizetype Block = 64 * 1024;
+    constexpr qint64 Backlog = 4 * Block;
+    DotStuffer stuffer;
+    QByteArray block;
+    block.reserve(Block + 8 * 1024);
+    writer.write([&](QByteArrayView piece) {
+        stuffer.push(piece, block);
+        if (block.size() >= Block) {
+            m_connection->write(std::exchange(block, QByteArray()));
+            block.reserve(Block + 8 * 1024);
+            m_connection->waitForRoom(Backlog, m_readTimeout);
+        }
+    });
+    stuffer.finish(block);
+    block += ".\r\n";
+    m_connection->write(block);
+    endData();
 }
 
 void SmtpClient::sendData(const QString &from, const QStringList &recipients, const QByteArray &data)
+{
+    beginData(from, recipients);
+    QByteArray payload = dotStuff(data);
+    payload += ".\r\n";
+    m_connection->write(payload);
+    endData();
+}
+
+void SmtpClient::beginData(const QString &from, const QStringList &recipients)
 {
     if (!isConnected())
         throw PostelloError(MailError::Socket, QStringLiteral("There is no connection to send the mail over."));
@@ -307,9 +338,10 @@ void SmtpClient::sendData(const QString &from, const QStringList &recipients, co
         expect(command("RCPT TO:<" + recipient.toUtf8() + '>'), {250, 251},
                QStringLiteral("The server refused the recipient <%1>").arg(recipient));
     expect(command("DATA"), {354}, QStringLiteral("The server refused the message data"));
-    QByteArray payload = dotStuff(data);
-    payload += ".\r\n"; // in place: dotStuff leaves room for it
-    m_connection->write(payload);
+}
+
+void SmtpClient::endData()
+{
     // A large mail may take long on a slow line; only a stall of one reply limit ends it.
     m_connection->flush(m_readTimeout);
     const QDeadlineTimer dataEnd =
@@ -334,20 +366,8 @@ QByteArray SmtpClient::dotStuff(const QByteArray &data)
 {
     QByteArray out;
     out.reserve(data.size() + data.size() / 64 + 8);
-    qsizetype start = 0;
-    while (start < data.size()) {
-        qsizetype end = data.indexOf('\n', start);
-        const bool lastLine = end < 0;
-        if (lastLine)
-            end = data.size();
-        qsizetype lineEnd = end;
-        if (lineEnd > start && data[lineEnd - 1] == '\r')
-            --lineEnd;
-        if (data[start] == '.')
-            out += '.';
-        out.append(data.constData() + start, lineEnd - start);
-        out += "\r\n";
-        start = end + 1;
-    }
+    DotStuffer stuffer;
+    stuffer.push(data, out);
+    stuffer.finish(out);
     return out;
 }

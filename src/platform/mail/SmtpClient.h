@@ -82,7 +82,8 @@ public:
     // connection closed.
     void connectToServer();
     // Writes the message (MessageWriter) and sends it to the envelope sender and all of
-    // To, CC and BCC. An unreadable attachment fails before anything is sent.
+    // To, CC and BCC, encoding it while it goes out. An unreadable attachment fails before
+    // anything is sent.
     void send(const MailMessage &message);
     // Sends ready-made message bytes (not yet dot-stuffed) to the given envelope.
     void sendData(const QString &from, const QStringList &recipients, const QByteArray &data);
@@ -116,6 +117,10 @@ private:
     // Runs one exchange; returns the error when the server refused it.
     [[nodiscard]] std::optional<PostelloError> authenticate(SaslMechanism &mechanism);
     void closeConnection();
+    // Checks the envelope, upgrades and logs in where due, sends MAIL, RCPT and DATA.
+    void beginData(const QString &from, const QStringList &recipients);
+    // Waits for the data to leave and for the server's answer to it.
+    void endData();
 
     QString m_host;
     quint16 m_port = 25;

@@ -24,6 +24,9 @@ public:
     // (a slow line may take long for a large mail, a stalled one may not) or on a lost
     // connection.
     virtual void flush(int idleLimitMs) = 0;
+    // As flush, but returns once no more than `maxPending` bytes wait: a writer that makes
+    // its bytes faster than the line takes them waits here instead of queueing all of them.
+    virtual void waitForRoom(qint64 maxPending, int idleLimitMs) = 0;
     // Returns the next line without its line end.
     [[nodiscard]] virtual QByteArray readLine(QDeadlineTimer deadline) = 0;
     [[nodiscard]] virtual bool isOpen() const = 0;

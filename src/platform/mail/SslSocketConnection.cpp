@@ -141,6 +141,8 @@ void SslSocketConnection::startTls(QDeadlineTimer deadline)
 
 void SslSocketConnection::write(const QByteArray &bytes)
 {
+    if (m_failed || !isOpen())
+        raiseSocketError();
     if (m_outgoingSent == m_outgoing.size()) {
         m_outgoing = bytes; // shared, not copied
     } else {
@@ -153,6 +155,8 @@ void SslSocketConnection::write(const QByteArray &bytes)
 
 void SslSocketConnection::feedSocket()
 {
+    if (m_failed || !isOpen())
+        return; // the wait that follows says why
     while (m_outgoingSent < m_outgoing.size() && socketPendingBytes() < SocketSlice) {
         const qint64 size = std::min<qint64>(SocketSlice, m_outgoing.size() - m_outgoingSent);
         if (m_socket->write(m_outgoing.constData() + m_outgoingSent, size) != size)
@@ -177,7 +181,12 @@ qint64 SslSocketConnection::pendingBytes() const
 
 void SslSocketConnection::flush(int idleLimitMs)
 {
-    for (qint64 pending = pendingBytes(); pending > 0; pending = pendingBytes()) {
+    waitForRoom(0, idleLimitMs);
+}
+
+void SslSocketConnection::waitForRoom(qint64 maxPending, int idleLimitMs)
+{
+    for (qint64 pending = pendingBytes(); pending > maxPending; pending = pendingBytes()) {
         const QDeadlineTimer deadline = idleLimitMs > 0 ? QDeadlineTimer(idleLimitMs)
                                                         : QDeadlineTimer(QDeadlineTimer::Forever);
         waitUntil([&] { return pendingBytes() < pending; }, deadline, MailError::ReadTimeout,

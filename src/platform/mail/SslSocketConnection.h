@@ -26,6 +26,7 @@ public:
     void startTls(QDeadlineTimer deadline) override;
     void write(const QByteArray &bytes) override;
     void flush(int idleLimitMs) override;
+    void waitForRoom(qint64 maxPending, int idleLimitMs) override;
     [[nodiscard]] QByteArray readLine(QDeadlineTimer deadline) override;
     [[nodiscard]] bool isOpen() const override;
     [[nodiscard]] bool isEncrypted() const override;

@@ -1,4 +1,6 @@
 // The message, its builder and its MIME form, read back by Python's email package.
+#include "MailTestHelpers.h"
+
 #include "platform/mail/MailErrors.h"
 #include "platform/mail/MailMessage.h"
 #include "platform/mail/MessageWriter.h"
@@ -241,6 +243,42 @@ TEST_F(MessageFormTest, UnreadableAttachmentNamesTheFile)
     MailMessage message;
     message.addAttachment(missing);
     EXPECT_THROW((void)MessageWriter::toBytes(message), PostelloError);
+}
+
+TEST_F(MessageFormTest, WritesInPiecesWhatItWritesWhole)
+{
+    QByteArray content(200 * 1024, '\0');
+    for (qsizetype i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>((i * 2654435761u) >> 13);
+    MailMessage message = simpleMessage();
+    message.addAttachment(makeFile(QStringLiteral("Bilder.zip"), content));
+    const MessageWriter writer(message);
+    QByteArray joined;
+    int pieces = 0;
+    writer.write([&](QByteArrayView piece) {
+        joined.append(piece);
+        ++pieces;
+    });
+    EXPECT_GT(pieces, 10);
+    EXPECT_EQ(joined, writer.toBytes());
+    EXPECT_LE(joined.size(), writer.expectedSize());
+}
+
+TEST_F(MessageFormTest, ErrorOfTheReceiverEndsTheWritingAndIsRaised)
+{
+    MailMessage message = simpleMessage();
+    message.addAttachment(makeFile(QStringLiteral("Bilder.zip"), QByteArray(100 * 1024, 'x')));
+    const MessageWriter writer(message);
+    int calls = 0;
+    const PostelloError error = errorOf([&] {
+        writer.write([&](QByteArrayView) {
+            if (++calls == 3)
+                throw PostelloError(MailError::Socket, QStringLiteral("The connection was closed."));
+        });
+    });
+    EXPECT_EQ(error.typeName(), MailError::Socket);
+    EXPECT_EQ(error.message(), QStringLiteral("The connection was closed."));
+    EXPECT_EQ(calls, 3);
 }
 
 } // namespace

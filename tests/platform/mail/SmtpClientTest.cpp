@@ -1,5 +1,6 @@
 // The SMTP client against a real server (aiosmtpd on 127.0.0.1) and, where a real server
 // will not misbehave on request, against a scripted peer.
+#include "platform/mail/DotStuffer.h"
 #include "platform/mail/MailErrors.h"
 #include "platform/mail/MailMessage.h"
 #include "platform/mail/SaslCram.h"
@@ -70,12 +71,50 @@ TEST_F(SmtpClientTest, LinesStartingWithADotArriveUnchanged)
               QStringLiteral(".\n..\n.Punkt am Anfang\nEnde\n"));
 }
 
-TEST(DotStuffTest, DoublesLeadingDotsAndEndsLinesInCrLf)
+struct StuffCase
 {
-    EXPECT_EQ(SmtpClient::dotStuff("a\r\n.\r\n..b\r\nc"), QByteArray("a\r\n..\r\n...b\r\nc\r\n"));
-    EXPECT_EQ(SmtpClient::dotStuff(".x\ny\n"), QByteArray("..x\r\ny\r\n"));
-    EXPECT_EQ(SmtpClient::dotStuff(""), QByteArray(""));
+    const char *name;
+    QByteArray data;
+    QByteArray stuffed;
+};
+
+class DotStuffTest : public testing::TestWithParam<StuffCase>
+{};
+
+TEST_P(DotStuffTest, DoublesLeadingDotsAndEndsLinesInCrLf)
+{
+    EXPECT_EQ(SmtpClient::dotStuff(GetParam().data), GetParam().stuffed);
 }
+
+// The mail reaches the stuffer in pieces that may split a line or a CR LF anywhere.
+TEST_P(DotStuffTest, PiecesSplitAnywhereGiveTheSameBytes)
+{
+    const QByteArray &data = GetParam().data;
+    for (qsizetype cut = 0; cut <= data.size(); ++cut) {
+        DotStuffer stuffer;
+        QByteArray out;
+        stuffer.push(QByteArrayView(data).first(cut), out);
+        stuffer.push(QByteArrayView(data).sliced(cut), out);
+        stuffer.finish(out);
+        EXPECT_EQ(out, GetParam().stuffed) << "cut at " << cut;
+    }
+    DotStuffer stuffer;
+    QByteArray out;
+    for (const char c : data)
+        stuffer.push(QByteArrayView(&c, 1), out);
+    stuffer.finish(out);
+    EXPECT_EQ(out, GetParam().stuffed) << "byte by byte";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, DotStuffTest,
+    testing::Values(StuffCase{"CrLfAndDots", "a\r\n.\r\n..b\r\nc", "a\r\n..\r\n...b\r\nc\r\n"},
+                    StuffCase{"BareLineFeeds", ".x\ny\n", "..x\r\ny\r\n"},
+                    StuffCase{"Empty", "", ""},
+                    StuffCase{"EmptyLines", "\n\r\n\n.", "\r\n\r\n\r\n..\r\n"},
+                    StuffCase{"LoneCarriageReturns", "a\rb\r\r\n\r.c\r", "a\rb\r\r\n\r.c\r\n"},
+                    StuffCase{"DotAfterCarriageReturnLine", "x\r\n\r\n.\r\n", "x\r\n\r\n..\r\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SmtpClientTest, ConnectionRefusedIsASocketError)
 {

@@ -6,6 +6,9 @@
 #include "support/ScriptedSmtpServer.h"
 #include "support/TestApplication.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -145,6 +148,25 @@ TEST_F(SmtpFailureTest, AddressesThatCouldInjectAreRefusedBeforeTheEnvelope)
     EXPECT_EQ(error.typeName(), MailError::Address);
     for (const QByteArray &line : server.commands())
         EXPECT_FALSE(line.startsWith("MAIL") || line.startsWith("RCPT")) << line.toStdString();
+}
+
+// The mail is still being encoded when the server goes away; the error comes out of the
+// encoder's callback and ends the sending like any other.
+TEST_F(SmtpFailureTest, HangupWhileALargeMailIsEncodedIsASocketError)
+{
+    ScriptedSmtpServer server;
+    server.script(ScriptedSmtpServer::DataLine, {ScriptedSmtpServer::Hangup});
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("Bilder.zip")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(8 * 1024 * 1024, 'x'));
+    file.close();
+    MailMessage message = simpleMessage();
+    message.addAttachment(file.fileName());
+    auto client = clientFor(server.port());
+    const PostelloError error = errorOf([&] { sendOnce(*client, message); });
+    EXPECT_EQ(error.typeName(), MailError::Socket) << error.message().toStdString();
+    EXPECT_FALSE(client->isConnected());
 }
 
 TEST_F(SmtpFailureTest, QuitFailureAfterAcceptedMailIsNoFailure)
