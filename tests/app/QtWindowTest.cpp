@@ -369,3 +369,41 @@ TEST(VisualStyle, TheProgramStyleIsFoundAndAMissingOneShowsTheCloseDialog)
 }
 
 } // namespace
+
+// The settings block by mouse: locked at start, "Postello" enables its labels and options,
+// "Konfiguration" unlocks the fields, "Konfiguration sichern" writes the file and locks again.
+TEST_F(StartedProgram, TheSettingsBlockLocksAndUnlocksByClicks)
+{
+    const Control fields[] = {Control::SMTPServer, Control::SMTPPort, Control::edtAccount, Control::edtPassword,
+                              Control::cboAuthType, Control::ReplyName, Control::SenderAdr, Control::SenderName};
+    for (Control c : fields)
+        EXPECT_FALSE(ui().isEnabled(c)) << controlName(c).toStdString();
+    EXPECT_FALSE(ui().isEnabled(Control::LabSMT));
+
+    const auto radios = ui().widget(Control::SSLTYP)->findChildren<QRadioButton *>();
+    ASSERT_EQ(radios.size(), 2);
+    QTest::mouseClick(radios[1], Qt::LeftButton);
+    for (Control c : {Control::LabAnt, Control::LabSMT, Control::LabPor, Control::LabLog, Control::LabUse,
+                      Control::LabPas, Control::cboPriority, Control::SendPrioLab, Control::chkReturnReceipt})
+        EXPECT_TRUE(ui().isEnabled(c)) << controlName(c).toStdString();
+    EXPECT_FALSE(ui().isEnabled(Control::SMTPServer));
+
+    QTest::mouseClick(ui().widget(Control::ConfigBut), Qt::LeftButton);
+    for (Control c : fields)
+        EXPECT_TRUE(ui().isEnabled(c)) << controlName(c).toStdString();
+    EXPECT_TRUE(ui().isEnabled(Control::SConfigBut));
+
+    auto *server = static_cast<QLineEdit *>(ui().widget(Control::SMTPServer));
+    server->clear();
+    QTest::keyClicks(server, QStringLiteral("mail.example.org"));
+    QTest::mouseClick(ui().widget(Control::SConfigBut), Qt::LeftButton);
+    for (Control c : fields)
+        EXPECT_FALSE(ui().isEnabled(c)) << controlName(c).toStdString();
+    EXPECT_FALSE(ui().isEnabled(Control::SConfigBut));
+    EXPECT_EQ(m_program->state().smtpSettings.ServerName, "mail.example.org");
+    QFile ini(m_dir.filePath(QStringLiteral("Postello.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray bytes = ini.readAll();
+    EXPECT_TRUE(bytes.contains("ServerName=mail.example.org"));
+    EXPECT_TRUE(bytes.contains("SSL=1"));
+}
