@@ -25,11 +25,16 @@ TEST(ImportThroughTheWindow, ButtonDialogGridAndErrorWindow)
     // Answers the file dialog with the fixture; any message box is noted and closed.
     QStringList boxes;
     QTimer answer;
+    int tries = 0;
     QObject::connect(&answer, &QTimer::timeout, [&] {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
             dialog->selectFile(QStringLiteral(POSTELLO_TEST_DATA "/recipients/standard.csv"));
             static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides accept()
+            // A dialog that did not take the file (still reading its folder) is tried again
+            // at the next tick; after that one chance more it is cancelled, so nothing hangs.
+            if (dialog->isVisible() && ++tries > 200)
+                dialog->reject();
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             boxes << box->text();
             box->accept();

@@ -80,9 +80,20 @@ protected:
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             QWidget *modal = QApplication::activeModalWidget();
             if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-                if (!m_answers.isEmpty())
-                    dialog->selectFile(m_answers.takeFirst());
+                if (m_answers.isEmpty()) {
+                    dialog->reject(); // an unexpected dialog fails the test instead of hanging it
+                    return;
+                }
+                // The dialog may not take the file at the first try while it still reads its
+                // folder; the answer is used up only once the dialog has closed with it.
+                dialog->selectFile(m_answers.first());
                 static_cast<QDialog *>(dialog)->accept();
+                if (!dialog->isVisible()) {
+                    m_answers.removeFirst();
+                    m_tries = 0;
+                } else if (++m_tries > 500) {
+                    dialog->reject();
+                }
             } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                 boxes << box->text();
                 box->accept();
@@ -116,6 +127,7 @@ protected:
 private:
     QTimer m_timer;
     QStringList m_answers;
+    int m_tries = 0;
 };
 
 TEST_F(SendRunWindowTest, ThreeMailsThroughTheProgramsOwnClient)
