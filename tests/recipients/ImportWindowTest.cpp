@@ -5,6 +5,7 @@
 #include "platform/system/ExecutableDir.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,11 +30,17 @@ TEST(ImportThroughTheWindow, ButtonDialogGridAndErrorWindow)
     QObject::connect(&answer, &QTimer::timeout, [&] {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            dialog->selectFile(QStringLiteral(POSTELLO_TEST_DATA "/recipients/standard.csv"));
+            // Typed into the file name field as a user would; selectFile() depends on the
+            // dialog having read the file's folder already.
+            const QString path = QStringLiteral(POSTELLO_TEST_DATA "/recipients/standard.csv");
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(path);
+            else
+                dialog->selectFile(path);
             static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides accept()
-            // A dialog that did not take the file (still reading its folder) is tried again
-            // at the next tick; after that one chance more it is cancelled, so nothing hangs.
-            if (dialog->isVisible() && ++tries > 200)
+            // A dialog that does not close is tried again, and cancelled in the end: a test
+            // may fail, but never hang.
+            if (dialog->isVisible() && ++tries > 500)
                 dialog->reject();
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             boxes << box->text();

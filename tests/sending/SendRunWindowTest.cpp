@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -84,15 +85,20 @@ protected:
                     dialog->reject(); // an unexpected dialog fails the test instead of hanging it
                     return;
                 }
-                // The dialog may not take the file at the first try while it still reads its
-                // folder; the answer is used up only once the dialog has closed with it.
-                dialog->selectFile(m_answers.first());
+                // The answer is used up only once the dialog has closed with it.
+                // Typed into the file name field as a user would: selectFile() depends on the
+                // dialog having read the file's folder already.
+                if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    name->setText(m_answers.first());
+                else
+                    dialog->selectFile(m_answers.first());
                 static_cast<QDialog *>(dialog)->accept();
                 if (!dialog->isVisible()) {
                     m_answers.removeFirst();
                     m_tries = 0;
                 } else if (++m_tries > 500) {
                     dialog->reject();
+                    m_tries = 0;
                 }
             } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                 boxes << box->text();
