@@ -10,7 +10,6 @@
 #include "sending/SmtpDispatch.h"
 
 #include <array>
-#include <cstdlib>
 
 namespace {
 
@@ -52,22 +51,6 @@ void showSending(WindowOps &ui)
 {
     ui.showWindow(Control::Sending);
     ui.repaint(Control::Sending);
-}
-
-// Waits `milliseconds` by the tick counter, pumping events, and leaves at once when the user
-// pressed Stop. The time is tested before the first pass.
-void StoppableWait(WindowOps &ui, const ProgramState &st, quint32 milliseconds)
-{
-    EventPump &pump = ui.pump();
-    const quint32 start = pump.tickCount();
-    for (;;) {
-        const qint32 diff = static_cast<qint32>(pump.tickCount() - start);
-        if (static_cast<quint32>(std::abs(static_cast<qint64>(diff))) >= milliseconds)
-            return;
-        pump.processEvents();
-        if (st.StopRequested)
-            return;
-    }
 }
 
 } // namespace
@@ -177,8 +160,10 @@ void SendRange(WindowOps &ui, ProgramState &st)
                                                          "der Versand endete nach Zeile %2.")
                                               .arg(pauseText)
                                               .arg(row));
+            // The pause ends at once when the user pressed Stop.
             if (*p > 3)
-                StoppableWait(ui, st, static_cast<quint32>(qMin<qint64>(qint64(*p - 3) * 1000, 0x7FFFFFFF)));
+                PumpedWait(ui.pump(), static_cast<quint32>(qMin<qint64>(qint64(*p - 3) * 1000, 0x7FFFFFFF)),
+                           [&st] { return st.StopRequested; });
             if (st.StopRequested) {
                 ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Stopped));
                 ui.setEnabled(Control::StopBut, false);

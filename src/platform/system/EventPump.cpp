@@ -37,7 +37,7 @@ void SystemEventPump::processEvents()
     QThread::msleep(1);
 }
 
-void PumpedWait(EventPump &pump, quint32 milliseconds)
+void PumpedWait(EventPump &pump, quint32 milliseconds, const std::function<bool()> &leaveEarly)
 {
     const quint32 start = pump.tickCount();
     for (;;) {
@@ -45,5 +45,7 @@ void PumpedWait(EventPump &pump, quint32 milliseconds)
         if (static_cast<quint32>(std::abs(static_cast<qint64>(diff))) >= milliseconds)
             return;
         pump.processEvents();
+        if (leaveEarly && leaveEarly())
+            return;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 // The clock and the event pump that every wait of the program goes through. The window
 // supplies the real one (system tick count, sleeping, QCoreApplication::processEvents);
 // tests supply a virtual clock, so a ten-row send run takes milliseconds.
@@ -33,5 +35,6 @@ private:
 
 // Waits the given time while letting pending events through: notes the tick count, then
 // repeats "return when |ticks - noted| >= ms, else process events". PumpedWait(0) returns
-// at once.
-void PumpedWait(EventPump &pump, quint32 milliseconds);
+// at once. With `leaveEarly`, the wait also ends right after a pass of event processing in
+// which it became true (e.g. the user pressed Stop).
+void PumpedWait(EventPump &pump, quint32 milliseconds, const std::function<bool()> &leaveEarly = {});

@@ -38,3 +38,12 @@ TEST(PumpedWait, ScheduledActionsRunInsideTheWait)
     PumpedWait(pump, 100);
     EXPECT_TRUE(ran);
 }
+
+TEST(PumpedWait, LeavesAfterThePassInWhichTheConditionTurnedTrue)
+{
+    VirtualEventPump pump;
+    bool stop = false;
+    pump.schedule(300, [&] { stop = true; });
+    PumpedWait(pump, 7000, [&] { return stop; });
+    EXPECT_EQ(pump.tickCount(), 300u);
+}
