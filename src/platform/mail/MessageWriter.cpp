@@ -1,5 +1,7 @@
 #include "platform/mail/MessageWriter.h"
 
+#include "platform/mail/AttachmentFile.h"
+
 #include "platform/system/Error.h"
 
 #include <QDir>
@@ -161,12 +163,8 @@ GByteArray *readWhole(QFile &file, const QString &path)
 
 GMimePart *newAttachmentPart(const QString &path, qint64 &size)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw PostelloError(ErrorType::FileOpen,
-                            QStringLiteral("Cannot open the attachment \"%1\": %2")
-                                .arg(QDir::toNativeSeparators(path), file.errorString()),
-                            path);
+    QFile file;
+    openAttachment(file, path);
     GByteArray *bytes = readWhole(file, path);
     size = bytes->len;
     GPtr<GMimeStream> stream(g_mime_stream_mem_new_with_byte_array(bytes));
