@@ -40,19 +40,13 @@ protected:
     static void SetUpTestSuite()
     {
         ensureCoreApplication();
-        server = std::make_unique<SmtpTestServer>();
-        sendmailDir = std::make_unique<QTemporaryDir>();
-        msmtp = writeMsmtpSendmail(sendmailDir->path(), server->port());
+        delivery = std::make_unique<MsmtpDelivery>();
     }
-    static void TearDownTestSuite()
-    {
-        server.reset();
-        sendmailDir.reset();
-    }
+    static void TearDownTestSuite() { delivery.reset(); }
 
     void SetUp() override
     {
-        setSendmailPathForTesting(msmtp);
+        setSendmailPathForTesting(delivery->sendmail());
         st.MaleCode = QStringLiteral("Herr");
         st.FemaleCode = QStringLiteral("Frau");
         const QStringList row = {"1", "Frau", "Dr.", "Anna", "Müller", "anna.mueller@example.org", "Anna Müller"};
@@ -67,7 +61,7 @@ protected:
         ui.setText(Control::SenderName, QStringLiteral("Jürgen Weiß"));
         ui.setText(Control::SenderAdr, QStringLiteral("juergen@postello.test"));
         ui.setText(Control::edtTo, QStringLiteral("anna.mueller@example.org"));
-        mailsBefore = server->messages().size();
+        delivery->markStart();
     }
     void TearDown() override
     {
@@ -79,17 +73,11 @@ protected:
     QJsonObject sendRow2()
     {
         SendViaMapi(ui, st, 2);
-        const QList<ReceivedMail> mails = server->messages();
-        if (mails.size() != mailsBefore + 1)
-            throw std::runtime_error("expected exactly one new mail");
-        return PythonMailParser::parseFile(mails.last().path);
+        return PythonMailParser::parseFile(delivery->onlyNewMail().path);
     }
-    qsizetype newMails() const { return server->messages().size() - mailsBefore; }
+    qsizetype newMails() const { return delivery->newMails(); }
 
-    static inline std::unique_ptr<SmtpTestServer> server;
-    static inline std::unique_ptr<QTemporaryDir> sendmailDir;
-    static inline QString msmtp;
-    qsizetype mailsBefore = 0;
+    static inline std::unique_ptr<MsmtpDelivery> delivery;
     HeadlessWindow ui;
     ProgramState st;
     QTemporaryDir dir;

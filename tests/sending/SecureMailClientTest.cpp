@@ -3,6 +3,7 @@
 
 #include "platform/mail/MailErrors.h"
 #include "platform/mail/PlainMessageBuilder.h"
+#include "platform/mail/MailTestHelpers.h"
 #include "platform/system/Error.h"
 #include "platform/system/EventPump.h"
 #include "support/PythonMailParser.h"
@@ -35,17 +36,6 @@ public:
 private:
     quint32 m_ticks = 0;
 };
-
-PostelloError errorOf(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (const PostelloError &error) {
-        return error;
-    }
-    ADD_FAILURE() << "no error raised";
-    return PostelloError(QString(), QString());
-}
 
 MailMessage composedMessage()
 {

@@ -46,3 +46,11 @@ void writeFakeSendmail(const QString &path, int exitCode, double sleepSeconds)
                   + ending.toUtf8(),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
+
+ReceivedMail MsmtpDelivery::onlyNewMail() const
+{
+    const QList<ReceivedMail> mails = m_server.messages();
+    if (mails.size() != m_before + 1)
+        throw std::runtime_error("expected exactly one new mail");
+    return mails.last();
+}

@@ -71,20 +71,14 @@ protected:
     static void SetUpTestSuite()
     {
         ensureCoreApplication();
-        server = std::make_unique<SmtpTestServer>();
-        sendmailDir = std::make_unique<QTemporaryDir>();
-        msmtp = writeMsmtpSendmail(sendmailDir->path(), server->port());
+        delivery = std::make_unique<MsmtpDelivery>();
     }
-    static void TearDownTestSuite()
-    {
-        server.reset();
-        sendmailDir.reset();
-    }
+    static void TearDownTestSuite() { delivery.reset(); }
 
     void SetUp() override
     {
-        setSendmailPathForTesting(msmtp);
-        mailsBefore = server->messages().size();
+        setSendmailPathForTesting(delivery->sendmail());
+        delivery->markStart();
     }
     void TearDown() override { setSendmailPathForTesting({}); }
 
@@ -100,17 +94,11 @@ protected:
     // The one mail that arrived during this test.
     ReceivedMail receivedMail() const
     {
-        const QList<ReceivedMail> mails = server->messages();
-        if (mails.size() != mailsBefore + 1)
-            throw std::runtime_error("expected exactly one new mail");
-        return mails.last();
+        return delivery->onlyNewMail();
     }
-    qsizetype newMails() const { return server->messages().size() - mailsBefore; }
+    qsizetype newMails() const { return delivery->newMails(); }
 
-    static inline std::unique_ptr<SmtpTestServer> server;
-    static inline std::unique_ptr<QTemporaryDir> sendmailDir;
-    static inline QString msmtp;
-    qsizetype mailsBefore = 0;
+    static inline std::unique_ptr<MsmtpDelivery> delivery;
     QTemporaryDir dir;
 };
 
