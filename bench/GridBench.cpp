@@ -1,9 +1,9 @@
 // Speed of the recipient grid at its largest: painting one screen of a 64000-row grid,
 // and sorting 64000 recipients by a column heading.
-#include "app/HeadlessWindow.h"
 #include "app/ProgramState.h"
 #include "grid/TStringGridPlus.h"
 #include "recipients/HeadingSort.h"
+#include "window/HeadlessWindow.h"
 
 #include <QApplication>
 #include <QImage>

@@ -2,11 +2,10 @@
 // and into the real windows (offscreen), with the shipped first-name list; the resident memory
 // after the import into the real windows. `bench_import --write-addresses FILE` writes the
 // same address file, for timing postello-check on it.
-#include "app/HeadlessWindow.h"
-#include "app/ProgramState.h"
 #include "app/gui/QtWindow.h"
-#include "platform/system/ExecutableDir.h"
+#include "app/ProgramState.h"
 #include "recipients/AddressImport.h"
+#include "window/HeadlessWindow.h"
 
 #include <QApplication>
 #include <QFile>
@@ -61,18 +60,19 @@ QString writeAddressFile(const QTemporaryDir &dir)
     return path;
 }
 
+const QString ShippedFirstNames = QStringLiteral(POSTELLO_SOURCE_DIR "/data/Vornamen.csv");
+
 void BM_Import64000(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = writeAddressFile(dir);
-    setExecutableDirForTesting(QStringLiteral(POSTELLO_SOURCE_DIR "/data"));
 
     qint32 accepted = 0;
     for (auto _ : state) {
         HeadlessWindow ui;
         ProgramState st;
         ui.queueDialogAnswer(Dialog::OpenDialog1, path);
-        Importieren(ui, st);
+        Importieren(ui, st, st.language(), ShippedFirstNames);
         accepted = st.RecipientCount;
         benchmark::DoNotOptimize(accepted);
     }
@@ -98,7 +98,6 @@ void BM_Import64000RealWindow(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = writeAddressFile(dir);
-    setExecutableDirForTesting(QStringLiteral(POSTELLO_SOURCE_DIR "/data"));
 
     QtWindow ui;
     ui.showMainWindow();
@@ -113,7 +112,7 @@ void BM_Import64000RealWindow(benchmark::State &state)
     qint32 accepted = 0;
     for (auto _ : state) {
         ProgramState st;
-        Importieren(ui, st);
+        Importieren(ui, st, st.language(), ShippedFirstNames);
         accepted = st.RecipientCount;
     }
     state.counters["accepted"] = accepted;

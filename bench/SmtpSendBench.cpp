@@ -7,9 +7,9 @@
 //   POSTELLO_BENCH_MESSAGES   number of mails (default 200)
 //   POSTELLO_BENCH_ATTACHMENT the file to attach (default: 1 MB of made-up bytes)
 // The 500 ms pause after connecting runs on a virtual clock, so only the mail work is timed.
-#include "app/HeadlessWindow.h"
 #include "platform/mail/PlainMessageBuilder.h"
 #include "sending/IndySecureMailClient.h"
+#include "window/HeadlessWindow.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestCertificates.h"
 

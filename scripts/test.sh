@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/check-layers.sh
 cmake --preset default >/dev/null
 cmake --build --preset default
 export QT_QPA_PLATFORM=offscreen

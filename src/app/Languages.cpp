@@ -1,8 +1,8 @@
 #include "app/Languages.h"
 
-#include "app/MainFormDesign.h"
 #include "app/ProgramState.h"
-#include "app/WindowOps.h"
+#include "window/MainFormDesign.h"
+#include "window/WindowOps.h"
 
 #include <QStringList>
 #include <array>

@@ -1,8 +1,8 @@
 #include "app/MailTextInputs.h"
 
 #include "app/ProgramState.h"
-#include "app/WindowOps.h"
 #include "platform/text/LineReader.h"
+#include "window/WindowOps.h"
 
 void MemoEinKlick(WindowOps &ui, ProgramState &st)
 {

@@ -12,7 +12,10 @@
 
 #include <exception>
 
-TMainForm::TMainForm(WindowOps &ui, ProgramState &st) : m_ui(ui), m_st(st) {}
+TMainForm::TMainForm(WindowOps &ui, ProgramState &st, ProgramPaths paths, MailTransports transports)
+    : m_ui(ui), m_st(st), m_paths(std::move(paths)), m_transports(transports)
+{
+}
 
 template<typename Fn> void TMainForm::guarded(Fn &&handler)
 {
@@ -30,7 +33,7 @@ void TMainForm::Erzeugung()
     guarded([&] {
         m_st.LanguageIsEnglish = false;
         m_st.MemoIsCleared = false;
-        ::LoadConfig(m_ui, m_st);
+        ::LoadConfig(m_ui, m_st, m_paths);
         ::ShowConfig(m_ui, m_st);
 
         // Surname black, address maroon, display name navy; all three left-justified.
@@ -50,8 +53,11 @@ void TMainForm::Erzeugung()
     });
 }
 
-void TMainForm::Importieren() { guarded([&] { ::Importieren(m_ui, m_st); }); }
-void TMainForm::SendAll() { guarded([&] { ::SendAll(m_ui, m_st); }); }
+void TMainForm::Importieren() { guarded([&] { ::Importieren(m_ui, m_st, m_st.language(), m_paths.firstNamesFile()); }); }
+void TMainForm::SendAll()
+{
+    guarded([&] { ::SendAll(m_ui, SendRunContext{m_st.language(), m_st, m_st, m_transports, m_observer}); });
+}
 void TMainForm::Anhalten() { guarded([&] { ::Anhalten(m_ui, m_st); }); }
 void TMainForm::AnhangSelektieren() { guarded([&] { ::AnhangSelektieren(m_ui, m_st); }); }
 void TMainForm::AnredeClick() { guarded([&] { ::AnredeClick(m_ui, m_st); }); }
@@ -60,7 +66,7 @@ void TMainForm::MemoDoppelKlick() { guarded([&] { ::MemoDoppelKlick(m_ui, m_st);
 void TMainForm::GoBritish() { guarded([&] { ::GoBritish(m_ui, m_st); }); }
 void TMainForm::GoGerman() { guarded([&] { ::GoGerman(m_ui, m_st); }); }
 void TMainForm::ConfigureIt() { guarded([&] { ::ConfigureIt(m_ui, m_st); }); }
-void TMainForm::SaveConfig() { guarded([&] { ::SaveConfig(m_ui, m_st); }); }
+void TMainForm::SaveConfig() { guarded([&] { ::SaveConfig(m_ui, m_st, m_paths); }); }
 void TMainForm::SetzeSSL() { guarded([&] { ::SetzeSSL(m_ui, m_st); }); }
 
 void TMainForm::MausLos(MouseButton button, Qt::KeyboardModifiers shift, int x, int y)

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "app/WindowOps.h"
+#include "platform/system/ProgramPaths.h"
+#include "sending/MailTransport.h"
+#include "window/WindowOps.h"
 
+class SendObserver;
 struct ProgramState;
 
 // The main window's logic: the creation handler and the event table. Each handler forwards
@@ -10,7 +13,13 @@ struct ProgramState;
 class TMainForm : public WindowEvents
 {
 public:
-    TMainForm(WindowOps &ui, ProgramState &st);
+    // `paths` and `transports` are the program's, made at start-up; the transports must
+    // outlive the form.
+    TMainForm(WindowOps &ui, ProgramState &st, ProgramPaths paths, MailTransports transports);
+
+    // Told of every mail of a send run and of its end (none by default).
+    void setSendObserver(SendObserver *observer) { m_observer = observer; }
+    [[nodiscard]] const ProgramPaths &paths() const { return m_paths; }
 
     // Runs while the main window is created, before it is shown: German, configuration
     // loaded and shown, the grid's column colours, alignment and German headings.
@@ -49,4 +58,7 @@ private:
 
     WindowOps &m_ui;
     ProgramState &m_st;
+    ProgramPaths m_paths;
+    MailTransports m_transports;
+    SendObserver *m_observer = nullptr;
 };

@@ -1,12 +1,12 @@
 #include "config/Configuration.h"
 
-#include "app/MainFormDesign.h"
-#include "app/ProgramState.h"
-#include "app/WindowOps.h"
+#include "config/ConfigState.h"
 #include "config/PasswordProtection.h"
-#include "platform/system/ExecutableDir.h"
+#include "platform/system/ProgramPaths.h"
 #include "platform/text/IniFile.h"
 #include "platform/text/WholeNumber.h"
+#include "window/MainFormDesign.h"
+#include "window/WindowOps.h"
 
 #include <array>
 
@@ -50,46 +50,29 @@ int portOf(const QString &text)
     return ParseWholeNumber(text).value_or(NonNumericPort);
 }
 
-QString &chosenConfigFilePath()
-{
-    static QString path;
-    return path;
-}
-
 } // namespace
 
-QString ConfigFilePath()
+void LoadConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths)
 {
-    const QString &chosen = chosenConfigFilePath();
-    return chosen.isEmpty() ? ExecutableDir() + ConfigFileName : chosen;
-}
-
-void setConfigFilePath(const QString &path)
-{
-    chosenConfigFilePath() = path;
-}
-
-void LoadConfig(WindowOps &ui, ProgramState &st)
-{
-    const IniFile ini(ConfigFilePath());
+    const IniFile ini(paths.configFile);
     const QString &s = ConfigSection;
     SmtpSettings &cfg = st.smtpSettings;
     cfg.ServerName = ini.readString(s, Key::ServerName, QStringLiteral("z.B. ") + ExampleSmtpHost);
     cfg.ServerPort = portOf(ini.readString(s, Key::ServerPort, QStringLiteral("25")));
     cfg.ServerUser = ini.readString(s, Key::ServerUser, QStringLiteral("Ihr Login-Name"));
     // A plain value from an older file is used as it is; the next save protects it.
-    cfg.ServerPassword = UnprotectPassword(ini.readString(s, Key::ServerPassword, PasswordPlaceholder)).value_or(QString());
+    cfg.ServerPassword = UnprotectPassword(ini.readString(s, Key::ServerPassword, PasswordPlaceholder), paths.keyFile).value_or(QString());
     cfg.SMTPAuthenticationType = ini.readInteger(s, Key::SMTPAuthenticationType, 0);
     cfg.Absender = ini.readString(s, Key::Absender, QStringLiteral("Ihre E-Mail-Adresse"));
     cfg.ReplyTo = ini.readString(s, Key::ReplyTo, QStringLiteral("Ihre E-Mail-Adresse"));
     cfg.MeinName = ini.readString(s, Key::MeinName, QStringLiteral("Ihr Name"));
     cfg.SSL = ini.readInteger(s, Key::SSL, 0);
 
-    setEnabled(ui, ServerLabels, cfg.SSL == 1);
+    setEnabled(ui, ServerLabels, mailerOf(cfg.SSL) == Mailer::Smtp);
     st.PasswordIsSet = cfg.ServerPassword != PasswordPlaceholder;
 }
 
-void ShowConfig(WindowOps &ui, ProgramState &st)
+void ShowConfig(WindowOps &ui, ConfigState &st)
 {
     const SmtpSettings &cfg = st.smtpSettings;
     ui.setText(Control::SMTPServer, cfg.ServerName);
@@ -104,19 +87,19 @@ void ShowConfig(WindowOps &ui, ProgramState &st)
     ui.setChosenItem(Control::SSLTYP, cfg.SSL > 1 ? 1 : cfg.SSL);
 }
 
-void SetzeSSL(WindowOps &ui, ProgramState &st)
+void SetzeSSL(WindowOps &ui, ConfigState &st)
 {
     const int choice = ui.chosenItem(Control::SSLTYP);
-    const bool ownClient = choice == 1;
+    const bool ownClient = mailerOf(choice) == Mailer::Smtp;
     setEnabled(ui, ServerLabels, ownClient);
     setEnabled(ui, {Control::cboPriority, Control::SendPrioLab, Control::chkReturnReceipt}, ownClient);
     st.smtpSettings.SSL = choice;
 }
 
-void ConfigureIt(WindowOps &ui, ProgramState & /*st*/)
+void ConfigureIt(WindowOps &ui, ConfigState & /*st*/)
 {
     ui.setEnabled(Control::SConfigBut, true);
-    if (ui.chosenItem(Control::SSLTYP) == 1) {
+    if (mailerOf(ui.chosenItem(Control::SSLTYP)) == Mailer::Smtp) {
         setEnabled(ui, ServerFields, true);
         ui.setEnabled(Control::cboPriority, true);
     } else {
@@ -125,9 +108,9 @@ void ConfigureIt(WindowOps &ui, ProgramState & /*st*/)
     setEnabled(ui, {Control::SenderAdr, Control::SenderName}, true);
 }
 
-void SaveConfig(WindowOps &ui, ProgramState &st)
+void SaveConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths)
 {
-    IniFile ini(ConfigFilePath());
+    IniFile ini(paths.configFile);
     const QString &s = ConfigSection;
     SmtpSettings &cfg = st.smtpSettings;
 
@@ -146,7 +129,7 @@ void SaveConfig(WindowOps &ui, ProgramState &st)
     cfg.ServerUser = user;
 
     const QString password = ui.text(Control::edtPassword);
-    ini.writeString(s, Key::ServerPassword, ProtectPassword(password));
+    ini.writeString(s, Key::ServerPassword, ProtectPassword(password, paths.keyFile));
     cfg.ServerPassword = password;
 
     const QString sender = ui.text(Control::SenderAdr);

@@ -3,10 +3,11 @@
 #include <QString>
 
 class WindowOps;
-struct ProgramState;
+struct ConfigState;
+struct ProgramPaths;
 
-// The configuration file "Postello.ini" beside the executable, section "Smtp0", and the
-// handlers of the settings block. They reach the window only through WindowOps; errors
+// The configuration file (ProgramPaths::configFile, "Postello.ini" beside the executable),
+// section "Smtp0", and the handlers of the settings block. They reach the window only through WindowOps; errors
 // propagate to the caller's error box.
 
 inline const QString ConfigFileName = QStringLiteral("Postello.ini");
@@ -14,37 +15,29 @@ inline const QString ConfigSection = QStringLiteral("Smtp0");
 // The password placeholder: a loaded password equal to it means "no password set".
 inline const QString PasswordPlaceholder = QStringLiteral("Ihr Passwort");
 
-// The file's full path: ExecutableDir() + "Postello.ini", unless setConfigFilePath chose
-// another file.
-[[nodiscard]] QString ConfigFilePath();
-
-// Makes LoadConfig and SaveConfig use `path` (e.g. a file named on the command line); an
-// empty path returns to the file beside the executable. The window never calls it.
-void setConfigFilePath(const QString &path);
-
 // Reads the file into st.smtpSettings (missing file or keys: the defaults), turns a
 // protected password back (one that cannot be: empty), enables the six server labels when
 // SSL is 1 and disables them otherwise, and sets st.PasswordIsSet. A ServerPort text that
 // is no whole number loads as 110, the port SaveConfig keeps in memory for such a text, so
 // the program after a restart behaves as it did when the text was saved. Never raises.
-void LoadConfig(WindowOps &ui, ProgramState &st);
+void LoadConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths);
 
 // Copies st.smtpSettings into the controls. Setting the mailer choice raises SetzeSSL
 // through the window's event when the choice changes; an SSL above 1 chooses item 1, a
 // negative one leaves no item chosen.
-void ShowConfig(WindowOps &ui, ProgramState &st);
+void ShowConfig(WindowOps &ui, ConfigState &st);
 
 // Click handler of SSLTYP: item 1 enables the server labels, the priority and the
 // read-receipt option, anything else disables them; st.smtpSettings.SSL follows the choice.
-void SetzeSSL(WindowOps &ui, ProgramState &st);
+void SetzeSSL(WindowOps &ui, ConfigState &st);
 
 // Click handler of ConfigBut: unlocks the settings block (the server fields only for
 // mailer item 1).
-void ConfigureIt(WindowOps &ui, ProgramState &st);
+void ConfigureIt(WindowOps &ui, ConfigState &st);
 
 // Click handler of SConfigBut: writes the nine keys in the file's order, each copied into
 // st.smtpSettings right after its write (the password protected in the file), then locks
 // the block. A failed write raises PostelloError ("In <path> kann nicht geschrieben
 // werden", or PasswordProtectionError); the keys before it stay written and copied, the
 // rest are neither, and the block stays unlocked. PasswordIsSet is not touched.
-void SaveConfig(WindowOps &ui, ProgramState &st);
+void SaveConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths);

@@ -27,8 +27,6 @@
 
 namespace {
 
-QString g_keyFileOverride;
-
 // Binds a protected value to its purpose: a blob cut from elsewhere does not decrypt here.
 const QByteArray Purpose = QByteArrayLiteral("Postello ServerPassword v1");
 
@@ -48,7 +46,7 @@ std::optional<QByteArray> decodeBase64(QStringView text)
 
 #ifdef Q_OS_WIN
 
-QString protect(const QString &plain)
+QString protect(const QString &plain, const QString & /*keyFile*/)
 {
     QByteArray data = plain.toUtf8();
     DATA_BLOB in{DWORD(data.size()), reinterpret_cast<BYTE *>(data.data())};
@@ -63,7 +61,7 @@ QString protect(const QString &plain)
     return ProtectedPasswordPrefixDpapi + QString::fromLatin1(blob.toBase64());
 }
 
-std::optional<QString> unprotect(const QString &stored)
+std::optional<QString> unprotect(const QString &stored, const QString & /*keyFile*/)
 {
     if (!stored.startsWith(ProtectedPasswordPrefixDpapi))
         return std::nullopt;
@@ -156,9 +154,8 @@ void createKey(const QString &path, Key &key)
 
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-QString protect(const QString &plain)
+QString protect(const QString &plain, const QString &keyFile)
 {
-    const QString keyFile = PasswordKeyFile();
     if (keyFile.isEmpty())
         fail(QStringLiteral("kein Konfigurationsordner für den Schlüssel"));
     Key key;
@@ -188,14 +185,13 @@ QString protect(const QString &plain)
     return ProtectedPasswordPrefixAes + QString::fromLatin1(blob.toBase64());
 }
 
-std::optional<QString> unprotect(const QString &stored)
+std::optional<QString> unprotect(const QString &stored, const QString &keyFile)
 {
     if (!stored.startsWith(ProtectedPasswordPrefixAes))
         return std::nullopt;
     std::optional<QByteArray> blob = decodeBase64(QStringView(stored).sliced(ProtectedPasswordPrefixAes.size()));
     if (!blob || blob->size() < NonceBytes + TagBytes)
         return std::nullopt;
-    const QString keyFile = PasswordKeyFile();
     Key key;
     try {
         if (keyFile.isEmpty() || !readKey(keyFile, key))
@@ -232,9 +228,9 @@ std::optional<QString> unprotect(const QString &stored)
 
 } // namespace
 
-QString ProtectPassword(const QString &plain)
+QString ProtectPassword(const QString &plain, const QString &keyFile)
 {
-    return protect(plain);
+    return protect(plain, keyFile);
 }
 
 bool IsProtectedPassword(const QString &stored)
@@ -242,22 +238,15 @@ bool IsProtectedPassword(const QString &stored)
     return stored.startsWith(ProtectedPasswordPrefixAes) || stored.startsWith(ProtectedPasswordPrefixDpapi);
 }
 
-std::optional<QString> UnprotectPassword(const QString &stored)
+std::optional<QString> UnprotectPassword(const QString &stored, const QString &keyFile)
 {
     if (!IsProtectedPassword(stored))
         return stored;
-    return unprotect(stored);
+    return unprotect(stored, keyFile);
 }
 
-QString PasswordKeyFile()
+QString DefaultPasswordKeyFile()
 {
-    if (!g_keyFileOverride.isEmpty())
-        return g_keyFileOverride;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return folder.isEmpty() ? QString() : folder + QStringLiteral("/Postello/password.key");
-}
-
-void setPasswordKeyFileForTesting(const QString &path)
-{
-    g_keyFileOverride = path;
 }

@@ -2,6 +2,16 @@
 
 #include <QString>
 
+// The two mailers, by their item index in the mailer choice `SSLTYP` (the file's key SSL).
+enum class Mailer { SystemMail = 0, Smtp = 1 };
+
+// The mailer a choice index stands for: item 1 is the program's own SMTP client, any other
+// index (none chosen included) the system's mail program.
+[[nodiscard]] constexpr Mailer mailerOf(int item)
+{
+    return item == static_cast<int>(Mailer::Smtp) ? Mailer::Smtp : Mailer::SystemMail;
+}
+
 // The in-memory copy of the configuration file, one field per key of section "Smtp0".
 // Server name, port, user and password reach the sending code only through this record,
 // which changes only when the file is loaded or saved.

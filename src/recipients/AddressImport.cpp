@@ -14,9 +14,9 @@ constexpr int LinesPerStep = 20;
 // Fields between the e-mail address (field 5) and the title (field 25).
 constexpr int FieldsBeforeTitle = 19;
 
-void setCodes(ProgramState &st)
+void setCodes(SalutationCodes &st, Language language)
 {
-    if (st.LanguageIsEnglish) {
+    if (language == Language::English) {
         st.MaleCode = QStringLiteral("Mr.");
         st.FemaleCode = QStringLiteral("Mrs.");
         st.UndecidedCode = QStringLiteral("M/W");
@@ -130,9 +130,9 @@ void SkipFields(QStringView &line, int count)
     }
 }
 
-void Importieren(WindowOps &ui, ProgramState &st)
+void Importieren(WindowOps &ui, RecipientState &st, Language language, const QString &firstNamesFile)
 {
-    setCodes(st);
+    setCodes(st, language);
     ui.setProgressRange(Control::Gauge, 0, 1);
     ui.setProgressPosition(Control::Gauge, 0);
     bool anyRefused = false;
@@ -141,7 +141,7 @@ void Importieren(WindowOps &ui, ProgramState &st)
     if (!path)
         return;
     ui.memoClear(Control::FehlForm_Memo1);
-    LoadFirstNames(ui, st);
+    LoadFirstNames(ui, st, firstNamesFile);
 
     LineReader file(*path);
     bool exportLayout = false;

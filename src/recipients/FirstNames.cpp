@@ -1,6 +1,5 @@
 #include "recipients/FirstNames.h"
 
-#include "platform/system/ExecutableDir.h"
 #include "platform/text/LineReader.h"
 
 namespace {
@@ -19,7 +18,7 @@ TVorname parseEntry(const QString &line)
 }
 }
 
-void BuildFirstNameIndex(ProgramState &st)
+void BuildFirstNameIndex(FirstNameTable &st)
 {
     st.VornamenIndex.clear();
     st.VornamenIndex.reserve(static_cast<size_t>(st.VornamenAnzahl));
@@ -30,7 +29,7 @@ void BuildFirstNameIndex(ProgramState &st)
     }
 }
 
-QString LookupFirstName(const ProgramState &st, const QString &name)
+QString LookupFirstName(const FirstNameTable &st, const QString &name)
 {
     if (name.isEmpty())
         return {};
@@ -40,10 +39,10 @@ QString LookupFirstName(const ProgramState &st, const QString &name)
     return QString(st.Vornamen[static_cast<size_t>(it->second)].sex);
 }
 
-void LoadFirstNames(WindowOps &ui, ProgramState &st)
+void LoadFirstNames(WindowOps &ui, FirstNameTable &st, const QString &path)
 {
     // Reads the whole file first: a file that cannot be read leaves the table as it was.
-    LineReader file(ExecutableDir() + QStringLiteral("Vornamen.csv"));
+    LineReader file(path);
 
     st.VornamenAnzahl = 0;
     ui.setProgressRange(Control::Gauge, 0, GaugeMaximum);

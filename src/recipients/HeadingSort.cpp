@@ -1,7 +1,7 @@
 #include "recipients/HeadingSort.h"
 
-#include "app/ProgramState.h"
 #include "recipients/AsciiCase.h"
+#include "recipients/RecipientState.h"
 
 #include <QString>
 
@@ -37,7 +37,7 @@ bool outOfOrder(int order, bool descending)
 
 } // namespace
 
-HeadingSort::HeadingSort(WindowOps &window, ProgramState &state) : m_window(window), m_state(state) {}
+HeadingSort::HeadingSort(WindowOps &window, RecipientState &state) : m_window(window), m_state(state) {}
 
 void HeadingSort::MausLos(MouseButton Button, Qt::KeyboardModifiers, int X, int Y)
 {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/WindowOps.h"
+#include "window/WindowOps.h"
 
 #include <QtCore/qnamespace.h>
 
-struct ProgramState;
+struct RecipientState;
 
 // Sorting the recipient grid by a click on a column heading. A left-button release on the
 // heading of columns 1 to 6 sorts the recipient rows by that column; a second release on
@@ -19,7 +19,7 @@ class HeadingSort
 {
 public:
     // `window` and `state` are not owned and must outlive this object.
-    HeadingSort(WindowOps &window, ProgramState &state);
+    HeadingSort(WindowOps &window, RecipientState &state);
 
     // Mouse-up handler of the grid: sorts when a left-button release hits the sensitive
     // part of a heading of columns 1 and up, and updates LastSortCol and SortDescending.
@@ -45,5 +45,5 @@ public:
 
 private:
     WindowOps &m_window;
-    ProgramState &m_state;
+    RecipientState &m_state;
 };

@@ -135,7 +135,7 @@ void MoveNameParticle(TNamensSatz &r)
     }
 }
 
-QString SexCodeOf(const ProgramState &st, const QString &name, const QString &second, quint8 &swapFlag)
+QString SexCodeOf(const RecipientState &st, const QString &name, const QString &second, quint8 &swapFlag)
 {
     QString s = name;
     QString rest;
@@ -174,7 +174,7 @@ QString SexCodeOf(const ProgramState &st, const QString &name, const QString &se
     return st.UndecidedCode;
 }
 
-TNamensSatz AnalyseName(const ProgramState &st, const QString &F, const QString &L, const QString &D,
+TNamensSatz AnalyseName(const RecipientState &st, const QString &F, const QString &L, const QString &D,
                         const QString &A)
 {
     TNamensSatz r{F, L, {}, {}};

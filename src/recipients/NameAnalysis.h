@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProgramState.h"
+#include "recipients/RecipientState.h"
 #include "recipients/RecipientTypes.h"
 
 #include <QString>
@@ -14,14 +14,14 @@
 // remark in parentheses) and e-mail address A: name fields first, then the display name,
 // then the address's local part. Gesch takes st.MaleCode, st.FemaleCode, st.UndecidedCode or
 // stays empty; Herkunft is "" (name fields), "A" (display name) or "M" (address).
-[[nodiscard]] TNamensSatz AnalyseName(const ProgramState &st, const QString &F, const QString &L,
+[[nodiscard]] TNamensSatz AnalyseName(const RecipientState &st, const QString &F, const QString &L,
                                       const QString &D, const QString &A);
 
 // The salutation code of `name` (after dropping a "Dr." and splitting off a second word or
 // hyphenated part); when `name` is not in the table, of `second`. Sets `swapFlag` to 0 when
 // `name` was found, to 1 when `second` was tried; leaves it alone for a one-letter name or
 // an initial such as "H.". Empty when neither name is known.
-[[nodiscard]] QString SexCodeOf(const ProgramState &st, const QString &name, const QString &second,
+[[nodiscard]] QString SexCodeOf(const RecipientState &st, const QString &name, const QString &second,
                                 quint8 &swapFlag);
 
 // Exchanges VName and NName; Gesch and Herkunft stay.

@@ -1,32 +1,18 @@
 #include "sending/MapiDispatch.h"
 
-#include "app/ProgramState.h"
-#include "app/WindowOps.h"
 #include "platform/system/Error.h"
-#include "platform/system/EventPump.h"
 #include "platform/text/TextEncoding.h"
-#include "sending/Salutation.h"
+#include "recipients/RecipientRow.h"
+#include "sending/MailDraft.h"
 
 #include <string>
 
 namespace {
 
-MapiSendMailCall &sendMailReplacement()
-{
-    static MapiSendMailCall call;
-    return call;
-}
-
 // A zero-terminated copy whose buffer the records can point to (never null, also when empty).
 std::string zeroTerminated(const QByteArray &text)
 {
     return std::string(text.constData(), static_cast<size_t>(text.size()));
-}
-
-void showSending(WindowOps &ui)
-{
-    ui.showWindow(Control::Sending);
-    ui.repaint(Control::Sending);
 }
 
 } // namespace
@@ -63,12 +49,7 @@ QString MapiErrorMessage(std::uint32_t code)
     }
 }
 
-void setMapiSendMailForTesting(MapiSendMailCall call)
-{
-    sendMailReplacement() = std::move(call);
-}
-
-int MapiSendMessage(const QByteArray &subject, const QByteArray &mailText, const QByteArray &senderName,
+int MapiSendMessage(const MapiSendMailCall &call, const QByteArray &subject, const QByteArray &mailText, const QByteArray &senderName,
                     const QByteArray &senderAddress, const QByteArray &recipientName,
                     const QByteArray &recipientAddress, const QByteArray &attachmentPath,
                     const QByteArray &attachmentFileName, bool receipt)
@@ -103,37 +84,41 @@ int MapiSendMessage(const QByteArray &subject, const QByteArray &mailText, const
 
     // No session, no parent window, neither MAPI_LOGON_UI nor MAPI_DIALOG: the mail goes out
     // without the mail program's logon or compose window.
-    const MapiSendMailCall &replacement = sendMailReplacement();
-    const std::uint32_t code =
-        replacement ? replacement(0, 0, &message, 0, 0) : MAPISendMail(0, 0, &message, 0, 0);
+    const std::uint32_t code = call(0, 0, &message, 0, 0);
     if (code == SUCCESS_SUCCESS)
         return 0;
     throw PostelloError(QStringLiteral("Exception"), MapiErrorMessage(code),
                         QStringLiteral("MAPISendMail %1").arg(code));
 }
 
-void SendViaMapi(WindowOps &ui, const ProgramState &st, int row)
+SystemMailTransport::SystemMailTransport(QString sendmailPath, MapiSendMailCall call)
+    : m_call(call ? std::move(call)
+                  : MapiSendMailCall([path = std::move(sendmailPath)](std::uintptr_t session, std::uintptr_t uiParam,
+                                                                        MapiMessage *message, std::uint32_t flags,
+                                                                        std::uint32_t reserved) {
+                        return MAPISendMail(session, uiParam, message, flags, reserved, path);
+                    }))
 {
-    const QString mailText = BuildSalutation(ui, st, row, false) + ui.memoText(Control::Memo1);
+}
 
-    ui.setText(Control::Sendlab, QStringLiteral("Mail wird gesendet ..."));
-    ui.setProgressPosition(Control::ProgressBar1, 35);
-    showSending(ui);
-    PumpedWait(ui.pump(), 500);
+void SystemMailTransport::send(const MailJob &job, SendProgress &progress)
+{
+    const MailDraft &draft = job.draft;
+    const QString mailText =
+        (job.salutation.isEmpty() ? QString() : job.salutation + QStringLiteral("\r\n")) + draft.text;
+
+    progress.show(DispatchText::Sending, 35);
+    progress.wait(500);
 
     // The records carry ANSI texts; a character the code page lacks becomes "?".
-    const QByteArray attachment = EncodeAnsi(ui.text(Control::FName));
-    MapiSendMessage(EncodeAnsi(ui.text(Control::edtSubject)), EncodeAnsi(mailText),
-                    EncodeAnsi(ui.text(Control::SenderName)), EncodeAnsi(ui.text(Control::SenderAdr)), QByteArray(),
-                    EncodeAnsi(ui.text(Control::edtTo)), attachment, attachment,
-                    ui.isChecked(Control::chkReturnReceipt));
+    const QByteArray attachment = EncodeAnsi(draft.attachment);
+    MapiSendMessage(m_call, EncodeAnsi(draft.subject), EncodeAnsi(mailText), EncodeAnsi(draft.senderName),
+                    EncodeAnsi(draft.senderAddress), QByteArray(), EncodeAnsi(job.recipient.email), attachment,
+                    attachment, draft.receipt);
 
-    ui.setProgressPosition(Control::ProgressBar1, 70);
-    showSending(ui);
-    PumpedWait(ui.pump(), 500);
+    progress.show(70);
+    progress.wait(500);
 
-    ui.setProgressPosition(Control::ProgressBar1, 100);
-    ui.setText(Control::Sendlab, QStringLiteral("Mail ist versandt."));
-    ui.repaint(Control::Sending);
-    PumpedWait(ui.pump(), 500);
+    progress.show(DispatchText::Sent, 100);
+    progress.wait(500);
 }

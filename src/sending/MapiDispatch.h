@@ -8,32 +8,40 @@
 #include <cstdint>
 #include <functional>
 
-class WindowOps;
-struct ProgramState;
+#include "sending/MailTransport.h"
 
-// Sends the mail of grid row `row` (1 and up) through the system's standard mail program:
-// the row's salutation (with CR LF) in front of the whole text of `Memo1`, subject, sender,
-// `edtTo` as recipient, `FName` as attachment and the read-receipt choice, all converted to
-// the ANSI code page. Shows the progress in `Sending` with three pumped waits of 500 ms.
-// Throws PostelloError when the mail program refuses the mail; `Sending` then stays at
-// "Mail wird gesendet ..." and 35.
-void SendViaMapi(WindowOps &ui, const ProgramState &st, int row);
+// Tests watch the records at the call: a replacement receives the call in place of
+// MAPISendMail (and may pass it on).
+using MapiSendMailCall =
+    std::function<std::uint32_t(std::uintptr_t, std::uintptr_t, MapiMessage *, std::uint32_t, std::uint32_t)>;
+
+// The system's standard mail program: the salutation (with CR LF) in front of the memo's
+// whole text, subject, sender, the row's address as recipient, the attachment and the
+// read-receipt choice, all converted to the ANSI code page. Shows the progress in `Sending`
+// with three pumped waits of 500 ms. Raises PostelloError when the mail program refuses
+// the mail; `Sending` then stays at "Mail wird gesendet ..." and 35.
+class SystemMailTransport final : public MailTransport
+{
+public:
+    // `sendmailPath`: the program the sendmail stand-in runs (empty: the usual places);
+    // `call`: a stand-in for MAPISendMail, for tests.
+    explicit SystemMailTransport(QString sendmailPath = {}, MapiSendMailCall call = {});
+
+    void send(const MailJob &job, SendProgress &progress) override;
+
+private:
+    MapiSendMailCall m_call;
+};
 
 // Fills the Simple MAPI records (one recipient of class MAPI_TO, the file record set even
 // without an attachment, MAPI_RECEIPT_REQUESTED when `receipt`) and calls MAPISendMail
 // without session, logon or compose window. All texts are ANSI. Returns 0 when the mail was
 // handed over; any other code throws PostelloError with the code's German message (empty
 // for codes without one) and the code as detail.
-int MapiSendMessage(const QByteArray &subject, const QByteArray &mailText, const QByteArray &senderName,
+int MapiSendMessage(const MapiSendMailCall &call, const QByteArray &subject, const QByteArray &mailText, const QByteArray &senderName,
                     const QByteArray &senderAddress, const QByteArray &recipientName,
                     const QByteArray &recipientAddress, const QByteArray &attachmentPath,
                     const QByteArray &attachmentFileName, bool receipt);
 
 // The German message for a Simple MAPI result code; empty for codes without one.
 [[nodiscard]] QString MapiErrorMessage(std::uint32_t code);
-
-// Tests watch the records at the call: a replacement receives the call in place of
-// MAPISendMail (and may pass it on); an empty function restores the real one.
-using MapiSendMailCall =
-    std::function<std::uint32_t(std::uintptr_t, std::uintptr_t, MapiMessage *, std::uint32_t, std::uint32_t)>;
-void setMapiSendMailForTesting(MapiSendMailCall call);

@@ -1,8 +1,9 @@
 #include "sending/Salutation.h"
 
-#include "app/ProgramState.h"
-#include "app/WindowOps.h"
-#include "recipients/RecipientTypes.h"
+#include "recipients/RecipientRow.h"
+#include "recipients/RecipientState.h"
+#include "sending/MailDraft.h"
+#include "window/WindowOps.h"
 
 namespace {
 
@@ -94,26 +95,35 @@ QString EnglishSalutation(const SalutationInput &in)
     }
 }
 
-QString BuildSalutation(const WindowOps &ui, const ProgramState &st, int row, bool noBreak)
+QString BuildSalutation(const Recipient &recipient, const MailDraft &draft, Language language,
+                        const SalutationCodes &codes, bool noBreak)
 {
     SalutationInput in;
-    in.form = ui.chosenItem(Control::AnredeWahl);
-    in.code = ui.cell(RecipientColumn::Salutation, row);
-    in.title = ui.cell(RecipientColumn::Title, row);
-    in.firstName = ui.cell(RecipientColumn::FirstName, row);
-    in.lastName = ui.cell(RecipientColumn::LastName, row);
-    in.useTitle = ui.isChecked(Control::chkTitel);
-    in.maleCode = st.MaleCode;
-    in.femaleCode = st.FemaleCode;
+    in.form = draft.form;
+    in.code = recipient.code;
+    in.title = recipient.title;
+    in.firstName = recipient.firstName;
+    in.lastName = recipient.lastName;
+    in.useTitle = draft.useTitle;
+    in.maleCode = codes.MaleCode;
+    in.femaleCode = codes.FemaleCode;
 
     // Only the three real forms get the comma: with no form chosen (index -1 or out of
     // range) a lone "," would otherwise stand above the mail text.
     if (in.form < SalutationForm::Formal || in.form > SalutationForm::FullName)
         return {};
 
-    QString line = st.LanguageIsEnglish ? EnglishSalutation(in) : GermanSalutation(in);
+    QString line = language == Language::English ? EnglishSalutation(in) : GermanSalutation(in);
     line += QLatin1Char(',');
     if (!noBreak)
         line += QStringLiteral("\r\n");
     return line;
+}
+
+QString BuildSalutation(const WindowOps &ui, Language language, const SalutationCodes &codes, int row, bool noBreak)
+{
+    MailDraft draft;
+    draft.form = ui.chosenItem(Control::AnredeWahl);
+    draft.useTitle = ui.isChecked(Control::chkTitel);
+    return BuildSalutation(readRecipient(ui, row), draft, language, codes, noBreak);
 }

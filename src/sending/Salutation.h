@@ -2,8 +2,12 @@
 
 #include <QString>
 
+#include "window/Language.h"
+
 class WindowOps;
-struct ProgramState;
+struct MailDraft;
+struct Recipient;
+struct SalutationCodes;
 
 // The forms of address, by their item index in `AnredeWahl`.
 namespace SalutationForm {
@@ -33,7 +37,13 @@ struct SalutationInput
 [[nodiscard]] QString GermanSalutation(const SalutationInput &in);
 [[nodiscard]] QString EnglishSalutation(const SalutationInput &in);
 
-// The salutation line for grid row `row` (1 and up), from the row's cells, `AnredeWahl`,
-// `chkTitel`, the interface language and the current codes, all read now. Forms 1 to 3 end
-// with "," and, unless `noBreak`, CR LF; form 0 gives an empty text.
-[[nodiscard]] QString BuildSalutation(const WindowOps &ui, const ProgramState &st, int row, bool noBreak);
+// The salutation line for a recipient under the draft's form and title option, in the given
+// language, with the current codes. Forms 1 to 3 end with "," and, unless `noBreak`, CR LF;
+// form 0 (and no form chosen) gives an empty text.
+[[nodiscard]] QString BuildSalutation(const Recipient &recipient, const MailDraft &draft, Language language,
+                                      const SalutationCodes &codes, bool noBreak);
+
+// The same for grid row `row` (1 and up), with the row's cells, `AnredeWahl` and `chkTitel`
+// read now.
+[[nodiscard]] QString BuildSalutation(const WindowOps &ui, Language language, const SalutationCodes &codes, int row,
+                                      bool noBreak);

@@ -1,13 +1,13 @@
 #include "sending/SendRun.h"
 
-#include "app/ProgramState.h"
-#include "app/WindowOps.h"
-#include "platform/system/Error.h"
 #include "platform/system/EventPump.h"
-#include "recipients/RecipientTypes.h"
-#include "sending/MapiDispatch.h"
+#include "recipients/RecipientRow.h"
+#include "recipients/RecipientState.h"
+#include "sending/MailDraft.h"
 #include "sending/NumberText.h"
-#include "sending/SmtpDispatch.h"
+#include "sending/RunFlags.h"
+#include "sending/Salutation.h"
+#include "window/WindowOps.h"
 
 #include <array>
 
@@ -24,64 +24,77 @@ constexpr std::array LockedDuringRun = {
 class RunLock
 {
 public:
-    RunLock(WindowOps &ui, ProgramState &st) : m_ui(ui), m_st(st)
+    RunLock(WindowOps &ui, RunFlags &flags) : m_ui(ui), m_flags(flags)
     {
         for (size_t i = 0; i < LockedDuringRun.size(); ++i) {
             m_wasEnabled[i] = ui.isEnabled(LockedDuringRun[i]);
             ui.setEnabled(LockedDuringRun[i], false);
         }
-        st.SendRunActive = true;
+        flags.SendRunActive = true;
     }
     ~RunLock()
     {
         for (size_t i = 0; i < LockedDuringRun.size(); ++i)
             m_ui.setEnabled(LockedDuringRun[i], m_wasEnabled[i]);
-        m_st.SendRunActive = false;
+        m_flags.SendRunActive = false;
     }
     RunLock(const RunLock &) = delete;
     RunLock &operator=(const RunLock &) = delete;
 
 private:
     WindowOps &m_ui;
-    ProgramState &m_st;
+    RunFlags &m_flags;
     std::array<bool, LockedDuringRun.size()> m_wasEnabled{};
 };
 
-void showSending(WindowOps &ui)
+QString errorText(const std::exception &e)
 {
-    ui.showWindow(Control::Sending);
-    ui.repaint(Control::Sending);
+    if (const auto *error = dynamic_cast<const PostelloError *>(&e))
+        return error->typeName() + QStringLiteral(": ") + error->message();
+    return QStringLiteral("Exception: ") + QString::fromLocal8Bit(e.what());
 }
 
 } // namespace
 
-void SendAll(WindowOps &ui, ProgramState &st)
+SendResult SendAll(WindowOps &ui, const SendRunContext &run)
 {
-    st.StopRequested = false;
-    RunLock lock(ui, st);
+    run.flags.StopRequested = false;
+    RunLock lock(ui, run.flags);
+    SendResult result;
     try {
-        SendRange(ui, st);
+        result = SendRange(ui, run);
     } catch (...) {
         // The run ended early with an error the error box will show; Stop has nothing left
         // to stop.
         ui.setEnabled(Control::StopBut, false);
         throw;
     }
+    if (run.observer)
+        run.observer->runEnded(result);
+    if (result.error) {
+        ui.setEnabled(Control::StopBut, false);
+        throw *result.error;
+    }
+    return result;
 }
 
-void Anhalten(WindowOps &ui, ProgramState &st)
+void Anhalten(WindowOps &ui, RunFlags &flags)
 {
-    st.StopRequested = true;
+    flags.StopRequested = true;
     ui.setEnabled(Control::StopBut, false);
 }
 
-void SendRange(WindowOps &ui, ProgramState &st)
+SendResult SendRange(WindowOps &ui, const SendRunContext &run)
 {
+    const bool english = run.language == Language::English;
+    SendResult result;
     ui.memoClear(Control::FehlForm_Memo1);
 
-    if (ui.text(Control::edtSubject).isEmpty()) {
-        ui.messageBox(st.LanguageIsEnglish ? QStringLiteral("No subject !") : QStringLiteral("Kein Betreff !"));
-        return;
+    const MailDraft draft = readMailDraft(ui);
+    if (draft.subject.isEmpty()) {
+        ui.messageBox(english ? QStringLiteral("No subject !") : QStringLiteral("Kein Betreff !"));
+        result.end = SendResult::End::NoSubject;
+        return result;
     }
 
     ui.setEnabled(Control::StopBut, true);
@@ -90,58 +103,69 @@ void SendRange(WindowOps &ui, ProgramState &st)
     const QString toText = ui.text(Control::BisED);
     const qint32 first = fromText.isEmpty() ? 1 : LenientToInt(fromText);
     const qint32 last = toText.isEmpty() ? ui.rowCount() - 1 : LenientToInt(toText);
+    result.first = first;
+    result.last = last;
 
     const qint64 gaugeMax = qint64(last) - first + 1;
-    if (gaugeMax < 0)
-        throw PostelloError(ErrorType::Range,
-                            st.LanguageIsEnglish
-                                ? QStringLiteral("The last receiver (%1) lies before the first (%2): nothing was sent.")
-                                      .arg(last)
-                                      .arg(first)
-                                : QStringLiteral("Der letzte Empfänger (%1) liegt vor dem ersten (%2): nichts wurde versandt.")
-                                      .arg(last)
-                                      .arg(first));
+    if (gaugeMax < 0) {
+        result.end = SendResult::End::Error;
+        result.error = PostelloError(
+            ErrorType::Range,
+            english ? QStringLiteral("The last receiver (%1) lies before the first (%2): nothing was sent.")
+                          .arg(last)
+                          .arg(first)
+                    : QStringLiteral("Der letzte Empfänger (%1) liegt vor dem ersten (%2): nichts wurde versandt.")
+                          .arg(last)
+                          .arg(first));
+        return result;
+    }
     ui.setProgressRange(Control::Gauge, 0, static_cast<int>(gaugeMax));
     ui.setProgressStep(Control::Gauge, 1);
     ui.setProgressPosition(Control::Gauge, 0);
     ui.repaint(Control::Gauge);
 
-    bool failed = false;
+    MailTransport &transport = run.transports[mailerOf(ui.chosenItem(Control::SSLTYP))];
+    SendProgress progress(ui);
     for (qint64 row64 = first; row64 <= last; ++row64) {
         const int row = static_cast<int>(row64);
+        const int index = static_cast<int>(row64 - first + 1);
 
         ui.setSelectedRow(row);
         ui.repaint(Control::Adressen);
         if (row % 5 == 0)
             ui.setTopRow(row);
 
-        ui.setText(Control::edtTo, ui.cell(RecipientColumn::Email, row));
+        const Recipient recipient = readRecipient(ui, row);
+        ui.setText(Control::edtTo, recipient.email);
 
         ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Connecting));
-        ui.setProgressPosition(Control::ProgressBar1, 0);
-        showSending(ui);
+        progress.show(0);
 
         ui.repaint(Control::MainForm);
         try {
-            if (ui.chosenItem(Control::SSLTYP) == 1)
-                SendViaSmtp(ui, st, row);
-            else
-                SendViaMapi(ui, st, row);
-        } catch (...) {
+            const MailJob job{recipient, draft, BuildSalutation(recipient, draft, run.language, run.codes, true)};
+            transport.send(job, progress);
+        } catch (const std::exception &e) {
             ui.repaint(Control::MainForm);
             ui.memoAppendLine(Control::FehlForm_Memo1,
-                              ui.cell(RecipientColumn::FirstName, row) + QLatin1Char(' ')
-                                  + ui.cell(RecipientColumn::LastName, row) + QLatin1Char(' ')
-                                  + ui.cell(RecipientColumn::Email, row));
+                              recipient.firstName + QLatin1Char(' ') + recipient.lastName + QLatin1Char(' ')
+                                  + recipient.email);
             ui.showWindow(Control::FehlForm);
-            failed = true;
+            result.end = SendResult::End::MailFailed;
+            result.failedRow = row;
+            result.failure = errorText(e);
+            if (run.observer)
+                run.observer->mailFailed(index, result.total(), recipient, result.failure);
             break;
         }
         ui.repaint(Control::MainForm);
 
+        ++result.sent;
         ui.setProgressPosition(Control::Gauge, ui.progressPosition(Control::Gauge) + 1);
         ui.repaint(Control::Gauge);
         ui.repaint(Control::MainForm);
+        if (run.observer)
+            run.observer->mailSent(index, result.total(), recipient);
 
         PumpedWait(ui.pump(), 1000);
         ui.pump().sleep(1000);
@@ -149,35 +173,40 @@ void SendRange(WindowOps &ui, ProgramState &st)
         if (row64 != last) {
             const QString pauseText = ui.text(Control::Pause);
             const std::optional<qint32> p = StrictToInt(pauseText);
-            if (!p)
-                throw PostelloError(ErrorType::Convert,
-                                    st.LanguageIsEnglish
-                                        ? QStringLiteral("'%1' is not a valid whole number of seconds for the pause; "
-                                                         "the run stopped after row %2.")
-                                              .arg(pauseText)
-                                              .arg(row)
-                                        : QStringLiteral("'%1' ist keine gültige Pause in ganzen Sekunden; "
-                                                         "der Versand endete nach Zeile %2.")
-                                              .arg(pauseText)
-                                              .arg(row));
+            if (!p) {
+                result.end = SendResult::End::Error;
+                result.error = PostelloError(
+                    ErrorType::Convert,
+                    english ? QStringLiteral("'%1' is not a valid whole number of seconds for the pause; "
+                                             "the run stopped after row %2.")
+                                  .arg(pauseText)
+                                  .arg(row)
+                            : QStringLiteral("'%1' ist keine gültige Pause in ganzen Sekunden; "
+                                             "der Versand endete nach Zeile %2.")
+                                  .arg(pauseText)
+                                  .arg(row));
+                return result;
+            }
             // The pause ends at once when the user pressed Stop.
             if (*p > 3)
                 PumpedWait(ui.pump(), static_cast<quint32>(qMin<qint64>(qint64(*p - 3) * 1000, 0x7FFFFFFF)),
-                           [&st] { return st.StopRequested; });
-            if (st.StopRequested) {
+                           [&run] { return run.flags.StopRequested; });
+            if (run.flags.StopRequested) {
                 ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Stopped));
                 ui.setEnabled(Control::StopBut, false);
-                return;
+                result.end = SendResult::End::Stopped;
+                return result;
             }
         }
     }
 
-    if (failed) {
+    if (result.end == SendResult::End::MailFailed) {
         ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Failed));
     } else {
         ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Finished));
         ui.setProgressPosition(Control::ProgressBar1, 100);
     }
     ui.setEnabled(Control::StopBut, false);
-    showSending(ui);
+    progress.show();
+    return result;
 }

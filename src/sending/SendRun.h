@@ -1,7 +1,17 @@
 #pragma once
 
+#include "platform/system/Error.h"
+#include "sending/MailTransport.h"
+#include "window/Language.h"
+
+#include <QString>
+#include <optional>
+
 class WindowOps;
-struct ProgramState;
+struct MailDraft;
+struct Recipient;
+struct RunFlags;
+struct SalutationCodes;
 
 // The texts the run puts into `Sendlab` (the same in both interface languages).
 namespace SendRunText {
@@ -11,16 +21,66 @@ inline constexpr const char *Failed = "... Error / Fehler !!!";
 inline constexpr const char *Stopped = "Break / Abbruch";
 }
 
+struct SendResult;
+
+// Told of every mail of a run as it ends, and of the run's end. `index` counts the range's
+// mails from 1 to `total`.
+class SendObserver
+{
+public:
+    virtual ~SendObserver() = default;
+    virtual void mailSent(int /*index*/, int /*total*/, const Recipient & /*recipient*/) {}
+    // `error` is "Type: message", as the diagnostic line gives it.
+    virtual void mailFailed(int /*index*/, int /*total*/, const Recipient & /*recipient*/, const QString & /*error*/) {}
+    // Also when the run ends with an error that SendAll raises for the error box.
+    virtual void runEnded(const SendResult & /*result*/) {}
+};
+
+// How a run ended.
+struct SendResult
+{
+    enum class End {
+        Finished,   // every mail of the range went out
+        MailFailed, // a mail failed: failedRow, failure
+        Stopped,    // the user pressed Stop; the last row sent is first + sent - 1
+        NoSubject,  // the subject was empty: nothing was sent
+        Error,      // the range or the pause text was refused: error
+    };
+    End end = End::Finished;
+    int first = 0;
+    int last = 0;
+    int sent = 0;                       // mails that went out
+    int failedRow = -1;                 // the row whose mail failed
+    QString failure;                    // its error, "Type: message"
+    std::optional<PostelloError> error; // the refused range or pause
+
+    [[nodiscard]] int total() const { return last - first + 1; }
+};
+
+// What a run needs of the program: the interface language, the run flags, the current
+// salutation codes, the transports and an optional observer.
+struct SendRunContext
+{
+    Language language = Language::German;
+    RunFlags &flags;
+    const SalutationCodes &codes;
+    MailTransports transports;
+    SendObserver *observer = nullptr;
+};
+
 // Click handler of `SendBut`: clears StopRequested and runs SendRange. While the run is under
 // way the send and import buttons and the settings block are locked; they are unlocked
-// whatever way the run ends.
-void SendAll(WindowOps &ui, ProgramState &st);
+// whatever way the run ends. A refused range or pause raises its error for the error box,
+// after the windows show what the run reached.
+SendResult SendAll(WindowOps &ui, const SendRunContext &run);
 
 // Click handler of `StopBut`: asks the run to stop at its next check between two mails.
-void Anhalten(WindowOps &ui, ProgramState &st);
+void Anhalten(WindowOps &ui, RunFlags &flags);
 
-// Sends one mail per row from `VonEd` to `BisED`, waiting between mails, stopping at the
-// first failed mail (listed in the error window) or when the user pressed Stop. Raises a
-// PostelloError for a range whose last row lies more than one below the first, and for a
-// pause text that is not a whole number (after the mail that was just sent).
-void SendRange(WindowOps &ui, ProgramState &st);
+// Sends one mail per row from `VonEd` to `BisED` with the transport of the chosen mailer,
+// waiting between mails, stopping at the first failed mail (listed in the error window) or
+// when the user pressed Stop. The subject, text, attachment and options are read once, when
+// the run starts. A range whose last row lies more than one below the first, and a pause
+// text that is not a whole number (found after the mail that was just sent), end the run
+// with End::Error.
+SendResult SendRange(WindowOps &ui, const SendRunContext &run);

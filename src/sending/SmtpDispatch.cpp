@@ -1,35 +1,24 @@
 #include "sending/SmtpDispatch.h"
 
-#include "app/ProgramState.h"
-#include "app/WindowOps.h"
+#include "config/SmtpSettings.h"
 #include "platform/mail/MailAddress.h"
+#include "platform/mail/MessageWriter.h"
 #include "platform/mail/PlainMessageBuilder.h"
 #include "platform/mail/SmtpClient.h"
 #include "platform/mail/TlsHandler.h"
 #include "platform/system/Error.h"
 #include "platform/system/EventPump.h"
+#include "recipients/RecipientRow.h"
 #include "sending/IndySecureMailClient.h"
-#include "sending/Salutation.h"
+#include "sending/MailDraft.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <cstdio>
 #include <sys/stat.h>
 
 namespace {
-
-SmtpDryRun &dryRunSink()
-{
-    static SmtpDryRun sink;
-    return sink;
-}
-
-void showSendingProgress(WindowOps &ui, const char *label, int position)
-{
-    if (label)
-        ui.setText(Control::Sendlab, QString::fromUtf8(label));
-    ui.setProgressPosition(Control::ProgressBar1, position);
-    ui.showWindow(Control::Sending);
-    ui.repaint(Control::Sending);
-}
 
 // True when standard output leads somewhere (a terminal, a file, a pipe), as it does not for
 // a program started from the desktop on Windows.
@@ -61,56 +50,43 @@ TIdMessagePriority priorityOf(int index)
     return index >= mpHighest && index <= mpLowest ? static_cast<TIdMessagePriority>(index) : mpNormal;
 }
 
-MailMessage composeMessage(const WindowOps &ui, const ProgramState &st, int row)
+} // namespace
+
+MailMessage composeMessage(const MailJob &job)
 {
+    const MailDraft &draft = job.draft;
     PlainMessageBuilder builder;
     builder.setPlainTextCharSet(QStringLiteral("UTF-8"));
-    const QString salutation = BuildSalutation(ui, st, row, true);
-    if (!salutation.isEmpty())
-        builder.addPlainTextLine(salutation);
-    const int lines = ui.memoLineCount(Control::Memo1);
-    for (int i = 0; i < lines; ++i)
-        builder.addPlainTextLine(ui.memoLine(Control::Memo1, i));
-    const QString attachment = ui.text(Control::FName);
-    if (!attachment.isEmpty())
-        builder.addAttachment(attachment);
+    if (!job.salutation.isEmpty())
+        builder.addPlainTextLine(job.salutation);
+    for (const QString &line : draft.textLines)
+        builder.addPlainTextLine(line);
+    if (!draft.attachment.isEmpty())
+        builder.addAttachment(draft.attachment);
 
     MailMessage message = builder.newMessage();
-    const QString sender = ui.text(Control::SenderAdr);
-    message.setFrom(senderAddress(sender));
-    message.setRecipients(MailAddress::parseList(ui.text(Control::edtTo)));
-    message.setPriority(priorityOf(ui.chosenItem(Control::cboPriority)));
+    message.setFrom(senderAddress(draft.senderAddress));
+    message.setRecipients(MailAddress::parseList(job.recipient.email));
+    message.setPriority(priorityOf(draft.priority));
     message.setCcList({});
     message.setBccList({});
-    message.setReceiptRecipient(ui.isChecked(Control::chkReturnReceipt) ? senderAddress(sender) : MailAddress());
-    message.setSubject(ui.text(Control::edtSubject));
+    message.setReceiptRecipient(draft.receipt ? senderAddress(draft.senderAddress) : MailAddress());
+    message.setSubject(draft.subject);
     return message;
 }
 
-} // namespace
-
-void setSmtpDryRun(SmtpDryRun dryRun)
-{
-    dryRunSink() = std::move(dryRun);
-}
-
-void SendViaSmtp(WindowOps &ui, ProgramState &st, int row)
+void MimeTransport::send(const MailJob &job, SendProgress &progress)
 {
     try {
-        const MailMessage message = composeMessage(ui, st, row);
+        const MailMessage message = composeMessage(job);
 
-        showSendingProgress(ui, DispatchText::Sending, 35);
-        PumpedWait(ui.pump(), 500);
+        progress.show(DispatchText::Sending, 35);
+        progress.wait(500);
 
-        if (dryRunSink())
-            dryRunSink()(row, message);
-        else if (st.smtpSettings.ServerPort == 25)
-            SendPlainSmtp(ui, st, message);
-        else
-            SendSecureSmtp(ui, st, message);
+        deliver(job, message, progress);
 
-        showSendingProgress(ui, DispatchText::Sent, 100);
-        PumpedWait(ui.pump(), 500);
+        progress.show(DispatchText::Sent, 100);
+        progress.wait(500);
     } catch (const PostelloError &error) {
         writeDiagnostic(error.typeName(), error.message());
         throw;
@@ -120,7 +96,28 @@ void SendViaSmtp(WindowOps &ui, ProgramState &st, int row)
     }
 }
 
-void SendPlainSmtp(WindowOps &ui, const ProgramState &st, const MailMessage &message)
+void SmtpTransport::deliver(const MailJob &, const MailMessage &message, SendProgress &progress)
+{
+    if (m_settings.ServerPort == 25)
+        SendPlainSmtp(progress, m_settings, message);
+    else
+        SendSecureSmtp(progress, m_settings, message);
+}
+
+void EmlFileTransport::deliver(const MailJob &job, const MailMessage &message, SendProgress &)
+{
+    const QByteArray bytes = MessageWriter::toBytes(message);
+    const QString path = QDir(m_folder).filePath(QStringLiteral("%1.eml").arg(job.recipient.row, 5, 10, QLatin1Char('0')));
+    // A plain write: these files are previews that a new dry run makes again, and a
+    // synced save per mail would make a long list take minutes.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+        throw PostelloError(ErrorType::FileOpen,
+                            QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), file.errorString()),
+                            path);
+}
+
+void SendPlainSmtp(SendProgress &progress, const SmtpSettings &settings, const MailMessage &message)
 {
     // The library's defaults: no TLS mode, EHLO, the default login (AUTH LOGIN when a user
     // name is set and the server lists LOGIN), no time limit of its own. The TLS handler is
@@ -129,31 +126,21 @@ void SendPlainSmtp(WindowOps &ui, const ProgramState &st, const MailMessage &mes
     SmtpClient client;
     client.setTlsHandler(std::make_unique<TlsHandler>());
     client.setAuthType(satDefault);
-    client.setHost(st.smtpSettings.ServerName);
-    client.setUsername(st.smtpSettings.ServerUser);
-    client.setPassword(st.smtpSettings.ServerPassword);
-    client.setPort(static_cast<quint16>(st.smtpSettings.ServerPort));
+    client.setHost(settings.ServerName);
+    client.setUsername(settings.ServerUser);
+    client.setPassword(settings.ServerPassword);
+    client.setPort(static_cast<quint16>(settings.ServerPort));
     client.connectToServer();
 
-    ui.setProgressPosition(Control::ProgressBar1, 70);
-    ui.showWindow(Control::Sending);
-    ui.repaint(Control::Sending);
-    PumpedWait(ui.pump(), 500);
+    progress.show(70);
+    progress.wait(500);
 
     client.send(message);
     // No QUIT: releasing the client closes the connection.
 }
 
-void SendSecureSmtp(WindowOps &ui, const ProgramState &st, const MailMessage &message)
+void SendSecureSmtp(SendProgress &progress, const SmtpSettings &s, const MailMessage &message)
 {
-    const SmtpSettings &s = st.smtpSettings;
     TSSLEmail email(s.ServerName, s.ServerPort, s.ServerUser, s.ServerPassword);
-    email.SendEmailMitMsg(
-        message,
-        [&ui](int position) {
-            ui.setProgressPosition(Control::ProgressBar1, position);
-            ui.showWindow(Control::Sending);
-            ui.repaint(Control::Sending);
-        },
-        ui.pump());
+    email.SendEmailMitMsg(message, [&progress](int position) { progress.show(position); }, progress.pump());
 }

@@ -1,8 +1,8 @@
-#include "app/HeadlessWindow.h"
 #include "app/Languages.h"
-#include "app/MainFormDesign.h"
 #include "app/ProgramState.h"
 #include "sending/Salutation.h"
+#include "window/HeadlessWindow.h"
+#include "window/MainFormDesign.h"
 
 #include <gtest/gtest.h>
 
@@ -228,15 +228,15 @@ TEST(Languages, RowsKeepTheirCodesAcrossASwitch)
     // Imported in English: after a switch to German the row matches no code.
     GoBritish(ui, st);
     setCodes(st, "Mr.", "Mrs.", "M/W");
-    EXPECT_EQ(BuildSalutation(ui, st, 1, true), QStringLiteral("Dear Mrs. Smith,"));
+    EXPECT_EQ(BuildSalutation(ui, st.language(), st, 1, true), QStringLiteral("Dear Mrs. Smith,"));
     GoGerman(ui, st);
     EXPECT_EQ(ui.cell(1, 1), QStringLiteral("Mrs."));
-    EXPECT_EQ(BuildSalutation(ui, st, 1, true), QStringLiteral("Sehr geehrte(r) Frau/Herr Smith,"));
+    EXPECT_EQ(BuildSalutation(ui, st.language(), st, 1, true), QStringLiteral("Sehr geehrte(r) Frau/Herr Smith,"));
 
     // Imported in German: the codes stay German in English, so the row still matches.
-    EXPECT_EQ(BuildSalutation(ui, st, 2, true), QStringLiteral("Sehr geehrte Frau Berger,"));
+    EXPECT_EQ(BuildSalutation(ui, st.language(), st, 2, true), QStringLiteral("Sehr geehrte Frau Berger,"));
     GoBritish(ui, st);
-    EXPECT_EQ(BuildSalutation(ui, st, 2, true), QStringLiteral("Dear Mrs. Berger,"));
+    EXPECT_EQ(BuildSalutation(ui, st.language(), st, 2, true), QStringLiteral("Dear Mrs. Berger,"));
 }
 
 TEST(Languages, TitleOptionIsHiddenInEnglishAndKeepsItsState)

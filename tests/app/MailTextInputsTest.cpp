@@ -1,8 +1,8 @@
-#include "app/HeadlessWindow.h"
 #include "app/MailTextInputs.h"
-#include "app/MainFormDesign.h"
 #include "app/ProgramState.h"
 #include "platform/system/Error.h"
+#include "window/HeadlessWindow.h"
+#include "window/MainFormDesign.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,6 @@
 // The real Qt windows, offscreen: start-up state, the design table's geometry and fonts,
 // memo lines as displayed, the radio-group event rule, the user's events, quitting, and the
 // missing-style dialog.
-#include "app/MainFormDesign.h"
 #include "app/gui/FlagPicture.h"
 #include "app/gui/MemoWidget.h"
 #include "app/gui/PostelloProgram.h"
@@ -9,7 +8,8 @@
 #include "app/gui/RadioGroup.h"
 #include "app/gui/VisualStyle.h"
 #include "grid/TStringGridPlus.h"
-#include "platform/system/ExecutableDir.h"
+#include "window/MainFormDesign.h"
+#include "support/ProgramHarness.h"
 
 #include "support/GuiTestApp.h"
 
@@ -57,8 +57,7 @@ protected:
     {
         guiTestApp();
         ASSERT_TRUE(m_dir.isValid());
-        setExecutableDirForTesting(m_dir.path() + QLatin1Char('/'));
-        m_program = std::make_unique<PostelloProgram>(guiTestApp());
+        m_program = std::make_unique<PostelloProgram>(guiTestApp(), VisualStyle::ProgramStyle, pathsIn(m_dir.path()));
         m_program->show();
     }
     void TearDown() override { m_program.reset(); }

@@ -1,8 +1,9 @@
 // The main form's creation handler and event table, through the headless window.
-#include "app/HeadlessWindow.h"
 #include "app/ProgramState.h"
 #include "app/TMainForm.h"
-#include "platform/system/ExecutableDir.h"
+#include "window/HeadlessWindow.h"
+
+#include "support/ProgramHarness.h"
 
 #include <QTemporaryDir>
 
@@ -16,7 +17,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        setExecutableDirForTesting(m_dir.path() + QLatin1Char('/'));
         ui.setEventSink(&form);
         form.Erzeugung();
     }
@@ -24,7 +24,8 @@ protected:
     QTemporaryDir m_dir;
     HeadlessWindow ui;
     ProgramState st;
-    TMainForm form{ui, st};
+    ProgramTransports transports{st, pathsIn(m_dir.path())};
+    TMainForm form{ui, st, pathsIn(m_dir.path()), transports.transports()};
 };
 
 TEST_F(MainForm, CreationSetsGermanTheGridColumnsAndHeadings)
@@ -60,7 +61,8 @@ TEST_F(MainForm, TheFlagsSwitchTheLanguage)
 TEST_F(MainForm, AnErrorEscapingAHandlerGoesToTheErrorBoxAndTheProgramGoesOn)
 {
     // Settings cannot be saved into a folder that does not exist.
-    setExecutableDirForTesting(m_dir.path() + QStringLiteral("/missing/"));
+    TMainForm elsewhere{ui, st, pathsIn(m_dir.path() + QStringLiteral("/missing")), transports.transports()};
+    ui.setEventSink(&elsewhere);
     ASSERT_TRUE(ui.click(Control::ConfigBut));
     ASSERT_TRUE(ui.click(Control::SConfigBut));
     ASSERT_EQ(ui.errors().size(), 1);

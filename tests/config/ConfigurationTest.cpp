@@ -1,10 +1,10 @@
-#include "app/HeadlessWindow.h"
-#include "app/MainFormDesign.h"
 #include "app/ProgramState.h"
 #include "config/Configuration.h"
 #include "config/PasswordProtection.h"
 #include "platform/system/Error.h"
-#include "platform/system/ExecutableDir.h"
+#include "platform/system/ProgramPaths.h"
+#include "window/HeadlessWindow.h"
+#include "window/MainFormDesign.h"
 
 #include "support/FileSizeLimit.h"
 
@@ -24,14 +24,14 @@ namespace {
 class SettingsEvents : public WindowEvents
 {
 public:
-    SettingsEvents(WindowOps &ui, ProgramState &st) : m_window(ui), m_st(st) {}
+    SettingsEvents(WindowOps &ui, ProgramState &st, const ProgramPaths &paths) : m_window(ui), m_st(st), m_paths(paths) {}
     void controlEvent(Control control, UserEvent event) override
     {
         try {
             if (control == Control::ConfigBut && event == UserEvent::Click)
                 ConfigureIt(m_window, m_st);
             else if (control == Control::SConfigBut && event == UserEvent::Click)
-                SaveConfig(m_window, m_st);
+                SaveConfig(m_window, m_st, m_paths);
             else if (control == Control::SSLTYP && event == UserEvent::ItemChosen)
                 SetzeSSL(m_window, m_st);
         } catch (const PostelloError &error) {
@@ -43,6 +43,7 @@ public:
 private:
     WindowOps &m_window;
     ProgramState &m_st;
+    const ProgramPaths &m_paths;
 };
 
 const std::initializer_list<Control> ServerLabels = {Control::LabAnt, Control::LabSMT, Control::LabPor,
@@ -57,15 +58,10 @@ class ConfigurationTest : public testing::Test
 protected:
     void SetUp() override
     {
-        setExecutableDirForTesting(m_dir.path());
-        setPasswordKeyFileForTesting(m_dir.filePath(QStringLiteral("home/Postello/password.key")));
+        m_paths.executableDir = withTrailingSlash(m_dir.path());
+        m_paths.configFile = iniPath();
+        m_paths.keyFile = m_dir.filePath(QStringLiteral("home/Postello/password.key"));
         ui().setEventSink(m_events.get());
-    }
-    void TearDown() override
-    {
-        setExecutableDirForTesting({});
-        setPasswordKeyFileForTesting({});
-        setConfigFilePath({});
     }
 
     HeadlessWindow &ui() const { return *m_window; }
@@ -73,7 +69,7 @@ protected:
     // What the main window's creation does with the configuration.
     void start()
     {
-        LoadConfig(ui(), m_st);
+        LoadConfig(ui(), m_st, m_paths);
         ShowConfig(ui(), m_st);
     }
 
@@ -81,7 +77,7 @@ protected:
     void restart()
     {
         m_window = std::make_unique<HeadlessWindow>();
-        m_events = std::make_unique<SettingsEvents>(*m_window, m_st);
+        m_events = std::make_unique<SettingsEvents>(*m_window, m_st, m_paths);
         ui().setEventSink(m_events.get());
         m_st = ProgramState{};
         start();
@@ -124,7 +120,8 @@ protected:
     QTemporaryDir m_dir;
     std::unique_ptr<HeadlessWindow> m_window = std::make_unique<HeadlessWindow>();
     ProgramState m_st;
-    std::unique_ptr<SettingsEvents> m_events = std::make_unique<SettingsEvents>(*m_window, m_st);
+    ProgramPaths m_paths;
+    std::unique_ptr<SettingsEvents> m_events = std::make_unique<SettingsEvents>(*m_window, m_st, m_paths);
 };
 
 TEST_F(ConfigurationTest, FirstStartWithoutFileShowsTheDefaults)
@@ -149,7 +146,7 @@ TEST_F(ConfigurationTest, FirstStartWithoutFileShowsTheDefaults)
     expectEnabled(ServerFields, false);
     expectEnabled({Control::SenderAdr, Control::SenderName, Control::SConfigBut}, false);
     EXPECT_FALSE(QFile::exists(iniPath()));
-    EXPECT_FALSE(QFile::exists(PasswordKeyFile()));
+    EXPECT_FALSE(QFile::exists(m_paths.keyFile));
 }
 
 // The enabled-state table, column by column, for both mailer choices.
@@ -242,9 +239,8 @@ TEST_F(ConfigurationTest, AChosenFileIsReadAndWrittenInsteadOfTheOneBesideThePro
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[Smtp0]\nServerName=chosen.example.org\nSSL=1\n");
     }
-    setConfigFilePath(chosen);
+    m_paths.configFile = chosen;
     start();
-    EXPECT_EQ(ConfigFilePath(), chosen);
     EXPECT_EQ(m_st.smtpSettings.ServerName, u"chosen.example.org"_qs);
     ui().choose(Control::SSLTYP, 1);
     ASSERT_TRUE(ui().click(Control::ConfigBut));
@@ -252,12 +248,11 @@ TEST_F(ConfigurationTest, AChosenFileIsReadAndWrittenInsteadOfTheOneBesideThePro
     ASSERT_TRUE(ui().click(Control::SConfigBut));
     EXPECT_EQ(iniBytes(), QByteArray("[Smtp0]\nServerName=beside.example.org\n"));
 
-    // An empty path returns to the file beside the program.
-    setConfigFilePath({});
+    // The file beside the program was left alone.
+    m_paths.configFile = iniPath();
     restart();
-    EXPECT_EQ(ConfigFilePath(), iniPath());
     EXPECT_EQ(m_st.smtpSettings.ServerName, u"beside.example.org"_qs);
-    setConfigFilePath(chosen);
+    m_paths.configFile = chosen;
     restart();
     EXPECT_EQ(m_st.smtpSettings.ServerName, u"saved.example.org"_qs);
 }
@@ -382,7 +377,7 @@ TEST_F(ConfigurationTest, UnwritableFolderReportsThePathAndKeepsTheBlockOpen)
     QFile blocker(folder);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    setExecutableDirForTesting(folder);
+    m_paths.configFile = folder + QStringLiteral("/Postello.ini");
     start();
     const SmtpSettings before = m_st.smtpSettings;
     enterSettings(QStringLiteral("secret"));

@@ -150,7 +150,7 @@ TEST(Importieren, CancelledDialogChangesOnlyCodesAndGauge)
     h.ui.setCell(3, 1, "keep");
     h.ui.setProgressPosition(Control::Gauge, 5);
     h.ui.queueDialogAnswer(Dialog::OpenDialog1, std::nullopt);
-    Importieren(h.ui, h.st);
+    Importieren(h.ui, h.st, h.st.language(), h.firstNames);
     EXPECT_EQ(h.st.MaleCode, "Mr.");
     EXPECT_EQ(h.st.FemaleCode, "Mrs.");
     EXPECT_EQ(h.st.UndecidedCode, "M/W");

@@ -61,7 +61,7 @@ TEST_P(LoadFirstNamesTest, StoresNameAndLastCharacter)
 {
     ImportHarness h;
     h.write("Vornamen.csv", GetParam().file);
-    LoadFirstNames(h.ui, h.st);
+    LoadFirstNames(h.ui, h.st, h.firstNames);
     const auto &want = GetParam().entries;
     ASSERT_EQ(h.st.VornamenAnzahl, static_cast<qint32>(want.size()));
     for (size_t i = 0; i < want.size(); ++i) {
@@ -91,7 +91,7 @@ TEST(LoadFirstNames, ReadsEveryLineAndReplacesTheTable)
     for (int i = 0; i < 20000; ++i)
         big += "Name" + QByteArray::number(i) + ";m\n";
     h.write("Vornamen.csv", big);
-    LoadFirstNames(h.ui, h.st);
+    LoadFirstNames(h.ui, h.st, h.firstNames);
     EXPECT_EQ(h.st.VornamenAnzahl, 20000);
     EXPECT_EQ(LookupFirstName(h.st, "NAME19999"), "m");
     // The bar: maximum 13000, +10 on every eleventh line, back to 0 when full.
@@ -101,7 +101,7 @@ TEST(LoadFirstNames, ReadsEveryLineAndReplacesTheTable)
     EXPECT_EQ(h.ui.repaintCount(Control::MainForm), 20000 / 11);
 
     h.write("Vornamen.csv", "Anna;w\n");
-    LoadFirstNames(h.ui, h.st);
+    LoadFirstNames(h.ui, h.st, h.firstNames);
     EXPECT_EQ(h.st.VornamenAnzahl, 1);
     EXPECT_EQ(LookupFirstName(h.st, "Anna"), "w");
     EXPECT_EQ(LookupFirstName(h.st, "Name5"), "");
@@ -110,8 +110,7 @@ TEST(LoadFirstNames, ReadsEveryLineAndReplacesTheTable)
 TEST(LoadFirstNames, ShippedListKnowsCommonNames)
 {
     ImportHarness h;
-    setExecutableDirForTesting(QStringLiteral(POSTELLO_SOURCE_DIR "/data"));
-    LoadFirstNames(h.ui, h.st);
+    LoadFirstNames(h.ui, h.st, QStringLiteral(POSTELLO_SOURCE_DIR "/data/Vornamen.csv"));
     EXPECT_GT(h.st.VornamenAnzahl, 12000);
     struct Row { QString name, letter; };
     const Row rows[] = {{"Maria", "w"}, {"Sabine", "w"}, {"Andrea", "w"}, {QStringLiteral("Jürgen"), "m"},

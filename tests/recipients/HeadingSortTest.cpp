@@ -1,6 +1,6 @@
-#include "app/HeadlessWindow.h"
 #include "app/ProgramState.h"
 #include "recipients/HeadingSort.h"
+#include "window/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "app/HeadlessWindow.h"
 #include "app/ProgramState.h"
-#include "platform/system/ExecutableDir.h"
 #include "recipients/AddressImport.h"
 #include "recipients/RecipientTypes.h"
+#include "window/HeadlessWindow.h"
 
 #include <QFile>
 #include <QString>
@@ -22,10 +21,11 @@ struct ImportHarness
 
     ImportHarness()
     {
-        QFile::copy(QStringLiteral(POSTELLO_TEST_DATA "/recipients/Vornamen.csv"), path("Vornamen.csv"));
-        setExecutableDirForTesting(dir.path());
+        QFile::copy(QStringLiteral(POSTELLO_TEST_DATA "/recipients/Vornamen.csv"), firstNames);
     }
-    ~ImportHarness() { setExecutableDirForTesting(QString()); }
+
+    // The first-name list the import reads (the one in the temporary folder).
+    QString firstNames = path(QStringLiteral("Vornamen.csv"));
 
     [[nodiscard]] QString path(const QString &name) const { return dir.filePath(name); }
     [[nodiscard]] static QString fixture(const QString &name)
@@ -44,7 +44,7 @@ struct ImportHarness
     void import(const QString &file)
     {
         ui.queueDialogAnswer(Dialog::OpenDialog1, file);
-        Importieren(ui, st);
+        Importieren(ui, st, st.language(), firstNames);
     }
 
     // Grid row r as its seven cells joined by tabs.

@@ -2,7 +2,7 @@
 // widget and the error window.
 #include "support/GuiTestApp.h"
 #include "app/gui/PostelloProgram.h"
-#include "platform/system/ExecutableDir.h"
+#include "support/ProgramHarness.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -18,8 +18,7 @@ TEST(ImportThroughTheWindow, ButtonDialogGridAndErrorWindow)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(QFile::copy(QStringLiteral(POSTELLO_TEST_DATA "/recipients/Vornamen.csv"), dir.filePath("Vornamen.csv")));
-    setExecutableDirForTesting(dir.path());
-    PostelloProgram program(guiTestApp());
+    PostelloProgram program(guiTestApp(), VisualStyle::ProgramStyle, pathsIn(dir.path()));
     program.show();
     QtWindow &ui = program.window();
 
@@ -65,6 +64,5 @@ TEST(ImportThroughTheWindow, ButtonDialogGridAndErrorWindow)
     EXPECT_EQ(ui.memoLineCount(Control::FehlForm_Memo1), 1);
     EXPECT_EQ(ui.memoLine(Control::FehlForm_Memo1, 0), "hans.meier@example.org");
     EXPECT_EQ(ui.progressPosition(Control::Gauge), 0);
-    setExecutableDirForTesting(QString());
 }
 }

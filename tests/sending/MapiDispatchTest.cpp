@@ -1,9 +1,11 @@
 #include "sending/MapiDispatch.h"
 
-#include "SendmailStandIns.h"
-#include "app/HeadlessWindow.h"
+#include "support/ProgramHarness.h"
+
 #include "app/ProgramState.h"
 #include "platform/system/Error.h"
+#include "SendmailStandIns.h"
+#include "window/HeadlessWindow.h"
 #include "support/PythonMailParser.h"
 #include "support/QtPrinters.h"
 #include "support/SmtpTestServer.h"
@@ -46,7 +48,7 @@ protected:
 
     void SetUp() override
     {
-        setSendmailPathForTesting(delivery->sendmail());
+        sendmail = delivery->sendmail();
         st.MaleCode = QStringLiteral("Herr");
         st.FemaleCode = QStringLiteral("Frau");
         const QStringList row = {"1", "Frau", "Dr.", "Anna", "Müller", "anna.mueller@example.org", "Anna Müller"};
@@ -63,16 +65,17 @@ protected:
         ui.setText(Control::edtTo, QStringLiteral("anna.mueller@example.org"));
         delivery->markStart();
     }
-    void TearDown() override
+    // Sends grid row `row` through the system mail program, as a run does.
+    void sendViaMapi(int row)
     {
-        setSendmailPathForTesting({});
-        setMapiSendMailForTesting({});
+        SystemMailTransport transport(sendmail, call);
+        sendRow(transport, ui, st, row);
     }
 
     // Sends row 2 and reads the one mail that arrived.
     QJsonObject sendRow2()
     {
-        SendViaMapi(ui, st, 2);
+        sendViaMapi(2);
         return PythonMailParser::parseFile(delivery->onlyNewMail().path);
     }
     qsizetype newMails() const { return delivery->newMails(); }
@@ -81,6 +84,8 @@ protected:
     HeadlessWindow ui;
     ProgramState st;
     QTemporaryDir dir;
+    QString sendmail;      // the sendmail program the system mail program runs
+    MapiSendMailCall call; // a stand-in for MAPISendMail; empty: the real one
 };
 
 QString header(const QJsonObject &parsed, const char *name)
@@ -143,9 +148,9 @@ TEST_F(MapiDispatchTest, CharactersOutsideTheAnsiCodePageAreReplaced)
 
 TEST_F(MapiDispatchTest, MissingSendmailFailsWithTheFirstMessageOfTheTable)
 {
-    setSendmailPathForTesting(dir.filePath(QStringLiteral("no-sendmail")));
+    sendmail = dir.filePath(QStringLiteral("no-sendmail"));
 
-    const auto error = raised([&] { SendViaMapi(ui, st, 2); });
+    const auto error = raised([&] { sendViaMapi(2); });
 
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->message(), NotInstalled);
@@ -158,7 +163,7 @@ TEST_F(MapiDispatchTest, MissingAttachmentFailsWithoutFullStop)
 {
     ui.setText(Control::FName, dir.filePath(QStringLiteral("fehlt.pdf")));
 
-    const auto error = raised([&] { SendViaMapi(ui, st, 2); });
+    const auto error = raised([&] { sendViaMapi(2); });
 
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->message(), QStringLiteral("Datei zum Anhängen nicht gefunden"));
@@ -177,9 +182,9 @@ struct SeenCall
     bool recipientNameIsNull = true;
 };
 
-void watchCall(SeenCall &seen, std::uint32_t answer)
+MapiSendMailCall watchCall(SeenCall &seen, std::uint32_t answer)
 {
-    setMapiSendMailForTesting([&seen, answer](std::uintptr_t session, std::uintptr_t uiParam, MapiMessage *m,
+    return MapiSendMailCall([&seen, answer](std::uintptr_t session, std::uintptr_t uiParam, MapiMessage *m,
                                               std::uint32_t flags, std::uint32_t reserved) {
         seen.session = session;
         seen.uiParam = uiParam;
@@ -219,11 +224,11 @@ class MapiRecordTest : public MapiDispatchTest, public ::testing::WithParamInter
 TEST_P(MapiRecordTest, RecordsCarryTheMailAndTheCallHasNoFlags)
 {
     SeenCall seen;
-    watchCall(seen, SUCCESS_SUCCESS);
+    call = watchCall(seen, SUCCESS_SUCCESS);
     ui.setChecked(Control::chkReturnReceipt, GetParam().receipt);
     ui.setText(Control::FName, QString::fromUtf8(GetParam().attachment));
 
-    SendViaMapi(ui, st, 2);
+    sendViaMapi(2);
 
     EXPECT_EQ(seen.session, 0u);
     EXPECT_EQ(seen.uiParam, 0u);
@@ -279,9 +284,9 @@ class MapiCodeTest : public MapiDispatchTest, public ::testing::WithParamInterfa
 TEST_P(MapiCodeTest, RaisesTheGermanMessage)
 {
     SeenCall seen;
-    watchCall(seen, GetParam().code);
+    call = watchCall(seen, GetParam().code);
 
-    const auto error = raised([] { MapiSendMessage("S", "T", "N", "a@b.de", "", "c@d.de", "", "", false); });
+    const auto error = raised([&] { MapiSendMessage(call, "S", "T", "N", "a@b.de", "", "c@d.de", "", "", false); });
 
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->message(), QString::fromUtf8(GetParam().message));
@@ -308,8 +313,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MapiDispatchTest, CodeZeroReturnsZero)
 {
     SeenCall seen;
-    watchCall(seen, SUCCESS_SUCCESS);
-    EXPECT_EQ(MapiSendMessage("S", "T", "N", "a@b.de", "", "c@d.de", "", "", false), 0);
+    call = watchCall(seen, SUCCESS_SUCCESS);
+    EXPECT_EQ(MapiSendMessage(call, "S", "T", "N", "a@b.de", "", "c@d.de", "", "", false), 0);
 }
 
 } // namespace

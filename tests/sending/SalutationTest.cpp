@@ -1,6 +1,6 @@
-#include "app/HeadlessWindow.h"
 #include "app/ProgramState.h"
 #include "sending/Salutation.h"
+#include "window/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ protected:
         st.LanguageIsEnglish = c.english;
         st.MaleCode = QString::fromUtf8(c.maleCode);
         st.FemaleCode = QString::fromUtf8(c.femaleCode);
-        return BuildSalutation(ui, st, 3, noBreak);
+        return BuildSalutation(ui, st.language(), st, 3, noBreak);
     }
 
     HeadlessWindow ui;
@@ -115,11 +115,11 @@ TEST(Salutation, ReadsTheControlsAtCallTime)
     ui.setCell(4, 1, QStringLiteral("Weber"));
     ui.setChosenItem(Control::AnredeWahl, 1);
     ui.setChecked(Control::chkTitel, true);
-    EXPECT_EQ(BuildSalutation(ui, st, 1, true), QStringLiteral("Sehr geehrter Herr Dr. Weber,"));
+    EXPECT_EQ(BuildSalutation(ui, st.language(), st, 1, true), QStringLiteral("Sehr geehrter Herr Dr. Weber,"));
     st.LanguageIsEnglish = true;
-    EXPECT_EQ(BuildSalutation(ui, st, 1, true), QStringLiteral("Dear Mr. Weber,"));
+    EXPECT_EQ(BuildSalutation(ui, st.language(), st, 1, true), QStringLiteral("Dear Mr. Weber,"));
     ui.setChosenItem(Control::AnredeWahl, 2);
-    EXPECT_EQ(BuildSalutation(ui, st, 1, false), QStringLiteral("Hello Klaus,\r\n"));
+    EXPECT_EQ(BuildSalutation(ui, st.language(), st, 1, false), QStringLiteral("Hello Klaus,\r\n"));
 }
 
 TEST(Salutation, NoFormChosenGivesNoLineAndNoComma)
@@ -129,7 +129,7 @@ TEST(Salutation, NoFormChosenGivesNoLineAndNoComma)
     ui.setCell(4, 1, QStringLiteral("Weber"));
     ui.setChosenItem(Control::AnredeWahl, -1);
     ASSERT_EQ(ui.chosenItem(Control::AnredeWahl), -1);
-    EXPECT_EQ(BuildSalutation(ui, st, 1, false), QString());
+    EXPECT_EQ(BuildSalutation(ui, st.language(), st, 1, false), QString());
     SalutationInput in;
     in.form = 4;
     in.lastName = QStringLiteral("Weber");

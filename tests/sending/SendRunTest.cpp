@@ -1,9 +1,9 @@
+#include "support/ProgramHarness.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestApplication.h"
 #include "support/TestCertificates.h"
 #include "support/PythonMailParser.h"
 
-#include "app/HeadlessWindow.h"
 #include "app/ProgramState.h"
 #include "platform/mail/MailErrors.h"
 #include "platform/mail/MailMessage.h"
@@ -11,6 +11,9 @@
 #include "platform/system/Error.h"
 #include "sending/SendRun.h"
 #include "sending/SmtpDispatch.h"
+#include "window/HeadlessWindow.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -291,9 +294,9 @@ TEST_F(SendRunTest, MailerChoiceZeroGoesThroughTheSystemMailProgram)
 {
     fill(2);
     ui.setChosenItem(Control::SSLTYP, 0);
-    setSendmailPathForTesting(QStringLiteral("/nonexistent/sendmail"));
-    SendAll(ui, st);
-    setSendmailPathForTesting(QString());
+    ProgramPaths paths;
+    paths.sendmailPath = QStringLiteral("/nonexistent/sendmail");
+    SendAll(ui, st, paths);
     EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Failed);
     EXPECT_EQ(ui.memoLines(Control::FehlForm_Memo1), QStringList{QStringLiteral("Vor1 Nach1 ") + address(1)});
 }
@@ -302,10 +305,16 @@ TEST_F(SendRunTest, DryRunComposesEveryMailAndSendsNone)
 {
     fill(2);
     ui.setChosenItem(Control::AnredeWahl, 1);
+    QTemporaryDir folder;
+    EmlFileTransport dryRun(folder.path());
+    ProgramTransports transports(st, {});
+    transports.replaceSmtp(dryRun);
+    SendAll(ui, SendRunContext{st.language(), st, st, transports.transports()});
     QStringList seen;
-    setSmtpDryRun([&](int row, const MailMessage &m) { seen << QString::number(row) + QLatin1Char(' ') + m.body().value(0); });
-    SendAll(ui, st);
-    setSmtpDryRun({});
+    for (int row : {1, 2}) {
+        const QJsonObject mail = PythonMailParser::parseFile(folder.filePath(QStringLiteral("0000%1.eml").arg(row)));
+        seen << QString::number(row) + QLatin1Char(' ') + mail["text"].toString().section(QLatin1Char('\n'), 0, 0).trimmed();
+    }
     EXPECT_EQ(seen, (QStringList{QStringLiteral("1 Sehr geehrter Herr Nach1,"), QStringLiteral("2 Sehr geehrte Frau Nach2,")}));
     EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Finished);
 }

@@ -9,7 +9,7 @@
 
 #include "app/gui/PostelloProgram.h"
 #include "platform/mapi/SimpleMapi.h"
-#include "platform/system/ExecutableDir.h"
+#include "support/ProgramHarness.h"
 #include "sending/SendRun.h"
 
 #include <QFile>
@@ -62,8 +62,6 @@ protected:
         writeFile(dir.filePath("Programm.pdf"), QByteArray(2048, 'x'));
     }
 
-    void TearDown() override { setExecutableDirForTesting(QString()); }
-
     void writeConfig(int mailer)
     {
         writeFile(dir.filePath("Postello.ini"), QStringLiteral("[Smtp0]\r\nServerName=127.0.0.1\r\nServerPort=25\r\n"
@@ -71,7 +69,6 @@ protected:
                                                                "SSL=%1\r\n")
                                                     .arg(mailer)
                                                     .toUtf8());
-        setExecutableDirForTesting(dir.path());
     }
 
     // Answers each file dialog with the next path of `answers`; message boxes are noted.
@@ -140,7 +137,7 @@ TEST_F(SendRunWindowTest, ThreeMailsThroughTheProgramsOwnClient)
 {
     writeConfig(1);
     SmtpTestServer server({.port = 25});
-    PostelloProgram program(guiTestApp());
+    PostelloProgram program(guiTestApp(), VisualStyle::ProgramStyle, pathsIn(dir.path()));
     program.show();
     QtWindow &ui = program.window();
     prepareMailing(ui);
@@ -171,15 +168,15 @@ TEST_F(SendRunWindowTest, OneMailingThroughTheSystemMailProgram)
 {
     writeConfig(0);
     SmtpTestServer server;
-    setSendmailPathForTesting(writeMsmtpSendmail(dir.path(), server.port()));
-    PostelloProgram program(guiTestApp());
+    ProgramPaths paths = pathsIn(dir.path());
+    paths.sendmailPath = writeMsmtpSendmail(dir.path(), server.port());
+    PostelloProgram program(guiTestApp(), VisualStyle::ProgramStyle, paths);
     program.show();
     QtWindow &ui = program.window();
     prepareMailing(ui);
     ui.setText(Control::BisED, QStringLiteral("1"));
 
     QTest::mouseClick(ui.widget(Control::SendBut), Qt::LeftButton);
-    setSendmailPathForTesting(QString());
 
     EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Finished);
     const QList<ReceivedMail> mails = server.messages();

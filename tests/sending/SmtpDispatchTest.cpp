@@ -1,15 +1,17 @@
 // One mail composed from a grid row and the window, sent to a real aiosmtpd and read back
 // with Python's email package.
+#include "support/ProgramHarness.h"
 #include "support/PythonMailParser.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestApplication.h"
 #include "support/TestCertificates.h"
 
-#include "app/HeadlessWindow.h"
 #include "app/ProgramState.h"
 #include "platform/mail/MailErrors.h"
 #include "platform/system/Error.h"
+#include "recipients/RecipientTypes.h"
 #include "sending/SmtpDispatch.h"
+#include "window/HeadlessWindow.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -40,12 +42,11 @@ protected:
         f.write(attachmentBytes);
         f.close();
 
-        ui.setCell(1, 1, QStringLiteral("Herr"));
-        ui.setCell(2, 1, QStringLiteral("Dr."));
-        ui.setCell(3, 1, QStringLiteral("Klaus"));
-        ui.setCell(4, 1, QStringLiteral("Weber"));
-        ui.setCell(5, 1, QStringLiteral("klaus.weber@example.org"));
-        ui.setText(Control::edtTo, QStringLiteral("klaus.weber@example.org"));
+        ui.setCell(RecipientColumn::Salutation, 1, QStringLiteral("Herr"));
+        ui.setCell(RecipientColumn::Title, 1, QStringLiteral("Dr."));
+        ui.setCell(RecipientColumn::FirstName, 1, QStringLiteral("Klaus"));
+        ui.setCell(RecipientColumn::LastName, 1, QStringLiteral("Weber"));
+        ui.setCell(RecipientColumn::Email, 1, QStringLiteral("klaus.weber@example.org"));
         ui.setChosenItem(Control::AnredeWahl, 1);
         ui.setChecked(Control::chkTitel, true);
         ui.setText(Control::edtSubject, QStringLiteral("Grüße aus Köln"));
@@ -74,12 +75,19 @@ protected:
     QByteArray attachmentBytes;
     HeadlessWindow ui;
     ProgramState st;
+
+    // Sends grid row 1 with the program's own client, as a run does.
+    void sendViaSmtp()
+    {
+        SmtpTransport transport(st.smtpSettings);
+        sendRow(transport, ui, st, 1);
+    }
 };
 
 TEST_F(SmtpDispatchTest, PlainSessionOnPort25CarriesEveryItemOfTheWindow)
 {
     SmtpTestServer server({.port = 25});
-    SendViaSmtp(ui, st, 1);
+    sendViaSmtp();
 
     const QJsonObject mail = onlyMail(server);
     EXPECT_EQ(PythonMailParser::header(mail, "From"), "absender@example.org");
@@ -111,7 +119,7 @@ TEST_F(SmtpDispatchTest, EveryOtherPortGoesThroughTheSecureClient)
     st.smtpSettings.ServerPort = server.port();
     st.smtpSettings.ServerUser = QStringLiteral("anna");
     st.smtpSettings.ServerPassword = QStringLiteral("geheim");
-    SendViaSmtp(ui, st, 1);
+    sendViaSmtp();
     ASSERT_EQ(server.messages().size(), 1);
     EXPECT_TRUE(server.messages().first().tls);
     EXPECT_EQ(server.messages().first().authMechanism, "PLAIN");
@@ -124,7 +132,7 @@ TEST_F(SmtpDispatchTest, DefaultLoginOnThePlainSessionOnlyWithAUserName)
                                .password = QStringLiteral("geheim"), .port = 25});
         st.smtpSettings.ServerUser = user;
         st.smtpSettings.ServerPassword = QStringLiteral("geheim");
-        SendViaSmtp(ui, st, 1);
+        sendViaSmtp();
         ASSERT_EQ(server.messages().size(), 1);
         EXPECT_EQ(server.messages().first().authMechanism, user.isEmpty() ? QString() : QStringLiteral("LOGIN"));
     }
@@ -136,10 +144,10 @@ TEST_F(SmtpDispatchTest, FormZeroStartsWithTheMemoAndTwoAddressesGiveTwoRecipien
     ui.setChosenItem(Control::AnredeWahl, 0);
     ui.setText(Control::FName, QString());
     ui.setChecked(Control::chkReturnReceipt, false);
-    ui.setText(Control::edtTo, QStringLiteral("a@example.org, Bert <b@example.org>"));
+    ui.setCell(RecipientColumn::Email, 1, QStringLiteral("a@example.org, Bert <b@example.org>"));
     // Edited but not saved: the session keeps to the saved settings.
     ui.setText(Control::SMTPServer, QStringLiteral("anderer.example.invalid"));
-    SendViaSmtp(ui, st, 1);
+    sendViaSmtp();
 
     ASSERT_EQ(server.messages().size(), 1);
     EXPECT_EQ(server.messages().first().rcptTos, (QStringList{"a@example.org", "b@example.org"}));
@@ -159,7 +167,7 @@ TEST_F(SmtpDispatchTest, FailuresAreRaisedWithOneDiagnosticLine)
     };
     const Case cases[] = {
         {"unreadable attachment", [&] { ui.setText(Control::FName, dir.filePath("fehlt.pdf")); }, ErrorType::FileOpen},
-        {"injected recipient", [&] { ui.setText(Control::edtTo, "x@example.org\r\nRCPT TO:<y@example.org>"); },
+        {"injected recipient", [&] { ui.setCell(RecipientColumn::Email, 1, "x@example.org\r\nRCPT TO:<y@example.org>"); },
          MailError::Address},
         {"no server", [&] { st.smtpSettings.ServerPort = 1; }, MailError::Socket},
     };
@@ -169,7 +177,7 @@ TEST_F(SmtpDispatchTest, FailuresAreRaisedWithOneDiagnosticLine)
         c.prepare();
         testing::internal::CaptureStdout();
         try {
-            SendViaSmtp(ui, st, 1);
+            sendViaSmtp();
             ADD_FAILURE() << "no error";
         } catch (const PostelloError &e) {
             EXPECT_EQ(e.typeName(), c.type);

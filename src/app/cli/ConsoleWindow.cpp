@@ -18,8 +18,6 @@ ConsoleWindow::ConsoleWindow(std::FILE *stream) : m_stream(stream), m_terminal(i
 void ConsoleWindow::setReporting(bool on)
 {
     m_reporting = on;
-    if (on)
-        m_failedRow = -1;
 }
 
 void ConsoleWindow::write(const QString &text)
@@ -77,36 +75,11 @@ void ConsoleWindow::printErrorWindow()
         printLine(QStringLiteral("  ") + line);
 }
 
-QString ConsoleWindow::mailLine(int index, const QString &outcome) const
-{
-    return QStringLiteral("%1/%2 %3 %4").arg(index).arg(progressMaximum(Control::Gauge)).arg(text(Control::edtTo), outcome);
-}
-
 void ConsoleWindow::setText(Control c, const QString &text)
 {
     HeadlessWindow::setText(c, text);
     if (c == Control::Sendlab && m_reporting)
         drawBar();
-}
-
-void ConsoleWindow::setProgressPosition(Control c, int position)
-{
-    const int before = progressPosition(c);
-    HeadlessWindow::setProgressPosition(c, position);
-    // The run moves the main progress bar by one for every mail that went through.
-    if (c == Control::Gauge && m_reporting && progressPosition(c) == before + 1) {
-        printLine(mailLine(progressPosition(c), QStringLiteral("ok")));
-    }
-}
-
-void ConsoleWindow::memoAppendLine(Control c, const QString &line)
-{
-    HeadlessWindow::memoAppendLine(c, line);
-    // During a run the error list gets a line only for the mail that failed.
-    if (c == Control::FehlForm_Memo1 && m_reporting) {
-        m_failedRow = selectedRow();
-        printLine(mailLine(progressPosition(Control::Gauge) + 1, QStringLiteral("failed")));
-    }
 }
 
 void ConsoleWindow::messageBox(const QString &text)

@@ -1,14 +1,12 @@
 #include "app/cli/SendCommand.h"
 
-#include "app/ProgramState.h"
 #include "app/cli/ConsoleWindow.h"
 #include "app/cli/InterruptPump.h"
+#include "app/ProgramState.h"
 #include "config/Configuration.h"
-#include "platform/mail/MessageWriter.h"
 #include "platform/system/Error.h"
 #include "platform/system/EventPump.h"
-#include "sending/SendRun.h"
-#include "sending/SmtpDispatch.h"
+#include "recipients/RecipientRow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,40 +25,36 @@ bool readableFile(const QString &path)
     return info.isFile() && info.isReadable();
 }
 
-// The dry run's sink: the bytes the SMTP client would send after DATA, one file per row.
-void writeDryRunMail(const QString &dir, int row, const MailMessage &message)
-{
-    const QByteArray bytes = MessageWriter::toBytes(message);
-    const QString path = QDir(dir).filePath(QStringLiteral("%1.eml").arg(row, 5, 10, QLatin1Char('0')));
-    // A plain write: these files are previews that a new dry run makes again, and a
-    // synced save per mail would make a long list take minutes.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
-        throw PostelloError(ErrorType::FileOpen,
-                            QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), file.errorString()),
-                            path);
-}
+} // namespace
 
-// Ends the dry run's redirection however the command ends.
-class DryRunScope
+namespace {
+
+// The program's paths, with the settings file of --config in place of the one beside the
+// executable.
+ProgramPaths commandPaths(const SendOptions &options)
 {
-public:
-    explicit DryRunScope(const QString &dir)
-    {
-        if (!dir.isEmpty())
-            setSmtpDryRun([dir](int row, const MailMessage &message) { writeDryRunMail(dir, row, message); });
-    }
-    ~DryRunScope() { setSmtpDryRun({}); }
-    DryRunScope(const DryRunScope &) = delete;
-    DryRunScope &operator=(const DryRunScope &) = delete;
-};
+    ProgramPaths paths = standardProgramPaths();
+    if (!options.config.isEmpty())
+        paths.configFile = absolute(options.config);
+    return paths;
+}
 
 } // namespace
 
 SendCommand::SendCommand(SendOptions options, ConsoleWindow &ui, ProgramState &st)
-    : m_options(std::move(options)), m_ui(ui), m_st(st), m_form(ui, st)
+    : m_options(std::move(options)), m_ui(ui), m_st(st), m_transports(st, commandPaths(m_options)),
+      m_dryRun(m_options.dryRunDir), m_form(ui, st, commandPaths(m_options), chosenTransports())
 {
+    m_form.setSendObserver(this);
     m_ui.setEventSink(&m_form);
+}
+
+MailTransports SendCommand::chosenTransports()
+{
+    // The dry run shows what the program's own client would send, one file per row.
+    if (!m_options.dryRunDir.isEmpty())
+        m_transports.replaceSmtp(m_dryRun);
+    return m_transports.transports();
 }
 
 SendCommand::~SendCommand()
@@ -87,8 +81,6 @@ int SendCommand::run()
     installInterruptHandler();
     if (!checkFiles())
         return SendExit::BadInput;
-    if (!m_options.config.isEmpty())
-        setConfigFilePath(absolute(m_options.config));
 
     startWindow();
     if (!importAddresses() || !loadMailText() || !setRange())
@@ -203,15 +195,24 @@ void SendCommand::setMailOptions()
 
     // The dry run shows what the program's own client would send, whatever the file says.
     // A changed choice raises SetzeSSL as in the window.
-    const std::optional<int> mailer = m_options.dryRunDir.isEmpty() ? m_options.mailer : std::optional<int>(1);
+    const std::optional<Mailer> mailer = m_options.dryRunDir.isEmpty() ? m_options.mailer : Mailer::Smtp;
     if (mailer)
-        m_ui.setChosenItem(Control::SSLTYP, *mailer);
+        m_ui.setChosenItem(Control::SSLTYP, static_cast<int>(*mailer));
+}
+
+void SendCommand::mailSent(int index, int total, const Recipient &recipient)
+{
+    m_ui.printLine(QStringLiteral("%1/%2 %3 ok").arg(index).arg(total).arg(recipient.email));
+}
+
+void SendCommand::mailFailed(int index, int total, const Recipient &recipient, const QString &)
+{
+    m_ui.printLine(QStringLiteral("%1/%2 %3 failed").arg(index).arg(total).arg(recipient.email));
 }
 
 int SendCommand::sendRange()
 {
     const bool dryRun = !m_options.dryRunDir.isEmpty();
-    const DryRunScope dryRunScope(m_options.dryRunDir);
 
     // A dry run keeps the virtual clock (its waits take no time); a real run waits for real.
     SystemEventPump systemPump;
@@ -223,6 +224,7 @@ int SendCommand::sendRange()
 
     const int total = m_last - m_first + 1;
     const qsizetype errorsBefore = m_ui.errors().size();
+    m_result.reset();
     m_ui.setReporting(true);
     const bool clicked = m_ui.click(Control::SendBut);
     m_ui.setReporting(false);
@@ -231,7 +233,7 @@ int SendCommand::sendRange()
     if (!clicked)
         return refuse(QStringLiteral("the send button is locked; nothing was sent."));
 
-    const int done = m_ui.progressPosition(Control::Gauge);
+    const int done = m_result ? m_result->sent : 0;
     const QString verb = dryRun ? QStringLiteral("written") : QStringLiteral("sent");
     // An error that left the run went to the error box (and so to the console) already.
     if (m_ui.errors().size() > errorsBefore) {
@@ -244,32 +246,37 @@ int SendCommand::sendRange()
                            .arg(m_first + done));
         return SendExit::MailFailed;
     }
-    if (m_ui.failedRow() > 0) {
+    if (!m_result)
+        return SendExit::BadInput;
+    switch (m_result->end) {
+    case SendResult::End::MailFailed:
         m_ui.printErrorWindow();
         m_ui.printLine(QStringLiteral("The mail to row %1 failed; %2 of %3 mails %4. Resume with --first %1.")
-                           .arg(m_ui.failedRow())
+                           .arg(m_result->failedRow)
                            .arg(done)
                            .arg(total)
                            .arg(verb));
         return SendExit::MailFailed;
-    }
-    const QString status = m_ui.text(Control::Sendlab);
-    if (status == QString::fromUtf8(SendRunText::Stopped)) {
+    case SendResult::End::Stopped: {
+        const int lastSent = m_result->first + done - 1;
         m_ui.printLine(QStringLiteral("Stopped after row %1; %2 of %3 mails %4. Resume with --first %5.")
-                           .arg(m_ui.selectedRow())
+                           .arg(lastSent)
                            .arg(done)
                            .arg(total)
                            .arg(verb)
-                           .arg(m_ui.selectedRow() + 1));
+                           .arg(lastSent + 1));
         return SendExit::Interrupted;
     }
-    if (status == QString::fromUtf8(SendRunText::Finished)) {
+    case SendResult::End::Finished:
         m_ui.printLine(dryRun ? QStringLiteral("%1 of %2 mails written to %3.")
                                     .arg(done)
                                     .arg(total)
                                     .arg(QDir::toNativeSeparators(m_options.dryRunDir))
                               : QStringLiteral("%1 of %2 mails sent.").arg(done).arg(total));
         return SendExit::Sent;
+    case SendResult::End::NoSubject:
+    case SendResult::End::Error:
+        break;
     }
     // The run refused to start (a message box said why).
     return SendExit::BadInput;

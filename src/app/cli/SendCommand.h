@@ -1,7 +1,11 @@
 #pragma once
 
-#include "app/TMainForm.h"
 #include "app/cli/SendOptions.h"
+#include "app/ProgramSetup.h"
+#include "app/TMainForm.h"
+#include "sending/SendRun.h"
+
+#include <optional>
 
 class ConsoleWindow;
 struct ProgramState;
@@ -17,8 +21,9 @@ inline constexpr int Interrupted = 130;
 // One mailing from the command line: does with the headless window what a user does with
 // the window (created, flag clicked, import, double click into the memo, options, range,
 // send button), so the main form's event table runs the very handlers the window runs, and
-// turns the run's end into an exit status. Progress and messages go to the window's console.
-class SendCommand
+// turns the run's end into an exit status. Progress and messages go to the window's console;
+// every mail of the run gives a line "3/120 anna.berger@example.org ok" (or "failed").
+class SendCommand : private SendObserver
 {
 public:
     SendCommand(SendOptions options, ConsoleWindow &ui, ProgramState &st);
@@ -30,6 +35,7 @@ public:
     [[nodiscard]] int run();
 
 private:
+    [[nodiscard]] MailTransports chosenTransports();
     [[nodiscard]] bool checkFiles();
     void startWindow();
     [[nodiscard]] bool importAddresses();
@@ -41,10 +47,18 @@ private:
     // Runs a user's action; false when a handler's error reached the error box.
     template<typename Action> [[nodiscard]] bool withoutError(Action &&action);
 
+    // SendObserver
+    void mailSent(int index, int total, const Recipient &recipient) override;
+    void mailFailed(int index, int total, const Recipient &recipient, const QString &error) override;
+    void runEnded(const SendResult &result) override { m_result = result; }
+
     SendOptions m_options;
     ConsoleWindow &m_ui;
     ProgramState &m_st;
+    ProgramTransports m_transports;
+    EmlFileTransport m_dryRun;
     TMainForm m_form;
+    std::optional<SendResult> m_result;
     int m_first = 0;
     int m_last = 0;
 };

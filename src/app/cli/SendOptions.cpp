@@ -199,9 +199,9 @@ SendOptionsResult parseSendOptions(const QStringList &arguments)
     if (isSet("mailer")) {
         const QString m = value("mailer");
         if (m == QLatin1String("smtp"))
-            o.mailer = 1;
+            o.mailer = Mailer::Smtp;
         else if (m == QLatin1String("system"))
-            o.mailer = 0;
+            o.mailer = Mailer::SystemMail;
         else
             return failure(QStringLiteral("--mailer wants smtp or system, not '%1'.").arg(m));
     }
@@ -216,7 +216,7 @@ SendOptionsResult parseSendOptions(const QStringList &arguments)
             return failure(QStringLiteral("--dry-run needs a folder."));
         // The dry run shows what the program's own client sends; the system's mail program
         // would really send.
-        if (o.mailer == 0)
+        if (o.mailer == Mailer::SystemMail)
             return failure(QStringLiteral("--dry-run writes what the program's own SMTP client would send; "
                                           "it cannot be combined with --mailer system."));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/SmtpSettings.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +23,7 @@ struct SendOptions
     std::optional<int> first;   // VonEd; default: the import's first row
     std::optional<int> last;    // BisED; default: the import's last row
     int pause = 0;              // Pause, in seconds
-    std::optional<int> mailer;  // SSLTYP item: 1 smtp, 0 system; default: the configuration's
+    std::optional<Mailer> mailer; // default: the configuration's
     QString config;             // INI file; empty: Postello.ini beside the executable
     QString dryRunDir;          // empty: a real run
 };

@@ -1,6 +1,6 @@
 #include "app/gui/ControlFonts.h"
 
-#include "app/MainFormDesign.h"
+#include "window/MainFormDesign.h"
 
 QFont ControlFonts::controlFont(const QString &family, int pixelSize, bool bold)
 {

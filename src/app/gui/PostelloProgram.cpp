@@ -2,14 +2,15 @@
 
 #include <QApplication>
 
-PostelloProgram::PostelloProgram(QApplication &app, const QString &styleName)
+PostelloProgram::PostelloProgram(QApplication &app, const QString &styleName, ProgramPaths paths)
+    : m_transports(m_state, paths)
 {
     // Closing the main window ends the program, whatever else is open; the window decides
     // when (after a running handler has returned).
     app.setQuitOnLastWindowClosed(false);
     VisualStyle::apply(app, styleName);
     m_window = std::make_unique<QtWindow>();
-    m_form = std::make_unique<TMainForm>(*m_window, m_state);
+    m_form = std::make_unique<TMainForm>(*m_window, m_state, std::move(paths), m_transports.transports());
     m_window->setEventSink(m_form.get());
     m_form->Erzeugung();
 }

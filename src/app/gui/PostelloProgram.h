@@ -1,9 +1,10 @@
 #pragma once
 
-#include "app/ProgramState.h"
-#include "app/TMainForm.h"
 #include "app/gui/QtWindow.h"
 #include "app/gui/VisualStyle.h"
+#include "app/ProgramSetup.h"
+#include "app/ProgramState.h"
+#include "app/TMainForm.h"
 
 #include <memory>
 
@@ -15,7 +16,8 @@ class QApplication;
 class PostelloProgram
 {
 public:
-    explicit PostelloProgram(QApplication &app, const QString &styleName = VisualStyle::ProgramStyle);
+    explicit PostelloProgram(QApplication &app, const QString &styleName = VisualStyle::ProgramStyle,
+                             ProgramPaths paths = standardProgramPaths());
     ~PostelloProgram();
 
     void show();
@@ -26,6 +28,7 @@ public:
 
 private:
     ProgramState m_state;
+    ProgramTransports m_transports;
     std::unique_ptr<QtWindow> m_window;
     std::unique_ptr<TMainForm> m_form;
 };

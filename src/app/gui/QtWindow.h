@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/MainFormDesign.h"
-#include "app/WindowOps.h"
 #include "platform/system/EventPump.h"
+#include "window/MainFormDesign.h"
+#include "window/WindowOps.h"
 
 #include <QObject>
 #include <array>

@@ -107,12 +107,8 @@ inline constexpr std::uint32_t MAPI_E_NOT_SUPPORTED = 26;
 // MAPI_E_NOT_SUPPORTED a MAPI_BCC recipient; MAPI_E_FAILURE a sender address with control
 // characters, and every other failure of sendmail. A sender field without a usable address
 // leaves the From line to sendmail, as a MAPI mail program uses its own account.
+// `sendmailPath` names the sendmail program to run; empty, /usr/sbin/sendmail, else
+// /usr/lib/sendmail (unused on Windows).
 [[nodiscard]] std::uint32_t MAPISendMail(std::uintptr_t lhSession, std::uintptr_t ulUIParam,
                                          MapiMessage *lpMessage, std::uint32_t flFlags,
-                                         std::uint32_t ulReserved);
-
-#ifndef _WIN32
-// The sendmail program MAPISendMail runs: /usr/sbin/sendmail, else /usr/lib/sendmail.
-// Tests point it at another program; an empty path restores the search.
-void setSendmailPathForTesting(const QString &path);
-#endif
+                                         std::uint32_t ulReserved, const QString &sendmailPath = {});

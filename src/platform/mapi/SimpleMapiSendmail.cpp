@@ -16,22 +16,16 @@
 
 namespace {
 
-QString &sendmailOverride()
-{
-    static QString path;
-    return path;
-}
-
 // sendmail returns EX_NOUSER when it refuses a recipient.
 constexpr int ExitNoUser = 67;
 // A mail program that neither finishes nor fails in this time is given up.
 constexpr int SendmailTimeLimitMs = 10 * 60 * 1000;
 
-QString findSendmail()
+QString findSendmail(const QString &chosen)
 {
-    const QStringList candidates = sendmailOverride().isEmpty()
+    const QStringList candidates = chosen.isEmpty()
         ? QStringList{QStringLiteral("/usr/sbin/sendmail"), QStringLiteral("/usr/lib/sendmail")}
-        : QStringList{sendmailOverride()};
+        : QStringList{chosen};
     for (const QString &candidate : candidates) {
         const QFileInfo info(candidate);
         if (info.isFile() && info.isExecutable())
@@ -212,17 +206,12 @@ std::uint32_t runSendmail(const QString &program, const QByteArray &mail)
 
 } // namespace
 
-void setSendmailPathForTesting(const QString &path)
-{
-    sendmailOverride() = path;
-}
-
 std::uint32_t MAPISendMail(std::uintptr_t, std::uintptr_t, MapiMessage *lpMessage, std::uint32_t,
-                           std::uint32_t)
+                           std::uint32_t, const QString &sendmailPath)
 {
     if (lpMessage == nullptr)
         return MAPI_E_FAILURE;
-    const QString program = findSendmail();
+    const QString program = findSendmail(sendmailPath);
     if (program.isEmpty())
         return MAPI_USER_ABORT;
 

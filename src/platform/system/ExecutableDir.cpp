@@ -1,27 +1,15 @@
 #include "platform/system/ExecutableDir.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "platform/system/ProgramPaths.h"
 
-namespace {
-QString &overrideDir()
-{
-    static QString dir;
-    return dir;
-}
-}
+#include <QCoreApplication>
 
 QString ExecutableDir()
 {
-    QString dir = overrideDir();
-    if (dir.isEmpty())
-        dir = QCoreApplication::applicationDirPath();
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    return dir;
+    return withTrailingSlash(QCoreApplication::applicationDirPath());
 }
 
-void setExecutableDirForTesting(const QString &dir)
+QString withTrailingSlash(const QString &folder)
 {
-    overrideDir() = dir;
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }

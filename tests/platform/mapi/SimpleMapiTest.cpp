@@ -47,7 +47,7 @@ struct TestMail
     MapiFileDesc file;
     MapiMessage message;
 
-    std::uint32_t send()
+    std::uint32_t send(const QString &sendmail)
     {
         originator = {0, MAPI_ORIG, senderName.data(), senderAddress.data(), 0, nullptr};
         recipient = {0, recipientClass, recipientName.data(), recipientAddress.data(), 0, nullptr};
@@ -61,7 +61,7 @@ struct TestMail
         message.lpRecips = &recipient;
         message.nFileCount = attachment.isEmpty() ? 0 : 1;
         message.lpFiles = &file;
-        return MAPISendMail(0, 0, &message, 0, 0);
+        return MAPISendMail(0, 0, &message, 0, 0, sendmail);
     }
 };
 
@@ -77,10 +77,9 @@ protected:
 
     void SetUp() override
     {
-        setSendmailPathForTesting(delivery->sendmail());
+        sendmail = delivery->sendmail();
         delivery->markStart();
     }
-    void TearDown() override { setSendmailPathForTesting({}); }
 
     QString writeFile(const QString &name, const QByteArray &content)
     {
@@ -100,6 +99,7 @@ protected:
 
     static inline std::unique_ptr<MsmtpDelivery> delivery;
     QTemporaryDir dir;
+    QString sendmail; // the sendmail program MAPISendMail runs
 };
 
 TEST_F(SimpleMapiTest, DeliversSenderRecipientSubjectTextAttachmentAndReceipt)
@@ -112,7 +112,7 @@ TEST_F(SimpleMapiTest, DeliversSenderRecipientSubjectTextAttachmentAndReceipt)
     mail.attachment = ansi(path);
     mail.receipt = true;
 
-    ASSERT_EQ(mail.send(), SUCCESS_SUCCESS);
+    ASSERT_EQ(mail.send(sendmail), SUCCESS_SUCCESS);
 
     const ReceivedMail received = receivedMail();
     const QJsonObject got = PythonMailParser::parseFile(received.path);
@@ -135,7 +135,7 @@ TEST_F(SimpleMapiTest, WithoutAttachmentOrReceiptSendsPlainText)
 {
     TestMail mail;
 
-    ASSERT_EQ(mail.send(), SUCCESS_SUCCESS);
+    ASSERT_EQ(mail.send(sendmail), SUCCESS_SUCCESS);
 
     const QJsonObject got = PythonMailParser::parseFile(receivedMail().path);
     EXPECT_EQ(got["content_type"].toString(), QStringLiteral("text/plain"));
@@ -148,7 +148,7 @@ TEST_F(SimpleMapiTest, RecipientStartingWithDashIsDeliveredNotTakenAsOption)
     TestMail mail;
     mail.recipientAddress = "-X/tmp/postello-log@example.org";
 
-    ASSERT_EQ(mail.send(), SUCCESS_SUCCESS);
+    ASSERT_EQ(mail.send(sendmail), SUCCESS_SUCCESS);
 
     EXPECT_EQ(receivedMail().rcptTos, QStringList{QStringLiteral("-X/tmp/postello-log@example.org")});
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/postello-log@example.org")));
@@ -158,11 +158,11 @@ TEST_F(SimpleMapiTest, SendmailGetsOnlyTheOptionsAndTheMailOnStandardInput)
 {
     const QString fake = dir.filePath(QStringLiteral("sendmail"));
     writeFakeSendmail(fake, 0);
-    setSendmailPathForTesting(fake);
+    sendmail = fake;
     TestMail mail;
     mail.recipientAddress = "-oi@example.org";
 
-    ASSERT_EQ(mail.send(), SUCCESS_SUCCESS);
+    ASSERT_EQ(mail.send(sendmail), SUCCESS_SUCCESS);
 
     QFile args(fake + QStringLiteral(".args"));
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
@@ -176,16 +176,16 @@ TEST_F(SimpleMapiTest, SendmailGetsOnlyTheOptionsAndTheMailOnStandardInput)
 
 TEST_F(SimpleMapiTest, MissingSendmailGivesUserAbort)
 {
-    setSendmailPathForTesting(dir.filePath(QStringLiteral("no-such-sendmail")));
+    sendmail = dir.filePath(QStringLiteral("no-such-sendmail"));
     TestMail mail;
-    EXPECT_EQ(mail.send(), MAPI_USER_ABORT);
+    EXPECT_EQ(mail.send(sendmail), MAPI_USER_ABORT);
 }
 
 TEST_F(SimpleMapiTest, MissingAttachmentGivesNotFound)
 {
     TestMail mail;
     mail.attachment = ansi(dir.filePath(QStringLiteral("weg.pdf")));
-    EXPECT_EQ(mail.send(), MAPI_E_ATTACHMENT_NOT_FOUND);
+    EXPECT_EQ(mail.send(sendmail), MAPI_E_ATTACHMENT_NOT_FOUND);
     EXPECT_EQ(newMails(), 0);
 }
 
@@ -194,19 +194,19 @@ TEST_F(SimpleMapiTest, UnreadableAttachmentGivesOpenFailure)
     // A folder exists but cannot be read as a file, also for root.
     TestMail mail;
     mail.attachment = ansi(dir.path());
-    EXPECT_EQ(mail.send(), MAPI_E_ATTACHMENT_OPEN_FAILURE);
+    EXPECT_EQ(mail.send(sendmail), MAPI_E_ATTACHMENT_OPEN_FAILURE);
 }
 
 TEST_F(SimpleMapiTest, PumpsEventsWhileSendmailRuns)
 {
     const QString fake = dir.filePath(QStringLiteral("sendmail"));
     writeFakeSendmail(fake, 0, 0.3);
-    setSendmailPathForTesting(fake);
+    sendmail = fake;
     bool eventHandled = false;
     QTimer::singleShot(0, [&] { eventHandled = true; });
     TestMail mail;
 
-    ASSERT_EQ(mail.send(), SUCCESS_SUCCESS);
+    ASSERT_EQ(mail.send(sendmail), SUCCESS_SUCCESS);
 
     EXPECT_TRUE(eventHandled);
 }
@@ -227,9 +227,9 @@ TEST_P(SendmailExitTest, MapsToMapiCode)
 {
     const QString fake = dir.filePath(QStringLiteral("sendmail"));
     writeFakeSendmail(fake, GetParam().exitCode);
-    setSendmailPathForTesting(fake);
+    sendmail = fake;
     TestMail mail;
-    EXPECT_EQ(mail.send(), GetParam().expected);
+    EXPECT_EQ(mail.send(sendmail), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, SendmailExitTest,
@@ -258,12 +258,12 @@ TEST_P(AddressInjectionTest, IsRefusedWithoutRunningSendmail)
 {
     const QString fake = dir.filePath(QStringLiteral("sendmail"));
     writeFakeSendmail(fake, 0);
-    setSendmailPathForTesting(fake);
+    sendmail = fake;
     TestMail mail;
     mail.senderAddress = GetParam().senderAddress;
     mail.recipientAddress = GetParam().recipientAddress;
 
-    EXPECT_EQ(mail.send(), GetParam().expected);
+    EXPECT_EQ(mail.send(sendmail), GetParam().expected);
     EXPECT_FALSE(QFile::exists(fake + QStringLiteral(".stdin")));
 }
 
@@ -297,10 +297,10 @@ TEST_P(RecipientClassTest, GivesCode)
 {
     const QString fake = dir.filePath(QStringLiteral("sendmail"));
     writeFakeSendmail(fake, 0);
-    setSendmailPathForTesting(fake);
+    sendmail = fake;
     TestMail mail;
     mail.recipientClass = GetParam().recipientClass;
-    EXPECT_EQ(mail.send(), GetParam().expected);
+    EXPECT_EQ(mail.send(sendmail), GetParam().expected);
 }
 
 // Blind copies would need a Bcc line for sendmail -t, which the message writer never writes.
@@ -318,7 +318,7 @@ TEST_F(SimpleMapiTest, LineBreaksInSubjectAndNamesStayInTheirHeader)
     mail.subject = "Hallo\r\nBcc: evil@example.org";
     mail.senderName = "Anna\nBcc: evil@example.org";
 
-    ASSERT_EQ(mail.send(), SUCCESS_SUCCESS);
+    ASSERT_EQ(mail.send(sendmail), SUCCESS_SUCCESS);
 
     const ReceivedMail received = receivedMail();
     const QJsonObject got = PythonMailParser::parseFile(received.path);
@@ -335,7 +335,7 @@ TEST_F(SimpleMapiTest, SenderWithoutUsableAddressLeavesFromToSendmail)
     mail.senderAddress = "Ihre Mailadresse";
     mail.receipt = true;
 
-    ASSERT_EQ(mail.send(), SUCCESS_SUCCESS);
+    ASSERT_EQ(mail.send(sendmail), SUCCESS_SUCCESS);
 
     const QJsonObject got = PythonMailParser::parseFile(receivedMail().path);
     EXPECT_EQ(header(got, "From"), QStringLiteral("envelope@postello.test"));

@@ -1,5 +1,5 @@
-#include "app/HeadlessWindow.h"
 #include "platform/system/EventPump.h"
+#include "window/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "app/HeadlessWindow.h"
+#include "window/HeadlessWindow.h"
 
-#include "app/MainFormDesign.h"
 #include "platform/system/Error.h"
+#include "window/MainFormDesign.h"
 
 void checkProgressRange(int minimum, int maximum)
 {
@@ -10,35 +10,6 @@ void checkProgressRange(int minimum, int maximum)
                             QStringLiteral("Der Bereich der Fortschrittsanzeige ist ungültig (Minimum %1, Maximum %2).")
                                 .arg(minimum)
                                 .arg(maximum));
-}
-
-// --- VirtualEventPump ---
-
-void VirtualEventPump::sleep(int milliseconds)
-{
-    if (milliseconds <= 0)
-        return;
-    m_now += static_cast<quint32>(milliseconds);
-    m_slept += static_cast<quint64>(milliseconds);
-}
-
-void VirtualEventPump::processEvents()
-{
-    ++m_passes;
-    m_now += m_quantum;
-    if (m_everyPass)
-        m_everyPass();
-    // Actions may schedule further actions; run only those due now.
-    while (!m_due.empty() && m_due.begin()->first <= m_now) {
-        auto action = std::move(m_due.begin()->second);
-        m_due.erase(m_due.begin());
-        action();
-    }
-}
-
-void VirtualEventPump::schedule(quint32 atTick, std::function<void()> action)
-{
-    m_due.emplace(atTick, std::move(action));
 }
 
 // --- HeadlessWindow ---

@@ -1,4 +1,4 @@
-#include "app/MainFormDesign.h"
+#include "window/MainFormDesign.h"
 
 #include <QHash>
 #include <array>

@@ -1,6 +1,6 @@
-#include "app/HeadlessWindow.h"
-#include "app/MainFormDesign.h"
 #include "platform/system/Error.h"
+#include "window/HeadlessWindow.h"
+#include "window/MainFormDesign.h"
 
 #include <gtest/gtest.h>
 

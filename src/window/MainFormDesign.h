@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/WindowOps.h"
+#include "window/WindowOps.h"
 
 #include <optional>
 #include <QString>

@@ -3,11 +3,12 @@
 // seven tab-separated columns; refused addresses go to standard error after "refused: ".
 // Exit status: 0 when at least one recipient was accepted, 1 when none, 2 when a file could
 // not be read or the command line is wrong.
-#include "app/HeadlessWindow.h"
+#include "app/ProgramSetup.h"
 #include "app/ProgramState.h"
 #include "platform/system/Error.h"
 #include "recipients/AddressImport.h"
 #include "recipients/RecipientTypes.h"
+#include "window/HeadlessWindow.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -45,7 +46,7 @@ int main(int argc, char **argv)
     st.LanguageIsEnglish = english;
     ui.queueDialogAnswer(Dialog::OpenDialog1, QFileInfo(args.front()).absoluteFilePath());
     try {
-        Importieren(ui, st);
+        Importieren(ui, st, st.language(), standardProgramPaths().firstNamesFile());
     } catch (const PostelloError &e) {
         write(stderr, e.message() + QLatin1Char('\n'));
         return Unreadable;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Where the program finds and keeps its files. Made once at start-up and handed to whoever
+// reads or writes one of them; tests make their own.
+struct ProgramPaths
+{
+    QString executableDir; // the executable's folder, with a trailing "/"; Vornamen.csv lies there
+    QString configFile;    // Postello.ini
+    QString keyFile;       // the key that protects the stored password (unused on Windows)
+    QString sendmailPath;  // the system mail program's sendmail; empty: the usual places
+
+    [[nodiscard]] QString firstNamesFile() const { return executableDir + QStringLiteral("Vornamen.csv"); }
+};
+
+// `folder` with exactly one trailing "/".
+[[nodiscard]] QString withTrailingSlash(const QString &folder);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "recipients/RecipientTypes.h"
+
+#include <QString>
+#include <vector>
+
+// The code words the import writes into the salutation column (set by the import and by a
+// switch of the interface language).
+struct SalutationCodes
+{
+    QString MaleCode;
+    QString FemaleCode;
+    QString UndecidedCode;
+};
+
+// The first-name table (the import reloads it). Entries from VornamenAnzahl on are never
+// consulted. The index maps a name, without ASCII case, to the first entry bearing it.
+struct FirstNameTable
+{
+    std::vector<TVorname> Vornamen;
+    qint32 VornamenAnzahl = 0;
+    FirstNameIndex VornamenIndex;
+};
+
+// The heading sort's memory of the last click (grid mouse handling).
+struct SortState
+{
+    qint32 LastSortCol = 0;
+    bool SortDescending = false;
+};
+
+// What the recipient list owns: the codes, the first-name table, the sort state and the
+// number of rows the last import placed.
+struct RecipientState : SalutationCodes, FirstNameTable, SortState
+{
+    qint32 RecipientCount = 0;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+// The program's parts as tests assemble them: paths inside a test's own folder, and the send
+// button's handler over a ProgramState with the program's own transports.
+#include "app/ProgramSetup.h"
+#include "app/ProgramState.h"
+#include "platform/system/ProgramPaths.h"
+#include "recipients/RecipientRow.h"
+#include "sending/MailDraft.h"
+#include "sending/Salutation.h"
+#include "sending/SendRun.h"
+
+#include <QString>
+
+// Vornamen.csv and Postello.ini in `folder`, the password key below it: nothing a test does
+// reaches the user's own configuration folder.
+inline ProgramPaths pathsIn(const QString &folder)
+{
+    ProgramPaths paths;
+    paths.executableDir = withTrailingSlash(folder);
+    paths.configFile = paths.executableDir + QStringLiteral("Postello.ini");
+    paths.keyFile = paths.executableDir + QStringLiteral("home/Postello/password.key");
+    return paths;
+}
+
+// What the send button runs, with the transports the program makes at start-up.
+inline SendResult SendAll(WindowOps &ui, ProgramState &st, const ProgramPaths &paths = {},
+                          SendObserver *observer = nullptr)
+{
+    ProgramTransports transports(st, paths);
+    return SendAll(ui, SendRunContext{st.language(), st, st, transports.transports(), observer});
+}
+
+// One mail of grid row `row` through `transport`, with the window's draft and salutation as
+// a run reads them.
+inline void sendRow(MailTransport &transport, WindowOps &ui, const ProgramState &st, int row)
+{
+    const MailDraft draft = readMailDraft(ui);
+    const Recipient recipient = readRecipient(ui, row);
+    SendProgress progress(ui);
+    transport.send(MailJob{recipient, draft, BuildSalutation(recipient, draft, st.language(), st, true)}, progress);
+}
