@@ -9,6 +9,7 @@
 #include "recipients/HeadingSort.h"
 #include "recipients/RecipientTypes.h"
 #include "sending/SendRun.h"
+#include "window/Texts.h"
 
 #include <exception>
 
@@ -43,13 +44,9 @@ void TMainForm::Erzeugung()
         for (int col : {RecipientColumn::LastName, RecipientColumn::Email, RecipientColumn::DisplayName})
             m_ui.setJustStyle(col, 0);
 
-        const QString headings[RecipientColumn::Count] = {
-            QStringLiteral("Nr."),     QStringLiteral("Anr."),   QStringLiteral("Titel"),
-            QStringLiteral("Vorname"), QStringLiteral("Name"),   QStringLiteral("E-Mail"),
-            QStringLiteral("Anzeigename"),
-        };
+        const Texts &german = textsFor(Language::German);
         for (int col = 0; col < RecipientColumn::Count; ++col)
-            m_ui.setCell(col, 0, headings[col]);
+            m_ui.setCell(col, 0, german.heading(col));
     });
 }
 

@@ -39,16 +39,14 @@ QString LookupFirstName(const FirstNameTable &st, const QString &name)
     return QString(st.Vornamen[static_cast<size_t>(it->second)].sex);
 }
 
-void LoadFirstNames(WindowOps &ui, FirstNameTable &st, const QString &path)
+void LoadFirstNames(FirstNameTable &st, const QString &path, const FirstNameProgress &progress)
 {
     // Reads the whole file first: a file that cannot be read leaves the table as it was.
     LineReader file(path);
 
     st.VornamenAnzahl = 0;
-    ui.setProgressRange(Control::Gauge, 0, GaugeMaximum);
-    ui.setProgressStep(Control::Gauge, 1);
-    ui.setProgressPosition(Control::Gauge, 0);
-    ui.repaint(Control::Gauge);
+    if (progress.opened)
+        progress.opened();
 
     int counter = 0;
     QByteArray raw;
@@ -57,12 +55,8 @@ void LoadFirstNames(WindowOps &ui, FirstNameTable &st, const QString &path)
             ++counter;
         } else {
             counter = 0;
-            int position = ui.progressPosition(Control::Gauge);
-            if (position == ui.progressMaximum(Control::Gauge))
-                position = 0;
-            ui.setProgressPosition(Control::Gauge, position + GaugeStride);
-            ui.repaint(Control::Gauge);
-            ui.repaint(Control::MainForm);
+            if (progress.step)
+                progress.step();
         }
         // An empty line has no sex letter and its empty name could never be found.
         if (raw.isEmpty())
@@ -76,4 +70,24 @@ void LoadFirstNames(WindowOps &ui, FirstNameTable &st, const QString &path)
         ++st.VornamenAnzahl;
     }
     BuildFirstNameIndex(st);
+}
+
+void LoadFirstNames(WindowOps &ui, FirstNameTable &st, const QString &path)
+{
+    FirstNameProgress progress;
+    progress.opened = [&ui] {
+        ui.setProgressRange(Control::Gauge, 0, GaugeMaximum);
+        ui.setProgressStep(Control::Gauge, 1);
+        ui.setProgressPosition(Control::Gauge, 0);
+        ui.repaint(Control::Gauge);
+    };
+    progress.step = [&ui] {
+        int position = ui.progressPosition(Control::Gauge);
+        if (position == ui.progressMaximum(Control::Gauge))
+            position = 0;
+        ui.setProgressPosition(Control::Gauge, position + GaugeStride);
+        ui.repaint(Control::Gauge);
+        ui.repaint(Control::MainForm);
+    };
+    LoadFirstNames(st, path, progress);
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The first-name table: `Vornamen.csv` (ProgramPaths::firstNamesFile), one "Name;letter" per
 // line.
 
@@ -14,6 +16,15 @@
 // every eleventh line). Throws PostelloError (ErrorType::FileOpen, naming the file) when the
 // file cannot be read; the table then keeps its previous contents.
 void LoadFirstNames(WindowOps &ui, FirstNameTable &st, const QString &path);
+
+// The same without a window: `opened` runs once the file was read, `step` on every eleventh
+// line.
+struct FirstNameProgress
+{
+    std::function<void()> opened;
+    std::function<void()> step;
+};
+void LoadFirstNames(FirstNameTable &st, const QString &path, const FirstNameProgress &progress = {});
 
 // The sex letter of the first entry whose name equals `name` after ASCII upper-casing, as a
 // one-character text; empty when `name` is empty or not in the table. Answers like a scan of

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recipients/RecipientTypes.h"
+#include "window/Texts.h"
 
 #include <QString>
 #include <vector>
@@ -12,6 +13,13 @@ struct SalutationCodes
     QString MaleCode;
     QString FemaleCode;
     QString UndecidedCode;
+
+    // The codes of an interface language.
+    [[nodiscard]] static SalutationCodes of(Language language)
+    {
+        const Texts &t = textsFor(language);
+        return {QString::fromUtf8(t.maleCode), QString::fromUtf8(t.femaleCode), QString::fromUtf8(t.undecidedCode)};
+    }
 };
 
 // The first-name table (the import reloads it). Entries from VornamenAnzahl on are never

@@ -7,6 +7,7 @@
 #include "sending/NumberText.h"
 #include "sending/RunFlags.h"
 #include "sending/Salutation.h"
+#include "window/Texts.h"
 #include "window/WindowOps.h"
 
 #include <array>
@@ -86,13 +87,13 @@ void Anhalten(WindowOps &ui, RunFlags &flags)
 
 SendResult SendRange(WindowOps &ui, const SendRunContext &run)
 {
-    const bool english = run.language == Language::English;
+    const Texts &texts = textsFor(run.language);
     SendResult result;
     ui.memoClear(Control::FehlForm_Memo1);
 
     const MailDraft draft = readMailDraft(ui);
     if (draft.subject.isEmpty()) {
-        ui.messageBox(english ? QStringLiteral("No subject !") : QStringLiteral("Kein Betreff !"));
+        ui.messageBox(QString::fromUtf8(texts.noSubject));
         result.end = SendResult::End::NoSubject;
         return result;
     }
@@ -109,14 +110,8 @@ SendResult SendRange(WindowOps &ui, const SendRunContext &run)
     const qint64 gaugeMax = qint64(last) - first + 1;
     if (gaugeMax < 0) {
         result.end = SendResult::End::Error;
-        result.error = PostelloError(
-            ErrorType::Range,
-            english ? QStringLiteral("The last receiver (%1) lies before the first (%2): nothing was sent.")
-                          .arg(last)
-                          .arg(first)
-                    : QStringLiteral("Der letzte Empfänger (%1) liegt vor dem ersten (%2): nichts wurde versandt.")
-                          .arg(last)
-                          .arg(first));
+        result.error =
+            PostelloError(ErrorType::Range, QString::fromUtf8(texts.rangeReversed).arg(last).arg(first));
         return result;
     }
     ui.setProgressRange(Control::Gauge, 0, static_cast<int>(gaugeMax));
@@ -175,16 +170,8 @@ SendResult SendRange(WindowOps &ui, const SendRunContext &run)
             const std::optional<qint32> p = StrictToInt(pauseText);
             if (!p) {
                 result.end = SendResult::End::Error;
-                result.error = PostelloError(
-                    ErrorType::Convert,
-                    english ? QStringLiteral("'%1' is not a valid whole number of seconds for the pause; "
-                                             "the run stopped after row %2.")
-                                  .arg(pauseText)
-                                  .arg(row)
-                            : QStringLiteral("'%1' ist keine gültige Pause in ganzen Sekunden; "
-                                             "der Versand endete nach Zeile %2.")
-                                  .arg(pauseText)
-                                  .arg(row));
+                result.error = PostelloError(ErrorType::Convert,
+                                             QString::fromUtf8(texts.pauseNotANumber).arg(pauseText, QString::number(row)));
                 return result;
             }
             // The pause ends at once when the user pressed Stop.

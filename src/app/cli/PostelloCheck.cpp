@@ -1,14 +1,13 @@
 // postello-check ADDRESSFILE: shows how the window's import reads an address list. Runs the
-// same import through the headless window and prints the grid rows 1..n as UTF-8 lines of
-// seven tab-separated columns; refused addresses go to standard error after "refused: ".
+// import's reader and prints the rows it would write into the grid as UTF-8 lines of seven
+// tab-separated columns; refused addresses go to standard error after "refused: ".
 // Exit status: 0 when at least one recipient was accepted, 1 when none, 2 when a file could
 // not be read or the command line is wrong.
 #include "app/ProgramSetup.h"
-#include "app/ProgramState.h"
 #include "platform/system/Error.h"
-#include "recipients/AddressImport.h"
-#include "recipients/RecipientTypes.h"
-#include "window/HeadlessWindow.h"
+#include "recipients/AddressReader.h"
+#include "recipients/FirstNames.h"
+#include "recipients/RecipientState.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -39,14 +38,31 @@ int main(int argc, char **argv)
         return Unreadable;
     }
 
-    // Left to the end of the process on purpose: freeing 64000 rows cell by cell would cost
-    // more than the import itself.
-    HeadlessWindow &ui = *new HeadlessWindow;
-    ProgramState &st = *new ProgramState;
-    st.LanguageIsEnglish = english;
-    ui.queueDialogAnswer(Dialog::OpenDialog1, QFileInfo(args.front()).absoluteFilePath());
+    // The import's reading, without a window: rows go out as they are accepted, refusals
+    // after the last row.
+    RecipientState st;
+    static_cast<SalutationCodes &>(st) = SalutationCodes::of(english ? Language::English : Language::German);
+    int accepted = 0;
+    QString refused;
     try {
-        Importieren(ui, st, st.language(), standardProgramPaths().firstNamesFile());
+        LoadFirstNames(st, standardProgramPaths().firstNamesFile());
+        AddressReader reader(QFileInfo(args.front()).absoluteFilePath());
+        QString line;
+        AddressReader::Callbacks callbacks;
+        callbacks.accepted = [&line](const Recipient &r) {
+            line.clear(); // keeps its capacity from row to row
+            line += r.number;
+            for (const QString *cell : {&r.code, &r.title, &r.firstName, &r.lastName, &r.email, &r.displayName}) {
+                line += QLatin1Char('\t');
+                line += *cell;
+            }
+            line += QLatin1Char('\n');
+            write(stdout, line);
+        };
+        callbacks.refused = [&refused](const QString &listLine) {
+            refused += QStringLiteral("refused: ") + listLine + QLatin1Char('\n');
+        };
+        accepted = reader.read(st, callbacks).accepted;
     } catch (const PostelloError &e) {
         write(stderr, e.message() + QLatin1Char('\n'));
         return Unreadable;
@@ -54,23 +70,8 @@ int main(int argc, char **argv)
         write(stderr, QString::fromLocal8Bit(e.what()) + QLatin1Char('\n'));
         return Unreadable;
     }
-
-    QString line;
-    for (int r = 1; r <= st.RecipientCount; ++r) {
-        line.clear(); // keeps its capacity from row to row
-        for (int c = 0; c < RecipientColumn::Count; ++c) {
-            if (c > 0)
-                line += QLatin1Char('\t');
-            line += ui.cell(c, r);
-        }
-        line += QLatin1Char('\n');
-        write(stdout, line);
-    }
-
-    QString refused;
-    for (const QString &line : ui.memoLines(Control::FehlForm_Memo1))
-        refused += QStringLiteral("refused: ") + line + QLatin1Char('\n');
+    std::fflush(stdout);
     write(stderr, refused);
 
-    return st.RecipientCount > 0 ? Accepted : NoneAccepted;
+    return accepted > 0 ? Accepted : NoneAccepted;
 }

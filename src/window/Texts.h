@@ -1,0 +1,53 @@
+#pragma once
+
+#include "window/Language.h"
+#include "window/WindowOps.h"
+
+#include <QString>
+#include <span>
+
+// Every text of the program that differs between the two interface languages: one table per
+// language. The few texts that are the same in both languages (the `Sendlab` texts, the
+// bilingual notes of the error list) stay beside the code that shows them.
+
+// A caption or item text of a control. `item` -1 is the control's caption or text, 0 and up
+// an item of a radio group.
+struct CaptionText
+{
+    Control control;
+    int item;
+    const char *text;
+};
+
+// A placeholder that the settings edits show while no password is stored.
+struct PlaceholderText
+{
+    Control control;
+    const char *prefix; // put before `example`, or the whole text when there is no example
+    const QString *example;
+};
+
+struct Texts
+{
+    // Captions and item texts the flags write.
+    std::span<const CaptionText> captions;
+    // The placeholders of the six settings edits.
+    std::span<const PlaceholderText> placeholders;
+    // The grid headings, columns 0 to 6 of row 0.
+    const char *headings[7];
+
+    // The salutation codes of the grid's column "Anr.".
+    const char *maleCode;
+    const char *femaleCode;
+    const char *undecidedCode;
+
+    // Messages of the send run: an empty subject; a range whose last row lies before the first
+    // (%1 last, %2 first); a pause text that is no whole number (%1 the text, %2 the row).
+    const char *noSubject;
+    const char *rangeReversed;
+    const char *pauseNotANumber;
+
+    [[nodiscard]] QString heading(int col) const { return QString::fromUtf8(headings[col]); }
+};
+
+[[nodiscard]] const Texts &textsFor(Language language);
