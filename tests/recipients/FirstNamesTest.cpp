@@ -149,8 +149,21 @@ TEST(LoadFirstNames, ShippedListKnowsCommonNames)
     LoadFirstNames(h.ui, h.st);
     EXPECT_GT(h.st.VornamenAnzahl, 12000);
     struct Row { QString name, letter; };
-    const Row rows[] = {{"Maria", "w"}, {"Sabine", "w"}, {"Andrea", "w"}, {QStringLiteral("Jürgen"), "m"},
-                        {"Uwe", "m"}, {"Heike", "g"}, {"Peter", "m"}, {"Jennifer", "w"}, {"Xyzzy", ""}};
+    const Row rows[] = {
+        // the package's names
+        {"Maria", "w"}, {"Sabine", "w"}, {"Andrea", "w"}, {QStringLiteral("Jürgen"), "m"}, {"Uwe", "m"},
+        {"Peter", "m"}, {"Jennifer", "w"}, {"Xyzzy", ""},
+        // the supplement decides over the package ("g" there) and adds what it lacks
+        {"Heike", "w"}, {"Kai", "m"}, {"Luca", "m"}, {"Merle", "w"}, {"Urs", "m"}, {"Vreni", "w"},
+        // letters beyond a-z, as written and upper-case
+        {QStringLiteral("Małgorzata"), "w"}, {QStringLiteral("Paweł"), "m"}, {QStringLiteral("BÜŞRA"), "w"},
+        {QStringLiteral("Şükrü"), "m"}, {QStringLiteral("Çağla"), "w"}, {QStringLiteral("İbrahim"), "m"},
+        // the plain spellings people type, folded or generated
+        {"Malgorzata", "w"}, {"Pawel", "m"}, {"Busra", "w"}, {"Sukru", "m"}, {"Juergen", "m"}, {"Oezlem", "w"},
+        {"Djordje", "m"}, {"Ismet", "m"},
+        // names both sexes bear in numbers
+        {"Kim", "g"}, {"Deniz", "g"}, {"Nicola", "g"},
+    };
     for (const Row &row : rows)
         EXPECT_EQ(LookupFirstName(h.st, row.name), row.letter) << row.name.toStdString();
 }
