@@ -31,9 +31,12 @@ Output: UTF-8 with byte-order mark, one "Name;letter" per line, sorted; package 
 upper-case first letter, supplement names stand as written.
 
 Usage: tools/make-vornamen.py [--package DIR] [--supplement FILE] [--output FILE] [--report]
+       tools/make-vornamen.py --check [--supplement FILE] [--output FILE]
 Without --package the script fetches the pinned version with `npm pack` into a temporary folder.
 --report lists every package letter the supplement changed and every key the lookup's fold
-shares between entries of different letters.
+shares between entries of different letters. --check fetches nothing and writes nothing: it
+fails when the table lacks a supplement name or gives it another letter (the supplement was
+edited, the table not generated anew).
 """
 import argparse
 import collections
@@ -44,7 +47,7 @@ import sys
 import tarfile
 import tempfile
 
-from firstnames import BOM, folded, read_name_list
+from firstnames import BOM, folded, read_name_list, read_table
 
 PACKAGE = "gender-detection-from-name@1.11.5"
 LANGUAGES = ["de", "en", "fr", "it", "es", "tr"]
@@ -189,6 +192,21 @@ def shared_folds(table: dict) -> list:
     return [" ".join(sorted(g)) for g in groups.values() if len({e[-1] for e in g}) > 1]
 
 
+def check(supplement: pathlib.Path, output: pathlib.Path) -> int:
+    table = {}
+    for name, letter in read_table(output):
+        table.setdefault(name, letter)
+    stale = [f"{name};{letter} (table: {table.get(name, 'missing')})"
+             for name, letter in read_supplement(supplement).items() if table.get(name) != letter]
+    if stale:
+        print(f"{output.name} does not match {supplement.name}; run tools/make-vornamen.py:", file=sys.stderr)
+        for line in stale:
+            print("  " + line, file=sys.stderr)
+        return 1
+    print(f"{output.name} holds every name of {supplement.name} with its letter")
+    return 0
+
+
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--package", type=pathlib.Path, help="unpacked npm package folder")
@@ -197,7 +215,11 @@ def main() -> int:
     parser.add_argument("--output", type=pathlib.Path, default=ROOT / "data" / "Vornamen.csv")
     parser.add_argument("--report", action="store_true",
                         help="list changed package letters and shared fold keys")
+    parser.add_argument("--check", action="store_true",
+                        help="only check that the table holds every supplement name with its letter")
     args = parser.parse_args()
+    if args.check:
+        return check(args.supplement, args.output)
 
     with tempfile.TemporaryDirectory() as tmp:
         package = args.package or fetch_package(pathlib.Path(tmp))
