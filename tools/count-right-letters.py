@@ -38,7 +38,7 @@ def main() -> int:
 
     groups = collections.OrderedDict()
     for group, name, letter, _ in read_name_list(args.list):
-        groups.setdefault(group, []).append((name, letter))
+        groups.setdefault(group, []).append((name, "" if letter == "-" else letter))
 
     width = max(len(g) for g in groups) + 2
     print("group".ljust(width) + "names  " + "  ".join(label for label, _ in lookups))

@@ -11,8 +11,8 @@ PLAIN_SPELLING = {"ł": "l", "Ł": "l", "ı": "i", "đ": "d", "Đ": "d", "ø": "
                   "ß": "ss", "ẞ": "ss", "æ": "ae", "Æ": "ae", "œ": "oe", "Œ": "oe",
                   "þ": "th", "Þ": "th"}
 
-LETTERS = ("m", "w", "g")
-LINE = re.compile(r"^([^;#\s][^;]*);([mwg])$")
+# m, w, g; in the supplement also "-": the name is no first name and leaves the table.
+LINE = re.compile(r"^([^;#\s][^;]*);([mwg-])$")
 
 
 def folded(name: str) -> str:
@@ -69,7 +69,7 @@ class Lookup:
 
 def read_name_list(path: pathlib.Path) -> list:
     """A list of ours (the supplement, the checked list): "# ..." comments, "[group]" headings,
-    "Name;letter" lines. Returns (group, name, letter, line number) in file order; raises
+    "Name;letter" lines (letter m, w, g or -). Returns (group, name, letter, line number) in file order; raises
     ValueError naming the line for anything else."""
     rows = []
     group = ""

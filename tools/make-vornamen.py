@@ -23,6 +23,9 @@ Rule for the supplement, which decides over the package:
 - a package name that the program's lookup folds to the same key as supplement names (Ismet
   beside İsmet, Sukru beside Şükrü) takes their letter, since it names the same people; when
   those supplement names disagree, the package name must stand in the supplement itself;
+- a name with the letter "-" leaves the table, in every spelling that folds to it: it stands on
+  lists as a last name far more often than as a first name (Wagner, Yılmaz), and a known
+  last name makes the analysis swap the names of a line whose first name it does not know;
 - every name with ä, ö, ü or đ also gets its spelling with ae, oe, ue, dj (Juergen, Oezlem,
   Djordje), unless that spelling is an entry already; the spelling of a supplement name
   decides over a package entry of that spelling. (The lookup's fold finds Jurgen and Dorde.)
@@ -60,7 +63,7 @@ MERGED_CHECKS = {"Maria": "w", "Andrea": "w", "Jürgen": "m", "Juergen": "m", "H
                  "Kai": "m", "Kim": "g", "Toni": "m", "Luca": "m", "Merle": "w", "Urs": "m",
                  "Małgorzata": "w", "Paweł": "m", "Büşra": "w", "Şükrü": "m", "Çağla": "w",
                  "İbrahim": "m", "Ismet": "m", "Nicola": "g", "Oezlem": "w",
-                 "Buesra": "w", "Djordje": "m"}
+                 "Buesra": "w", "Djordje": "m", "Yilmaz": None, "Wagner": None}
 # The spellings of ä, ö, ü and đ that German systems and e-mail addresses use.
 TYPED = str.maketrans({"ä": "ae", "ö": "oe", "ü": "ue", "Ä": "Ae", "Ö": "Oe", "Ü": "Ue",
                        "đ": "dj", "Đ": "Dj"})
@@ -144,7 +147,15 @@ def read_supplement(path: pathlib.Path) -> dict:
 
 def merge(package: dict, supplement: dict, report: list) -> dict:
     """key (lower-case) -> (name as written, letter, from the supplement)."""
-    table = {key: (capitalized(key), letter, False) for key, letter in package.items()}
+    dropped = {folded(name) for name, letter in supplement.items() if letter == "-"}
+    table = {key: (capitalized(key), letter, False) for key, letter in package.items()
+             if folded(key) not in dropped}
+    report.extend(f"{capitalized(key)}: package {letter}, dropped as a last name"
+                  for key, letter in sorted(package.items()) if folded(key) in dropped)
+    supplement = {name: letter for name, letter in supplement.items() if letter != "-"}
+    both = sorted(name for name in supplement if folded(name) in dropped)
+    if both:
+        raise ValueError(f"the supplement drops and keeps {', '.join(both)}")
     for name, letter in supplement.items():
         old = table.get(name.lower())
         if old is not None and old[1] != letter:
@@ -197,7 +208,8 @@ def check(supplement: pathlib.Path, output: pathlib.Path) -> int:
     for name, letter in read_table(output):
         table.setdefault(name, letter)
     stale = [f"{name};{letter} (table: {table.get(name, 'missing')})"
-             for name, letter in read_supplement(supplement).items() if table.get(name) != letter]
+             for name, letter in read_supplement(supplement).items()
+             if table.get(name) != (None if letter == "-" else letter)]
     if stale:
         print(f"{output.name} does not match {supplement.name}; run tools/make-vornamen.py:", file=sys.stderr)
         for line in stale:
@@ -248,7 +260,7 @@ def main() -> int:
     counts = collections.Counter(letter for _, letter, _ in table.values())
     ours = sum(1 for entry in table.values() if entry[2])
     print(f"{args.output}: {len(lines)} names ({counts['m']} m, {counts['w']} w, {counts['g']} g),"
-          f" {ours} decided by the supplement, {len(report)} package letters changed")
+          f" {ours} decided by the supplement, {len(report)} package names changed or dropped")
     if args.report:
         print("\npackage letters the supplement changed:")
         for line in report:

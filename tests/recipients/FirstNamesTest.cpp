@@ -163,6 +163,8 @@ TEST(LoadFirstNames, ShippedListKnowsCommonNames)
         {"Djordje", "m"}, {"Ismet", "m"},
         // names both sexes bear in numbers
         {"Kim", "g"}, {"Deniz", "g"}, {"Nicola", "g"},
+        // frequent last names the supplement takes out of the package, in every spelling
+        {"Wagner", ""}, {"Yilmaz", ""}, {QStringLiteral("Yılmaz"), ""},
     };
     for (const Row &row : rows)
         EXPECT_EQ(LookupFirstName(h.st, row.name), row.letter) << row.name.toStdString();
