@@ -1,6 +1,7 @@
 #include "recipients/FirstNames.h"
 
 #include "platform/text/LineReader.h"
+#include "recipients/NameFold.h"
 
 namespace {
 // The progress bar is scaled for a list of about 13000 names and moves every eleventh line.
@@ -20,12 +21,19 @@ TVorname parseEntry(const QString &line)
 
 void BuildFirstNameIndex(FirstNameTable &st)
 {
-    st.VornamenIndex.clear();
-    st.VornamenIndex.reserve(static_cast<size_t>(st.VornamenAnzahl));
+    FirstNameIndex &index = st.VornamenIndex;
+    index.asWritten.clear();
+    index.folded.clear();
+    index.asWritten.reserve(static_cast<size_t>(st.VornamenAnzahl));
+    index.folded.reserve(static_cast<size_t>(st.VornamenAnzahl));
     for (qint32 i = 0; i < st.VornamenAnzahl; ++i) {
         const QString &name = st.Vornamen[static_cast<size_t>(i)].name;
-        if (!name.isEmpty())
-            st.VornamenIndex.try_emplace(name, i); // the first entry of a name wins
+        if (name.isEmpty())
+            continue;
+        // The first entry of a name wins, in either map.
+        index.asWritten.try_emplace(name, i);
+        if (QString key = FoldedName(name); !key.isEmpty())
+            index.folded.try_emplace(std::move(key), i);
     }
 }
 
@@ -33,10 +41,15 @@ QString LookupFirstName(const FirstNameTable &st, const QString &name)
 {
     if (name.isEmpty())
         return {};
-    const auto it = st.VornamenIndex.find(QStringView(name));
-    if (it == st.VornamenIndex.end() || it->second >= st.VornamenAnzahl)
+    const FirstNameIndex &index = st.VornamenIndex;
+    qint32 entry = -1;
+    if (const auto it = index.asWritten.find(QStringView(name)); it != index.asWritten.end())
+        entry = it->second;
+    else if (const auto folded = index.folded.find(FoldedName(name)); folded != index.folded.end())
+        entry = folded->second;
+    if (entry < 0 || entry >= st.VornamenAnzahl)
         return {};
-    return QString(st.Vornamen[static_cast<size_t>(it->second)].sex);
+    return QString(st.Vornamen[static_cast<size_t>(entry)].sex);
 }
 
 void LoadFirstNames(FirstNameTable &st, const QString &path, const FirstNameProgress &progress)

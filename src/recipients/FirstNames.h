@@ -27,10 +27,12 @@ struct FirstNameProgress
 void LoadFirstNames(FirstNameTable &st, const QString &path, const FirstNameProgress &progress = {});
 
 // The sex letter of the first entry whose name equals `name` after ASCII upper-casing, as a
-// one-character text; empty when `name` is empty or not in the table. Answers like a scan of
-// entries 0 .. VornamenAnzahl-1 in file order, through the index built at load.
+// one-character text; when no entry does, of the first entry whose FoldedName equals that of
+// `name` (so BÜŞRA, büşra and Busra find Büşra, Malgorzata finds Małgorzata); empty when
+// `name` is empty or found neither way. Answers like these two scans of entries
+// 0 .. VornamenAnzahl-1 in file order, through the index built at load.
 [[nodiscard]] QString LookupFirstName(const FirstNameTable &st, const QString &name);
 
 // Rebuilds `st.VornamenIndex` from entries 0 .. VornamenAnzahl-1 (the first entry of a name
-// wins). Whoever fills the table calls it.
+// wins, as written and folded alike). Whoever fills the table calls it.
 void BuildFirstNameIndex(FirstNameTable &st);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QChar>
+#include <QHashFunctions>
 
 #include "recipients/AsciiCase.h"
 
@@ -45,6 +46,12 @@ inline const QString RoleMailboxNames[9] = {
     QStringLiteral("SALES"), QStringLiteral("ADMIN"), QStringLiteral("WEBMASTER"),
 };
 
-// The first-name table's index: a name, compared without ASCII case, to the first entry
-// bearing it.
-using FirstNameIndex = std::unordered_map<QString, qint32, AsciiCaseHash, AsciiCaseEqual>;
+// The first-name table's index, rebuilt at each load; both maps lead to the first entry
+// that bears a name.
+struct FirstNameIndex
+{
+    // The name as written, compared without ASCII case.
+    std::unordered_map<QString, qint32, AsciiCaseHash, AsciiCaseEqual> asWritten;
+    // The name's FoldedName: finds Büşra for BÜŞRA or Busra when no entry is written so.
+    std::unordered_map<QString, qint32> folded;
+};

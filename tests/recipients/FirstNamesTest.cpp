@@ -1,11 +1,13 @@
 #include "FirstNameTable.h"
 #include "ImportHarness.h"
 #include "recipients/AsciiCase.h"
+#include "recipients/NameFold.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-// The lookup as a plain scan in file order: what the index must answer alike.
+// The lookup as plain scans in file order, the name as written first, then folded: what the
+// index must answer alike.
 QString scanLookup(const ProgramState &st, const QString &name)
 {
     if (name.isEmpty())
@@ -13,6 +15,11 @@ QString scanLookup(const ProgramState &st, const QString &name)
     for (qint32 i = 0; i < st.VornamenAnzahl; ++i) {
         const TVorname &e = st.Vornamen[static_cast<size_t>(i)];
         if (e.name == name || AsciiUpper(e.name) == AsciiUpper(name))
+            return QString(e.sex);
+    }
+    for (qint32 i = 0; i < st.VornamenAnzahl; ++i) {
+        const TVorname &e = st.Vornamen[static_cast<size_t>(i)];
+        if (!e.name.isEmpty() && FoldedName(e.name) == FoldedName(name))
             return QString(e.sex);
     }
     return {};
@@ -30,12 +37,40 @@ TEST(LookupFirstName, AnswersLikeTheScanInFileOrder)
     struct Row { QString name, letter; };
     const Row rows[] = {
         {"Anna", "w"}, {"ANNA", "w"}, {"anna", "w"},   // the first entry decides
-        {QStringLiteral("änne"), ""},                   // only a..z are upper-cased
+        {QStringLiteral("änne"), "w"},                  // not as written, but folded
         {QStringLiteral("Änne"), "w"},
         {"Anna ", "g"}, {"Anna  ", ""},                 // blanks are part of the name
         {"KIM", "g"}, {"", ""}, {QStringLiteral("JüRGEN"), "m"},
         {"Dieter", " "},                                // a blank letter is still a letter
         {"Uwe", ""},                                    // beyond VornamenAnzahl
+    };
+    for (const Row &row : rows) {
+        EXPECT_EQ(LookupFirstName(st, row.name), row.letter) << row.name.toStdString();
+        EXPECT_EQ(LookupFirstName(st, row.name), scanLookup(st, row.name)) << row.name.toStdString();
+    }
+}
+
+TEST(LookupFirstName, FindsNamesWithLettersBeyondAToZ)
+{
+    const ProgramState st = stateWithNames(
+        {{QStringLiteral("Małgorzata"), 'w'}, {QStringLiteral("Paweł"), 'm'}, {QStringLiteral("Büşra"), 'w'},
+         {QStringLiteral("Şükrü"), 'm'}, {QStringLiteral("Çağla"), 'w'}, {QStringLiteral("İbrahim"), 'm'},
+         {QStringLiteral("Đurđica"), 'w'}, {QStringLiteral("Michèle"), 'w'}, {"Michele", 'm'}});
+
+    struct Row { QString name, letter; };
+    const Row rows[] = {
+        {QStringLiteral("Małgorzata"), "w"}, {QStringLiteral("MAŁGORZATA"), "w"},
+        {"Malgorzata", "w"}, {"malgorzata", "w"},               // the address's local part
+        {QStringLiteral("Paweł"), "m"}, {"Pawel", "m"},
+        {QStringLiteral("Büşra"), "w"}, {QStringLiteral("BÜŞRA"), "w"}, {QStringLiteral("büşra"), "w"},
+        {"Busra", "w"},
+        {QStringLiteral("Bu\u0308s\u0327ra"), "w"},             // combining marks, as macOS stores them
+        {QStringLiteral("Şükrü"), "m"}, {"Sukru", "m"}, {QStringLiteral("Çağla"), "w"}, {"Cagla", "w"},
+        {QStringLiteral("İbrahim"), "m"}, {"IBRAHIM", "m"}, {"ibrahim", "m"},
+        {"Durdica", "w"},
+        {"Michele", "m"},                                        // as written beats folded
+        {QStringLiteral("Michéle"), "w"},                         // folded: the first entry
+        {"Buesra", ""}, {"Bus", ""},                              // ue is no rule; no prefixes
     };
     for (const Row &row : rows) {
         EXPECT_EQ(LookupFirstName(st, row.name), row.letter) << row.name.toStdString();
@@ -113,8 +148,23 @@ TEST(LoadFirstNames, ShippedListKnowsCommonNames)
     LoadFirstNames(h.ui, h.st, QStringLiteral(POSTELLO_SOURCE_DIR "/data/Vornamen.csv"));
     EXPECT_GT(h.st.VornamenAnzahl, 12000);
     struct Row { QString name, letter; };
-    const Row rows[] = {{"Maria", "w"}, {"Sabine", "w"}, {"Andrea", "w"}, {QStringLiteral("Jürgen"), "m"},
-                        {"Uwe", "m"}, {"Heike", "g"}, {"Peter", "m"}, {"Jennifer", "w"}, {"Xyzzy", ""}};
+    const Row rows[] = {
+        // the package's names
+        {"Maria", "w"}, {"Sabine", "w"}, {"Andrea", "w"}, {QStringLiteral("Jürgen"), "m"}, {"Uwe", "m"},
+        {"Peter", "m"}, {"Jennifer", "w"}, {"Xyzzy", ""},
+        // the supplement decides over the package ("g" there) and adds what it lacks
+        {"Heike", "w"}, {"Kai", "m"}, {"Luca", "m"}, {"Merle", "w"}, {"Urs", "m"}, {"Vreni", "w"},
+        // letters beyond a-z, as written and upper-case
+        {QStringLiteral("Małgorzata"), "w"}, {QStringLiteral("Paweł"), "m"}, {QStringLiteral("BÜŞRA"), "w"},
+        {QStringLiteral("Şükrü"), "m"}, {QStringLiteral("Çağla"), "w"}, {QStringLiteral("İbrahim"), "m"},
+        // the plain spellings people type, folded or generated
+        {"Malgorzata", "w"}, {"Pawel", "m"}, {"Busra", "w"}, {"Sukru", "m"}, {"Juergen", "m"}, {"Oezlem", "w"},
+        {"Djordje", "m"}, {"Ismet", "m"},
+        // names both sexes bear in numbers
+        {"Kim", "g"}, {"Deniz", "g"}, {"Nicola", "g"},
+        // frequent last names the supplement takes out of the package, in every spelling
+        {"Wagner", ""}, {"Yilmaz", ""}, {QStringLiteral("Yılmaz"), ""},
+    };
     for (const Row &row : rows)
         EXPECT_EQ(LookupFirstName(h.st, row.name), row.letter) << row.name.toStdString();
 }

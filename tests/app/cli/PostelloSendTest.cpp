@@ -193,11 +193,11 @@ TEST_F(PostelloSendTest, DryRunOfTheSampleList)
         {"j.mueller@example.de", "Sehr geehrter Herr Müller,"},
         {"claudia.weber@example.org", "Sehr geehrte Frau Prof. Dr. Weber,"},
         {"ludwig@example.com", "Sehr geehrter Herr Van Beethoven,"},
-        {"hs@example.net", "Sehr geehrte(r) Frau/Herr Schröder,"},
+        {"hs@example.net", "Sehr geehrte Frau Schröder,"},                  // Heike
         {"thomas.becker@example.de", "Sehr geehrter Herr Becker,"},
         {"petra_wagner@example.com", "Sehr geehrte Frau Wagner,"},
         {"andrea.klein@example.de", "Sehr geehrte Frau Klein,"},
-        {"kim.neumann@example.org", "Sehr geehrte Frau Neumann,"},
+        {"kim.neumann@example.org", "Sehr geehrte(r) Frau/Herr Neumann,"}, // Kim: either
         {"uwe.vonberg@example.de", "Sehr geehrter Herr Von Berg,"},
         {"maria.hoffmann@example.it", "Sehr geehrte Frau Hoffmann,"},
         {"michael.oneill@example.co.uk", "Sehr geehrter Herr ONeill,"},
