@@ -4,16 +4,12 @@
 #include "window/HeadlessWindow.h"
 #include "window/MainFormDesign.h"
 
+#include "support/RecordingSink.h"
+#include "recipients/RecipientTypes.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-struct RecordingSink : WindowEvents
-{
-    int events = 0;
-    void controlEvent(Control, UserEvent) override { ++events; }
-    void gridMouseUp(MouseButton, Qt::KeyboardModifiers, int, int) override {}
-};
 
 struct Row
 {
@@ -138,8 +134,8 @@ TEST(Languages, LeavesEverythingElseAlone)
     ProgramState st;
     ui.setText(Control::edtSubject, QStringLiteral("Betreff"));
     ui.setText(Control::FName, QStringLiteral("/tmp/a.pdf"));
-    ui.setCell(1, 1, QStringLiteral("Herr"));
-    ui.setCell(4, 1, QStringLiteral("Weber"));
+    ui.setCell(RecipientColumn::Salutation, 1, QStringLiteral("Herr"));
+    ui.setCell(RecipientColumn::LastName, 1, QStringLiteral("Weber"));
     ui.setEnabled(Control::SendBut, true);
     const QStringList memo = ui.memoLines(Control::Memo1);
 
@@ -156,8 +152,8 @@ TEST(Languages, LeavesEverythingElseAlone)
     EXPECT_EQ(ui.text(Control::edtSubject), QStringLiteral("Betreff"));
     EXPECT_EQ(ui.text(Control::FName), QStringLiteral("/tmp/a.pdf"));
     EXPECT_EQ(ui.text(Control::SMTPPort), designOf(Control::SMTPPort).text);
-    EXPECT_EQ(ui.cell(1, 1), QStringLiteral("Herr"));
-    EXPECT_EQ(ui.cell(4, 1), QStringLiteral("Weber"));
+    EXPECT_EQ(ui.cell(RecipientColumn::Salutation, 1), QStringLiteral("Herr"));
+    EXPECT_EQ(ui.cell(RecipientColumn::LastName, 1), QStringLiteral("Weber"));
     EXPECT_EQ(ui.memoLines(Control::Memo1), memo);
     EXPECT_TRUE(ui.isEnabled(Control::SendBut));
     EXPECT_FALSE(ui.isEnabled(Control::SConfigBut));
@@ -220,17 +216,17 @@ TEST(Languages, RowsKeepTheirCodesAcrossASwitch)
     HeadlessWindow ui;
     ProgramState st;
     ui.setChosenItem(Control::AnredeWahl, 1);
-    ui.setCell(1, 1, QStringLiteral("Mrs."));
-    ui.setCell(4, 1, QStringLiteral("Smith"));
-    ui.setCell(1, 2, QStringLiteral("Frau"));
-    ui.setCell(4, 2, QStringLiteral("Berger"));
+    ui.setCell(RecipientColumn::Salutation, 1, QStringLiteral("Mrs."));
+    ui.setCell(RecipientColumn::LastName, 1, QStringLiteral("Smith"));
+    ui.setCell(RecipientColumn::Salutation, 2, QStringLiteral("Frau"));
+    ui.setCell(RecipientColumn::LastName, 2, QStringLiteral("Berger"));
 
     // Imported in English: after a switch to German the row matches no code.
     GoBritish(ui, st);
     setCodes(st, "Mr.", "Mrs.", "M/W");
     EXPECT_EQ(BuildSalutation(ui, st.language(), st, 1, true), QStringLiteral("Dear Mrs. Smith,"));
     GoGerman(ui, st);
-    EXPECT_EQ(ui.cell(1, 1), QStringLiteral("Mrs."));
+    EXPECT_EQ(ui.cell(RecipientColumn::Salutation, 1), QStringLiteral("Mrs."));
     EXPECT_EQ(BuildSalutation(ui, st.language(), st, 1, true), QStringLiteral("Sehr geehrte(r) Frau/Herr Smith,"));
 
     // Imported in German: the codes stay German in English, so the row still matches.
@@ -272,7 +268,7 @@ TEST(Languages, SwitchRaisesNoEventAndKeepsTheChoices)
     ui.setEventSink(&sink);
     GoBritish(ui, st);
     GoGerman(ui, st);
-    EXPECT_EQ(sink.events, 0);
+    EXPECT_TRUE(sink.events.empty());
     EXPECT_EQ(ui.chosenItem(Control::AnredeWahl), 3);
     EXPECT_EQ(ui.chosenItem(Control::SSLTYP), 1);
     EXPECT_EQ(ui.chosenItem(Control::cboAuthType), 1);

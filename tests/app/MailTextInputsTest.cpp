@@ -1,5 +1,6 @@
 #include "app/MailTextInputs.h"
 #include "app/ProgramState.h"
+#include "app/TMainForm.h"
 #include "platform/system/Error.h"
 #include "window/HeadlessWindow.h"
 #include "window/MainFormDesign.h"
@@ -11,24 +12,13 @@
 
 namespace {
 
-// Forwards the window's events to this folder's handlers, as the main form does.
-struct InputHandlers : WindowEvents
+// The main form's event table over the window, as the program wires it.
+struct InputHandlers : TMainForm
 {
-    InputHandlers(HeadlessWindow &ui, ProgramState &st) : ui(ui), st(st) { ui.setEventSink(this); }
-    void controlEvent(Control c, UserEvent e) override
+    InputHandlers(HeadlessWindow &ui, ProgramState &st) : TMainForm(ui, st, ProgramPaths{}, MailTransports{})
     {
-        if (c == Control::Memo1 && e == UserEvent::Click)
-            MemoEinKlick(ui, st);
-        else if (c == Control::Memo1 && e == UserEvent::DoubleClick)
-            MemoDoppelKlick(ui, st);
-        else if (c == Control::SelectBut && e == UserEvent::Click)
-            AnhangSelektieren(ui, st);
-        else if (c == Control::AnredeWahl && e == UserEvent::ItemChosen)
-            AnredeClick(ui, st);
+        ui.setEventSink(this);
     }
-    void gridMouseUp(MouseButton, Qt::KeyboardModifiers, int, int) override {}
-    HeadlessWindow &ui;
-    ProgramState &st;
 };
 
 QStringList lines(std::initializer_list<const char *> l)

@@ -10,6 +10,7 @@
 #include "grid/TStringGridPlus.h"
 #include "window/MainFormDesign.h"
 #include "support/ProgramHarness.h"
+#include "support/RecordingSink.h"
 
 #include "support/GuiTestApp.h"
 
@@ -30,24 +31,6 @@
 #include <vector>
 
 namespace {
-
-struct RecordingSink : WindowEvents
-{
-    std::vector<std::pair<Control, UserEvent>> events;
-    std::vector<std::tuple<MouseButton, int, int>> gridUps;
-    std::function<void(Control, UserEvent)> onEvent;
-
-    void controlEvent(Control control, UserEvent event) override
-    {
-        events.emplace_back(control, event);
-        if (onEvent)
-            onEvent(control, event);
-    }
-    void gridMouseUp(MouseButton button, Qt::KeyboardModifiers, int x, int y) override
-    {
-        gridUps.emplace_back(button, x, y);
-    }
-};
 
 // The program as it starts, with its configuration folder empty.
 class StartedProgram : public ::testing::Test

@@ -4,6 +4,7 @@
 #include "window/HeadlessWindow.h"
 
 #include "support/ProgramHarness.h"
+#include "recipients/RecipientTypes.h"
 
 #include <QTemporaryDir>
 
@@ -55,7 +56,7 @@ TEST_F(MainForm, TheFlagsSwitchTheLanguage)
     EXPECT_EQ(ui.text(Control::ImportBut), "Import addresses");
     ASSERT_TRUE(ui.click(Control::ImageDeut));
     EXPECT_FALSE(st.LanguageIsEnglish);
-    EXPECT_EQ(ui.cell(3, 0), "Vorname");
+    EXPECT_EQ(ui.cell(RecipientColumn::FirstName, 0), "Vorname");
 }
 
 TEST_F(MainForm, AnErrorEscapingAHandlerGoesToTheErrorBoxAndTheProgramGoesOn)

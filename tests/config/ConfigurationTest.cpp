@@ -1,4 +1,5 @@
 #include "app/ProgramState.h"
+#include "app/TMainForm.h"
 #include "config/Configuration.h"
 #include "config/PasswordProtection.h"
 #include "platform/system/Error.h"
@@ -19,33 +20,6 @@
 
 namespace {
 
-// The part of the main form's event table that the settings block uses; an error that
-// escapes a handler goes to the error box, as in the real window.
-class SettingsEvents : public WindowEvents
-{
-public:
-    SettingsEvents(WindowOps &ui, ProgramState &st, const ProgramPaths &paths) : m_window(ui), m_st(st), m_paths(paths) {}
-    void controlEvent(Control control, UserEvent event) override
-    {
-        try {
-            if (control == Control::ConfigBut && event == UserEvent::Click)
-                ConfigureIt(m_window, m_st);
-            else if (control == Control::SConfigBut && event == UserEvent::Click)
-                SaveConfig(m_window, m_st, m_paths);
-            else if (control == Control::SSLTYP && event == UserEvent::ItemChosen)
-                SetzeSSL(m_window, m_st);
-        } catch (const PostelloError &error) {
-            m_window.errorBox(error.message());
-        }
-    }
-    void gridMouseUp(MouseButton, Qt::KeyboardModifiers, int, int) override {}
-
-private:
-    WindowOps &m_window;
-    ProgramState &m_st;
-    const ProgramPaths &m_paths;
-};
-
 const std::initializer_list<Control> ServerLabels = {Control::LabAnt, Control::LabSMT, Control::LabPor,
                                                      Control::LabLog, Control::LabUse, Control::LabPas};
 const std::initializer_list<Control> ServerFields = {Control::SMTPServer, Control::SMTPPort, Control::edtAccount,
@@ -61,7 +35,14 @@ protected:
         m_paths.executableDir = withTrailingSlash(m_dir.path());
         m_paths.configFile = iniPath();
         m_paths.keyFile = m_dir.filePath(QStringLiteral("home/Postello/password.key"));
-        ui().setEventSink(m_events.get());
+        useForm();
+    }
+
+    // The main form's event table over the window, with the paths as they are now.
+    void useForm()
+    {
+        m_form = std::make_unique<TMainForm>(*m_window, m_st, m_paths, MailTransports{});
+        ui().setEventSink(m_form.get());
     }
 
     HeadlessWindow &ui() const { return *m_window; }
@@ -69,6 +50,7 @@ protected:
     // What the main window's creation does with the configuration.
     void start()
     {
+        useForm();
         LoadConfig(ui(), m_st, m_paths);
         ShowConfig(ui(), m_st);
     }
@@ -77,8 +59,6 @@ protected:
     void restart()
     {
         m_window = std::make_unique<HeadlessWindow>();
-        m_events = std::make_unique<SettingsEvents>(*m_window, m_st, m_paths);
-        ui().setEventSink(m_events.get());
         m_st = ProgramState{};
         start();
     }
@@ -121,7 +101,7 @@ protected:
     std::unique_ptr<HeadlessWindow> m_window = std::make_unique<HeadlessWindow>();
     ProgramState m_st;
     ProgramPaths m_paths;
-    std::unique_ptr<SettingsEvents> m_events = std::make_unique<SettingsEvents>(*m_window, m_st, m_paths);
+    std::unique_ptr<TMainForm> m_form;
 };
 
 TEST_F(ConfigurationTest, FirstStartWithoutFileShowsTheDefaults)

@@ -147,7 +147,7 @@ TEST(Importieren, CancelledDialogChangesOnlyCodesAndGauge)
 {
     ImportHarness h;
     h.st.LanguageIsEnglish = true;
-    h.ui.setCell(3, 1, "keep");
+    h.ui.setCell(RecipientColumn::FirstName, 1, "keep");
     h.ui.setProgressPosition(Control::Gauge, 5);
     h.ui.queueDialogAnswer(Dialog::OpenDialog1, std::nullopt);
     Importieren(h.ui, h.st, h.st.language(), h.firstNames);
@@ -156,7 +156,7 @@ TEST(Importieren, CancelledDialogChangesOnlyCodesAndGauge)
     EXPECT_EQ(h.st.UndecidedCode, "M/W");
     EXPECT_EQ(h.ui.progressMaximum(Control::Gauge), 1);
     EXPECT_EQ(h.ui.progressPosition(Control::Gauge), 0);
-    EXPECT_EQ(h.ui.cell(3, 1), "keep");
+    EXPECT_EQ(h.ui.cell(RecipientColumn::FirstName, 1), "keep");
     EXPECT_EQ(h.st.VornamenAnzahl, 0);
     EXPECT_EQ(h.refused().size(), 1); // the error list was not emptied
 }
@@ -198,10 +198,10 @@ TEST(Importieren, UnreadableFilesStopWithTheirNameAndKeepTheGrid)
 TEST(Importieren, AllRefusedLeavesTheGridAsItWas)
 {
     ImportHarness h;
-    h.ui.setCell(3, 1, "keep");
+    h.ui.setCell(RecipientColumn::FirstName, 1, "keep");
     h.st.RecipientCount = 5;
     h.import(ImportHarness::fixture("all-refused.csv"));
-    EXPECT_EQ(h.ui.cell(3, 1), "keep");
+    EXPECT_EQ(h.ui.cell(RecipientColumn::FirstName, 1), "keep");
     EXPECT_EQ(h.ui.rowCount(), 600);
     EXPECT_EQ(h.ui.text(Control::VonEd), "");
     EXPECT_EQ(h.ui.text(Control::BisED), "");

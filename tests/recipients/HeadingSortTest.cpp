@@ -1,27 +1,14 @@
 #include "app/ProgramState.h"
+#include "app/TMainForm.h"
 #include "recipients/HeadingSort.h"
 #include "window/HeadlessWindow.h"
+#include "recipients/RecipientTypes.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 namespace {
-
-// The main window's wiring: grid mouse-ups go to MausLos.
-class SortSink : public WindowEvents
-{
-public:
-    explicit SortSink(HeadingSort &sort) : m_sort(sort) {}
-    void controlEvent(Control, UserEvent) override {}
-    void gridMouseUp(MouseButton button, Qt::KeyboardModifiers mods, int x, int y) override
-    {
-        m_sort.MausLos(button, mods, x, y);
-    }
-
-private:
-    HeadingSort &m_sort;
-};
 
 // Heading X positions inside the sensitive part of each column with the initial widths
 // 31, 27, 27, 80, 95, 159, 148 and 18-pixel rows.
@@ -33,7 +20,7 @@ class HeadingSortTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        window.setEventSink(&sink);
+        window.setEventSink(&form);
         const QStringList heads{"Nr.", "Anr.", "Titel", "Vorname", "Name", "E-Mail", "Anzeigename"};
         for (int c = 0; c < 7; ++c)
             window.setCell(c, 0, heads[c]);
@@ -44,7 +31,7 @@ protected:
     {
         int r = 1;
         for (const QStringList &fields : recipients) {
-            window.setCell(0, r, QString::number(r));
+            window.setCell(RecipientColumn::Number, r, QString::number(r));
             for (int c = 0; c < fields.size(); ++c)
                 window.setCell(c + 1, r, fields[c]);
             ++r;
@@ -68,7 +55,8 @@ protected:
     HeadlessWindow window;
     ProgramState state;
     HeadingSort sort{window, state};
-    SortSink sink{sort};
+    // The main window's wiring: grid mouse-ups go to MausLos.
+    TMainForm form{window, state, ProgramPaths{}, MailTransports{}};
 };
 
 const std::vector<QStringList> Sample{
@@ -166,8 +154,8 @@ class HitTest : public HeadingSortTest, public ::testing::WithParamInterface<Hit
 TEST_P(HitTest, ColumnAndRowUnderTheMouse)
 {
     load(Sample);
-    window.setCell(1, 6, QString());
-    window.setCell(1, 7, QStringLiteral("Herr")); // after the first empty row: never found
+    window.setCell(RecipientColumn::Salutation, 6, QString());
+    window.setCell(RecipientColumn::Salutation, 7, QStringLiteral("Herr")); // after the first empty row: never found
     const Hit &h = GetParam();
     EXPECT_EQ(sort.GibSpalte(h.x, h.y), h.column);
     EXPECT_EQ(sort.GibZeile(h.x, h.y), h.row);

@@ -3,6 +3,7 @@
 #include "support/GuiTestApp.h"
 #include "app/gui/PostelloProgram.h"
 #include "support/ProgramHarness.h"
+#include "recipients/RecipientTypes.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -56,7 +57,7 @@ TEST(ImportThroughTheWindow, ButtonDialogGridAndErrorWindow)
     const QStringList first = {"1", "Herr", "Dr.", "Hans", "Meier", "hans.meier@example.de", "Hans Meier"};
     for (int c = 0; c < 7; ++c)
         EXPECT_EQ(ui.cell(c, 1), first[c]);
-    EXPECT_EQ(ui.cell(4, 5), " von Berg");
+    EXPECT_EQ(ui.cell(RecipientColumn::LastName, 5), " von Berg");
     EXPECT_EQ(ui.text(Control::VonEd), "1");
     EXPECT_EQ(ui.text(Control::BisED), "7");
     EXPECT_TRUE(ui.isEnabled(Control::SendBut));

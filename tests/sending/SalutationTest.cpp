@@ -1,6 +1,7 @@
 #include "app/ProgramState.h"
 #include "sending/Salutation.h"
 #include "window/HeadlessWindow.h"
+#include "recipients/RecipientTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +32,10 @@ protected:
             ui.setCell(col, 1, QStringLiteral("x"));
             ui.setCell(col, 2, QStringLiteral("y"));
         }
-        ui.setCell(1, 3, QString::fromUtf8(c.code));
-        ui.setCell(2, 3, QString::fromUtf8(c.title));
-        ui.setCell(3, 3, QString::fromUtf8(c.firstName));
-        ui.setCell(4, 3, QString::fromUtf8(c.lastName));
+        ui.setCell(RecipientColumn::Salutation, 3, QString::fromUtf8(c.code));
+        ui.setCell(RecipientColumn::Title, 3, QString::fromUtf8(c.title));
+        ui.setCell(RecipientColumn::FirstName, 3, QString::fromUtf8(c.firstName));
+        ui.setCell(RecipientColumn::LastName, 3, QString::fromUtf8(c.lastName));
         ui.setChosenItem(Control::AnredeWahl, c.form);
         ui.setEnabled(Control::chkTitel, c.form == 1);
         ui.setChecked(Control::chkTitel, c.titleOption);
@@ -109,10 +110,10 @@ TEST(Salutation, ReadsTheControlsAtCallTime)
     ProgramState st;
     st.MaleCode = QStringLiteral("Herr");
     st.FemaleCode = QStringLiteral("Frau");
-    ui.setCell(1, 1, QStringLiteral("Herr"));
-    ui.setCell(2, 1, QStringLiteral("Dr."));
-    ui.setCell(3, 1, QStringLiteral("Klaus"));
-    ui.setCell(4, 1, QStringLiteral("Weber"));
+    ui.setCell(RecipientColumn::Salutation, 1, QStringLiteral("Herr"));
+    ui.setCell(RecipientColumn::Title, 1, QStringLiteral("Dr."));
+    ui.setCell(RecipientColumn::FirstName, 1, QStringLiteral("Klaus"));
+    ui.setCell(RecipientColumn::LastName, 1, QStringLiteral("Weber"));
     ui.setChosenItem(Control::AnredeWahl, 1);
     ui.setChecked(Control::chkTitel, true);
     EXPECT_EQ(BuildSalutation(ui, st.language(), st, 1, true), QStringLiteral("Sehr geehrter Herr Dr. Weber,"));
@@ -126,7 +127,7 @@ TEST(Salutation, NoFormChosenGivesNoLineAndNoComma)
 {
     HeadlessWindow ui;
     ProgramState st;
-    ui.setCell(4, 1, QStringLiteral("Weber"));
+    ui.setCell(RecipientColumn::LastName, 1, QStringLiteral("Weber"));
     ui.setChosenItem(Control::AnredeWahl, -1);
     ASSERT_EQ(ui.chosenItem(Control::AnredeWahl), -1);
     EXPECT_EQ(BuildSalutation(ui, st.language(), st, 1, false), QString());

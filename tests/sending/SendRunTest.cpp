@@ -12,6 +12,7 @@
 #include "sending/SendRun.h"
 #include "sending/SmtpDispatch.h"
 #include "window/HeadlessWindow.h"
+#include "recipients/RecipientTypes.h"
 
 #include <QTemporaryDir>
 
@@ -32,11 +33,11 @@ protected:
     {
         ui.setRowCount(rows + 1);
         for (int r = 1; r <= rows; ++r) {
-            ui.setCell(0, r, QString::number(r));
-            ui.setCell(1, r, r % 2 ? QStringLiteral("Herr") : QStringLiteral("Frau"));
-            ui.setCell(3, r, QStringLiteral("Vor%1").arg(r));
-            ui.setCell(4, r, QStringLiteral("Nach%1").arg(r));
-            ui.setCell(5, r, address(r));
+            ui.setCell(RecipientColumn::Number, r, QString::number(r));
+            ui.setCell(RecipientColumn::Salutation, r, r % 2 ? QStringLiteral("Herr") : QStringLiteral("Frau"));
+            ui.setCell(RecipientColumn::FirstName, r, QStringLiteral("Vor%1").arg(r));
+            ui.setCell(RecipientColumn::LastName, r, QStringLiteral("Nach%1").arg(r));
+            ui.setCell(RecipientColumn::Email, r, address(r));
         }
         ui.setText(Control::VonEd, QStringLiteral("1"));
         ui.setText(Control::BisED, QString::number(rows));
@@ -115,8 +116,8 @@ TEST_F(SendRunTest, AFailedMailEndsTheRunAndListsTheRow)
 TEST_F(SendRunTest, EmptyCellsStillGiveBlankSeparatedErrorLine)
 {
     fill(1);
-    ui.setCell(3, 1, QString());
-    ui.setCell(5, 1, QStringLiteral("bad\r\nRCPT TO:<x@example.org>"));
+    ui.setCell(RecipientColumn::FirstName, 1, QString());
+    ui.setCell(RecipientColumn::Email, 1, QStringLiteral("bad\r\nRCPT TO:<x@example.org>"));
     startServer();
     testing::internal::CaptureStdout();
     SendAll(ui, st);

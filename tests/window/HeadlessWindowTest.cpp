@@ -1,66 +1,11 @@
-#include "platform/system/Error.h"
 #include "window/HeadlessWindow.h"
 #include "window/MainFormDesign.h"
 
+#include "support/RecordingSink.h"
+
 #include <gtest/gtest.h>
 
-namespace {
-struct RecordingSink : WindowEvents
-{
-    std::vector<std::pair<Control, UserEvent>> events;
-    void controlEvent(Control c, UserEvent e) override { events.emplace_back(c, e); }
-    void gridMouseUp(MouseButton, Qt::KeyboardModifiers, int, int) override {}
-};
-}
-
-TEST(HeadlessWindow, StartsInTheDesignState)
-{
-    HeadlessWindow w;
-    EXPECT_EQ(w.text(Control::MainForm), "Postello 1.3");
-    EXPECT_EQ(w.text(Control::ImportBut), "Adressen importieren");
-    EXPECT_FALSE(w.isEnabled(Control::SendBut));
-    EXPECT_FALSE(w.isEnabled(Control::StopBut));
-    EXPECT_EQ(w.chosenItem(Control::AnredeWahl), 0);
-    EXPECT_EQ(w.chosenItem(Control::cboPriority), 2);
-    EXPECT_EQ(w.text(Control::Pause), "0");
-    EXPECT_EQ(w.memoLineCount(Control::Memo1), 11);
-    EXPECT_EQ(w.memoLine(Control::Memo1, 5), "");
-    EXPECT_EQ(w.memoLineCount(Control::FehlForm_Memo1), 1);
-    EXPECT_FALSE(w.isVisible(Control::Sending));
-    EXPECT_FALSE(w.isVisible(Control::FehlForm));
-    EXPECT_EQ(w.rowCount(), 600);
-    EXPECT_EQ(w.colWidth(6), 148);
-    EXPECT_EQ(w.text(Control::Sendlab), "Sending Mail");
-    EXPECT_TRUE(w.isChecked(Control::chkReturnReceipt));
-    EXPECT_FALSE(w.isEnabled(Control::chkReturnReceipt));
-    EXPECT_FALSE(w.isChecked(Control::chkTitel));
-}
-
-TEST(HeadlessWindow, RadioGroupRaisesItsEventOnlyOnAChange)
-{
-    HeadlessWindow w;
-    RecordingSink sink;
-    w.setEventSink(&sink);
-    w.setChosenItem(Control::SSLTYP, 0);
-    EXPECT_TRUE(sink.events.empty());
-    w.setChosenItem(Control::SSLTYP, 1);
-    ASSERT_EQ(sink.events.size(), 1u);
-    EXPECT_EQ(sink.events[0].first, Control::SSLTYP);
-    w.setItemText(Control::SSLTYP, 1, "X");
-    EXPECT_EQ(sink.events.size(), 1u);
-    w.setChosenItem(Control::cboAuthType, 1); // drop-down lists have no handler
-    EXPECT_EQ(sink.events.size(), 1u);
-    w.setChosenItem(Control::cboAuthType, 7);
-    EXPECT_EQ(w.chosenItem(Control::cboAuthType), -1);
-}
-
-TEST(HeadlessWindow, ProgressBarRefusesAnInvertedRange)
-{
-    HeadlessWindow w;
-    w.setProgressRange(Control::Gauge, 0, 5);
-    EXPECT_THROW(w.setProgressRange(Control::Gauge, 0, -1), PostelloError);
-    EXPECT_EQ(w.progressMaximum(Control::Gauge), 5);
-}
+// The headless window's own scripting; what both windows promise is in WindowContractTest.
 
 TEST(HeadlessWindow, DisabledControlsRefuseClicks)
 {
@@ -79,4 +24,11 @@ TEST(HeadlessWindow, DesignTableNamesEveryControlOnce)
         ++seen[static_cast<int>(d.control)];
     for (int i = 0; i < ControlCount; ++i)
         EXPECT_EQ(seen[i], 1) << controlName(static_cast<Control>(i)).toStdString();
+}
+
+TEST(HeadlessWindow, StartsWithTheSampleTextInTheMemo)
+{
+    HeadlessWindow w;
+    EXPECT_EQ(w.memoLineCount(Control::Memo1), 11);
+    EXPECT_EQ(w.memoLine(Control::Memo1, 5), "");
 }
