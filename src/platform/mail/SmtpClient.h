@@ -40,6 +40,10 @@ public:
     static constexpr int DefaultReplyTimeout = 5 * 60 * 1000;    // RFC 5321: 5 minutes a reply
     static constexpr int DefaultDataEndTimeout = 10 * 60 * 1000; // RFC 5321: 10 minutes after the data
     static constexpr int DefaultConnectTimeout = 5 * 60 * 1000;  // when no connect time-out is set
+    // The most a reply may hold (all its lines, line ends included); beyond it the mail
+    // fails with ESmtpProtocolError.
+    static constexpr int MaxReplyLines = 1000;
+    static constexpr qsizetype MaxReplyBytes = 1 << 20;
 
     SmtpClient();
     // Closes any open connection at once, without QUIT.
