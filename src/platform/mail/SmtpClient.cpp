@@ -337,6 +337,9 @@ void SmtpClient::beginData(const QString &from, const QStringList &recipients)
     if (!isConnected())
         throw PostelloError(MailError::Socket, QStringLiteral("There is no connection to send the mail over."));
     MailAddress::checkSafe(from);
+    // A lenient server would take MAIL FROM and DATA without any RCPT and call it delivered.
+    if (recipients.isEmpty())
+        throw PostelloError(MailError::Recipient, QStringLiteral("The mail has no recipient; nothing was sent."));
     for (const QString &recipient : recipients)
         MailAddress::checkSafe(recipient);
 

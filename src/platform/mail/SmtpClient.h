@@ -86,8 +86,8 @@ public:
     // connection closed.
     void connectToServer();
     // Writes the message (MessageWriter) and sends it to the envelope sender and all of
-    // To, CC and BCC, encoding it while it goes out. An unreadable attachment fails before
-    // anything is sent.
+    // To, CC and BCC, encoding it while it goes out. An unreadable attachment, or a mail
+    // without any recipient (ERecipientError), fails before anything is sent.
     void send(const MailMessage &message);
     // Sends ready-made message bytes (not yet dot-stuffed) to the given envelope.
     void sendData(const QString &from, const QStringList &recipients, const QByteArray &data);

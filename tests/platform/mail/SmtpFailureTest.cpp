@@ -157,6 +157,19 @@ INSTANTIATE_TEST_SUITE_P(Steps, StallTest,
                                          StallCase{"EndOfData", ScriptedSmtpServer::EndOfData}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(SmtpFailureTest, AMailWithoutRecipientIsRefusedBeforeTheEnvelope)
+{
+    ScriptedSmtpServer server;
+    auto client = clientFor(server.port());
+    MailMessage message = simpleMessage();
+    message.setRecipients({});
+    const PostelloError error = errorOf([&] { sendOnce(*client, message); });
+    EXPECT_EQ(error.typeName(), MailError::Recipient);
+    for (const QByteArray &line : server.commands())
+        EXPECT_FALSE(line.startsWith("MAIL") || line.startsWith("DATA")) << line.toStdString();
+    EXPECT_TRUE(server.dataLines().isEmpty());
+}
+
 TEST_F(SmtpFailureTest, AddressesThatCouldInjectAreRefusedBeforeTheEnvelope)
 {
     ScriptedSmtpServer server;
