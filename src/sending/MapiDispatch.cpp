@@ -5,6 +5,7 @@
 #include "platform/system/Error.h"
 #include "platform/system/EventPump.h"
 #include "platform/text/TextEncoding.h"
+#include "sending/MailDiagnostic.h"
 #include "sending/Salutation.h"
 
 #include <string>
@@ -112,7 +113,9 @@ int MapiSendMessage(const QByteArray &subject, const QByteArray &mailText, const
                         QStringLiteral("MAPISendMail %1").arg(code));
 }
 
-void SendViaMapi(WindowOps &ui, const ProgramState &st, int row)
+namespace {
+
+void sendViaMapi(WindowOps &ui, const ProgramState &st, int row)
 {
     const QString mailText = BuildSalutation(ui, st, row, false) + ui.memoText(Control::Memo1);
 
@@ -136,4 +139,11 @@ void SendViaMapi(WindowOps &ui, const ProgramState &st, int row)
     ui.setText(Control::Sendlab, QStringLiteral("Mail ist versandt."));
     ui.repaint(Control::Sending);
     PumpedWait(ui.pump(), 500);
+}
+
+} // namespace
+
+void SendViaMapi(WindowOps &ui, const ProgramState &st, int row)
+{
+    WithMailDiagnostic([&] { sendViaMapi(ui, st, row); });
 }

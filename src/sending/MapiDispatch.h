@@ -15,8 +15,9 @@ struct ProgramState;
 // the row's salutation (with CR LF) in front of the whole text of `Memo1`, subject, sender,
 // `edtTo` as recipient, `FName` as attachment and the read-receipt choice, all converted to
 // the ANSI code page. Shows the progress in `Sending` with three pumped waits of 500 ms.
-// Throws PostelloError when the mail program refuses the mail; `Sending` then stays at
-// "Mail wird gesendet ..." and 35.
+// Throws PostelloError when the mail program refuses the mail, after writing one line
+// "Type: message" to standard output (when there is one), as the SMTP path does; `Sending`
+// then stays at "Mail wird gesendet ..." and 35.
 void SendViaMapi(WindowOps &ui, const ProgramState &st, int row);
 
 // Fills the Simple MAPI records (one recipient of class MAPI_TO, the file record set even

@@ -7,6 +7,7 @@
 #include "recipients/RecipientTypes.h"
 #include "sending/MapiDispatch.h"
 #include "sending/NumberText.h"
+#include "sending/SendChecks.h"
 #include "sending/SmtpDispatch.h"
 
 #include <array>
@@ -83,6 +84,8 @@ void SendRange(WindowOps &ui, ProgramState &st)
         ui.messageBox(st.LanguageIsEnglish ? QStringLiteral("No subject !") : QStringLiteral("Kein Betreff !"));
         return;
     }
+    if (!CheckSenderAddress(ui, st))
+        return;
 
     ui.setEnabled(Control::StopBut, true);
 
@@ -123,6 +126,7 @@ void SendRange(WindowOps &ui, ProgramState &st)
 
         ui.repaint(Control::MainForm);
         try {
+            CheckRecipientRow(ui, row);
             if (ui.chosenItem(Control::SSLTYP) == 1)
                 SendViaSmtp(ui, st, row);
             else

@@ -20,7 +20,10 @@ void SendAll(WindowOps &ui, ProgramState &st);
 void Anhalten(WindowOps &ui, ProgramState &st);
 
 // Sends one mail per row from `VonEd` to `BisED`, waiting between mails, stopping at the
-// first failed mail (listed in the error window) or when the user pressed Stop. Raises a
+// first failed mail (listed in the error window) or when the user pressed Stop. Like an
+// empty subject, a sender address that is not one valid address stops the run before the
+// first mail with a message box; a row whose e-mail field is not one valid address fails
+// like a refused mail, before anything is sent for it. Raises a
 // PostelloError for a range whose last row lies more than one below the first, and for a
 // pause text that is not a whole number (after the mail that was just sent).
 void SendRange(WindowOps &ui, ProgramState &st);

@@ -9,10 +9,8 @@
 #include "platform/system/Error.h"
 #include "platform/system/EventPump.h"
 #include "sending/IndySecureMailClient.h"
+#include "sending/MailDiagnostic.h"
 #include "sending/Salutation.h"
-
-#include <cstdio>
-#include <sys/stat.h>
 
 namespace {
 
@@ -29,23 +27,6 @@ void showSendingProgress(WindowOps &ui, const char *label, int position)
     ui.setProgressPosition(Control::ProgressBar1, position);
     ui.showWindow(Control::Sending);
     ui.repaint(Control::Sending);
-}
-
-// True when standard output leads somewhere (a terminal, a file, a pipe), as it does not for
-// a program started from the desktop on Windows.
-bool hasStandardOutput()
-{
-    struct stat info {};
-    return fstat(fileno(stdout), &info) == 0;
-}
-
-void writeDiagnostic(const QString &typeName, const QString &message)
-{
-    if (!hasStandardOutput())
-        return;
-    const QByteArray line = (typeName + QStringLiteral(": ") + message + QLatin1Char('\n')).toUtf8();
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
-    std::fflush(stdout);
 }
 
 MailAddress senderAddress(const QString &text)
@@ -96,7 +77,7 @@ void setSmtpDryRun(SmtpDryRun dryRun)
 
 void SendViaSmtp(WindowOps &ui, ProgramState &st, int row)
 {
-    try {
+    WithMailDiagnostic([&] {
         const MailMessage message = composeMessage(ui, st, row);
 
         showSendingProgress(ui, DispatchText::Sending, 35);
@@ -111,13 +92,7 @@ void SendViaSmtp(WindowOps &ui, ProgramState &st, int row)
 
         showSendingProgress(ui, DispatchText::Sent, 100);
         PumpedWait(ui.pump(), 500);
-    } catch (const PostelloError &error) {
-        writeDiagnostic(error.typeName(), error.message());
-        throw;
-    } catch (const std::exception &error) {
-        writeDiagnostic(QStringLiteral("Exception"), QString::fromLocal8Bit(error.what()));
-        throw;
-    }
+    });
 }
 
 void SendPlainSmtp(WindowOps &ui, const ProgramState &st, const MailMessage &message)

@@ -1,12 +1,14 @@
 // postello-check ADDRESSFILE: shows how the window's import reads an address list. Runs the
 // same import through the headless window and prints the grid rows 1..n as UTF-8 lines of
-// seven tab-separated columns; refused addresses go to standard error after "refused: ".
+// seven tab-separated columns; refused addresses go to standard error after "refused: ",
+// then, after "warning: ", each accepted row whose mail would fail for its address.
 // Exit status: 0 when at least one recipient was accepted, 1 when none, 2 when a file could
 // not be read or the command line is wrong.
 #include "app/HeadlessWindow.h"
 #include "app/ProgramState.h"
 #include "platform/system/Error.h"
 #include "recipients/AddressImport.h"
+#include "recipients/RecipientAddress.h"
 #include "recipients/RecipientTypes.h"
 
 #include <QCoreApplication>
@@ -38,10 +40,8 @@ int main(int argc, char **argv)
         return Unreadable;
     }
 
-    // Left to the end of the process on purpose: freeing 64000 rows cell by cell would cost
-    // more than the import itself.
-    HeadlessWindow &ui = *new HeadlessWindow;
-    ProgramState &st = *new ProgramState;
+    HeadlessWindow ui;
+    ProgramState st;
     st.LanguageIsEnglish = english;
     ui.queueDialogAnswer(Dialog::OpenDialog1, QFileInfo(args.front()).absoluteFilePath());
     try {
@@ -69,6 +69,11 @@ int main(int argc, char **argv)
     QString refused;
     for (const QString &line : ui.memoLines(Control::FehlForm_Memo1))
         refused += QStringLiteral("refused: ") + line + QLatin1Char('\n');
+    for (int r = 1; r <= st.RecipientCount; ++r) {
+        const QString problem = RecipientAddressProblem(ui.cell(RecipientColumn::Email, r), r);
+        if (!problem.isEmpty())
+            refused += QStringLiteral("warning: ") + problem + QLatin1Char('\n');
+    }
     write(stderr, refused);
 
     return st.RecipientCount > 0 ? Accepted : NoneAccepted;
