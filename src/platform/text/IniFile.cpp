@@ -36,6 +36,30 @@ std::string utf8(const QString &text)
     return text.toStdString();
 }
 
+// SimpleIni gives the entries after a line that opens a section without closing it ("[Smtp0")
+// to a section named after all the text up to the next key, which no file can hold; such a
+// line becomes a comment, so the entries after it stay in the section before, as SimpleIni
+// means to do with an invalid line.
+QByteArray withBrokenSectionLinesAsComments(const QByteArray &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        qsizetype end = text.indexOf('\n', pos);
+        end = end < 0 ? text.size() : end + 1;
+        const QByteArrayView line = QByteArrayView(text).sliced(pos, end - pos);
+        qsizetype first = 0;
+        while (first < line.size() && (line[first] == ' ' || line[first] == '\t'))
+            ++first;
+        if (first < line.size() && line[first] == '[' && !line.contains(']'))
+            out += ';';
+        out += line;
+        pos = end;
+    }
+    return out;
+}
+
 struct DecodedFile
 {
     QByteArray utf8Text;
@@ -58,6 +82,7 @@ DecodedFile decodeFile(QByteArray bytes)
     file.utf8Text = file.encoding == TextEncoding::Utf8 ? bytes : DecodeAnsi(bytes).toUtf8();
     file.utf8Text.replace("\r\n", "\n");
     file.utf8Text.replace('\r', '\n');
+    file.utf8Text = withBrokenSectionLinesAsComments(file.utf8Text);
     return file;
 }
 

@@ -15,7 +15,8 @@
 // The file is read once, at construction: a missing file is empty (every key reads as its
 // default); the encoding follows the text-file rule (byte-order mark or valid UTF-8 as a
 // whole: UTF-8, else Windows-1252). A line ends at LF, CR LF or a lone CR; NUL bytes are
-// skipped, so nothing after one is lost. Every write goes to the file at once and replaces it
+// skipped, so nothing after one is lost; a line that opens a section without closing it is
+// a comment, so the entries after it stay in the section before. Every write goes to the file at once and replaces it
 // atomically (temporary file, then rename), so a crash never leaves half a file. Other
 // sections, other keys, their order and all comments are kept (blank lines follow
 // SimpleIni's layout). The file keeps its encoding and its byte-order mark, except that a

@@ -183,7 +183,9 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"Smtp0/ServerName", "s"}, {"Other/K", "v"}}},
         DamagedFileCase{"CrOnlyLineEnds", "[Smtp0]\rServerName=s\r[Other]\rK=v\r",
                         {{"Smtp0/ServerName", "s"}, {"Other/K", "v"}}},
-        DamagedFileCase{"CrAndBracketInAFileOfComments", "; a\r[", {}}),
+        DamagedFileCase{"CrAndBracketInAFileOfComments", "; a\r[", {}},
+        DamagedFileCase{"UnclosedSectionLine", "[Smtp0]\nServerName=s\n [Other\nK=v\n[Other]\nK=w\n",
+                        {{"Smtp0/ServerName", "s"}, {"Smtp0/K", "v"}, {"Other/K", "w"}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(IniFileTest, ValuesThatLookQuotedOrHoldANulReadBackAsWritten)
