@@ -122,11 +122,21 @@ Entries entriesOnReading(const QByteArray &bytes)
 }
 
 // SimpleIni drops one pair of quotes around a value when reading, and adds them only for a
-// value with a blank at either end; a value that is itself quoted gets a pair of its own.
-std::string storedForm(const QString &value)
+// value with a blank at either end; so every value that is itself quoted (a new one, or one
+// that read as '"x"' from '""x""') gets a pair of its own before the store is written out.
+void quoteQuotedValues(CSimpleIniA &store)
 {
-    const bool quoted = value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"');
-    return utf8(quoted ? QLatin1Char('"') + value + QLatin1Char('"') : value);
+    CSimpleIniA::TNamesDepend sections;
+    store.GetAllSections(sections);
+    for (const auto &section : sections) {
+        CSimpleIniA::TNamesDepend keys;
+        store.GetAllKeys(section.pItem, keys);
+        for (const auto &key : keys) {
+            const std::string value = store.GetValue(section.pItem, key.pItem, "");
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                store.SetValue(section.pItem, key.pItem, ('"' + value + '"').c_str());
+        }
+    }
 }
 
 // A value as written: CR, LF and NUL become spaces, so a value can never start a line of
@@ -242,9 +252,10 @@ void IniFile::writeStrings(const QString &section, const QList<std::pair<QString
     for (const auto &[key, value] : values) {
         const QString clean = cleanValue(value);
         expected[{lowerAscii(utf8(section)), lowerAscii(utf8(key))}] = utf8(clean);
-        if (m_store->SetValue(utf8(section).c_str(), utf8(key).c_str(), storedForm(clean).c_str()) < 0)
+        if (m_store->SetValue(utf8(section).c_str(), utf8(key).c_str(), utf8(clean).c_str()) < 0)
             fail();
     }
+    quoteQuotedValues(*m_store);
     const QByteArray utf8Text = text();
 
     // The file's own encoding when the text reads back the same from it; else UTF-8, which

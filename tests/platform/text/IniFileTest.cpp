@@ -184,6 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFileCase{"CrOnlyLineEnds", "[Smtp0]\rServerName=s\r[Other]\rK=v\r",
                         {{"Smtp0/ServerName", "s"}, {"Other/K", "v"}}},
         DamagedFileCase{"CrAndBracketInAFileOfComments", "; a\r[", {}},
+        DamagedFileCase{"ValueThatStaysQuotedAfterReading", "[Other]\nK=\"\"v\"\"\n", {{"Other/K", "\"v\""}}},
         DamagedFileCase{"UnclosedSectionLine", "[Smtp0]\nServerName=s\n [Other\nK=v\n[Other]\nK=w\n",
                         {{"Smtp0/ServerName", "s"}, {"Smtp0/K", "v"}, {"Other/K", "w"}}}),
     [](const auto &info) { return std::string(info.param.name); });
