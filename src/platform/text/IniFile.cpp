@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <map>
 #include <optional>
@@ -34,6 +35,14 @@ public:
 std::string utf8(const QString &text)
 {
     return text.toStdString();
+}
+
+// The stored UTF-8 as text; unlike QString::fromUtf8 it keeps a byte-order mark at the start,
+// which a value may begin with.
+QString fromUtf8(QByteArrayView text)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(text);
 }
 
 // SimpleIni gives the entries after a line that opens a section without closing it ("[Smtp0")
@@ -213,7 +222,7 @@ bool IniFile::hasKey(const QString &section, const QString &key) const
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
     const char *value = m_store->GetValue(utf8(section).c_str(), utf8(key).c_str());
-    return value ? QString::fromUtf8(value) : defaultValue;
+    return value ? fromUtf8(value) : defaultValue;
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
@@ -221,13 +230,13 @@ int IniFile::readInteger(const QString &section, const QString &key, int default
     const char *text = m_store->GetValue(utf8(section).c_str(), utf8(key).c_str());
     if (!text)
         return defaultValue;
-    return ParseWholeNumber(QString::fromUtf8(text)).value_or(defaultValue);
+    return ParseWholeNumber(fromUtf8(text)).value_or(defaultValue);
 }
 
 QByteArray IniFile::fileBytes(const QByteArray &utf8Text, TextEncoding encoding) const
 {
     if (encoding == TextEncoding::Ansi)
-        return EncodeAnsi(QString::fromUtf8(utf8Text));
+        return EncodeAnsi(fromUtf8(utf8Text));
     return m_hasBom ? QByteArray("\xEF\xBB\xBF") + utf8Text : utf8Text;
 }
 

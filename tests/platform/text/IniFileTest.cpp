@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(IniFileTest, ValuesThatLookQuotedOrHoldANulReadBackAsWritten)
 {
-    const QStringList values = {"\"quoted\"", "\"\"", "\" both \"", "\"", "a\"b\"", " \"x\" "};
+    const QStringList values = {"\"quoted\"", "\"\"", "\" both \"", "\"", "a\"b\"", u"\uFEFFmark"_qs, " \"x\" "};
     IniFile ini(path());
     for (const QString &value : values) {
         ini.writeString(Section, QStringLiteral("ServerUser"), value);
