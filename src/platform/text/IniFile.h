@@ -16,11 +16,14 @@
 // default); the encoding follows the text-file rule (byte-order mark or valid UTF-8 as a
 // whole: UTF-8, else Windows-1252). A line ends at LF, CR LF or a lone CR; NUL bytes are
 // skipped, so nothing after one is lost; a line that opens a section without closing it is
-// a comment, so the entries after it stay in the section before. Every write goes to the file at once and replaces it
-// atomically (temporary file, then rename), so a crash never leaves half a file. Other
-// sections, other keys, their order and all comments are kept (blank lines follow
-// SimpleIni's layout). The file keeps its encoding and its byte-order mark, except that a
-// Windows-1252 file that would lose a character becomes UTF-8.
+// a comment, so the entries after it stay in the section before.
+//
+// Every write goes to the file at once and replaces it atomically (temporary file, then
+// rename), so a crash never leaves half a file, and only when the new file reads back to
+// every entry as it should. Other sections, other keys, their order and all comments are
+// kept (blank lines follow SimpleIni's layout; line ends become LF). The file keeps its
+// encoding and its byte-order mark, except that a Windows-1252 file that would not read
+// back the same (a character the code page lacks) becomes UTF-8.
 class IniFile
 {
 public:
