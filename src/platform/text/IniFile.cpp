@@ -89,6 +89,9 @@ DecodedFile decodeFile(QByteArray bytes)
     if (file.hasBom)
         bytes.remove(0, 3);
     file.utf8Text = file.encoding == TextEncoding::Utf8 ? bytes : DecodeAnsi(bytes).toUtf8();
+    // SimpleIni skips one more mark at the start; any further one is invisible junk too.
+    while (file.utf8Text.startsWith("\xEF\xBB\xBF"))
+        file.utf8Text.remove(0, 3);
     file.utf8Text.replace("\r\n", "\n");
     file.utf8Text.replace('\r', '\n');
     file.utf8Text = withBrokenSectionLinesAsComments(file.utf8Text);

@@ -185,6 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"Smtp0/ServerName", "s"}, {"Other/K", "v"}}},
         DamagedFileCase{"CrAndBracketInAFileOfComments", "; a\r[", {}},
         DamagedFileCase{"ValueThatStaysQuotedAfterReading", "[Other]\nK=\"\"v\"\"\n", {{"Other/K", "\"v\""}}},
+        DamagedFileCase{"SecondMarkBeforeAnUnclosedSectionLine",
+                        "\xEF\xBB\xBF\xEF\xBB\xBF[Sm\nK=v\n[Smtp0]\nServerName=s\n",
+                        {{"/K", "v"}, {"Smtp0/ServerName", "s"}}},
         DamagedFileCase{"UnclosedSectionLine", "[Smtp0]\nServerName=s\n [Other\nK=v\n[Other]\nK=w\n",
                         {{"Smtp0/ServerName", "s"}, {"Smtp0/K", "v"}, {"Other/K", "w"}}}),
     [](const auto &info) { return std::string(info.param.name); });
