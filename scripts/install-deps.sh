@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs, once, the Debian packages that building, running and testing Postello need.
+# Installs, once, the Debian packages that building, running and testing Postello need, and
+# any further packages named on the command line (e.g. the CI checks' clang).
 # Idempotent: does nothing when everything is already there.
 set -euo pipefail
 
@@ -11,6 +12,7 @@ packages=(
   fonts-liberation
   python3-aiosmtpd msmtp-mta
   xvfb xauth imagemagick hyperfine
+  "$@"
 )
 
 missing=()

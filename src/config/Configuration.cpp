@@ -111,43 +111,37 @@ void ConfigureIt(WindowOps &ui, ConfigState & /*st*/)
 void SaveConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths)
 {
     IniFile ini(paths.configFile);
-    const QString &s = ConfigSection;
     SmtpSettings &cfg = st.smtpSettings;
 
-    // Each key is copied into memory only once it is in the file: a failure stops here
-    // with the keys before it saved and the block still unlocked.
     const QString serverName = ui.text(Control::SMTPServer);
-    ini.writeString(s, Key::ServerName, serverName);
-    cfg.ServerName = serverName;
-
     const QString port = ui.text(Control::SMTPPort);
-    ini.writeString(s, Key::ServerPort, port);
-    cfg.ServerPort = portOf(port);
-
     const QString user = ui.text(Control::edtAccount);
-    ini.writeString(s, Key::ServerUser, user);
-    cfg.ServerUser = user;
-
     const QString password = ui.text(Control::edtPassword);
-    ini.writeString(s, Key::ServerPassword, ProtectPassword(password, paths.keyFile));
-    cfg.ServerPassword = password;
-
     const QString sender = ui.text(Control::SenderAdr);
-    ini.writeString(s, Key::Absender, sender);
-    cfg.Absender = sender;
-
     const QString name = ui.text(Control::SenderName);
-    ini.writeString(s, Key::MeinName, name);
-    cfg.MeinName = name;
-
     const QString replyTo = ui.text(Control::ReplyName);
-    ini.writeString(s, Key::ReplyTo, replyTo);
-    cfg.ReplyTo = replyTo;
-
     const int authType = ui.chosenItem(Control::cboAuthType);
-    ini.writeInteger(s, Key::SMTPAuthenticationType, authType);
-    // SetzeSSL keeps the in-memory choice current; only the file learns it here.
-    ini.writeInteger(s, Key::SSL, ui.chosenItem(Control::SSLTYP));
+
+    // One replacement of the file with every key: a failure, or the end of the program in
+    // the middle, leaves all settings old, never a new server with the old password. Memory
+    // follows only once the file holds them.
+    // SetzeSSL keeps the in-memory mailer choice current; only the file learns it here.
+    ini.writeStrings(ConfigSection, {{Key::ServerName, serverName},
+                                     {Key::ServerPort, port},
+                                     {Key::ServerUser, user},
+                                     {Key::ServerPassword, ProtectPassword(password, paths.keyFile)},
+                                     {Key::Absender, sender},
+                                     {Key::MeinName, name},
+                                     {Key::ReplyTo, replyTo},
+                                     {Key::SMTPAuthenticationType, QString::number(authType)},
+                                     {Key::SSL, QString::number(ui.chosenItem(Control::SSLTYP))}});
+    cfg.ServerName = serverName;
+    cfg.ServerPort = portOf(port);
+    cfg.ServerUser = user;
+    cfg.ServerPassword = password;
+    cfg.Absender = sender;
+    cfg.MeinName = name;
+    cfg.ReplyTo = replyTo;
     cfg.SMTPAuthenticationType = authType;
 
     setEnabled(ui, ServerFields, false);

@@ -35,9 +35,9 @@ void SetzeSSL(WindowOps &ui, ConfigState &st);
 // mailer item 1).
 void ConfigureIt(WindowOps &ui, ConfigState &st);
 
-// Click handler of SConfigBut: writes the nine keys in the file's order, each copied into
-// st.smtpSettings right after its write (the password protected in the file), then locks
-// the block. A failed write raises PostelloError ("In <path> kann nicht geschrieben
-// werden", or PasswordProtectionError); the keys before it stay written and copied, the
-// rest are neither, and the block stays unlocked. PasswordIsSet is not touched.
+// Click handler of SConfigBut: writes the nine keys in the file's order (the password
+// protected in the file) with one replacement of the file, copies them into
+// st.smtpSettings, then locks the block. A failure raises PostelloError ("In <path> kann
+// nicht geschrieben werden", or PasswordProtectionError); the file and st.smtpSettings then
+// hold every old value and the block stays unlocked. PasswordIsSet is not touched.
 void SaveConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths);

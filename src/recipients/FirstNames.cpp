@@ -71,10 +71,14 @@ void LoadFirstNames(FirstNameTable &st, const QString &path, const FirstNameProg
             if (progress.step)
                 progress.step();
         }
-        // An empty line has no sex letter and its empty name could never be found.
+        // An empty line has no sex letter and its empty name could never be found; nor has
+        // a line that is empty once decoded (a byte-order mark alone).
         if (raw.isEmpty())
             continue;
-        const TVorname entry = parseEntry(file.decode(raw));
+        const QString line = file.decode(raw);
+        if (line.isEmpty())
+            continue;
+        const TVorname entry = parseEntry(line);
         const auto index = static_cast<size_t>(st.VornamenAnzahl);
         if (index < st.Vornamen.size())
             st.Vornamen[index] = entry;

@@ -3,6 +3,7 @@
 #include "platform/system/Error.h"
 #include "platform/text/TextEncoding.h"
 #include "recipients/RecipientRow.h"
+#include "sending/MailDiagnostic.h"
 #include "sending/MailDraft.h"
 
 #include <string>
@@ -103,6 +104,11 @@ SystemMailTransport::SystemMailTransport(QString sendmailPath, MapiSendMailCall 
 
 void SystemMailTransport::send(const MailJob &job, SendProgress &progress)
 {
+    WithMailDiagnostic([&] { sendNow(job, progress); });
+}
+
+void SystemMailTransport::sendNow(const MailJob &job, SendProgress &progress)
+{
     const MailDraft &draft = job.draft;
     const QString mailText =
         (job.salutation.isEmpty() ? QString() : job.salutation + QStringLiteral("\r\n")) + draft.text;
@@ -122,3 +128,4 @@ void SystemMailTransport::send(const MailJob &job, SendProgress &progress)
     progress.show(DispatchText::Sent, 100);
     progress.wait(500);
 }
+

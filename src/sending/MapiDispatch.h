@@ -19,7 +19,8 @@ using MapiSendMailCall =
 // whole text, subject, sender, the row's address as recipient, the attachment and the
 // read-receipt choice, all converted to the ANSI code page. Shows the progress in `Sending`
 // with three pumped waits of 500 ms. Raises PostelloError when the mail program refuses
-// the mail; `Sending` then stays at "Mail wird gesendet ..." and 35.
+// the mail, after writing one line "Type: message" to standard output (when there is one),
+// as the SMTP path does; `Sending` then stays at "Mail wird gesendet ..." and 35.
 class SystemMailTransport final : public MailTransport
 {
 public:
@@ -30,6 +31,8 @@ public:
     void send(const MailJob &job, SendProgress &progress) override;
 
 private:
+    void sendNow(const MailJob &job, SendProgress &progress);
+
     MapiSendMailCall m_call;
 };
 

@@ -7,6 +7,7 @@
 #include "sending/NumberText.h"
 #include "sending/RunFlags.h"
 #include "sending/Salutation.h"
+#include "sending/SendChecks.h"
 #include "window/Texts.h"
 #include "window/WindowOps.h"
 
@@ -97,6 +98,10 @@ SendResult SendRange(WindowOps &ui, const SendRunContext &run)
         result.end = SendResult::End::NoSubject;
         return result;
     }
+    if (!CheckSenderAddress(ui, draft.senderAddress, run.language)) {
+        result.end = SendResult::End::NoSender;
+        return result;
+    }
 
     ui.setEnabled(Control::StopBut, true);
 
@@ -138,6 +143,7 @@ SendResult SendRange(WindowOps &ui, const SendRunContext &run)
 
         ui.repaint(Control::MainForm);
         try {
+            CheckRecipientRow(recipient);
             const MailJob job{recipient, draft, BuildSalutation(recipient, draft, run.language, run.codes, true)};
             transport.send(job, progress);
         } catch (const std::exception &e) {

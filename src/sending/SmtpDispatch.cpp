@@ -10,32 +10,13 @@
 #include "platform/system/EventPump.h"
 #include "recipients/RecipientRow.h"
 #include "sending/IndySecureMailClient.h"
+#include "sending/MailDiagnostic.h"
 #include "sending/MailDraft.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <cstdio>
-#include <sys/stat.h>
-
 namespace {
-
-// True when standard output leads somewhere (a terminal, a file, a pipe), as it does not for
-// a program started from the desktop on Windows.
-bool hasStandardOutput()
-{
-    struct stat info {};
-    return fstat(fileno(stdout), &info) == 0;
-}
-
-void writeDiagnostic(const QString &typeName, const QString &message)
-{
-    if (!hasStandardOutput())
-        return;
-    const QByteArray line = (typeName + QStringLiteral(": ") + message + QLatin1Char('\n')).toUtf8();
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
-    std::fflush(stdout);
-}
 
 MailAddress senderAddress(const QString &text)
 {
@@ -77,7 +58,7 @@ MailMessage composeMessage(const MailJob &job)
 
 void MimeTransport::send(const MailJob &job, SendProgress &progress)
 {
-    try {
+    WithMailDiagnostic([&] {
         const MailMessage message = composeMessage(job);
 
         progress.show(DispatchText::Sending, 35);
@@ -87,13 +68,7 @@ void MimeTransport::send(const MailJob &job, SendProgress &progress)
 
         progress.show(DispatchText::Sent, 100);
         progress.wait(500);
-    } catch (const PostelloError &error) {
-        writeDiagnostic(error.typeName(), error.message());
-        throw;
-    } catch (const std::exception &error) {
-        writeDiagnostic(QStringLiteral("Exception"), QString::fromLocal8Bit(error.what()));
-        throw;
-    }
+    });
 }
 
 void SmtpTransport::deliver(const MailJob &, const MailMessage &message, SendProgress &progress)

@@ -95,6 +95,9 @@ const Texts German = {
     "Kein Betreff !",
     "Der letzte Empfänger (%1) liegt vor dem ersten (%2): nichts wurde versandt.",
     "'%1' ist keine gültige Pause in ganzen Sekunden; der Versand endete nach Zeile %2.",
+    "Es ist keine Absender-Adresse eingetragen.",
+    "Die Absender-Adresse \"%1\" ist keine gültige E-Mail-Adresse.",
+    " Bitte unter \"Konfiguration\" bei \"Adresse\" Ihre E-Mail-Adresse eintragen und sichern. Nichts wurde versandt.",
 };
 
 const Texts English = {
@@ -107,6 +110,9 @@ const Texts English = {
     "No subject !",
     "The last receiver (%1) lies before the first (%2): nothing was sent.",
     "'%1' is not a valid whole number of seconds for the pause; the run stopped after row %2.",
+    "No sender address is set.",
+    "The sender address \"%1\" is not one valid mail address.",
+    " Please enter your mail address as \"Sender address\" under \"Configuration\" and save it. Nothing was sent.",
 };
 
 } // namespace

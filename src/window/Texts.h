@@ -46,6 +46,11 @@ struct Texts
     const char *noSubject;
     const char *rangeReversed;
     const char *pauseNotANumber;
+    // The sender check before the first mail: no sender; a sender that is not one address
+    // (%1 the text); and, behind either, what to do.
+    const char *noSender;
+    const char *senderNotOneAddress;
+    const char *fixSender;
 
     [[nodiscard]] QString heading(int col) const { return QString::fromUtf8(headings[col]); }
 };

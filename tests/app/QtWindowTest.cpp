@@ -225,6 +225,18 @@ TEST_F(StartedProgram, TheUsersActionsReachTheSink)
     ui().setEventSink(&m_program->form());
 }
 
+TEST_F(StartedProgram, OnlyTheClassicMouseButtonsReachTheGridHandler)
+{
+    RecordingSink sink;
+    ui().setEventSink(&sink);
+    auto *grid = static_cast<QAbstractScrollArea *>(ui().widget(Control::Adressen));
+    for (Qt::MouseButton button : {Qt::BackButton, Qt::ForwardButton, Qt::ExtraButton3, Qt::MiddleButton})
+        QTest::mouseClick(grid->viewport(), button, {}, QPoint(40, 10));
+    ASSERT_EQ(sink.gridUps.size(), 1u);
+    EXPECT_EQ(sink.gridUps[0], std::make_tuple(MouseButton::Middle, 40, 10));
+    ui().setEventSink(&m_program->form());
+}
+
 TEST_F(StartedProgram, ClosingTheMainWindowDuringAHandlerEndsTheProgramWhenTheHandlerReturns)
 {
     RecordingSink sink;

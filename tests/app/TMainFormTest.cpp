@@ -61,8 +61,11 @@ TEST_F(MainForm, TheFlagsSwitchTheLanguage)
 
 TEST_F(MainForm, AnErrorEscapingAHandlerGoesToTheErrorBoxAndTheProgramGoesOn)
 {
-    // Settings cannot be saved into a folder that does not exist.
-    TMainForm elsewhere{ui, st, pathsIn(m_dir.path() + QStringLiteral("/missing")), transports.transports()};
+    // Settings cannot be saved into a folder that does not exist (the password key has a
+    // folder of its own).
+    ProgramPaths missing = pathsIn(m_dir.path() + QStringLiteral("/missing"));
+    missing.keyFile = pathsIn(m_dir.path()).keyFile;
+    TMainForm elsewhere{ui, st, missing, transports.transports()};
     ui.setEventSink(&elsewhere);
     ASSERT_TRUE(ui.click(Control::ConfigBut));
     ASSERT_TRUE(ui.click(Control::SConfigBut));

@@ -371,10 +371,19 @@ TEST_F(ConfigurationTest, UnwritableFolderReportsThePathAndKeepsTheBlockOpen)
     expectEnabled({Control::SenderAdr, Control::SenderName, Control::SConfigBut}, true);
 }
 
-TEST_F(ConfigurationTest, FailureMidwayKeepsTheKeysBeforeIt)
+TEST_F(ConfigurationTest, AFailedSaveKeepsEverySettingOldInFileAndMemory)
 {
     start();
-    enterSettings(QString(3000, u'p')); // the protected password no longer fits the limit
+    enterSettings(QStringLiteral("altes-passwort"));
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    const QByteArray savedFile = iniBytes();
+    const SmtpSettings saved = m_st.smtpSettings;
+
+    // A new server, user and a password whose protected form no longer fits the limit.
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    ui().type(Control::SMTPServer, QStringLiteral("neu.example.org"));
+    ui().type(Control::edtAccount, QStringLiteral("neu"));
+    ui().type(Control::edtPassword, QString(3000, u'p'));
     {
         const FileSizeLimit limit(1024);
         ASSERT_TRUE(ui().click(Control::SConfigBut));
@@ -383,23 +392,23 @@ TEST_F(ConfigurationTest, FailureMidwayKeepsTheKeysBeforeIt)
     EXPECT_EQ(ui().errors().front(),
               QStringLiteral("In %1 kann nicht geschrieben werden").arg(QDir::toNativeSeparators(iniPath())));
 
-    // Server name, port and user are in the file and in memory; the rest is in neither.
-    EXPECT_EQ(iniBytes(), "[Smtp0]\nServerName=mail.example.org\nServerPort=587\nServerUser=j\xC3\xBCrgen\n");
+    // Neither the file nor memory holds the new server with the old password.
+    EXPECT_EQ(iniBytes(), savedFile);
     const SmtpSettings &cfg = m_st.smtpSettings;
-    EXPECT_EQ(cfg.ServerName, u"mail.example.org"_qs);
-    EXPECT_EQ(cfg.ServerPort, 587);
-    EXPECT_EQ(cfg.ServerUser, u"jürgen"_qs);
-    EXPECT_EQ(cfg.ServerPassword, u"Ihr Passwort"_qs);
-    EXPECT_EQ(cfg.Absender, u"Ihre E-Mail-Adresse"_qs);
-    EXPECT_EQ(cfg.SMTPAuthenticationType, 0);
+    EXPECT_EQ(cfg.ServerName, saved.ServerName);
+    EXPECT_EQ(cfg.ServerUser, saved.ServerUser);
+    EXPECT_EQ(cfg.ServerPassword, u"altes-passwort"_qs);
     expectEnabled(ServerFields, true);
     EXPECT_TRUE(ui().isEnabled(Control::SConfigBut));
 
-    // Once the disk has room again, saving completes.
+    // Once the disk has room again, saving completes with every new value.
     ASSERT_TRUE(ui().click(Control::SConfigBut));
     EXPECT_EQ(ui().errors().size(), 1);
-    EXPECT_EQ(m_st.smtpSettings.ServerPassword, QString(3000, u'p'));
     EXPECT_FALSE(ui().isEnabled(Control::SConfigBut));
+    restart();
+    EXPECT_EQ(m_st.smtpSettings.ServerName, u"neu.example.org"_qs);
+    EXPECT_EQ(m_st.smtpSettings.ServerUser, u"neu"_qs);
+    EXPECT_EQ(m_st.smtpSettings.ServerPassword, QString(3000, u'p'));
 }
 
 } // namespace

@@ -114,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, LoadFirstNamesTest, testing::Values(
     LoadCase{"blank_kept_in_name", "Anna ,w\n", {{"Anna ", 'w'}}},
     LoadCase{"empty_lines_skipped", "\nAnna;w\r\n\r\n\nUwe;m", {{"Anna", 'w'}, {"Uwe", 'm'}}},
     LoadCase{"bom_removed", "\xef\xbb\xbf\xc3\x84nne;w\n", {{QStringLiteral("Änne"), 'w'}}},
+    LoadCase{"line_of_a_bom_alone_skipped", "\xef\xbb\xbf\xef\xbb\xbf\nAnna;w\n\xef\xbb\xbf\r\nUwe;m\n",
+             {{"Anna", 'w'}, {"Uwe", 'm'}}},
     LoadCase{"bom_with_invalid_bytes", "\xef\xbb\xbfJ\xfcrgen;m\n", {{QStringLiteral("J\uFFFDrgen"), 'm'}}},
     LoadCase{"utf8_without_bom", "J\xc3\xbcrgen;m\n", {{QStringLiteral("Jürgen"), 'm'}}},
     LoadCase{"windows_1252", "J\xfcrgen;m\n\x80uro;w\n", {{QStringLiteral("Jürgen"), 'm'}, {QStringLiteral("€uro"), 'w'}}}),

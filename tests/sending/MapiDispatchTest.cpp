@@ -159,6 +159,16 @@ TEST_F(MapiDispatchTest, MissingSendmailFailsWithTheFirstMessageOfTheTable)
     EXPECT_EQ(ui.progressPosition(Control::ProgressBar1), 35);
 }
 
+TEST_F(MapiDispatchTest, AFailureWritesOneDiagnosticLineAsTheSmtpPathDoes)
+{
+    sendmail = dir.filePath(QStringLiteral("no-sendmail"));
+    testing::internal::CaptureStdout();
+    const auto error = raised([&] { sendViaMapi(2); });
+    const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(out, error->typeName() + QStringLiteral(": ") + NotInstalled + QLatin1Char('\n'));
+}
+
 TEST_F(MapiDispatchTest, MissingAttachmentFailsWithoutFullStop)
 {
     ui.setText(Control::FName, dir.filePath(QStringLiteral("fehlt.pdf")));

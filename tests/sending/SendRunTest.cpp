@@ -8,12 +8,15 @@
 #include "platform/mail/MailErrors.h"
 #include "platform/mail/MailMessage.h"
 #include "platform/mapi/SimpleMapi.h"
+#include "recipients/RecipientTypes.h"
+#include "sending/MapiDispatch.h"
 #include "platform/system/Error.h"
 #include "sending/SendRun.h"
 #include "sending/SmtpDispatch.h"
 #include "window/HeadlessWindow.h"
 #include "recipients/RecipientTypes.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -267,6 +270,118 @@ TEST_F(SendRunTest, AnEmptySubjectStopsBeforeAnythingButEmptiesTheErrorList)
         EXPECT_EQ(w.progressMaximum(Control::Gauge), 100);
     }
 }
+
+// A sender never set up, or not one address, stops the run before the first mail with a
+// message that says which setting to fix.
+struct SenderCase
+{
+    const char *name;
+    const char *sender;
+    bool english;
+    const char *said;
+};
+
+void PrintTo(const SenderCase &c, std::ostream *out) { *out << c.name; }
+
+class SenderTest : public SendRunTest, public testing::WithParamInterface<SenderCase>
+{};
+
+TEST_P(SenderTest, StopsTheRunBeforeTheFirstMail)
+{
+    const SenderCase &c = GetParam();
+    fill(2);
+    st.LanguageIsEnglish = c.english;
+    ui.setText(Control::SenderAdr, QString::fromUtf8(c.sender));
+    startServer();
+    SendAll(ui, st);
+
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().front().contains(QString::fromUtf8(c.said))) << ui.messages().front().toStdString();
+    EXPECT_TRUE(server->messages().isEmpty());
+    EXPECT_FALSE(ui.isVisible(Control::Sending));
+    EXPECT_FALSE(ui.isEnabled(Control::StopBut));
+    EXPECT_EQ(ui.progressPosition(Control::Gauge), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Senders, SenderTest,
+    testing::Values(SenderCase{"Empty", "", false, "Es ist keine Absender-Adresse eingetragen."},
+                    SenderCase{"Placeholder", "Ihre E-Mail-Adresse", false,
+                               "Die Absender-Adresse \"Ihre E-Mail-Adresse\" ist keine g"},
+                    SenderCase{"EnglishPlaceholder", "Your mail address", true,
+                               "The sender address \"Your mail address\" is not one valid mail address."},
+                    SenderCase{"TwoAddresses", "a@example.org, b@example.org", true,
+                               "as \"Sender address\" under \"Configuration\""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// One row is one recipient: a row without one valid address fails like a refused mail,
+// before anything is sent for it, with either mailer.
+struct RowAddressCase
+{
+    const char *name;
+    const char *field;
+    enum class Mailer { Smtp, System, DryRun } mailer;
+    const char *said;
+};
+
+void PrintTo(const RowAddressCase &c, std::ostream *out) { *out << c.name; }
+
+class RowAddressTest : public SendRunTest, public testing::WithParamInterface<RowAddressCase>
+{};
+
+TEST_P(RowAddressTest, FailsTheRowBeforeAnythingIsSentForIt)
+{
+    using Mailer = RowAddressCase::Mailer;
+    const RowAddressCase &c = GetParam();
+    fill(3);
+    ui.setCell(RecipientColumn::Email, 2, QString::fromUtf8(c.field));
+    ui.setChosenItem(Control::SSLTYP, c.mailer == Mailer::System ? 0 : 1);
+    startServer();
+    QList<int> handedOver; // rows the system mail program or the dry run received
+    SystemMailTransport systemMail({}, [&](std::uintptr_t, std::uintptr_t, MapiMessage *, std::uint32_t, std::uint32_t) {
+        handedOver << ui.selectedRow();
+        return std::uint32_t(SUCCESS_SUCCESS);
+    });
+    QTemporaryDir dryRunFolder;
+    EmlFileTransport dryRun(dryRunFolder.path());
+    ProgramTransports transports(st, {});
+    MailTransports chosen = transports.transports();
+    chosen.systemMail = &systemMail;
+    if (c.mailer == Mailer::DryRun)
+        chosen.smtp = &dryRun;
+    testing::internal::CaptureStdout();
+    SendAll(ui, SendRunContext{st.language(), st, st, chosen});
+    const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
+    if (c.mailer == Mailer::DryRun) {
+        for (const QString &file : QDir(dryRunFolder.path()).entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name))
+            handedOver << file.section(QLatin1Char('.'), 0, 0).toInt();
+    }
+
+    // Row 1 went out, row 2 failed before anything of its own, row 3 was not tried.
+    if (c.mailer == Mailer::Smtp)
+        EXPECT_EQ(receivedRecipients(), QStringList{address(1)});
+    else
+        EXPECT_EQ(handedOver, QList<int>{1});
+    EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Failed);
+    EXPECT_EQ(ui.progressPosition(Control::Gauge), 1);
+    EXPECT_EQ(ui.memoLines(Control::FehlForm_Memo1), QStringList{QStringLiteral("Vor2 Nach2 ") + QString::fromUtf8(c.field)});
+    EXPECT_EQ(out.count(QLatin1Char('\n')), 1);
+    EXPECT_TRUE(out.startsWith(MailError::Recipient + QStringLiteral(": "))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QString::fromUtf8(c.said))) << out.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, RowAddressTest,
+    testing::Values(RowAddressCase{"NoAddressOverSmtp", "", RowAddressCase::Mailer::Smtp, "Row 2 has no e-mail address"},
+                    RowAddressCase{"TwoAddressesOverSmtp", "hans@example.de, other@example.com",
+                                   RowAddressCase::Mailer::Smtp, "e-mail field of row 2 holds several addresses"},
+                    RowAddressCase{"NoAddressThroughTheSystem", "", RowAddressCase::Mailer::System,
+                                   "Row 2 has no e-mail address"},
+                    RowAddressCase{"TwoAddressesThroughTheSystem", "hans@example.de, other@example.com",
+                                   RowAddressCase::Mailer::System, "e-mail field of row 2 holds several addresses"},
+                    RowAddressCase{"BlanksInADryRun", "   ", RowAddressCase::Mailer::DryRun,
+                                   "Row 2 has no e-mail address"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SendRunTest, SendImportAndSettingsAreLockedDuringTheRunOnly)
 {

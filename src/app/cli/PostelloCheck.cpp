@@ -1,11 +1,13 @@
 // postello-check ADDRESSFILE: shows how the window's import reads an address list. Runs the
 // import's reader and prints the rows it would write into the grid as UTF-8 lines of seven
-// tab-separated columns; refused addresses go to standard error after "refused: ".
+// tab-separated columns; refused addresses go to standard error after "refused: ",
+// then, after "warning: ", each accepted row whose mail would fail for its address.
 // Exit status: 0 when at least one recipient was accepted, 1 when none, 2 when a file could
 // not be read or the command line is wrong.
 #include "app/ProgramSetup.h"
 #include "platform/system/Error.h"
 #include "recipients/AddressReader.h"
+#include "recipients/RecipientAddress.h"
 #include "recipients/FirstNames.h"
 #include "recipients/RecipientState.h"
 
@@ -44,12 +46,16 @@ int main(int argc, char **argv)
     static_cast<SalutationCodes &>(st) = SalutationCodes::of(english ? Language::English : Language::German);
     int accepted = 0;
     QString refused;
+    QString warnings;
     try {
         LoadFirstNames(st, standardProgramPaths().firstNamesFile());
         AddressReader reader(QFileInfo(args.front()).absoluteFilePath());
         QString line;
         AddressReader::Callbacks callbacks;
-        callbacks.accepted = [&line](const Recipient &r) {
+        callbacks.accepted = [&line, &warnings](const Recipient &r) {
+            const QString problem = RecipientAddressProblem(r.email, r.row);
+            if (!problem.isEmpty())
+                warnings += QStringLiteral("warning: ") + problem + QLatin1Char('\n');
             line.clear(); // keeps its capacity from row to row
             line += r.number;
             for (const QString *cell : {&r.code, &r.title, &r.firstName, &r.lastName, &r.email, &r.displayName}) {
@@ -71,7 +77,7 @@ int main(int argc, char **argv)
         return Unreadable;
     }
     std::fflush(stdout);
-    write(stderr, refused);
+    write(stderr, refused + warnings);
 
     return accepted > 0 ? Accepted : NoneAccepted;
 }

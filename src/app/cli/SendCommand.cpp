@@ -6,7 +6,9 @@
 #include "config/Configuration.h"
 #include "platform/system/Error.h"
 #include "platform/system/EventPump.h"
+#include "recipients/RecipientAddress.h"
 #include "recipients/RecipientRow.h"
+#include "sending/SendChecks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -91,7 +93,30 @@ int SendCommand::run()
         m_ui.printLine(QStringLiteral("Stopped before the first mail; nothing was sent."));
         return SendExit::Interrupted;
     }
-    return sendRange();
+    return m_options.check ? checkRange() : sendRange();
+}
+
+int SendCommand::checkRange()
+{
+    // The run's own checks, without the run: the sender (a message box says what is wrong),
+    // then the address of every row of the range.
+    const bool senderUsable = CheckSenderAddress(m_ui, m_ui.text(Control::SenderAdr), m_st.language());
+    int failing = 0;
+    for (int row = m_first; row <= m_last; ++row) {
+        const QString problem = RecipientAddressProblem(readRecipient(m_ui, row).email, row);
+        if (!problem.isEmpty()) {
+            m_ui.printLine(problem);
+            ++failing;
+        }
+    }
+    const int total = m_last - m_first + 1;
+    m_ui.printLine(failing == 0 ? QStringLiteral("All %1 rows of the range have one valid address.").arg(total)
+                                : QStringLiteral("%1 of %2 rows of the range would fail for their address.")
+                                      .arg(failing)
+                                      .arg(total));
+    if (!senderUsable)
+        return SendExit::BadInput;
+    return failing == 0 ? SendExit::Sent : SendExit::MailFailed;
 }
 
 bool SendCommand::checkFiles()
@@ -275,6 +300,7 @@ int SendCommand::sendRange()
                               : QStringLiteral("%1 of %2 mails sent.").arg(done).arg(total));
         return SendExit::Sent;
     case SendResult::End::NoSubject:
+    case SendResult::End::NoSender:
     case SendResult::End::Error:
         break;
     }

@@ -40,12 +40,15 @@ constexpr OptionSpec Specs[] = {
                       "window reads and writes."},
     {"dry-run", "DIR", "Send nothing: write each composed mail as DIR/NNNNN.eml (NNNNN the row number), byte for "
                        "byte as the SMTP client would send it. Takes no time for the waits."},
+    {"check", nullptr, "Send and write nothing: check the sender address of the settings and the e-mail field of "
+                       "every row of the range, and list each row whose mail would fail for its address. Exit status "
+                       "0 when none would, 1 when a row would, 2 when the sender address is not usable."},
 };
 
 constexpr const char *Synopsis =
     "Usage: postello-send --addresses FILE --text FILE --subject TEXT [--attach FILE] [--form 0-3] [--title]\n"
     "                     [--english] [--priority 0-4] [--receipt] [--first N] [--last N] [--pause SECONDS]\n"
-    "                     [--mailer smtp|system] [--config INI] [--dry-run DIR]\n";
+    "                     [--mailer smtp|system] [--config INI] [--dry-run DIR | --check]\n";
 
 constexpr const char *Intro =
     "Sends one personalised mail to each recipient of an address list, exactly as the Postello window does:\n"
@@ -57,9 +60,11 @@ constexpr const char *Epilogue =
     "Ctrl+C ends the program at once.\n"
     "\n"
     "Exit status:\n"
-    "  0    every mail of the range was sent (or written, with --dry-run)\n"
-    "  1    a mail failed; the message names the row to resume from with --first\n"
-    "  2    bad arguments, unreadable files, or no recipient to send to\n"
+    "  0    every mail of the range was sent (or written, with --dry-run; would go, with --check)\n"
+    "  1    a mail failed; the message names the row to resume from with --first (with --check: a row\n"
+    "       would fail for its address)\n"
+    "  2    bad arguments, unreadable files, no recipient to send to, or a sender address that is not one\n"
+    "       valid address (the run stops before the first mail)\n"
     "  130  stopped with Ctrl+C; the message names the row to resume from\n";
 
 QString helpText()
@@ -220,6 +225,10 @@ SendOptionsResult parseSendOptions(const QStringList &arguments)
             return failure(QStringLiteral("--dry-run writes what the program's own SMTP client would send; "
                                           "it cannot be combined with --mailer system."));
     }
+
+    o.check = isSet("check");
+    if (o.check && !o.dryRunDir.isEmpty())
+        return failure(QStringLiteral("--check sends and writes nothing; it cannot be combined with --dry-run."));
 
     SendOptionsResult r;
     r.kind = SendOptionsResult::Kind::Run;

@@ -34,9 +34,7 @@ int main(int argc, char **argv)
         break;
     }
 
-    // Left to the end of the process on purpose: freeing a grid of 64000 rows cell by cell
-    // would only delay the exit.
-    ConsoleWindow &ui = *new ConsoleWindow(stderr);
-    ProgramState &st = *new ProgramState;
+    ConsoleWindow ui(stderr);
+    ProgramState st;
     return SendCommand(parsed.options, ui, st).run();
 }

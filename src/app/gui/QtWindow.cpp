@@ -352,9 +352,15 @@ void QtWindow::raise(Control c, UserEvent event)
 
 void QtWindow::raiseGridMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y)
 {
-    const MouseButton which = button == Qt::RightButton    ? MouseButton::Right
-                              : button == Qt::MiddleButton ? MouseButton::Middle
-                                                           : MouseButton::Left;
+    // The handler knows the three classic buttons; the others (back, forward, ...) raise
+    // nothing rather than pass for the left one and sort the grid.
+    MouseButton which = MouseButton::Left;
+    switch (button) {
+    case Qt::LeftButton: which = MouseButton::Left; break;
+    case Qt::RightButton: which = MouseButton::Right; break;
+    case Qt::MiddleButton: which = MouseButton::Middle; break;
+    default: return;
+    }
     runHandler([&] { m_sink->gridMouseUp(which, modifiers, x, y); });
 }
 

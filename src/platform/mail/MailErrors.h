@@ -6,6 +6,7 @@
 // dispatch's diagnostic line and the tests agree on them.
 namespace MailError {
 inline const QString Address = QStringLiteral("EAddressError");          // an address that could inject commands or headers
+inline const QString Recipient = QStringLiteral("ERecipientError");      // a mail or a row without exactly one valid recipient
 inline const QString SmtpReply = QStringLiteral("ESmtpReplyError");      // the server refused a step; detail holds its reply
 inline const QString Socket = QStringLiteral("ESocketError");            // connection refused, host not found, connection lost
 inline const QString ConnectTimeout = QStringLiteral("EConnectTimeout"); // no connection within the connect time-out

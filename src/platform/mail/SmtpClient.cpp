@@ -69,11 +69,22 @@ void SmtpClient::closeConnection()
 SmtpReply SmtpClient::readReply(QDeadlineTimer deadline)
 {
     SmtpReply reply;
+    qsizetype bytes = 0;
     for (;;) {
         int code = 0;
         QString text;
         bool last = false;
-        SmtpReply::parseLine(m_connection->readLine(deadline), code, text, last);
+        const QByteArray line = m_connection->readLine(deadline);
+        // A server that never ends its reply would otherwise fill the memory long before
+        // the reply's time limit.
+        bytes += line.size() + 2;
+        if (reply.lines.size() >= MaxReplyLines || bytes > MaxReplyBytes)
+            throw PostelloError(MailError::Protocol,
+                                QStringLiteral("The server's reply runs beyond %1 lines or %2 bytes; no server "
+                                               "sends such a reply.")
+                                    .arg(MaxReplyLines)
+                                    .arg(MaxReplyBytes));
+        SmtpReply::parseLine(line, code, text, last);
         if (reply.code != 0 && code != reply.code)
             throw PostelloError(MailError::Protocol,
                                 QStringLiteral("The server mixed reply codes %1 and %2 in one reply.")
@@ -326,6 +337,9 @@ void SmtpClient::beginData(const QString &from, const QStringList &recipients)
     if (!isConnected())
         throw PostelloError(MailError::Socket, QStringLiteral("There is no connection to send the mail over."));
     MailAddress::checkSafe(from);
+    // A lenient server would take MAIL FROM and DATA without any RCPT and call it delivered.
+    if (recipients.isEmpty())
+        throw PostelloError(MailError::Recipient, QStringLiteral("The mail has no recipient; nothing was sent."));
     for (const QString &recipient : recipients)
         MailAddress::checkSafe(recipient);
 

@@ -40,6 +40,10 @@ public:
     static constexpr int DefaultReplyTimeout = 5 * 60 * 1000;    // RFC 5321: 5 minutes a reply
     static constexpr int DefaultDataEndTimeout = 10 * 60 * 1000; // RFC 5321: 10 minutes after the data
     static constexpr int DefaultConnectTimeout = 5 * 60 * 1000;  // when no connect time-out is set
+    // The most a reply may hold (all its lines, line ends included); beyond it the mail
+    // fails with ESmtpProtocolError.
+    static constexpr int MaxReplyLines = 1000;
+    static constexpr qsizetype MaxReplyBytes = 1 << 20;
 
     SmtpClient();
     // Closes any open connection at once, without QUIT.
@@ -82,8 +86,8 @@ public:
     // connection closed.
     void connectToServer();
     // Writes the message (MessageWriter) and sends it to the envelope sender and all of
-    // To, CC and BCC, encoding it while it goes out. An unreadable attachment fails before
-    // anything is sent.
+    // To, CC and BCC, encoding it while it goes out. An unreadable attachment, or a mail
+    // without any recipient (ERecipientError), fails before anything is sent.
     void send(const MailMessage &message);
     // Sends ready-made message bytes (not yet dot-stuffed) to the given envelope.
     void sendData(const QString &from, const QStringList &recipients, const QByteArray &data);

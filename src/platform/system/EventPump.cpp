@@ -1,18 +1,22 @@
 #include "platform/system/EventPump.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 
 #include <cstdlib>
 
-SystemEventPump::SystemEventPump() : m_start(QDateTime::currentMSecsSinceEpoch()) {}
+SystemEventPump::SystemEventPump()
+{
+    m_clock.start();
+}
 
 quint32 SystemEventPump::tickCount()
 {
-    return static_cast<quint32>(QDateTime::currentMSecsSinceEpoch() - m_start);
+    // A monotonic clock, as the system's tick count is: setting the system's time neither
+    // ends a wait at once nor stretches it.
+    return static_cast<quint32>(m_clock.elapsed());
 }
 
 void SystemEventPump::sleep(int milliseconds)

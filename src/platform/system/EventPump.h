@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QtGlobal>
 
 #include <functional>
@@ -19,7 +20,7 @@ public:
     virtual void processEvents() = 0;
 };
 
-// The real clock: QElapsedTimer for ticks, QThread::msleep for sleeping and
+// The real clock: QElapsedTimer (monotonic) for ticks, QThread::msleep for sleeping and
 // QCoreApplication::processEvents for pumping.
 class SystemEventPump : public EventPump
 {
@@ -30,7 +31,7 @@ public:
     void processEvents() override;
 
 private:
-    qint64 m_start;
+    QElapsedTimer m_clock;
 };
 
 // Waits the given time while letting pending events through: notes the tick count, then

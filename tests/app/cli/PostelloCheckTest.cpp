@@ -55,6 +55,24 @@ TEST(PostelloCheck, PrintsRowsRefusalsAndExitStatus)
     EXPECT_TRUE(runCheck({dir.filePath("missing.csv")}).err.contains("missing.csv"));
 }
 
+TEST(PostelloCheck, WarnsAboutRowsWithoutOneAddress)
+{
+    QTemporaryDir dir;
+    const QString list = dir.filePath("list.csv");
+    QFile f(list);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(";Anna;Berger;;anna@example.de\n"
+            ";Sabine;Schulz;;\n"
+            ";Hans;Meier;;\"hans@example.de, other@example.com\"\n");
+    f.close();
+    const CheckRun run = runCheck({list});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.count('\n'), 3);
+    EXPECT_EQ(run.err, QStringLiteral("warning: Row 2 has no e-mail address; nothing can be sent to it.\n"
+                                      "warning: The e-mail field of row 3 holds several addresses (\"hans@example.de, "
+                                      "other@example.com\"); one row is one recipient.\n"));
+}
+
 TEST(PostelloCheck, ReadsTheSampleList)
 {
     const CheckRun run = runCheck({QStringLiteral(POSTELLO_SOURCE_DIR "/data/Beispiel-Adressen.csv")});

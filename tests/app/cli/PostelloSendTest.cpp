@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
@@ -308,6 +309,73 @@ TEST_F(PostelloSendTest, CtrlCStopsBetweenTwoMailsWithStatus130)
     EXPECT_TRUE(o.err.contains(QStringLiteral("Resume with --first 2."))) << o.err.toStdString();
 }
 
+// --- Addresses that cannot work: checked before anything is sent ---
+
+TEST_F(PostelloSendTest, RowsWithoutOneAddressFailInARunAndAreListedByCheck)
+{
+    const QString list = dir.filePath(QStringLiteral("liste.csv"));
+    QFile f(list);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(";Hans;Meier;;hans.meier@example.de\r\n"
+            ";Sabine;Schulz;;\r\n"
+            ";J\xc3\xbcrgen;M\xc3\xbcller;;\"j.mueller@example.de, other@example.com\"\r\n");
+    f.close();
+    QStringList arguments = baseArguments();
+    arguments[1] = list;
+
+    const Outcome dry = runSend(arguments + QStringList{"--dry-run", outDir()});
+    EXPECT_EQ(dry.exitCode, 1) << dry.err.toStdString();
+    EXPECT_EQ(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files), QStringList{"00001.eml"});
+    EXPECT_EQ(dry.out, QStringLiteral("ERecipientError: Row 2 has no e-mail address; nothing can be sent to it.\n"));
+    EXPECT_TRUE(dry.err.contains(QStringLiteral("Resume with --first 2."))) << dry.err.toStdString();
+
+    SmtpTestServer server({.port = 25});
+    const Outcome check = runSend(arguments + QStringList{"--check"});
+    EXPECT_EQ(check.exitCode, 1) << check.err.toStdString();
+    EXPECT_TRUE(check.err.contains(QStringLiteral("Row 2 has no e-mail address"))) << check.err.toStdString();
+    EXPECT_TRUE(check.err.contains(QStringLiteral("The e-mail field of row 3 holds several addresses")))
+        << check.err.toStdString();
+    EXPECT_TRUE(check.err.contains(QStringLiteral("2 of 3 rows of the range would fail for their address.")));
+    EXPECT_TRUE(server.messages().isEmpty());
+
+    const Outcome fine = runSend(arguments + QStringList{"--check", "--last", "1"});
+    EXPECT_EQ(fine.exitCode, 0) << fine.err.toStdString();
+    EXPECT_TRUE(server.messages().isEmpty());
+}
+
+TEST_F(PostelloSendTest, ASenderNeverSetUpStopsBeforeTheFirstMail)
+{
+    QFile f(configPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[Smtp0]\r\nServerName=127.0.0.1\r\nServerPort=25\r\nSSL=1\r\n");
+    f.close();
+    for (const QStringList &mode : {QStringList{"--dry-run", outDir()}, QStringList{"--check"}}) {
+        SCOPED_TRACE(mode.join(' ').toStdString());
+        const Outcome o = runSend(baseArguments() + mode);
+        EXPECT_EQ(o.exitCode, 2) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(QStringLiteral("Die Absender-Adresse \"Ihre E-Mail-Adresse\" ist keine")))
+            << o.err.toStdString();
+        EXPECT_TRUE(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files).isEmpty());
+    }
+}
+
+TEST_F(PostelloSendTest, TheSystemMailProgramsFailureGivesItsReasonOnStandardOutput)
+{
+    // Debian's msmtp as sendmail, without any configuration to send with, refuses every mail.
+    if (!QFileInfo(QStringLiteral("/usr/sbin/sendmail")).isExecutable() || QFile::exists(QStringLiteral("/etc/msmtprc")))
+        GTEST_SKIP() << "needs msmtp as sendmail without a system-wide configuration";
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+    process.setProcessEnvironment(env);
+    process.start(Program, baseArguments() + QStringList{"--mailer", "system", "--last", "1"});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    const Outcome o = finish(process);
+    EXPECT_EQ(o.exitCode, 1) << o.err.toStdString();
+    EXPECT_EQ(o.out, QStringLiteral("Exception: Unbekannter Fehler.\n"));
+}
+
 // --- Bad arguments and unreadable files: status 2 and a message that names the fault ---
 
 struct BadCase
@@ -341,6 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"negativePause", {"--pause", "-1"}, "--pause wants a whole number of seconds"},
                     BadCase{"unknownMailer", {"--mailer", "outlook"}, "--mailer wants smtp or system, not 'outlook'."},
                     BadCase{"dryRunWithSystemMailer", {"--mailer", "system"}, "cannot be combined with --mailer system"},
+                    BadCase{"checkWithDryRun", {"--check"}, "--check sends and writes nothing; it cannot be combined"},
                     BadCase{"strayArgument", {"extra.csv"}, "Unexpected argument 'extra.csv'"},
                     BadCase{"lastBeforeFirst", {"--first", "3", "--last", "2"}, "--last 2 lies before --first 3."},
                     BadCase{"lastBeyondTheList", {"--last", "5"}, "--last 5 lies beyond the last imported recipient (row 4)."},
@@ -375,7 +444,7 @@ TEST_F(PostelloSendTest, HelpExplainsEveryOption)
     EXPECT_EQ(o.exitCode, 0);
     for (const char *option : {"--addresses FILE", "--text FILE", "--subject TEXT", "--attach FILE", "--form 0-3",
                                "--title", "--english", "--priority 0-4", "--receipt", "--first N", "--last N",
-                               "--pause SECONDS", "--mailer smtp|system", "--config INI", "--dry-run DIR", "130"})
+                               "--pause SECONDS", "--mailer smtp|system", "--config INI", "--dry-run DIR", "--check", "130"})
         EXPECT_TRUE(o.out.contains(QString::fromLatin1(option))) << option;
 }
 

@@ -45,6 +45,24 @@ TEST_F(SmtpFailureTest, MultiLineRepliesAreReadWhole)
     EXPECT_EQ(server.commands().last(), "QUIT");
 }
 
+// A multi-line "250" reply of `lines` lines, each `length` bytes long before its line end.
+QByteArray longReply(int lines, int length)
+{
+    QByteArrayList parts;
+    for (int i = 0; i < lines; ++i)
+        parts.append((i + 1 < lines ? "250-" : "250 ") + QByteArray(length - 4, 'x'));
+    return parts.join("\r\n");
+}
+
+TEST_F(SmtpFailureTest, AReplyAtTheLimitIsReadWhole)
+{
+    ScriptedSmtpServer server;
+    server.script("RCPT", {longReply(SmtpClient::MaxReplyLines, 10)});
+    auto client = clientFor(server.port());
+    sendOnce(*client);
+    EXPECT_FALSE(server.dataLines().isEmpty());
+}
+
 TEST_F(SmtpFailureTest, RefusedEhloAndHeloFailTheConnect)
 {
     ScriptedSmtpServer server;
@@ -104,6 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
                     MailError::SmtpReply, "552 5.3.4 Message size exceeds fixed limit"},
         RefusalCase{"NoSmtpReply", ScriptedSmtpServer::Greeting, "HTTP/1.1 400 Bad Request", MailError::Protocol,
                     "HTTP/1.1 400"},
+        RefusalCase{"ReplyOfTooManyLines", "EHLO", longReply(SmtpClient::MaxReplyLines + 1, 10), MailError::Protocol,
+                    "beyond 1000 lines"},
+        RefusalCase{"ReplyOfTooManyBytes", "RCPT", longReply(20, 60000), MailError::Protocol, "1048576 bytes"},
         RefusalCase{"HangupAtGreeting", ScriptedSmtpServer::Greeting, ScriptedSmtpServer::Hangup, MailError::Socket,
                     "closed"},
         RefusalCase{"HangupMidData", ScriptedSmtpServer::DataLine, ScriptedSmtpServer::Hangup, MailError::Socket,
@@ -135,6 +156,19 @@ INSTANTIATE_TEST_SUITE_P(Steps, StallTest,
                                          StallCase{"Ehlo", "EHLO"}, StallCase{"Rcpt", "RCPT"},
                                          StallCase{"EndOfData", ScriptedSmtpServer::EndOfData}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SmtpFailureTest, AMailWithoutRecipientIsRefusedBeforeTheEnvelope)
+{
+    ScriptedSmtpServer server;
+    auto client = clientFor(server.port());
+    MailMessage message = simpleMessage();
+    message.setRecipients({});
+    const PostelloError error = errorOf([&] { sendOnce(*client, message); });
+    EXPECT_EQ(error.typeName(), MailError::Recipient);
+    for (const QByteArray &line : server.commands())
+        EXPECT_FALSE(line.startsWith("MAIL") || line.startsWith("DATA")) << line.toStdString();
+    EXPECT_TRUE(server.dataLines().isEmpty());
+}
 
 TEST_F(SmtpFailureTest, AddressesThatCouldInjectAreRefusedBeforeTheEnvelope)
 {

@@ -131,6 +131,102 @@ TEST_F(IniFileTest, ValuesKeepOuterSpacesAndCannotStartALine)
     EXPECT_TRUE(again.readString(Section, QStringLiteral("ServerName"), {}).startsWith(u"evil"));
 }
 
+// Files that lost settings: what follows a NUL byte or a lone CR must still be read, and
+// a write must leave a file that reads back to every entry plus the new one.
+struct DamagedFileCase
+{
+    const char *name;
+    QByteArray contents;
+    QList<std::pair<QString, QString>> entries; // "section/key" and its value, before and after
+};
+
+void PrintTo(const DamagedFileCase &c, std::ostream *out) { *out << c.name; }
+
+// The literal's bytes, NUL bytes included.
+template<std::size_t N> QByteArray bytes(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
+
+class DamagedFileTest : public IniFileTest, public testing::WithParamInterface<DamagedFileCase>
+{};
+
+TEST_P(DamagedFileTest, IsReadWholeAndWrittenSoThatItLoadsBack)
+{
+    const auto expectEntries = [](const IniFile &ini, const QList<std::pair<QString, QString>> &entries) {
+        for (const auto &[name, value] : entries) {
+            const QString section = name.section(u'/', 0, 0);
+            const QString key = name.section(u'/', 1);
+            EXPECT_EQ(ini.readString(section, key, QStringLiteral("<missing>")), value) << name.toStdString();
+        }
+    };
+    write(GetParam().contents);
+    IniFile ini(path());
+    expectEntries(ini, GetParam().entries);
+
+    ini.writeString(Section, QStringLiteral("Absender"), QStringLiteral("jane@example.org"));
+    const IniFile again(path());
+    expectEntries(again, GetParam().entries);
+    EXPECT_EQ(again.readString(Section, QStringLiteral("Absender"), {}), u"jane@example.org"_qs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedFileTest,
+    testing::Values(
+        DamagedFileCase{"NulInAComment", bytes("; c\0mment\n[Smtp0]\nServerName=s\n[Other]\nK=v\n"),
+                        {{"Smtp0/ServerName", "s"}, {"Other/K", "v"}}},
+        DamagedFileCase{"NulInAFileOfComments", bytes("; a\0b\n; c\n"), {}},
+        DamagedFileCase{"NulInAValue", bytes("[Smtp0]\nServerName=s\0t\n[Other]\nK=v\n"),
+                        {{"Smtp0/ServerName", "st"}, {"Other/K", "v"}}},
+        DamagedFileCase{"CrBeforeASection", "; a\r[Other]\nK=v\n", {{"Other/K", "v"}}},
+        DamagedFileCase{"CrInACommentBeforeTheEnd", "[Smtp0]\nServerName=s\n; a\r[Other]\nK=v\n",
+                        {{"Smtp0/ServerName", "s"}, {"Other/K", "v"}}},
+        DamagedFileCase{"CrOnlyLineEnds", "[Smtp0]\rServerName=s\r[Other]\rK=v\r",
+                        {{"Smtp0/ServerName", "s"}, {"Other/K", "v"}}},
+        DamagedFileCase{"CrAndBracketInAFileOfComments", "; a\r[", {}},
+        DamagedFileCase{"ValueThatStaysQuotedAfterReading", "[Other]\nK=\"\"v\"\"\n", {{"Other/K", "\"v\""}}},
+        DamagedFileCase{"SecondMarkBeforeAnUnclosedSectionLine",
+                        "\xEF\xBB\xBF\xEF\xBB\xBF[Sm\nK=v\n[Smtp0]\nServerName=s\n",
+                        {{"/K", "v"}, {"Smtp0/ServerName", "s"}}},
+        DamagedFileCase{"UnclosedSectionLine", "[Smtp0]\nServerName=s\n [Other\nK=v\n[Other]\nK=w\n",
+                        {{"Smtp0/ServerName", "s"}, {"Smtp0/K", "v"}, {"Other/K", "w"}}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(IniFileTest, ValuesThatLookQuotedOrHoldANulReadBackAsWritten)
+{
+    const QStringList values = {"\"quoted\"", "\"\"", "\" both \"", "\"", "a\"b\"", u"\uFEFFmark"_qs, " \"x\" "};
+    IniFile ini(path());
+    for (const QString &value : values) {
+        ini.writeString(Section, QStringLiteral("ServerUser"), value);
+        EXPECT_EQ(ini.readString(Section, QStringLiteral("ServerUser"), {}), value) << value.toStdString();
+        EXPECT_EQ(IniFile(path()).readString(Section, QStringLiteral("ServerUser"), {}), value) << value.toStdString();
+    }
+    ini.writeString(Section, QStringLiteral("ServerName"), QStringLiteral("smtp\0.example.org"));
+    const IniFile again(path());
+    EXPECT_EQ(again.readString(Section, QStringLiteral("ServerName"), {}), u"smtp .example.org"_qs);
+    EXPECT_EQ(again.readString(Section, QStringLiteral("ServerUser"), {}), values.last());
+}
+
+TEST_F(IniFileTest, SeveralKeysGoIntoTheFileTogetherOrNotAtAll)
+{
+    const QByteArray before = "[Smtp0]\nServerName=old.example.org\nServerPassword=old\n";
+    write(before);
+    IniFile ini(path());
+    const QList<std::pair<QString, QString>> values = {{"ServerName", "new.example.org"},
+                                                       {"ServerPassword", QString(4096, u'p')}};
+    {
+        const FileSizeLimit limit(1024);
+        EXPECT_THROW(ini.writeStrings(Section, values), PostelloError);
+    }
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(ini.readString(Section, QStringLiteral("ServerName"), {}), u"old.example.org"_qs);
+
+    ini.writeStrings(Section, values);
+    const IniFile again(path());
+    EXPECT_EQ(again.readString(Section, QStringLiteral("ServerName"), {}), u"new.example.org"_qs);
+    EXPECT_EQ(again.readString(Section, QStringLiteral("ServerPassword"), {}), QString(4096, u'p'));
+}
+
 struct IntegerCase
 {
     const char *name;

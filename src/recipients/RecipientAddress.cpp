@@ -1,0 +1,92 @@
+#include "recipients/RecipientAddress.h"
+
+#include "platform/mail/MailErrors.h"
+#include "platform/system/Error.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// The longest address a path in SMTP can carry (RFC 5321).
+constexpr qsizetype MaxAddressLength = 254;
+
+bool isBlank(QChar c)
+{
+    return c.isSpace() || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// A character that never stands in a plain address: blanks, controls and the specials that
+// would make it a display name, a route, a group or a list.
+bool isForbidden(QChar c)
+{
+    static const QString specials = QStringLiteral("<>()[],;:\"\\");
+    return isBlank(c) || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
+           || specials.contains(c);
+}
+
+bool isPlainAddress(QStringView text)
+{
+    if (text.size() > MaxAddressLength)
+        return false;
+    for (const QChar c : text) {
+        if (isForbidden(c))
+            return false;
+    }
+    const qsizetype at = text.indexOf(u'@');
+    if (at <= 0 || at == text.size() - 1 || text.indexOf(u'@', at + 1) >= 0)
+        return false;
+    const QStringView domain = text.mid(at + 1);
+    return !domain.startsWith(u'.') && !domain.endsWith(u'.') && !domain.contains(QStringLiteral(".."));
+}
+
+// The text as it may be shown on one line: control characters become "?".
+QString shown(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        if (c.category() == QChar::Other_Control)
+            c = u'?';
+    }
+    return out;
+}
+
+} // namespace
+
+AddressKind ClassifyAddress(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return AddressKind::Empty;
+    if (isPlainAddress(trimmed))
+        return AddressKind::Single;
+    static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
+    int addresses = 0;
+    for (const QString &part : trimmed.split(separators, Qt::SkipEmptyParts))
+        addresses += part.contains(u'@') ? 1 : 0;
+    return addresses > 1 ? AddressKind::Several : AddressKind::Invalid;
+}
+
+QString RecipientAddressProblem(const QString &field, int row)
+{
+    switch (ClassifyAddress(field)) {
+    case AddressKind::Single:
+        return {};
+    case AddressKind::Empty:
+        return QStringLiteral("Row %1 has no e-mail address; nothing can be sent to it.").arg(row);
+    case AddressKind::Several:
+        return QStringLiteral("The e-mail field of row %1 holds several addresses (\"%2\"); one row is one "
+                              "recipient.")
+            .arg(row)
+            .arg(shown(field));
+    case AddressKind::Invalid:
+        break;
+    }
+    return QStringLiteral("The e-mail field of row %1 holds no valid mail address (\"%2\").").arg(row).arg(shown(field));
+}
+
+void CheckRecipientAddress(const QString &field, int row)
+{
+    const QString problem = RecipientAddressProblem(field, row);
+    if (!problem.isEmpty())
+        throw PostelloError(MailError::Recipient, problem, field);
+}

@@ -1,0 +1,26 @@
+#include "sending/SendChecks.h"
+
+#include "recipients/RecipientAddress.h"
+#include "recipients/RecipientRow.h"
+#include "sending/MailDiagnostic.h"
+#include "window/Texts.h"
+#include "window/WindowOps.h"
+
+bool CheckSenderAddress(WindowOps &ui, const QString &sender, Language language)
+{
+    const AddressKind kind = ClassifyAddress(sender);
+    if (kind == AddressKind::Single)
+        return true;
+    // The placeholders of the settings block ("Ihre E-Mail-Adresse", "Your mail address")
+    // are no address either, so a sender never set up ends here too.
+    const Texts &texts = textsFor(language);
+    const QString text = kind == AddressKind::Empty ? QString::fromUtf8(texts.noSender)
+                                                    : QString::fromUtf8(texts.senderNotOneAddress).arg(sender);
+    ui.messageBox(text + QString::fromUtf8(texts.fixSender));
+    return false;
+}
+
+void CheckRecipientRow(const Recipient &recipient)
+{
+    WithMailDiagnostic([&] { CheckRecipientAddress(recipient.email, recipient.row); });
+}

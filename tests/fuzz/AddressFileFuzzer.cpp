@@ -1,0 +1,42 @@
+// The address import on arbitrary file contents: it must never crash, never raise for a
+// readable file, and put only rows with a first name into the grid.
+#include "FuzzFiles.h"
+
+#include "app/ProgramState.h"
+#include "platform/system/Error.h"
+#include "recipients/AddressImport.h"
+#include "recipients/RecipientTypes.h"
+#include "window/HeadlessWindow.h"
+
+namespace {
+void prepareFolder()
+{
+    const QByteArray names = "Hans;m\nPeter;m\nAnna;w\nMaria;w\nSabine;w\nAndrea;g\nJ\xC3\xBCrgen;m\n";
+    writeFuzzFile(QStringLiteral("Vornamen.csv"), reinterpret_cast<const uint8_t *>(names.constData()),
+                  size_t(names.size()));
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const bool prepared = (prepareFolder(), true);
+    (void)prepared;
+    const QString list = writeFuzzFile(QStringLiteral("Adressen.csv"), data, size);
+
+    HeadlessWindow ui;
+    ProgramState st;
+    ui.queueDialogAnswer(Dialog::OpenDialog1, list);
+    try {
+        Importieren(ui, st, st.language(), fuzzFolder().filePath(QStringLiteral("Vornamen.csv")));
+    } catch (const PostelloError &error) {
+        std::fprintf(stderr, "raised for a readable file: %s\n", qPrintable(error.message()));
+        std::abort();
+    }
+    FUZZ_EXPECT(st.RecipientCount >= 0 && st.RecipientCount <= MaxRecipients);
+    FUZZ_EXPECT(st.RecipientCount < ui.rowCount());
+    for (int row = 1; row <= st.RecipientCount; ++row) {
+        FUZZ_EXPECT(!ui.cell(RecipientColumn::FirstName, row).isEmpty());
+        FUZZ_EXPECT(ui.cell(RecipientColumn::Number, row) == QString::number(row));
+    }
+    return 0;
+}

@@ -1,0 +1,64 @@
+#include "platform/mail/MailErrors.h"
+#include "platform/system/Error.h"
+#include "recipients/RecipientAddress.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct AddressCase
+{
+    const char *name;
+    const char16_t *text;
+    AddressKind kind;
+};
+
+void PrintTo(const AddressCase &c, std::ostream *out) { *out << c.name; }
+
+class ClassifyAddressTest : public testing::TestWithParam<AddressCase>
+{};
+
+TEST_P(ClassifyAddressTest, TellsOneAddressFromNoneAndSeveral)
+{
+    EXPECT_EQ(ClassifyAddress(QString::fromUtf16(GetParam().text)), GetParam().kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ClassifyAddressTest,
+    testing::Values(AddressCase{"Plain", u"hans.meier@example.de", AddressKind::Single},
+                    AddressCase{"BlanksAround", u"  j.mueller@example.de ", AddressKind::Single},
+                    AddressCase{"Umlauts", u"jürgen@müller.de", AddressKind::Single},
+                    AddressCase{"Localhost", u"postmaster@localhost", AddressKind::Single},
+                    AddressCase{"Empty", u"", AddressKind::Empty},
+                    AddressCase{"Blanks", u"  \t ", AddressKind::Empty},
+                    AddressCase{"CommaList", u"hans@example.de, other@example.com", AddressKind::Several},
+                    AddressCase{"SemicolonList", u"hans@example.de;other@example.com", AddressKind::Several},
+                    AddressCase{"BlankList", u"hans@example.de other@example.com", AddressKind::Several},
+                    AddressCase{"NoAt", u"Hans Meier", AddressKind::Invalid},
+                    AddressCase{"TwoAts", u"hans@meier@example.de", AddressKind::Invalid},
+                    AddressCase{"NoLocalPart", u"@example.de", AddressKind::Invalid},
+                    AddressCase{"NoDomain", u"hans@", AddressKind::Invalid},
+                    AddressCase{"EmptyLabel", u"hans@example..de", AddressKind::Invalid},
+                    AddressCase{"DisplayName", u"Hans Meier <hans@example.de>", AddressKind::Invalid},
+                    AddressCase{"LineBreak", u"hans@example.de\r\nRCPT TO:<x@example.org>", AddressKind::Several},
+                    AddressCase{"ControlCharacter", u"hans\u0001@example.de", AddressKind::Invalid},
+                    AddressCase{"Placeholder", u"Ihre E-Mail-Adresse", AddressKind::Invalid}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(RecipientAddressTest, AFieldThatIsNoSingleAddressFailsNamingRowAndField)
+{
+    EXPECT_TRUE(RecipientAddressProblem(QStringLiteral("anna@example.org"), 2).isEmpty());
+    EXPECT_NO_THROW(CheckRecipientAddress(QStringLiteral("anna@example.org"), 2));
+    try {
+        CheckRecipientAddress(QStringLiteral("hans@example.de, other@example.com"), 4);
+        FAIL() << "no error raised";
+    } catch (const PostelloError &error) {
+        EXPECT_EQ(error.typeName(), MailError::Recipient);
+        EXPECT_TRUE(error.message().contains(QStringLiteral("e-mail field of row 4"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("several addresses"))) << error.message().toStdString();
+        EXPECT_EQ(error.detail(), QStringLiteral("hans@example.de, other@example.com"));
+    }
+    EXPECT_EQ(RecipientAddressProblem(QString(), 7), QStringLiteral("Row 7 has no e-mail address; nothing can be sent to it."));
+}
+
+} // namespace
