@@ -59,6 +59,7 @@ protected:
     void SetUp() override
     {
         m_paths.executableDir = withTrailingSlash(m_dir.path());
+        m_paths.dataDir = m_paths.executableDir;
         m_paths.configFile = iniPath();
         m_paths.keyFile = m_dir.filePath(QStringLiteral("home/Postello/password.key"));
         ui().setEventSink(m_events.get());

@@ -29,8 +29,7 @@ bool readableFile(const QString &path)
 
 namespace {
 
-// The program's paths, with the settings file of --config in place of the one beside the
-// executable.
+// The program's paths, with the settings file of --config in place of its own.
 ProgramPaths commandPaths(const SendOptions &options)
 {
     ProgramPaths paths = standardProgramPaths();
