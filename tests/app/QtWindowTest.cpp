@@ -114,7 +114,19 @@ TEST(QtWindowAsBuilt, EveryControlSitsWhereTheDesignPutsItWithItsFontTextAndStat
         if (d.kind == ControlKind::Window) {
             EXPECT_EQ(w->size(), QSize(d.width, d.height));
             EXPECT_EQ(w->minimumSize(), w->maximumSize()) << "fixed size";
-            EXPECT_TRUE(w->windowFlags().testFlag(Qt::Tool));
+            // Title and close button only; the main window is the application's window
+            // (on Windows a tool window with a task-bar entry), the others its tool windows.
+            EXPECT_TRUE(w->windowFlags().testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
+            EXPECT_FALSE(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+            if (d.control == Control::MainForm) {
+#ifndef Q_OS_WIN
+                EXPECT_EQ(w->windowType(), Qt::Window);
+#endif
+                EXPECT_EQ(w->parentWidget(), nullptr);
+            } else {
+                EXPECT_EQ(w->windowType(), Qt::Tool);
+                EXPECT_EQ(w->parentWidget(), ui.widget(Control::MainForm));
+            }
             continue;
         }
         EXPECT_EQ(w->parentWidget(), ui.widget(d.parent));
