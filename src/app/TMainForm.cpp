@@ -68,6 +68,13 @@ void TMainForm::GoGerman() { guarded([&] { ::GoGerman(m_ui, m_st); }); }
 void TMainForm::ConfigureIt() { guarded([&] { ::ConfigureIt(m_ui, m_st); }); }
 void TMainForm::SaveConfig() { guarded([&] { ::SaveConfig(m_ui, m_st, m_paths); }); }
 void TMainForm::SetzeSSL() { guarded([&] { ::SetzeSSL(m_ui, m_st); }); }
+void TMainForm::Schliessen()
+{
+    guarded([&] {
+        if (m_st.SendRunActive)
+            ::Anhalten(m_ui, m_st);
+    });
+}
 
 void TMainForm::MausLos(MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
@@ -105,6 +112,7 @@ void TMainForm::controlEvent(Control control, UserEvent event)
     case C::ConfigBut: if (event == E::Click) ConfigureIt(); break;
     case C::SConfigBut: if (event == E::Click) SaveConfig(); break;
     case C::SSLTYP: if (event == E::ItemChosen) SetzeSSL(); break;
+    case C::MainForm: if (event == E::Close) Schliessen(); break;
     default: break;
     }
 }

@@ -38,6 +38,9 @@ public:
     void ConfigureIt();       // ConfigBut click
     void SaveConfig();        // SConfigBut click
     void SetzeSSL();          // SSLTYP item chosen
+    // MainForm closed by the user: the program ends once the running handler returns; a
+    // send run under way stops as with Stop, after the mail under way.
+    void Schliessen();
     void MausLos(MouseButton button, Qt::KeyboardModifiers shift, int x, int y); // Adressen mouse up
     // The heading column and the data row under a point of the grid (0: none); MausLos uses them.
     [[nodiscard]] int GibSpalte(int x, int y) const;

@@ -259,7 +259,9 @@ TEST_F(StartedProgram, ClosingTheMainWindowDuringAHandlerEndsTheProgramWhenTheHa
     RecordingSink sink;
     bool closedWhileRunning = false;
     bool handlerFinished = false;
-    sink.onEvent = [&](Control, UserEvent) {
+    sink.onEvent = [&](Control control, UserEvent) {
+        if (control != Control::ImportBut)
+            return;
         // A long handler that pumps events, like a send run; the user closes the window.
         QTimer::singleShot(0, ui().widget(Control::MainForm), &QWidget::close);
         for (int pass = 0; pass < 500 && !closedWhileRunning; ++pass) {
@@ -280,6 +282,10 @@ TEST_F(StartedProgram, ClosingTheMainWindowDuringAHandlerEndsTheProgramWhenTheHa
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(closedWhileRunning);
     EXPECT_TRUE(handlerFinished);
+    // The running handler heard of the close while it ran (a send run stops on it).
+    const std::vector<std::pair<Control, UserEvent>> expected = {{Control::ImportBut, UserEvent::Click},
+                                                                 {Control::MainForm, UserEvent::Close}};
+    EXPECT_EQ(sink.events, expected);
     ui().setEventSink(&m_program->form());
 }
 

@@ -387,7 +387,9 @@ void QtWindow::quitWhenIdle()
 bool QtWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_mainForm.get() && event->type() == QEvent::Close) {
-        // Nothing is asked and nothing is saved; a running handler finishes first.
+        // Nothing is asked and nothing is saved; the main form hears of it (a send run stops
+        // after the mail under way), and a running handler finishes first.
+        raise(Control::MainForm, UserEvent::Close);
         m_quitRequested = true;
         quitWhenIdle();
     }
