@@ -12,6 +12,24 @@
 
 #include <exception>
 
+namespace {
+
+// Told once at start-up when the stored password could not be read.
+QString unreadablePasswordNotice(Language language)
+{
+    return language == Language::English
+               ? QStringLiteral("The stored password could not be read: the settings come from another computer or "
+                                "user, or its key is lost. Please type the password again after \"Configuration\" "
+                                "and keep it with \"Save configuration\"; until then the old value stays in the "
+                                "settings file.")
+               : QStringLiteral("Das gespeicherte Passwort konnte nicht gelesen werden: Die Einstellungen stammen "
+                                "von einem anderen Rechner oder Benutzer, oder sein Schlüssel fehlt. Bitte das "
+                                "Passwort nach „Konfiguration“ neu eingeben und mit „Konfiguration sichern“ "
+                                "speichern; bis dahin bleibt der alte Wert in der Einstellungsdatei.");
+}
+
+} // namespace
+
 TMainForm::TMainForm(WindowOps &ui, ProgramState &st, ProgramPaths paths, MailTransports transports)
     : m_ui(ui), m_st(st), m_paths(std::move(paths)), m_transports(transports)
 {
@@ -50,6 +68,14 @@ void TMainForm::Erzeugung()
         };
         for (int col = 0; col < RecipientColumn::Count; ++col)
             m_ui.setCell(col, 0, headings[col]);
+    });
+}
+
+void TMainForm::Gestartet()
+{
+    guarded([&] {
+        if (!m_st.unreadablePassword.isEmpty())
+            m_ui.messageBox(unreadablePasswordNotice(m_st.language()));
     });
 }
 

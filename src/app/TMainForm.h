@@ -24,6 +24,10 @@ public:
     // Runs while the main window is created, before it is shown: German, configuration
     // loaded and shown, the grid's column colours, alignment and German headings.
     void Erzeugung();
+    // Runs once the main window is shown (or the command line has chosen its language):
+    // tells, in the interface's language, what the start found that the user must mend,
+    // namely a stored password that could not be read.
+    void Gestartet();
 
     // The event table.
     void Importieren();       // ImportBut click

@@ -60,8 +60,12 @@ void LoadConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths)
     cfg.ServerName = ini.readString(s, Key::ServerName, QStringLiteral("z.B. ") + ExampleSmtpHost);
     cfg.ServerPort = portOf(ini.readString(s, Key::ServerPort, QStringLiteral("25")));
     cfg.ServerUser = ini.readString(s, Key::ServerUser, QStringLiteral("Ihr Login-Name"));
-    // A plain value from an older file is used as it is; the next save protects it.
-    cfg.ServerPassword = UnprotectPassword(ini.readString(s, Key::ServerPassword, PasswordPlaceholder), paths.keyFile).value_or(QString());
+    // A plain value from an older file is used as it is; the next save protects it. One
+    // that cannot be turned back shows as empty and is kept for the file.
+    const QString storedPassword = ini.readString(s, Key::ServerPassword, PasswordPlaceholder);
+    const std::optional<QString> password = UnprotectPassword(storedPassword, paths.keyFile);
+    cfg.ServerPassword = password.value_or(QString());
+    st.unreadablePassword = password ? QString() : storedPassword;
     cfg.SMTPAuthenticationType = ini.readInteger(s, Key::SMTPAuthenticationType, 0);
     cfg.Absender = ini.readString(s, Key::Absender, QStringLiteral("Ihre E-Mail-Adresse"));
     cfg.ReplyTo = ini.readString(s, Key::ReplyTo, QStringLiteral("Ihre E-Mail-Adresse"));
@@ -128,9 +132,14 @@ void SaveConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths)
     ini.writeString(s, Key::ServerUser, user);
     cfg.ServerUser = user;
 
+    // A stored password that could not be read stays in the file until a new one is typed.
     const QString password = ui.text(Control::edtPassword);
-    ini.writeString(s, Key::ServerPassword, ProtectPassword(password, paths.keyFile));
+    const bool keepUnreadable = !st.unreadablePassword.isEmpty() && password.isEmpty();
+    ini.writeString(s, Key::ServerPassword,
+                    keepUnreadable ? st.unreadablePassword : ProtectPassword(password, paths.keyFile));
     cfg.ServerPassword = password;
+    if (!keepUnreadable)
+        st.unreadablePassword.clear();
 
     const QString sender = ui.text(Control::SenderAdr);
     ini.writeString(s, Key::Absender, sender);

@@ -1,6 +1,7 @@
 // The main form's creation handler and event table, through the headless window.
 #include "app/ProgramState.h"
 #include "app/TMainForm.h"
+#include "config/PasswordProtection.h"
 #include "sending/SendRun.h"
 #include "sending/SmtpDispatch.h"
 #include "window/HeadlessWindow.h"
@@ -8,6 +9,7 @@
 #include "support/ProgramHarness.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -73,6 +75,54 @@ TEST_F(MainForm, AnErrorEscapingAHandlerGoesToTheErrorBoxAndTheProgramGoesOn)
 
     ASSERT_TRUE(ui.click(Control::ImageBrit));
     EXPECT_TRUE(st.LanguageIsEnglish);
+}
+
+// A stored password that cannot be read is told once, when the start is over, in the
+// language the interface then has; a readable one is not.
+TEST(MainFormStart, AnUnreadablePasswordIsToldOnceInTheInterfaceLanguage)
+{
+    struct Case
+    {
+        const char *name;
+        bool readable;
+        bool english;
+        const char *notice; // the message's beginning; null: no message
+    };
+    const Case cases[] = {
+        {"German", false, false, "Das gespeicherte Passwort konnte nicht gelesen werden"},
+        {"English, as postello-send --english", false, true, "The stored password could not be read"},
+        {"readable", true, false, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const ProgramPaths paths = pathsIn(dir.path());
+        const QString stored = c.readable ? ProtectPassword(QStringLiteral("geheim"), paths.keyFile)
+                                          : ProtectPassword(QStringLiteral("geheim"), dir.filePath(QStringLiteral("lost.key")));
+        QFile ini(paths.configFile);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Smtp0]\nServerPassword=" + stored.toUtf8() + "\n");
+        ini.close();
+
+        HeadlessWindow ui;
+        ProgramState st;
+        ProgramTransports transports{st, paths};
+        TMainForm form{ui, st, paths, transports.transports()};
+        ui.setEventSink(&form);
+        form.Erzeugung();
+        EXPECT_TRUE(ui.messages().isEmpty()) << "nothing before the window is shown";
+        if (c.english)
+            ASSERT_TRUE(ui.click(Control::ImageBrit));
+        form.Gestartet();
+
+        if (c.notice) {
+            ASSERT_EQ(ui.messages().size(), 1);
+            EXPECT_TRUE(ui.messages().first().startsWith(QString::fromUtf8(c.notice))) << ui.messages().first().toStdString();
+        } else {
+            EXPECT_TRUE(ui.messages().isEmpty());
+        }
+        EXPECT_TRUE(ui.errors().isEmpty());
+    }
 }
 
 // The user closes the main window while a run is under way: the mail under way (here still

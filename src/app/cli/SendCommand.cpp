@@ -132,6 +132,7 @@ void SendCommand::startWindow()
         // password; the sender address and name of the settings file must stay.
         ShowConfig(m_ui, m_st);
     }
+    m_form.Gestartet();
 }
 
 bool SendCommand::importAddresses()

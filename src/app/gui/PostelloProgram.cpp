@@ -1,6 +1,7 @@
 #include "app/gui/PostelloProgram.h"
 
 #include <QApplication>
+#include <QTimer>
 
 PostelloProgram::PostelloProgram(QApplication &app, const QString &styleName, ProgramPaths paths)
     : m_transports(m_state, paths)
@@ -26,4 +27,6 @@ PostelloProgram::~PostelloProgram()
 void PostelloProgram::show()
 {
     m_window->showMainWindow();
+    // Told over the shown window, from the event loop.
+    QTimer::singleShot(0, m_window.get(), [this] { m_form->Gestartet(); });
 }
