@@ -85,9 +85,9 @@ QString objectNameOf(Control c)
     return controlName(c).replace(QLatin1Char('.'), QLatin1Char('_'));
 }
 
-// The file-name completion list of a dialog closed by Enter can stay open after it (Qt
-// forwards the key to the name field, which accepts the dialog, and nobody hides the list):
-// on screen, and grabbing the mouse, so that the next click anywhere only closes it.
+// The file-name completion list of a dialog closed by Enter in its name field stays open
+// after the dialog: on screen, and grabbing the mouse, so that the next click anywhere in
+// the main window only closes the list.
 void closeLeftoverPopups(const QFileDialog &dialog)
 {
     for (const QCompleter *completer : dialog.findChildren<QCompleter *>()) {
