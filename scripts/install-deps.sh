@@ -12,6 +12,7 @@ packages=(
   fonts-liberation
   python3-aiosmtpd msmtp-mta
   xvfb xauth imagemagick hyperfine
+  openbox xdotool x11-utils desktop-file-utils dpkg-dev file
   "$@"
 )
 

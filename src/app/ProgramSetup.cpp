@@ -5,13 +5,54 @@
 #include "config/PasswordProtection.h"
 #include "platform/system/ExecutableDir.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The installed share folder as seen from the installed executable's folder
+// ("../share/postello/" for /usr/bin and /usr/share/postello); the build says where it
+// installs both.
+QString installedDataDir(const QString &executableDir)
+{
+    return withTrailingSlash(QDir::cleanPath(executableDir + QStringLiteral(POSTELLO_DATA_FROM_BIN)));
+}
+
+} // namespace
+
 ProgramPaths standardProgramPaths()
 {
+    return programPathsFor(ExecutableDir(), DefaultPasswordKeyFile());
+}
+
+ProgramPaths programPathsFor(const QString &executableDir, const QString &keyFile)
+{
     ProgramPaths paths;
-    paths.executableDir = ExecutableDir();
-    paths.configFile = paths.executableDir + ConfigFileName;
-    paths.keyFile = DefaultPasswordKeyFile();
+    paths.executableDir = withTrailingSlash(executableDir);
+    paths.keyFile = keyFile;
+
+    const QString shareDir = installedDataDir(paths.executableDir);
+    const QString firstNames = QStringLiteral("Vornamen.csv");
+    const bool installed = QFileInfo::exists(shareDir + firstNames)
+                           && (!QFileInfo(paths.executableDir).isWritable()
+                               || !QFileInfo::exists(paths.executableDir + firstNames));
+    paths.dataDir = installed ? shareDir : paths.executableDir;
+    // Without a configuration folder an installed copy can only read its settings beside
+    // the executable, as before.
+    paths.configFile = installed && !keyFile.isEmpty()
+                           ? withTrailingSlash(QFileInfo(keyFile).absolutePath()) + ConfigFileName
+                           : paths.executableDir + ConfigFileName;
     return paths;
+}
+
+bool makeConfigFolder(const ProgramPaths &paths)
+{
+    const QFileInfo config(paths.configFile);
+    const QString folder = config.absolutePath();
+    if (QFileInfo(folder).isDir())
+        return true;
+    return QDir().mkpath(QFileInfo(folder).absolutePath())
+           && QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 ProgramTransports::ProgramTransports(const ProgramState &st, const ProgramPaths &paths)

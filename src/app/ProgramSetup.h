@@ -9,9 +9,22 @@
 
 struct ProgramState;
 
-// The paths of the running program: Vornamen.csv and Postello.ini beside the executable,
-// the password key in the user's configuration folder, sendmail in its usual places.
+// The paths of the running program (programPathsFor its executable's folder and the user's
+// password key); sendmail in its usual places.
 [[nodiscard]] ProgramPaths standardProgramPaths();
+
+// Where a program in `executableDir` finds Vornamen.csv and keeps Postello.ini. A copy that
+// its user may write, with Vornamen.csv beside it, keeps both beside the executable, as the
+// program always did; so does any copy without an installed share folder. An installed copy
+// (<prefix>/bin beside a <prefix>/share/postello that holds Vornamen.csv, the executable's
+// folder not writable or without a Vornamen.csv of its own) reads Vornamen.csv from the share
+// folder and keeps Postello.ini beside `keyFile`, in the user's configuration folder
+// (~/.config/Postello/). Decides on what lies on disk; changes nothing.
+[[nodiscard]] ProgramPaths programPathsFor(const QString &executableDir, const QString &keyFile);
+
+// Makes the folder of the settings file when it is missing (owner-only, like the key's), so
+// that the first save of an installed copy finds it. False when it cannot be made.
+bool makeConfigFolder(const ProgramPaths &paths);
 
 // The program's own transports: its SMTP client over the state's saved settings and the
 // system's mail program. A dry run puts its writer in place of the SMTP client.

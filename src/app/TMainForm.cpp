@@ -13,6 +13,24 @@
 
 #include <exception>
 
+namespace {
+
+// Told once at start-up when the stored password could not be read.
+QString unreadablePasswordNotice(Language language)
+{
+    return language == Language::English
+               ? QStringLiteral("The stored password could not be read: the settings come from another computer or "
+                                "user, or its key is lost. Please type the password again after \"Configuration\" "
+                                "and keep it with \"Save configuration\"; until then the old value stays in the "
+                                "settings file.")
+               : QStringLiteral("Das gespeicherte Passwort konnte nicht gelesen werden: Die Einstellungen stammen "
+                                "von einem anderen Rechner oder Benutzer, oder sein Schlüssel fehlt. Bitte das "
+                                "Passwort nach „Konfiguration“ neu eingeben und mit „Konfiguration sichern“ "
+                                "speichern; bis dahin bleibt der alte Wert in der Einstellungsdatei.");
+}
+
+} // namespace
+
 TMainForm::TMainForm(WindowOps &ui, ProgramState &st, ProgramPaths paths, MailTransports transports)
     : m_ui(ui), m_st(st), m_paths(std::move(paths)), m_transports(transports)
 {
@@ -50,6 +68,14 @@ void TMainForm::Erzeugung()
     });
 }
 
+void TMainForm::Gestartet()
+{
+    guarded([&] {
+        if (!m_st.unreadablePassword.isEmpty())
+            m_ui.messageBox(unreadablePasswordNotice(m_st.language()));
+    });
+}
+
 void TMainForm::Importieren() { guarded([&] { ::Importieren(m_ui, m_st, m_st.language(), m_paths.firstNamesFile()); }); }
 void TMainForm::SendAll()
 {
@@ -65,6 +91,13 @@ void TMainForm::GoGerman() { guarded([&] { ::GoGerman(m_ui, m_st); }); }
 void TMainForm::ConfigureIt() { guarded([&] { ::ConfigureIt(m_ui, m_st); }); }
 void TMainForm::SaveConfig() { guarded([&] { ::SaveConfig(m_ui, m_st, m_paths); }); }
 void TMainForm::SetzeSSL() { guarded([&] { ::SetzeSSL(m_ui, m_st); }); }
+void TMainForm::Schliessen()
+{
+    guarded([&] {
+        if (m_st.SendRunActive)
+            ::Anhalten(m_ui, m_st);
+    });
+}
 
 void TMainForm::MausLos(MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
@@ -102,6 +135,7 @@ void TMainForm::controlEvent(Control control, UserEvent event)
     case C::ConfigBut: if (event == E::Click) ConfigureIt(); break;
     case C::SConfigBut: if (event == E::Click) SaveConfig(); break;
     case C::SSLTYP: if (event == E::ItemChosen) SetzeSSL(); break;
+    case C::MainForm: if (event == E::Close) Schliessen(); break;
     default: break;
     }
 }

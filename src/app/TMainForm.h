@@ -24,6 +24,10 @@ public:
     // Runs while the main window is created, before it is shown: German, configuration
     // loaded and shown, the grid's column colours, alignment and German headings.
     void Erzeugung();
+    // Runs once the main window is shown (or the command line has chosen its language):
+    // tells, in the interface's language, what the start found that the user must mend,
+    // namely a stored password that could not be read.
+    void Gestartet();
 
     // The event table.
     void Importieren();       // ImportBut click
@@ -38,6 +42,9 @@ public:
     void ConfigureIt();       // ConfigBut click
     void SaveConfig();        // SConfigBut click
     void SetzeSSL();          // SSLTYP item chosen
+    // MainForm closed by the user: the program ends once the running handler returns; a
+    // send run under way stops as with Stop, after the mail under way.
+    void Schliessen();
     void MausLos(MouseButton button, Qt::KeyboardModifiers shift, int x, int y); // Adressen mouse up
     // The heading column and the data row under a point of the grid (0: none); MausLos uses them.
     [[nodiscard]] int GibSpalte(int x, int y) const;

@@ -7,4 +7,8 @@ struct ConfigState
 {
     SmtpSettings smtpSettings;     // load at creation, save
     bool PasswordIsSet = false;    // the loaded password is not the placeholder
+    // The file's protected password when it could not be turned back (another machine or
+    // user, a lost key): the window tells the user, and saves write it back unchanged until
+    // a new password is typed. Empty when the password was read.
+    QString unreadablePassword;
 };

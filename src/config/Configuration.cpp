@@ -60,8 +60,12 @@ void LoadConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths)
     cfg.ServerName = ini.readString(s, Key::ServerName, QStringLiteral("z.B. ") + ExampleSmtpHost);
     cfg.ServerPort = portOf(ini.readString(s, Key::ServerPort, QStringLiteral("25")));
     cfg.ServerUser = ini.readString(s, Key::ServerUser, QStringLiteral("Ihr Login-Name"));
-    // A plain value from an older file is used as it is; the next save protects it.
-    cfg.ServerPassword = UnprotectPassword(ini.readString(s, Key::ServerPassword, PasswordPlaceholder), paths.keyFile).value_or(QString());
+    // A plain value from an older file is used as it is; the next save protects it. One
+    // that cannot be turned back shows as empty and is kept for the file.
+    const QString storedPassword = ini.readString(s, Key::ServerPassword, PasswordPlaceholder);
+    const std::optional<QString> password = UnprotectPassword(storedPassword, paths.keyFile);
+    cfg.ServerPassword = password.value_or(QString());
+    st.unreadablePassword = password ? QString() : storedPassword;
     cfg.SMTPAuthenticationType = ini.readInteger(s, Key::SMTPAuthenticationType, 0);
     cfg.Absender = ini.readString(s, Key::Absender, QStringLiteral("Ihre E-Mail-Adresse"));
     cfg.ReplyTo = ini.readString(s, Key::ReplyTo, QStringLiteral("Ihre E-Mail-Adresse"));
@@ -116,7 +120,9 @@ void SaveConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths)
     const QString serverName = ui.text(Control::SMTPServer);
     const QString port = ui.text(Control::SMTPPort);
     const QString user = ui.text(Control::edtAccount);
+    // A stored password that could not be read stays in the file until a new one is typed.
     const QString password = ui.text(Control::edtPassword);
+    const bool keepUnreadable = !st.unreadablePassword.isEmpty() && password.isEmpty();
     const QString sender = ui.text(Control::SenderAdr);
     const QString name = ui.text(Control::SenderName);
     const QString replyTo = ui.text(Control::ReplyName);
@@ -129,7 +135,8 @@ void SaveConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths)
     ini.writeStrings(ConfigSection, {{Key::ServerName, serverName},
                                      {Key::ServerPort, port},
                                      {Key::ServerUser, user},
-                                     {Key::ServerPassword, ProtectPassword(password, paths.keyFile)},
+                                     {Key::ServerPassword, keepUnreadable ? st.unreadablePassword
+                                                                          : ProtectPassword(password, paths.keyFile)},
                                      {Key::Absender, sender},
                                      {Key::MeinName, name},
                                      {Key::ReplyTo, replyTo},
@@ -143,6 +150,8 @@ void SaveConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths)
     cfg.MeinName = name;
     cfg.ReplyTo = replyTo;
     cfg.SMTPAuthenticationType = authType;
+    if (!keepUnreadable)
+        st.unreadablePassword.clear();
 
     setEnabled(ui, ServerFields, false);
     setEnabled(ui, {Control::SConfigBut, Control::SenderAdr, Control::SenderName}, false);

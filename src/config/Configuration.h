@@ -16,7 +16,8 @@ inline const QString ConfigSection = QStringLiteral("Smtp0");
 inline const QString PasswordPlaceholder = QStringLiteral("Ihr Passwort");
 
 // Reads the file into st.smtpSettings (missing file or keys: the defaults), turns a
-// protected password back (one that cannot be: empty), enables the six server labels when
+// protected password back (one that cannot be: empty, its stored form kept in
+// st.unreadablePassword), enables the six server labels when
 // SSL is 1 and disables them otherwise, and sets st.PasswordIsSet. A ServerPort text that
 // is no whole number loads as 110, the port SaveConfig keeps in memory for such a text, so
 // the program after a restart behaves as it did when the text was saved. Never raises.
@@ -36,7 +37,8 @@ void SetzeSSL(WindowOps &ui, ConfigState &st);
 void ConfigureIt(WindowOps &ui, ConfigState &st);
 
 // Click handler of SConfigBut: writes the nine keys in the file's order (the password
-// protected in the file) with one replacement of the file, copies them into
+// protected in the file; while the loaded one was unreadable and edtPassword stays empty,
+// its stored form again) with one replacement of the file, copies them into
 // st.smtpSettings, then locks the block. A failure raises PostelloError ("In <path> kann
 // nicht geschrieben werden", or PasswordProtectionError); the file and st.smtpSettings then
 // hold every old value and the block stays unlocked. PasswordIsSet is not touched.

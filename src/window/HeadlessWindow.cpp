@@ -224,6 +224,13 @@ bool HeadlessWindow::doubleClick(Control c)
     return true;
 }
 
+void HeadlessWindow::closeWindow(Control window)
+{
+    if (window == Control::MainForm && m_sink)
+        m_sink->controlEvent(window, UserEvent::Close);
+    setVisible(window, false);
+}
+
 bool HeadlessWindow::choose(Control c, int index)
 {
     if (!isEnabled(c) || !isVisible(c))

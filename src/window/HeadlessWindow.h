@@ -75,8 +75,9 @@ public:
     void gridMouseUp(MouseButton button, int x, int y, Qt::KeyboardModifiers mods = Qt::NoModifier);
     // Answers the next run of a dialog: a path, or nullopt for Cancel. Unscripted runs cancel.
     void queueDialogAnswer(Dialog d, std::optional<QString> answer);
-    // The user closes a secondary window (it only hides).
-    void closeWindow(Control window) { setVisible(window, false); }
+    // The user closes a window: the main window reports Close, then hides; a secondary
+    // window only hides.
+    void closeWindow(Control window);
 
     // --- What happened ---
     [[nodiscard]] const QStringList &messages() const { return m_messages; }

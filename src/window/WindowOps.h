@@ -38,8 +38,9 @@ inline constexpr int ControlCount = static_cast<int>(Control::FehlForm_Memo1) + 
 
 enum class Dialog { OpenDialog1, OpenDialog2, OpenDialog3 };
 
-// User events that the windows report; the main form maps them to its handlers.
-enum class UserEvent { Click, DoubleClick, ItemChosen };
+// User events that the windows report; the main form maps them to its handlers. Close: the
+// user closes the main window (reported before the program ends).
+enum class UserEvent { Click, DoubleClick, ItemChosen, Close };
 
 enum class MouseButton { Left, Right, Middle };
 

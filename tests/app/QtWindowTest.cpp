@@ -97,7 +97,19 @@ TEST(QtWindowAsBuilt, EveryControlSitsWhereTheDesignPutsItWithItsFontTextAndStat
         if (d.kind == ControlKind::Window) {
             EXPECT_EQ(w->size(), QSize(d.width, d.height));
             EXPECT_EQ(w->minimumSize(), w->maximumSize()) << "fixed size";
-            EXPECT_TRUE(w->windowFlags().testFlag(Qt::Tool));
+            // Title and close button only; the main window is the application's window
+            // (on Windows a tool window with a task-bar entry), the others its tool windows.
+            EXPECT_TRUE(w->windowFlags().testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
+            EXPECT_FALSE(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+            if (d.control == Control::MainForm) {
+#ifndef Q_OS_WIN
+                EXPECT_EQ(w->windowType(), Qt::Window);
+#endif
+                EXPECT_EQ(w->parentWidget(), nullptr);
+            } else {
+                EXPECT_EQ(w->windowType(), Qt::Tool);
+                EXPECT_EQ(w->parentWidget(), ui.widget(Control::MainForm));
+            }
             continue;
         }
         EXPECT_EQ(w->parentWidget(), ui.widget(d.parent));
@@ -242,7 +254,9 @@ TEST_F(StartedProgram, ClosingTheMainWindowDuringAHandlerEndsTheProgramWhenTheHa
     RecordingSink sink;
     bool closedWhileRunning = false;
     bool handlerFinished = false;
-    sink.onEvent = [&](Control, UserEvent) {
+    sink.onEvent = [&](Control control, UserEvent) {
+        if (control != Control::ImportBut)
+            return;
         // A long handler that pumps events, like a send run; the user closes the window.
         QTimer::singleShot(0, ui().widget(Control::MainForm), &QWidget::close);
         for (int pass = 0; pass < 500 && !closedWhileRunning; ++pass) {
@@ -263,6 +277,10 @@ TEST_F(StartedProgram, ClosingTheMainWindowDuringAHandlerEndsTheProgramWhenTheHa
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(closedWhileRunning);
     EXPECT_TRUE(handlerFinished);
+    // The running handler heard of the close while it ran (a send run stops on it).
+    const std::vector<std::pair<Control, UserEvent>> expected = {{Control::ImportBut, UserEvent::Click},
+                                                                 {Control::MainForm, UserEvent::Close}};
+    EXPECT_EQ(sink.events, expected);
     ui().setEventSink(&m_program->form());
 }
 

@@ -1,11 +1,16 @@
 // The main form's creation handler and event table, through the headless window.
 #include "app/ProgramState.h"
 #include "app/TMainForm.h"
+#include "config/PasswordProtection.h"
+#include "sending/SendRun.h"
+#include "sending/SmtpDispatch.h"
 #include "window/HeadlessWindow.h"
 
 #include "support/ProgramHarness.h"
 #include "recipients/RecipientTypes.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -74,6 +79,91 @@ TEST_F(MainForm, AnErrorEscapingAHandlerGoesToTheErrorBoxAndTheProgramGoesOn)
 
     ASSERT_TRUE(ui.click(Control::ImageBrit));
     EXPECT_TRUE(st.LanguageIsEnglish);
+}
+
+// A stored password that cannot be read is told once, when the start is over, in the
+// language the interface then has; a readable one is not.
+TEST(MainFormStart, AnUnreadablePasswordIsToldOnceInTheInterfaceLanguage)
+{
+    struct Case
+    {
+        const char *name;
+        bool readable;
+        bool english;
+        const char *notice; // the message's beginning; null: no message
+    };
+    const Case cases[] = {
+        {"German", false, false, "Das gespeicherte Passwort konnte nicht gelesen werden"},
+        {"English, as postello-send --english", false, true, "The stored password could not be read"},
+        {"readable", true, false, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const ProgramPaths paths = pathsIn(dir.path());
+        const QString stored = c.readable ? ProtectPassword(QStringLiteral("geheim"), paths.keyFile)
+                                          : ProtectPassword(QStringLiteral("geheim"), dir.filePath(QStringLiteral("lost.key")));
+        QFile ini(paths.configFile);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Smtp0]\nServerPassword=" + stored.toUtf8() + "\n");
+        ini.close();
+
+        HeadlessWindow ui;
+        ProgramState st;
+        ProgramTransports transports{st, paths};
+        TMainForm form{ui, st, paths, transports.transports()};
+        ui.setEventSink(&form);
+        form.Erzeugung();
+        EXPECT_TRUE(ui.messages().isEmpty()) << "nothing before the window is shown";
+        if (c.english)
+            ASSERT_TRUE(ui.click(Control::ImageBrit));
+        form.Gestartet();
+
+        if (c.notice) {
+            ASSERT_EQ(ui.messages().size(), 1);
+            EXPECT_TRUE(ui.messages().first().startsWith(QString::fromUtf8(c.notice))) << ui.messages().first().toStdString();
+        } else {
+            EXPECT_TRUE(ui.messages().isEmpty());
+        }
+        EXPECT_TRUE(ui.errors().isEmpty());
+    }
+}
+
+// The user closes the main window while a run is under way: the mail under way (here still
+// composing, before its delivery) goes out, no further mail starts, and the run ends as
+// stopped, so the program can end.
+TEST_F(MainForm, ClosingTheWindowDuringASendRunActsAsStop)
+{
+    QTemporaryDir out;
+    EmlFileTransport written(out.path());
+    TMainForm running{ui, st, pathsIn(m_dir.path()), MailTransports{&written, &written}};
+    ui.setEventSink(&running);
+    for (int r = 1; r <= 3; ++r) {
+        ui.setCell(3, r, QStringLiteral("Vor%1").arg(r));
+        ui.setCell(4, r, QStringLiteral("Nach%1").arg(r));
+        ui.setCell(5, r, QStringLiteral("empfaenger%1@example.org").arg(r));
+    }
+    ui.setText(Control::VonEd, QStringLiteral("1"));
+    ui.setText(Control::BisED, QStringLiteral("3"));
+    ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
+    ui.setEnabled(Control::SendBut, true);
+    // 300 ms lie inside the first mail's 500 ms before its delivery.
+    ui.virtualPump().schedule(300, [&] { ui.closeWindow(Control::MainForm); });
+
+    ASSERT_TRUE(ui.click(Control::SendBut));
+
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("00001.eml")});
+    EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Stopped);
+    EXPECT_FALSE(ui.isVisible(Control::MainForm));
+    EXPECT_FALSE(ui.isEnabled(Control::StopBut));
+    EXPECT_FALSE(st.SendRunActive);
+    EXPECT_TRUE(ui.errors().isEmpty());
+
+    // Without a run, closing only ends the program; the next run is not stopped by it.
+    st.StopRequested = false;
+    ui.closeWindow(Control::MainForm);
+    EXPECT_FALSE(st.StopRequested);
+    ui.setEventSink(&form);
 }
 
 } // namespace

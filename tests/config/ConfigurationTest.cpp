@@ -33,6 +33,7 @@ protected:
     void SetUp() override
     {
         m_paths.executableDir = withTrailingSlash(m_dir.path());
+        m_paths.dataDir = m_paths.executableDir;
         m_paths.configFile = iniPath();
         m_paths.keyFile = m_dir.filePath(QStringLiteral("home/Postello/password.key"));
         useForm();
@@ -256,6 +257,34 @@ TEST_F(ConfigurationTest, PasswordThatCannotBeUnprotectedLoadsEmpty)
     start();
     EXPECT_EQ(m_st.smtpSettings.ServerPassword, QString());
     EXPECT_EQ(ui().text(Control::edtPassword), QString());
+}
+
+// The settings file copied from another machine or user, or its key lost: the password
+// cannot be read, and saving the other settings must not throw the stored value away.
+TEST_F(ConfigurationTest, AnUnreadablePasswordStaysInTheFileUntilANewOneIsSaved)
+{
+    const QString stored = ProtectPassword(QStringLiteral("geheim"), m_dir.filePath(QStringLiteral("lost/password.key")));
+    writeIni("[Smtp0]\nServerName=mail.example.org\nServerPassword=" + stored.toUtf8() + "\nSSL=1\n");
+    start();
+    EXPECT_EQ(ui().text(Control::edtPassword), QString());
+    EXPECT_EQ(m_st.unreadablePassword, stored);
+
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    ui().type(Control::SMTPServer, QStringLiteral("smtp.example.org"));
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    EXPECT_TRUE(iniBytes().contains("ServerName=smtp.example.org"));
+    EXPECT_TRUE(iniBytes().contains("ServerPassword=" + stored.toUtf8()));
+    restart();
+    EXPECT_EQ(m_st.unreadablePassword, stored) << "still unreadable, still kept";
+
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    ui().type(Control::edtPassword, QStringLiteral("neu"));
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    EXPECT_FALSE(iniBytes().contains(stored.toUtf8()));
+    EXPECT_TRUE(m_st.unreadablePassword.isEmpty());
+    restart();
+    EXPECT_EQ(m_st.smtpSettings.ServerPassword, QStringLiteral("neu"));
+    EXPECT_TRUE(m_st.unreadablePassword.isEmpty());
 }
 
 TEST_F(ConfigurationTest, EnglishPlaceholderCountsAsSetPassword)

@@ -18,6 +18,7 @@ inline ProgramPaths pathsIn(const QString &folder)
 {
     ProgramPaths paths;
     paths.executableDir = withTrailingSlash(folder);
+    paths.dataDir = paths.executableDir;
     paths.configFile = paths.executableDir + QStringLiteral("Postello.ini");
     paths.keyFile = paths.executableDir + QStringLiteral("home/Postello/password.key");
     return paths;

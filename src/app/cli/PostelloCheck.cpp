@@ -31,7 +31,7 @@ constexpr int Unreadable = 2;
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv); // the first-name list is found beside the executable
+    QCoreApplication app(argc, argv); // the first-name list is found from the executable's folder
 
     QStringList args = QCoreApplication::arguments().mid(1);
     const bool english = args.removeAll(QStringLiteral("--english")) > 0;

@@ -31,8 +31,7 @@ bool readableFile(const QString &path)
 
 namespace {
 
-// The program's paths, with the settings file of --config in place of the one beside the
-// executable.
+// The program's paths, with the settings file of --config in place of its own.
 ProgramPaths commandPaths(const SendOptions &options)
 {
     ProgramPaths paths = standardProgramPaths();
@@ -158,6 +157,7 @@ void SendCommand::startWindow()
         // password; the sender address and name of the settings file must stay.
         ShowConfig(m_ui, m_st);
     }
+    m_form.Gestartet();
 }
 
 bool SendCommand::importAddresses()

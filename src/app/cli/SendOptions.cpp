@@ -36,8 +36,9 @@ constexpr OptionSpec Specs[] = {
                          "followed by a fixed 2 s; a pause above 3 adds the seconds beyond 3."},
     {"mailer", "smtp|system", "smtp: the program's own SMTP client with the server of the settings file; system: "
                               "the system's mail program. Default: the mailer saved in the settings file."},
-    {"config", "INI", "Settings file (default: Postello.ini beside the executable), the same file and format the "
-                      "window reads and writes."},
+    {"config", "INI", "Settings file (default: the window's Postello.ini, beside the executable or, for an "
+                      "installed copy, in ~/.config/Postello/), the same file and format the window reads and "
+                      "writes."},
     {"dry-run", "DIR", "Send nothing: write each composed mail as DIR/NNNNN.eml (NNNNN the row number), byte for "
                        "byte as the SMTP client would send it. Takes no time for the waits."},
     {"check", nullptr, "Send and write nothing: check the sender address of the settings and the e-mail field of "

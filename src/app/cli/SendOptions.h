@@ -24,7 +24,7 @@ struct SendOptions
     std::optional<int> last;    // BisED; default: the import's last row
     int pause = 0;              // Pause, in seconds
     std::optional<Mailer> mailer; // default: the configuration's
-    QString config;             // INI file; empty: Postello.ini beside the executable
+    QString config;             // INI file; empty: the program's own Postello.ini
     QString dryRunDir;          // empty: a real run
     bool check = false;         // only check the sender and the rows' addresses
 };

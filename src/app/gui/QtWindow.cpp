@@ -1,6 +1,7 @@
 #include "app/gui/QtWindow.h"
 
 #include "app/gui/FlagPicture.h"
+#include "app/gui/MainWindowFrame.h"
 #include "app/gui/ControlFonts.h"
 #include "app/gui/MemoWidget.h"
 #include "app/gui/PasswordMaskStyle.h"
@@ -9,10 +10,12 @@
 #include "grid/GridFonts.h"
 #include "grid/TStringGridPlus.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -82,6 +85,17 @@ QString objectNameOf(Control c)
     return controlName(c).replace(QLatin1Char('.'), QLatin1Char('_'));
 }
 
+// The file-name completion list of a dialog closed by Enter in its name field stays open
+// after the dialog: on screen, and grabbing the mouse, so that the next click anywhere in
+// the main window only closes the list.
+void closeLeftoverPopups(const QFileDialog &dialog)
+{
+    for (const QCompleter *completer : dialog.findChildren<QCompleter *>()) {
+        if (QAbstractItemView *list = completer->popup())
+            list->hide();
+    }
+}
+
 void centreOnScreen(QWidget *window)
 {
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
@@ -102,8 +116,10 @@ QtWindow::QtWindow()
 
 QtWindow::~QtWindow()
 {
-    // Dialogs are parented to the main window; let them go first.
+    // The dialogs and the two small windows are children of the main window; they go first.
     m_dialogs.clear();
+    m_fehlForm.reset();
+    m_sending.reset();
 }
 
 QtWindow::DialogDesign QtWindow::dialogDesign(Dialog d)
@@ -133,11 +149,14 @@ void QtWindow::build()
     for (const ControlDesign &d : mainFormDesign()) {
         QWidget *w = nullptr;
         if (d.kind == K::Window) {
-            const Qt::WindowFlags toolFrame =
-                Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-            auto window = std::make_unique<QWidget>(nullptr, d.control == Control::Sending
-                                                                 ? toolFrame | Qt::WindowStaysOnTopHint
-                                                                 : toolFrame);
+            // The main window is the application's window, with the task-bar entry; the two
+            // small windows are tool windows of it (on top of it, without entries of their own).
+            const bool main = d.control == Control::MainForm;
+            Qt::WindowFlags flags = (main ? MainWindowFrame::flags() : Qt::Tool) | Qt::CustomizeWindowHint
+                                    | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+            if (d.control == Control::Sending)
+                flags |= Qt::WindowStaysOnTopHint;
+            auto window = std::make_unique<QWidget>(main ? nullptr : m_mainForm.get(), flags);
             w = window.get();
             w->setWindowTitle(d.text);
             w->setWindowIcon(QIcon(QStringLiteral(":/icons/postello.svg")));
@@ -145,8 +164,9 @@ void QtWindow::build()
             w->setFont(ControlFonts::windowDefaultFont());
             // Only the main window ends the program, and only through quitWhenIdle.
             w->setAttribute(Qt::WA_QuitOnClose, false);
-            if (d.control == Control::MainForm) {
+            if (main) {
                 w->installEventFilter(this);
+                MainWindowFrame::apply(w);
                 m_mainForm = std::move(window);
             } else if (d.control == Control::Sending) {
                 centreOnScreen(w);
@@ -373,7 +393,9 @@ void QtWindow::quitWhenIdle()
 bool QtWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_mainForm.get() && event->type() == QEvent::Close) {
-        // Nothing is asked and nothing is saved; a running handler finishes first.
+        // Nothing is asked and nothing is saved; the main form hears of it (a send run stops
+        // after the mail under way), and a running handler finishes first.
+        raise(Control::MainForm, UserEvent::Close);
         m_quitRequested = true;
         quitWhenIdle();
     }
@@ -651,7 +673,9 @@ std::optional<QString> QtWindow::runOpenDialog(Dialog d)
         if (!design.filter.isEmpty())
             dialog->setNameFilters(nameFilters(design.filter));
     }
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    const int result = dialog->exec();
+    closeLeftoverPopups(*dialog);
+    if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     return QDir::toNativeSeparators(QFileInfo(dialog->selectedFiles().constFirst()).absoluteFilePath());
 }

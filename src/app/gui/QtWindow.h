@@ -21,8 +21,9 @@ class TStringGridPlus;
 // The real windows: `MainForm`, `Sending` and `FehlForm`, built from the design table, one
 // widget per control. Reports the user's actions to the event sink.
 //
-// Closing the main window ends the program: at once when no handler runs, otherwise when
-// the outermost running handler returns (a send run that pumps events runs to its end).
+// Closing the main window reports Close to the event sink and ends the program: at once when
+// no handler runs, otherwise when the outermost running handler returns (a send run, which
+// the main form stops on Close, ends after the mail under way).
 class QtWindow : public QObject, public WindowOps
 {
     Q_OBJECT

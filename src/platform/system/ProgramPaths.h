@@ -6,12 +6,14 @@
 // reads or writes one of them; tests make their own.
 struct ProgramPaths
 {
-    QString executableDir; // the executable's folder, with a trailing "/"; Vornamen.csv lies there
+    QString executableDir; // the executable's folder, with a trailing "/"
+    QString dataDir;       // the folder that holds Vornamen.csv, with a trailing "/": the
+                           // executable's, or the share folder of an installed copy
     QString configFile;    // Postello.ini
     QString keyFile;       // the key that protects the stored password (unused on Windows)
     QString sendmailPath;  // the system mail program's sendmail; empty: the usual places
 
-    [[nodiscard]] QString firstNamesFile() const { return executableDir + QStringLiteral("Vornamen.csv"); }
+    [[nodiscard]] QString firstNamesFile() const { return dataDir + QStringLiteral("Vornamen.csv"); }
 };
 
 // `folder` with exactly one trailing "/".

@@ -1,0 +1,214 @@
+// The program on a real X display with a window manager (tests/support/on-desktop.sh starts
+// Xvfb and openbox), driven through the X server with xdotool as a person drives it: what the
+// window manager makes of the three windows, and the file dialogs as a person answers them.
+#include "app/gui/PostelloProgram.h"
+#include "app/gui/QtWindow.h"
+#include "support/GuiTestApp.h"
+#include "support/ProgramHarness.h"
+
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QCompleter>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr int Patience = 20000; // ms; only a failing test waits this long
+
+// Runs xdotool and lets the program handle what it does (a click may run a whole handler,
+// file dialog included) until xdotool has finished.
+bool xdotool(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    if (!p.waitForStarted())
+        return false;
+    if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, Patience))
+        return false;
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A left click (or two, as a double click) into the middle of `w`.
+bool clickInto(QWidget *w, int clicks = 1)
+{
+    const QPoint at = w->mapToGlobal(w->rect().center());
+    return xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "--repeat",
+                    QString::number(clicks), "--delay", "80", "1"});
+}
+
+// xprop's answer for the properties of a window.
+QString xprop(WId window, const QStringList &properties)
+{
+    QProcess p;
+    p.start(QStringLiteral("xprop"), QStringList{"-id", QString::number(window)} + properties);
+    p.waitForFinished(Patience);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString hex(WId window)
+{
+    return QStringLiteral("0x") + QString::number(window, 16);
+}
+
+bool completionListShown(const QLineEdit *name)
+{
+    const QCompleter *completer = name->completer();
+    return completer && completer->popup() && completer->popup()->isVisible();
+}
+
+// Answers the next file dialog as a person does: types the file's path into the name field
+// and, once the dialog's completion list shows the file, presses Enter.
+class DialogAnswer
+{
+public:
+    explicit DialogAnswer(QString path) : m_path(std::move(path))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { poll(); });
+        m_poll.start(20);
+    }
+
+    [[nodiscard]] bool given() const { return m_step == Step::Done; }
+    [[nodiscard]] bool sawCompletionList() const { return m_sawList; }
+
+private:
+    enum class Step { Type, Enter, Done };
+
+    void poll()
+    {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name || m_keys.state() != QProcess::NotRunning)
+            return;
+        if (m_step == Step::Type && dialog->isActiveWindow() && name->hasFocus()) {
+            m_keys.start(QStringLiteral("xdotool"), {"type", "--delay", "10", m_path});
+            m_step = Step::Enter;
+        } else if (m_step == Step::Enter) {
+            m_sawList = name->text() == m_path && completionListShown(name);
+            // The list comes once the dialog has read the folder; a test that never sees it
+            // goes on and fails on sawCompletionList() instead of hanging.
+            if (!m_sawList && ++m_waits < 250)
+                return;
+            m_keys.start(QStringLiteral("xdotool"), {"key", "Return"});
+            m_step = Step::Done;
+        }
+    }
+
+    QString m_path;
+    QTimer m_poll;
+    QProcess m_keys;
+    Step m_step = Step::Type;
+    bool m_sawList = false;
+    int m_waits = 0;
+};
+
+class Desktop : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        guiTestApp();
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run through tests/support/on-desktop.sh";
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(POSTELLO_SOURCE_DIR "/data/Vornamen.csv"), path("Vornamen.csv")));
+        write("liste.csv", "Herr;Klaus;Weber;;klaus.weber@example.org\r\nFrau;Anna;Berger;;anna.berger@example.org\r\n");
+        write("text.txt", "Liebe Freunde,\r\nwir laden Sie herzlich ein.\r\n");
+        write("Programm.pdf", QByteArray(512, 'x'));
+        m_program = std::make_unique<PostelloProgram>(guiTestApp(), VisualStyle::ProgramStyle, pathsIn(m_dir.path()));
+        m_program->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ui().widget(Control::MainForm), Patience));
+    }
+    void TearDown() override { m_program.reset(); }
+
+    QtWindow &ui() { return m_program->window(); }
+    QString path(const char *name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+    void write(const char *name, const QByteArray &bytes)
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<PostelloProgram> m_program;
+};
+
+// A task bar lists the normal windows that are no one's transient and do not skip it; the
+// two small windows belong to the main window.
+TEST_F(Desktop, TheMainWindowIsTheApplicationsWindowAndTheSmallOnesAreItsToolWindows)
+{
+    ui().showWindow(Control::Sending);
+    ui().showWindow(Control::FehlForm);
+    for (Control window : {Control::Sending, Control::FehlForm})
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui().widget(window), Patience));
+
+    const WId main = ui().widget(Control::MainForm)->winId();
+    const QString mainProps = xprop(main, {"_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "WM_TRANSIENT_FOR"});
+    EXPECT_TRUE(mainProps.contains("_NET_WM_WINDOW_TYPE_NORMAL")) << mainProps.toStdString();
+    EXPECT_FALSE(mainProps.contains("SKIP_TASKBAR")) << mainProps.toStdString();
+    EXPECT_FALSE(mainProps.contains("WM_TRANSIENT_FOR(WINDOW)")) << mainProps.toStdString();
+
+    QProcess root;
+    root.start(QStringLiteral("xprop"), {"-root", "_NET_CLIENT_LIST"});
+    root.waitForFinished(Patience);
+    EXPECT_TRUE(QString::fromUtf8(root.readAllStandardOutput()).contains(hex(main))) << "managed by the window manager";
+
+    for (Control window : {Control::Sending, Control::FehlForm}) {
+        const QString props = xprop(ui().widget(window)->winId(), {"_NET_WM_WINDOW_TYPE", "WM_TRANSIENT_FOR"});
+        EXPECT_TRUE(props.contains("_NET_WM_WINDOW_TYPE_UTILITY")) << props.toStdString();
+        EXPECT_TRUE(props.contains("WM_TRANSIENT_FOR(WINDOW): window id # " + hex(main))) << props.toStdString();
+    }
+}
+
+// After a file was chosen by typing its name and pressing Enter, nothing of the dialog stays
+// on screen, and the next click goes where it is aimed: into "Betreff", which then takes the
+// typed subject. For each of the three file dialogs.
+TEST_F(Desktop, AClosedFileDialogLeavesNothingThatSwallowsTheNextClick)
+{
+    struct Case
+    {
+        const char *name;
+        Control opener;
+        int clicks;
+        const char *file;
+        std::function<bool()> took;
+    };
+    const Case cases[] = {
+        {"address list", Control::ImportBut, 1, "liste.csv", [&] { return m_program->state().RecipientCount == 2; }},
+        {"mail text", Control::Memo1, 2, "text.txt",
+         [&] { return ui().memoLine(Control::Memo1, 0) == QStringLiteral("Liebe Freunde,"); }},
+        {"attachment", Control::SelectBut, 1, "Programm.pdf", [&] { return ui().text(Control::FName) == path("Programm.pdf"); }},
+    };
+    auto *subject = static_cast<QLineEdit *>(ui().widget(Control::edtSubject));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        subject->clear();
+        DialogAnswer answer(path(c.file));
+        QWidget *opener = ui().widget(c.opener);
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(opener))
+            opener = area->viewport();
+        ASSERT_TRUE(clickInto(opener, c.clicks));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.given() && !QApplication::activeModalWidget(); }, Patience));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ui().handlerRunning(); }, Patience));
+        ASSERT_TRUE(answer.sawCompletionList()) << "the dialog showed no completion list: nothing was tried";
+        EXPECT_TRUE(c.took());
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a popup of the dialog is still open";
+
+        ASSERT_TRUE(clickInto(subject));
+        ASSERT_TRUE(xdotool({"type", "--delay", "10", "Sommerfest"}));
+        (void)QTest::qWaitFor([&] { return subject->text() == QStringLiteral("Sommerfest"); }, 5000);
+        EXPECT_EQ(subject->text(), QStringLiteral("Sommerfest"));
+    }
+}
+
+} // namespace
