@@ -44,6 +44,7 @@ struct SendResult
         MailFailed, // a mail failed: failedRow, failure
         Stopped,    // the user pressed Stop; the last row sent is first + sent - 1
         NoSubject,  // the subject was empty: nothing was sent
+        CheckFailed, // a field or a personal attachment was refused before the first mail: nothing was sent
         Error,      // the range or the pause text was refused: error
     };
     End end = End::Finished;
@@ -80,7 +81,8 @@ void Anhalten(WindowOps &ui, RunFlags &flags);
 // Sends one mail per row from `VonEd` to `BisED` with the transport of the chosen mailer,
 // waiting between mails, stopping at the first failed mail (listed in the error window) or
 // when the user pressed Stop. The subject, text, attachment and options are read once, when
-// the run starts. A range whose last row lies more than one below the first, and a pause
+// the run starts; their recipient fields are checked before the first mail (see
+// checkBeforeFirstMail) and filled in for each mail. A range whose last row lies more than one below the first, and a pause
 // text that is not a whole number (found after the mail that was just sent), end the run
 // with End::Error.
 SendResult SendRange(WindowOps &ui, const SendRunContext &run);

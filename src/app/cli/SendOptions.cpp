@@ -20,9 +20,12 @@ struct OptionSpec
 constexpr OptionSpec Specs[] = {
     {"addresses", "FILE", "Address file to import (required), comma- or semicolon-separated, as the window's "
                           "\"Import addresses\" reads it. Refused addresses are listed on standard error."},
-    {"text", "FILE", "Mail text (required), a plain text file; every recipient gets it below the salutation."},
-    {"subject", "TEXT", "Subject of every mail (required, not empty)."},
-    {"attach", "FILE", "One file attached to every mail."},
+    {"text", "FILE", "Mail text (required), a plain text file; every recipient gets it below the salutation. "
+                     "It may hold recipient fields (see below)."},
+    {"subject", "TEXT", "Subject of every mail (required, not empty). It may hold recipient fields."},
+    {"attach", "FILE", "One file attached to every mail. With recipient fields in the path (e.g. "
+                       "Rechnungen/{{Name}}-{{Nr}}.pdf) every recipient gets a file of their own; the files of all "
+                       "rows are checked before the first mail, and when one is missing nothing is sent."},
     {"form", "0-3", "Form of address: 0 none (default), 1 \"Sehr geehrte(r) Herr/Frau Name,\" / \"Dear Mr./Mrs. "
                     "Name,\", 2 \"Hallo Vorname,\" / \"Hello first name,\", 3 \"Hallo Vorname Name,\" / \"Dear first "
                     "name last name,\"."},
@@ -40,18 +43,26 @@ constexpr OptionSpec Specs[] = {
                       "window reads and writes."},
     {"dry-run", "DIR", "Send nothing: write each composed mail as DIR/NNNNN.eml (NNNNN the row number), byte for "
                        "byte as the SMTP client would send it. Takes no time for the waits."},
+    {"preview", "ROW", "Send nothing: print the mail of row ROW on standard output as an .eml file, as the "
+                       "program's own SMTP client would send it."},
 };
 
 constexpr const char *Synopsis =
     "Usage: postello-send --addresses FILE --text FILE --subject TEXT [--attach FILE] [--form 0-3] [--title]\n"
     "                     [--english] [--priority 0-4] [--receipt] [--first N] [--last N] [--pause SECONDS]\n"
-    "                     [--mailer smtp|system] [--config INI] [--dry-run DIR]\n";
+    "                     [--mailer smtp|system] [--config INI] [--dry-run DIR | --preview ROW]\n";
 
 constexpr const char *Intro =
     "Sends one personalised mail to each recipient of an address list, exactly as the Postello window does:\n"
     "the same import, salutations, composition and send run, with its waits and its stop at the first failed mail.\n";
 
 constexpr const char *Epilogue =
+    "Recipient fields in the subject, the text and the attachment path are filled in for each recipient:\n"
+    "  {{Vorname}} {{Name}} {{Titel}} {{Anrede}} {{E-Mail}} {{Anzeigename}} {{Nr}}, or in English\n"
+    "  {{FirstName}} {{LastName}} {{Title}} {{Salutation}} {{Email}} {{DisplayName}} {{Row}}.\n"
+    "Case does not matter and blanks inside the braces are allowed; {{Anrede}} is the salutation line of\n"
+    "--form. An unknown name or a {{ without }} stops before the first mail.\n"
+    "\n"
     "Progress goes to standard error, one line per mail; the reason of a failed mail goes to standard output\n"
     "as one line \"Type: message\". Ctrl+C stops the run between two mails, like the Stop button; a second\n"
     "Ctrl+C ends the program at once.\n"
@@ -59,7 +70,8 @@ constexpr const char *Epilogue =
     "Exit status:\n"
     "  0    every mail of the range was sent (or written, with --dry-run)\n"
     "  1    a mail failed; the message names the row to resume from with --first\n"
-    "  2    bad arguments, unreadable files, or no recipient to send to\n"
+    "  2    bad arguments, unreadable files, no recipient to send to, an unknown or unclosed field, or a\n"
+    "       missing personal attachment (nothing was sent)\n"
     "  130  stopped with Ctrl+C; the message names the row to resume from\n";
 
 QString helpText()
@@ -174,6 +186,7 @@ SendOptionsResult parseSendOptions(const QStringList &arguments)
         {"first", 1, std::numeric_limits<int>::max(), "a row number from 1 up"},
         {"last", 1, std::numeric_limits<int>::max(), "a row number from 1 up"},
         {"pause", 0, std::numeric_limits<int>::max(), "a whole number of seconds, 0 or more"},
+        {"preview", 1, std::numeric_limits<int>::max(), "a row number from 1 up"},
     };
     std::optional<int> read[std::size(numbers)];
     for (size_t i = 0; i < std::size(numbers); ++i) {
@@ -189,6 +202,7 @@ SendOptionsResult parseSendOptions(const QStringList &arguments)
     o.first = read[2];
     o.last = read[3];
     o.pause = read[4].value_or(0);
+    o.preview = read[5];
     if (o.first && o.last && *o.last < *o.first)
         return failure(QStringLiteral("--last %1 lies before --first %2.").arg(*o.last).arg(*o.first));
 
@@ -220,6 +234,10 @@ SendOptionsResult parseSendOptions(const QStringList &arguments)
             return failure(QStringLiteral("--dry-run writes what the program's own SMTP client would send; "
                                           "it cannot be combined with --mailer system."));
     }
+
+    if (o.preview && !o.dryRunDir.isEmpty())
+        return failure(QStringLiteral("--preview prints one mail and writes no files; it cannot be combined with "
+                                      "--dry-run."));
 
     SendOptionsResult r;
     r.kind = SendOptionsResult::Kind::Run;

@@ -26,6 +26,7 @@ struct SendOptions
     std::optional<Mailer> mailer; // default: the configuration's
     QString config;             // INI file; empty: Postello.ini beside the executable
     QString dryRunDir;          // empty: a real run
+    std::optional<int> preview; // print this row's mail as .eml on standard output, send nothing
 };
 
 // The result of reading the command line: options, a request for help, or the reason the
