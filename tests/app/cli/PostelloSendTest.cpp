@@ -282,7 +282,8 @@ TEST_P(DryRunFields, FillEveryFieldOfSubjectAndText)
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
 
     const QStringList titles = {"Dr.", "", "", ""};
-    const QStringList displayNames = {"Hans Meier", "Sabine Schulz (Vertrieb)", "", ""};
+    // The import keeps the display name without its note in brackets.
+    const QStringList displayNames = {"Hans Meier", "Sabine Schulz", "", ""};
     for (int row = 1; row <= 4; ++row) {
         SCOPED_TRACE(row);
         const QJsonObject mail = PythonMailParser::parseFile(emlPath(row));
