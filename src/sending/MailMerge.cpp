@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // Parses `text` when it holds "{{"; a text without fields needs no template.
@@ -131,8 +133,12 @@ std::optional<MailMerge> checkBeforeFirstMail(WindowOps &ui, const MailDraft &dr
     if (!merge.personalAttachment())
         return std::move(merge);
 
+    // Rows past the grid's end hold no recipient (their mail fails for want of an address);
+    // 64-bit rows, so that a last row of 2147483647 cannot overflow.
     int refused = 0;
-    for (int row = first; row <= last; ++row) {
+    const qint64 lastInGrid = std::min<qint64>(last, qint64(ui.rowCount()) - 1);
+    for (qint64 row64 = first; row64 <= lastInGrid; ++row64) {
+        const int row = static_cast<int>(row64);
         const Recipient recipient = readRecipient(ui, row);
         const QString salutation = BuildSalutation(recipient, draft, language, codes, true);
         const MailMerge::PersonalPath personal = merge.attachmentFor(recipient, salutation);

@@ -75,7 +75,8 @@ private:
 [[nodiscard]] std::optional<AttachmentFault> attachmentFault(const QString &path);
 
 // The send run's check before its first mail: parses the draft's fields and, when the
-// attachment path holds fields, checks the attachment of every row from `first` to `last`.
+// attachment path holds fields, checks the attachment of every row from `first` to `last`
+// that the grid has.
 // Returns the merge for the run, or nullopt when the run must not start: a field fault is
 // shown in a message box, or every row whose attachment is missing, unreadable or made
 // unsafe by a field value is listed in the error window with its path, which is shown,

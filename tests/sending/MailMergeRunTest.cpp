@@ -123,6 +123,25 @@ TEST_F(MailMergeRunTest, EveryRowGetsItsOwnAttachment)
     }
 }
 
+// The check reads only the grid's rows: a last row of 2147483647 neither overflows nor lists
+// rows that hold no recipient; the run itself then ends at the first row past the grid.
+TEST_F(MailMergeRunTest, ARangePastTheGridChecksTheGridsRows)
+{
+    setText(QStringLiteral("Ihre Rechnung"), {QStringLiteral("anbei.")});
+    for (int row = 1; row <= 4; ++row)
+        writeFile(dir.filePath(QStringLiteral("R/%1.pdf").arg(row)), "x");
+    ui.setText(Control::FName, dir.filePath(QStringLiteral("R/{{Nr}}.pdf")));
+    ui.setText(Control::BisED, QStringLiteral("2147483647"));
+
+    testing::internal::CaptureStdout();
+    const SendResult result = dryRun();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result.end, SendResult::End::MailFailed);
+    EXPECT_EQ(result.sent, 4);
+    EXPECT_EQ(result.failedRow, 5);
+    EXPECT_EQ(written().size(), 4);
+}
+
 struct RefusedCase
 {
     const char *name;

@@ -15,6 +15,11 @@
 
 #include <cstdio>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 QString absolute(const QString &path)
@@ -308,6 +313,10 @@ int SendCommand::printPreview()
     } catch (const PostelloError &e) {
         return refuse(e.message());
     }
+#ifdef _WIN32
+    // The mail's CR LF must reach the file as they are.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     std::fwrite(eml.constData(), 1, static_cast<size_t>(eml.size()), stdout);
     std::fflush(stdout);
     m_ui.printLine(QStringLiteral("The mail of row %1 is on standard output; nothing was sent.").arg(row));

@@ -11,7 +11,7 @@
 class QApplication;
 
 // The program as it starts: the visual style applied, the main window created (its creation
-// handler has run), `Sending` and `FehlForm` created hidden. show() then shows the main
+// handler has run), `Sending`, `FehlForm` and `Vorschau` created hidden. show() then shows the main
 // window; the caller runs the event loop, which ends when the main window is closed.
 class PostelloProgram
 {
