@@ -79,11 +79,7 @@ MailDraft MailMerge::personalise(const MailDraft &draft, const Recipient &recipi
         const PersonalPath personal = attachmentFor(recipient, salutation);
         // The grid may have been sorted since the check before the first mail.
         if (!personal.fitsAPath)
-            throw PostelloError(ErrorType::FileOpen,
-                                QStringLiteral("A field value of row %1 would put a path separator into the "
-                                               "attachment path \"%2\"")
-                                    .arg(QString::number(recipient.row), QDir::toNativeSeparators(personal.path)),
-                                personal.path);
+            throw fieldInPathError(recipient.row, personal.path);
         d.attachment = personal.path;
     }
     return d;
@@ -95,6 +91,15 @@ MailMerge::PersonalPath MailMerge::attachmentFor(const Recipient &recipient, con
         return {};
     const MergeValues values(recipient, salutation);
     return {m_attachment->expand(values, {}, {}), m_attachment->valuesFitAPath(values)};
+}
+
+PostelloError fieldInPathError(int row, const QString &path)
+{
+    return PostelloError(ErrorType::FileOpen,
+                         QStringLiteral("A field value of row %1 would put a path separator into the attachment "
+                                        "path \"%2\"")
+                             .arg(QString::number(row), QDir::toNativeSeparators(path)),
+                         path);
 }
 
 QString mergeProblemText(const MergeProblem &problem, Language language)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/system/Error.h"
 #include "sending/MergeFields.h"
 #include "window/Language.h"
 
@@ -67,6 +68,9 @@ private:
     std::optional<MergeTemplate> m_text;
     std::optional<MergeTemplate> m_attachment;
 };
+
+// The error of a mail whose attachment path a field value would take out of its folder.
+[[nodiscard]] PostelloError fieldInPathError(int row, const QString &path);
 
 // The message for a field fault, in the interface's language.
 [[nodiscard]] QString mergeProblemText(const MergeProblem &problem, Language language);

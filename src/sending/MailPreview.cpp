@@ -11,7 +11,6 @@
 #include "window/Texts.h"
 #include "window/WindowOps.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -91,11 +90,7 @@ std::variant<PersonalMail, MergeProblem> personalMail(const WindowOps &ui, Langu
 QByteArray PreviewEml(const PersonalMail &mail)
 {
     if (!mail.attachmentFitsAPath)
-        throw PostelloError(ErrorType::FileOpen,
-                            QStringLiteral("A field value of row %1 would put a path separator into the attachment "
-                                           "path \"%2\"")
-                                .arg(QString::number(mail.recipient.row), QDir::toNativeSeparators(mail.draft.attachment)),
-                            mail.draft.attachment);
+        throw fieldInPathError(mail.recipient.row, mail.draft.attachment);
     return MessageWriter::toBytes(composeMessage(MailJob{mail.recipient, mail.draft, mail.salutation}));
 }
 

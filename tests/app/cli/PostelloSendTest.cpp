@@ -414,6 +414,14 @@ TEST_F(PostelloSendTest, PreviewPrintsTheMailTheDryRunWrites)
         EXPECT_TRUE(o.err.contains(QStringLiteral("nothing was sent")));
         EXPECT_EQ(withoutDateAndId(o.out.toUtf8()), withoutDateAndId(readBytes(emlPath(row))));
     }
+    // A row whose personal attachment is missing has no mail to show.
+    const Outcome missing =
+        runSend(baseArguments() + QStringList{"--attach", dir.filePath("R/{{Name}}.pdf"), "--preview", "2"});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("Cannot open the attachment \"%1\"").arg(dir.filePath("R/Schulz.pdf"))))
+        << missing.err.toStdString();
+    EXPECT_TRUE(missing.out.isEmpty());
+
     const Outcome beyond = runSend(baseArguments() + QStringList{"--preview", "5"});
     EXPECT_EQ(beyond.exitCode, 2);
     EXPECT_TRUE(beyond.err.contains(QStringLiteral("--preview 5 lies beyond the last imported recipient (row 4).")))
