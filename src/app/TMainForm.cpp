@@ -8,6 +8,7 @@
 #include "recipients/AddressImport.h"
 #include "recipients/HeadingSort.h"
 #include "recipients/RecipientTypes.h"
+#include "sending/MailPreview.h"
 #include "sending/SendRun.h"
 #include "window/Texts.h"
 
@@ -86,8 +87,19 @@ void TMainForm::AnhangSelektieren() { guarded([&] { ::AnhangSelektieren(m_ui, m_
 void TMainForm::AnredeClick() { guarded([&] { ::AnredeClick(m_ui, m_st); }); }
 void TMainForm::MemoEinKlick() { guarded([&] { ::MemoEinKlick(m_ui, m_st); }); }
 void TMainForm::MemoDoppelKlick() { guarded([&] { ::MemoDoppelKlick(m_ui, m_st); }); }
-void TMainForm::GoBritish() { guarded([&] { ::GoBritish(m_ui, m_st); }); }
-void TMainForm::GoGerman() { guarded([&] { ::GoGerman(m_ui, m_st); }); }
+void TMainForm::GoBritish()
+{
+    guarded([&] { ::GoBritish(m_ui, m_st); });
+    // An open preview follows the language, salutation included.
+    if (m_ui.isVisible(Control::Vorschau))
+        Vorschau(m_previewRow);
+}
+void TMainForm::GoGerman()
+{
+    guarded([&] { ::GoGerman(m_ui, m_st); });
+    if (m_ui.isVisible(Control::Vorschau))
+        Vorschau(m_previewRow);
+}
 void TMainForm::ConfigureIt() { guarded([&] { ::ConfigureIt(m_ui, m_st); }); }
 void TMainForm::SaveConfig() { guarded([&] { ::SaveConfig(m_ui, m_st, m_paths); }); }
 void TMainForm::SetzeSSL() { guarded([&] { ::SetzeSSL(m_ui, m_st); }); }
@@ -103,6 +115,31 @@ void TMainForm::MausLos(MouseButton button, Qt::KeyboardModifiers shift, int x, 
 {
     guarded([&] { HeadingSort(m_ui, m_st).MausLos(button, shift, x, y); });
 }
+
+void TMainForm::KontextMenue(int x, int y)
+{
+    guarded([&] {
+        const int row = GibZeile(x, y);
+        if (row == 0)
+            return;
+        const QStringList items{QString::fromUtf8(textsFor(m_st.language()).previewMenuItem)};
+        if (m_ui.runContextMenu(Control::Adressen, items, x, y) == 0)
+            Vorschau(row);
+    });
+}
+
+void TMainForm::Vorschau(int row)
+{
+    guarded([&] {
+        if (row < 1 || row > m_st.RecipientCount)
+            return;
+        if (ShowPreview(m_ui, m_st.language(), m_st, row, m_st.RecipientCount))
+            m_previewRow = row;
+    });
+}
+
+void TMainForm::VorschauZurueck() { Vorschau(m_previewRow - 1); }
+void TMainForm::VorschauWeiter() { Vorschau(m_previewRow + 1); }
 
 int TMainForm::GibSpalte(int x, int y) const
 {
@@ -136,6 +173,8 @@ void TMainForm::controlEvent(Control control, UserEvent event)
     case C::SConfigBut: if (event == E::Click) SaveConfig(); break;
     case C::SSLTYP: if (event == E::ItemChosen) SetzeSSL(); break;
     case C::MainForm: if (event == E::Close) Schliessen(); break;
+    case C::VorschauZurueck: if (event == E::Click) VorschauZurueck(); break;
+    case C::VorschauWeiter: if (event == E::Click) VorschauWeiter(); break;
     default: break;
     }
 }
@@ -143,4 +182,6 @@ void TMainForm::controlEvent(Control control, UserEvent event)
 void TMainForm::gridMouseUp(MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y)
 {
     MausLos(button, modifiers, x, y);
+    if (button == MouseButton::Right)
+        KontextMenue(x, y);
 }

@@ -46,6 +46,14 @@ public:
     // send run under way stops as with Stop, after the mail under way.
     void Schliessen();
     void MausLos(MouseButton button, Qt::KeyboardModifiers shift, int x, int y); // Adressen mouse up
+    // Adressen right-button up: over a recipient row, a context menu whose item "Vorschau"
+    // opens the preview of that row.
+    void KontextMenue(int x, int y);
+    // Shows the preview of a row (1 to the last imported row); the previous and next
+    // buttons of the preview window lead here too.
+    void Vorschau(int row);
+    void VorschauZurueck(); // VorschauZurueck click
+    void VorschauWeiter();  // VorschauWeiter click
     // The heading column and the data row under a point of the grid (0: none); MausLos uses them.
     [[nodiscard]] int GibSpalte(int x, int y) const;
     [[nodiscard]] int GibZeile(int x, int y) const;
@@ -68,4 +76,5 @@ private:
     ProgramPaths m_paths;
     MailTransports m_transports;
     SendObserver *m_observer = nullptr;
+    int m_previewRow = 0; // the row the preview window shows
 };

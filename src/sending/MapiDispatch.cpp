@@ -102,6 +102,11 @@ SystemMailTransport::SystemMailTransport(QString sendmailPath, MapiSendMailCall 
 {
 }
 
+QString SystemMailText(const MailJob &job)
+{
+    return (job.salutation.isEmpty() ? QString() : job.salutation + QStringLiteral("\r\n")) + job.draft.text;
+}
+
 void SystemMailTransport::send(const MailJob &job, SendProgress &progress)
 {
     WithMailDiagnostic([&] { sendNow(job, progress); });
@@ -110,8 +115,7 @@ void SystemMailTransport::send(const MailJob &job, SendProgress &progress)
 void SystemMailTransport::sendNow(const MailJob &job, SendProgress &progress)
 {
     const MailDraft &draft = job.draft;
-    const QString mailText =
-        (job.salutation.isEmpty() ? QString() : job.salutation + QStringLiteral("\r\n")) + draft.text;
+    const QString mailText = SystemMailText(job);
 
     progress.show(DispatchText::Sending, 35);
     progress.wait(500);

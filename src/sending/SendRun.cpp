@@ -4,6 +4,7 @@
 #include "recipients/RecipientRow.h"
 #include "recipients/RecipientState.h"
 #include "sending/MailDraft.h"
+#include "sending/MailMerge.h"
 #include "sending/NumberText.h"
 #include "sending/RunFlags.h"
 #include "sending/Salutation.h"
@@ -119,6 +120,14 @@ SendResult SendRange(WindowOps &ui, const SendRunContext &run)
             PostelloError(ErrorType::Range, QString::fromUtf8(texts.rangeReversed).arg(last).arg(first));
         return result;
     }
+    // Before the first mail: the fields of subject, text and attachment path, and the
+    // personal attachment of every row of the range.
+    const std::optional<MailMerge> merge = checkBeforeFirstMail(ui, draft, run.language, run.codes, first, last);
+    if (!merge) {
+        ui.setEnabled(Control::StopBut, false);
+        result.end = SendResult::End::CheckFailed;
+        return result;
+    }
     ui.setProgressRange(Control::Gauge, 0, static_cast<int>(gaugeMax));
     ui.setProgressStep(Control::Gauge, 1);
     ui.setProgressPosition(Control::Gauge, 0);
@@ -144,7 +153,9 @@ SendResult SendRange(WindowOps &ui, const SendRunContext &run)
         ui.repaint(Control::MainForm);
         try {
             CheckRecipientRow(recipient);
-            const MailJob job{recipient, draft, BuildSalutation(recipient, draft, run.language, run.codes, true)};
+            const QString salutation = BuildSalutation(recipient, draft, run.language, run.codes, true);
+            const MailDraft personal = merge->personalise(draft, recipient, salutation);
+            const MailJob job{recipient, personal, salutation};
             transport.send(job, progress);
         } catch (const std::exception &e) {
             ui.repaint(Control::MainForm);

@@ -45,6 +45,7 @@ struct SendResult
         Stopped,    // the user pressed Stop; the last row sent is first + sent - 1
         NoSubject,  // the subject was empty: nothing was sent
         NoSender,   // the sender setting is not one address: nothing was sent
+        CheckFailed, // a field or a personal attachment was refused before the first mail: nothing was sent
         Error,      // the range or the pause text was refused: error
     };
     End end = End::Finished;
@@ -81,9 +82,11 @@ void Anhalten(WindowOps &ui, RunFlags &flags);
 // Sends one mail per row from `VonEd` to `BisED` with the transport of the chosen mailer,
 // waiting between mails, stopping at the first failed mail (listed in the error window) or
 // when the user pressed Stop. The subject, text, attachment and options are read once, when
-// the run starts. Like an empty subject, a sender address that is not one valid address
-// stops the run before the first mail with a message box; a row whose e-mail field is not
-// one valid address fails like a refused mail, before anything is sent for it. A range
-// whose last row lies more than one below the first, and a pause text that is not a whole
-// number (found after the mail that was just sent), end the run with End::Error.
+// the run starts; their recipient fields are checked before the first mail (see
+// checkBeforeFirstMail) and filled in for each mail. Like an empty subject, a sender address
+// that is not one valid address stops the run before the first mail with a message box; a
+// row whose e-mail field is not one valid address fails like a refused mail, before anything
+// is sent for it. A range whose last row lies more than one below the first, and a pause
+// text that is not a whole number (found after the mail that was just sent), end the run
+// with End::Error.
 SendResult SendRange(WindowOps &ui, const SendRunContext &run);

@@ -38,7 +38,7 @@ HeadlessWindow::HeadlessWindow()
             s.text = d.text;
         }
         // Secondary windows start hidden.
-        s.visible = !(d.control == Control::Sending || d.control == Control::FehlForm);
+        s.visible = !(d.control == Control::Sending || d.control == Control::FehlForm || d.control == Control::Vorschau);
     }
     st(Control::Memo1).memo = memoSampleText();
     // The grid control's own defaults for font colours and alignment of the first columns.
@@ -196,6 +196,16 @@ std::optional<QString> HeadlessWindow::runOpenDialog(Dialog d)
 void HeadlessWindow::queueDialogAnswer(Dialog d, std::optional<QString> answer)
 {
     m_dialogAnswers[d].push_back(std::move(answer));
+}
+
+std::optional<int> HeadlessWindow::runContextMenu(Control, const QStringList &items, int, int)
+{
+    m_menus.push_back(items);
+    if (m_menuAnswers.empty())
+        return std::nullopt;
+    const std::optional<int> answer = m_menuAnswers.front();
+    m_menuAnswers.pop_front();
+    return answer;
 }
 
 void HeadlessWindow::messageBox(const QString &text) { m_messages.append(text); }

@@ -61,6 +61,7 @@ public:
     void messageBox(const QString &text) override;
     void errorBox(const QString &text) override;
     void showWindow(Control window) override;
+    std::optional<int> runContextMenu(Control c, const QStringList &items, int x, int y) override;
     EventPump &pump() override { return *m_activePump; }
 
     // --- The user's side, for tests ---
@@ -75,6 +76,9 @@ public:
     void gridMouseUp(MouseButton button, int x, int y, Qt::KeyboardModifiers mods = Qt::NoModifier);
     // Answers the next run of a dialog: a path, or nullopt for Cancel. Unscripted runs cancel.
     void queueDialogAnswer(Dialog d, std::optional<QString> answer);
+    // Answers the next context menu: the index of the item chosen, or nullopt for none.
+    // Unscripted menus close without a choice.
+    void queueContextMenuAnswer(std::optional<int> answer) { m_menuAnswers.push_back(answer); }
     // The user closes a window: the main window reports Close, then hides; a secondary
     // window only hides.
     void closeWindow(Control window);
@@ -84,6 +88,8 @@ public:
     [[nodiscard]] const QStringList &errors() const { return m_errors; }
     [[nodiscard]] int repaintCount(Control c) const { return m_repaints[static_cast<int>(c)]; }
     [[nodiscard]] int dialogRuns(Control /*unused*/ = Control::MainForm) const { return m_dialogRuns; }
+    // The items of every context menu shown, in order.
+    [[nodiscard]] const std::vector<QStringList> &contextMenus() const { return m_menus; }
     [[nodiscard]] int gridFontStyle(int col) const;
     [[nodiscard]] int gridJustStyle(int col) const;
     [[nodiscard]] QStringList memoLines(Control c) const;
@@ -125,6 +131,8 @@ private:
 
     std::map<Dialog, std::deque<std::optional<QString>>> m_dialogAnswers;
     int m_dialogRuns = 0;
+    std::deque<std::optional<int>> m_menuAnswers;
+    std::vector<QStringList> m_menus;
     QStringList m_messages;
     QStringList m_errors;
     std::vector<int> m_repaints;

@@ -96,6 +96,20 @@ std::vector<ControlDesign> buildDesign()
         // Error window
         {C::FehlForm_Memo1, K::Memo, C::FehlForm, 0, 0, 317, 304, QStringLiteral("Memo1"), {}, -1, true, 12, false, {},
          QStringLiteral("Courier New")},
+
+        // Preview window; the values sit in read-only edits so that long ones can be scrolled
+        {C::Vorschau, K::Window, C::Vorschau, 240, 96, 600, 480, QStringLiteral("Vorschau")},
+        {C::VorschauVonLab, K::Label, C::Vorschau, 8, 12, 60, 16, QStringLiteral("Von:"), {}, -1, true, 13},
+        {C::VorschauVon, K::Edit, C::Vorschau, 96, 8, 496, 21, {}, {}, -1, true, 13},
+        {C::VorschauAnLab, K::Label, C::Vorschau, 8, 38, 60, 16, QStringLiteral("An:"), {}, -1, true, 13},
+        {C::VorschauAn, K::Edit, C::Vorschau, 96, 34, 496, 21, {}, {}, -1, true, 13},
+        {C::VorschauBetreffLab, K::Label, C::Vorschau, 8, 64, 60, 16, QStringLiteral("Betreff:"), {}, -1, true, 13},
+        {C::VorschauBetreff, K::Edit, C::Vorschau, 96, 60, 496, 21, {}, {}, -1, true, 13},
+        {C::VorschauAnhangLab, K::Label, C::Vorschau, 8, 90, 60, 16, QStringLiteral("Anhang:"), {}, -1, true, 13},
+        {C::VorschauAnhang, K::Edit, C::Vorschau, 96, 86, 496, 21, {}, {}, -1, true, 13},
+        {C::VorschauText, K::Memo, C::Vorschau, 8, 116, 584, 318, {}, {}, -1, true, 13},
+        {C::VorschauZurueck, K::Button, C::Vorschau, 8, 444, 130, 25, QStringLiteral("< Vorherige"), {}, -1, true, 13},
+        {C::VorschauWeiter, K::Button, C::Vorschau, 462, 444, 130, 25, QStringLiteral("Nächste >"), {}, -1, true, 13},
     };
 }
 
@@ -154,8 +168,6 @@ QStringList memoSampleText()
 
 QString controlName(Control c)
 {
-    if (c == Control::FehlForm_Memo1)
-        return QStringLiteral("FehlForm.Memo1");
     static const char *const names[] = {
         "MainForm", "Sending", "FehlForm",
         "Panel2", "ImportBut", "SendBut", "StopBut", "AttachLab", "SelectBut", "AnredeWahl", "SubjectLab", "edtSubject",
@@ -166,7 +178,10 @@ QString controlName(Control c)
         "SMTPServer", "SMTPPort", "cboAuthType", "edtAccount", "edtPassword",
         "Panel1", "Panel3", "Panel4", "SendTextLab", "Memo1", "RecListLab", "Adressen",
         "Sendlab", "ProgressBar1", "Status",
+        "FehlForm.Memo1",
+        "Vorschau", "VorschauVonLab", "VorschauVon", "VorschauAnLab", "VorschauAn", "VorschauBetreffLab",
+        "VorschauBetreff", "VorschauAnhangLab", "VorschauAnhang", "VorschauText", "VorschauZurueck", "VorschauWeiter",
     };
-    static_assert(std::size(names) == ControlCount - 1);
+    static_assert(std::size(names) == ControlCount);
     return QString::fromLatin1(names[static_cast<int>(c)]);
 }

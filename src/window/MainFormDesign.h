@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <span>
 
-// The design state of every control of the three windows: kind, parent, geometry, font,
+// The design state of every control of the four windows: kind, parent, geometry, font,
 // initial text, items and enabled state. The Qt windows are built from this table and the
 // headless window starts from it, so both begin in the same state.
 enum class ControlKind {

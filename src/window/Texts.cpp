@@ -34,6 +34,12 @@ constexpr CaptionText GermanCaptions[] = {
     {Control::LabAnt, -1, "Antwort an:"},
     {Control::LabLog, -1, "Login - Typ:"},
     {Control::LabPas, -1, "Passwort:"},
+    {Control::VorschauVonLab, -1, "Von:"},
+    {Control::VorschauAnLab, -1, "An:"},
+    {Control::VorschauBetreffLab, -1, "Betreff:"},
+    {Control::VorschauAnhangLab, -1, "Anhang:"},
+    {Control::VorschauZurueck, -1, "< Vorherige"},
+    {Control::VorschauWeiter, -1, "Nächste >"},
 };
 
 constexpr CaptionText EnglishCaptions[] = {
@@ -64,6 +70,12 @@ constexpr CaptionText EnglishCaptions[] = {
     {Control::LabAnt, -1, "Reply to:"},
     {Control::LabLog, -1, "Login - Type:"},
     {Control::LabPas, -1, "Password:"},
+    {Control::VorschauVonLab, -1, "From:"},
+    {Control::VorschauAnLab, -1, "To:"},
+    {Control::VorschauBetreffLab, -1, "Subject:"},
+    {Control::VorschauAnhangLab, -1, "Attachment:"},
+    {Control::VorschauZurueck, -1, "< Previous"},
+    {Control::VorschauWeiter, -1, "Next >"},
 };
 
 const PlaceholderText GermanPlaceholders[] = {
@@ -98,6 +110,18 @@ const Texts German = {
     "Es ist keine Absender-Adresse eingetragen.",
     "Die Absender-Adresse \"%1\" ist keine gültige E-Mail-Adresse.",
     " Bitte unter \"Konfiguration\" bei \"Adresse\" Ihre E-Mail-Adresse eintragen und sichern. Nichts wurde versandt.",
+    "Unbekanntes Feld „%1“ %2, Zeile %3, Spalte %4. Bekannte Felder: %5.",
+    "Nicht geschlossenes Feld „%1“ %2, Zeile %3, Spalte %4: es fehlt „}}“.",
+    {"im Betreff", "im Mailtext", "im Pfad des Anhangs"},
+    "Nichts wurde versandt.",
+    "Zeile %1, Anhang %2: %3",
+    {"fehlt", "nicht lesbar", "mit Pfadzeichen aus einem Feld"},
+    "Der persönliche Anhang von %1 Zeile(n) fehlt oder ist unbrauchbar; die Fehlerliste nennt sie. "
+    "Nichts wurde versandt.",
+    "Vorschau",
+    "Vorschau – Zeile %1",
+    "(keiner)",
+    "%1 (%2)",
 };
 
 const Texts English = {
@@ -113,6 +137,17 @@ const Texts English = {
     "No sender address is set.",
     "The sender address \"%1\" is not one valid mail address.",
     " Please enter your mail address as \"Sender address\" under \"Configuration\" and save it. Nothing was sent.",
+    "Unknown field \"%1\" %2, line %3, column %4. Known fields: %5.",
+    "Unclosed field \"%1\" %2, line %3, column %4: \"}}\" is missing.",
+    {"in the subject", "in the mail text", "in the attachment path"},
+    "Nothing was sent.",
+    "Row %1, attachment %2: %3",
+    {"missing", "not readable", "with a path character from a field"},
+    "The personal attachment of %1 row(s) is missing or unusable; the error list names them. Nothing was sent.",
+    "Preview",
+    "Preview – row %1",
+    "(none)",
+    "%1 (%2)",
 };
 
 } // namespace

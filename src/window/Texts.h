@@ -52,6 +52,30 @@ struct Texts
     const char *senderNotOneAddress;
     const char *fixSender;
 
+    // Recipient fields ({{Vorname}}, ...) in the subject, the mail text and the attachment
+    // path: an unknown name (%1 the field as written, %2 the place, %3 line, %4 column, %5
+    // the field names of this language); an unclosed field (%1 its start as written, %2 ..
+    // %4 as before); the places: subject, mail text, attachment path; the sentence added
+    // when a run refuses to start.
+    const char *fieldUnknown;
+    const char *fieldUnclosed;
+    const char *fieldPlaces[3];
+    const char *nothingSent;
+    // Personal attachments checked before the first mail: the error list's line (%1 row,
+    // %2 what is wrong, %3 path); what can be wrong: missing, unreadable, a field value with
+    // a path character; the message when rows were listed (%1 how many).
+    const char *attachmentRow;
+    const char *attachmentFaults[3];
+    const char *attachmentsRefused;
+
+    // The preview: the grid's context menu item, the window's caption (%1 row), the
+    // attachment field without attachment, and an attachment with its fault (%1 name, %2
+    // one of attachmentFaults).
+    const char *previewMenuItem;
+    const char *previewCaption;
+    const char *previewNoAttachment;
+    const char *previewAttachmentFault;
+
     [[nodiscard]] QString heading(int col) const { return QString::fromUtf8(headings[col]); }
 };
 

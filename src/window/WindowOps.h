@@ -11,7 +11,7 @@ class EventPump;
 // throws PostelloError of type ErrorType::Range. Both window implementations call it.
 void checkProgressRange(int minimum, int maximum);
 
-// Every control of the three windows that the program's logic touches, by its design name.
+// Every control of the four windows that the program's logic touches, by its design name.
 // The error window's memo is `FehlForm_Memo1`, to tell it from the main window's `Memo1`.
 enum class Control {
     // Windows
@@ -30,8 +30,11 @@ enum class Control {
     Sendlab, ProgressBar1, Status,
     // Error window
     FehlForm_Memo1,
+    // Preview window: one recipient's mail as it would go out
+    Vorschau, VorschauVonLab, VorschauVon, VorschauAnLab, VorschauAn, VorschauBetreffLab, VorschauBetreff,
+    VorschauAnhangLab, VorschauAnhang, VorschauText, VorschauZurueck, VorschauWeiter,
 };
-inline constexpr int ControlCount = static_cast<int>(Control::FehlForm_Memo1) + 1;
+inline constexpr int ControlCount = static_cast<int>(Control::VorschauWeiter) + 1;
 
 // The design name of a control ("ImportBut", "FehlForm.Memo1", ...), for messages and tests.
 [[nodiscard]] QString controlName(Control c);
@@ -134,8 +137,13 @@ public:
     // The error box that shows an error escaping an event handler.
     virtual void errorBox(const QString &text) = 0;
 
-    // Makes `Sending` or `FehlForm` visible and brings it to the front, not modal.
+    // Makes `Sending`, `FehlForm` or `Vorschau` visible and brings it to the front, not modal.
     virtual void showWindow(Control window) = 0;
+
+    // Runs a context menu of `items` modally at the point (x, y) of control `c`, in the same
+    // client pixels its mouse events give: the index of the chosen item, or nullopt when the
+    // menu was closed without a choice.
+    [[nodiscard]] virtual std::optional<int> runContextMenu(Control c, const QStringList &items, int x, int y) = 0;
 
     // The clock and the pump of pending events (PumpedWait goes through it).
     [[nodiscard]] virtual EventPump &pump() = 0;

@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -418,4 +419,65 @@ TEST_F(StartedProgram, TheSettingsBlockLocksAndUnlocksByClicks)
     const QByteArray bytes = ini.readAll();
     EXPECT_TRUE(bytes.contains("ServerName=mail.example.org"));
     EXPECT_TRUE(bytes.contains("SSL=1"));
+}
+
+// The grid's context menu in the real window: a right click on a recipient row offers
+// "Vorschau", which opens the preview of that row; the left button still sorts.
+TEST_F(StartedProgram, ARightClickOnARowOffersThePreview)
+{
+    const char *const rows[][3] = {{"Herr", "Jürgen", "Müller"}, {"Frau", "Änne", "Schröder"}, {"Frau", "Anna", "Berger"}};
+    for (int r = 1; r <= 3; ++r) {
+        ui().setCell(0, r, QString::number(r));
+        ui().setCell(1, r, QString::fromUtf8(rows[r - 1][0]));
+        ui().setCell(3, r, QString::fromUtf8(rows[r - 1][1]));
+        ui().setCell(4, r, QString::fromUtf8(rows[r - 1][2]));
+        ui().setCell(5, r, QStringLiteral("r%1@example.org").arg(r));
+    }
+    m_program->state().RecipientCount = 3;
+    ui().setText(Control::edtSubject, QStringLiteral("Für {{Vorname}} {{Name}}"));
+
+    auto *grid = static_cast<QAbstractScrollArea *>(ui().widget(Control::Adressen));
+    const auto rowMiddle = [&](int row) {
+        int y = ui().rowHeight(0) + 1;
+        for (int r = 1; r < row; ++r)
+            y += ui().rowHeight(r) + 1;
+        return QPoint(40, y + ui().rowHeight(row) / 2);
+    };
+    QStringList offered;
+    const auto chooseFirstItem = [&] {
+        QTimer::singleShot(0, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (const QAction *a : menu->actions())
+                offered.append(a->text());
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+    };
+    chooseFirstItem();
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, rowMiddle(2));
+
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Vorschau")});
+    EXPECT_TRUE(ui().isVisible(Control::Vorschau));
+    EXPECT_EQ(ui().text(Control::Vorschau), QStringLiteral("Vorschau – Zeile 2"));
+    EXPECT_EQ(ui().text(Control::VorschauBetreff), QStringLiteral("Für Änne Schröder"));
+    EXPECT_EQ(ui().text(Control::VorschauAn), QStringLiteral("r2@example.org"));
+    EXPECT_TRUE(static_cast<QLineEdit *>(ui().widget(Control::VorschauBetreff))->isReadOnly());
+    QTest::mouseClick(ui().widget(Control::VorschauWeiter), Qt::LeftButton);
+    EXPECT_EQ(ui().text(Control::VorschauBetreff), QStringLiteral("Für Anna Berger"));
+    EXPECT_FALSE(ui().isEnabled(Control::VorschauWeiter));
+
+    // In English the menu says so; the left button on the heading of "Name" still sorts.
+    QTest::mouseClick(ui().widget(Control::ImageBrit), Qt::LeftButton);
+    EXPECT_EQ(ui().text(Control::Vorschau), QStringLiteral("Preview – row 3"));
+    offered.clear();
+    chooseFirstItem();
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, rowMiddle(1));
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Preview")});
+    int x = 0;
+    for (int c = 0; c < 4; ++c)
+        x += ui().colWidth(c) + 1;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(x + 20, ui().rowHeight(0) / 2));
+    EXPECT_EQ(ui().cell(4, 1), QStringLiteral("Berger"));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }

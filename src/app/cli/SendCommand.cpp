@@ -9,10 +9,18 @@
 #include "recipients/RecipientAddress.h"
 #include "recipients/RecipientRow.h"
 #include "sending/SendChecks.h"
+#include "sending/MailPreview.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+
+#include <cstdio>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
@@ -88,6 +96,8 @@ int SendCommand::run()
         return SendExit::BadInput;
     setMailOptions();
 
+    if (m_options.preview)
+        return printPreview();
     if (interruptRequested()) {
         m_ui.printLine(QStringLiteral("Stopped before the first mail; nothing was sent."));
         return SendExit::Interrupted;
@@ -131,7 +141,8 @@ bool SendCommand::checkFiles()
         {m_options.config, "settings file"},
     };
     for (const auto &f : files) {
-        if (!f.path.isEmpty() && !readableFile(f.path)) {
+        // A path with recipient fields names a file per row; the run checks them all.
+        if (!f.path.isEmpty() && !mayHoldFields(f.path) && !readableFile(f.path)) {
             refuse(QStringLiteral("cannot read the %1 '%2'.").arg(QString::fromLatin1(f.what), QDir::toNativeSeparators(f.path)));
             return false;
         }
@@ -299,6 +310,10 @@ int SendCommand::sendRange()
                                     .arg(QDir::toNativeSeparators(m_options.dryRunDir))
                               : QStringLiteral("%1 of %2 mails sent.").arg(done).arg(total));
         return SendExit::Sent;
+    case SendResult::End::CheckFailed:
+        // The message box said why; the error list names the rows whose file is missing.
+        m_ui.printErrorWindow();
+        return SendExit::BadInput;
     case SendResult::End::NoSubject:
     case SendResult::End::NoSender:
     case SendResult::End::Error:
@@ -306,4 +321,30 @@ int SendCommand::sendRange()
     }
     // The run refused to start (a message box said why).
     return SendExit::BadInput;
+}
+
+int SendCommand::printPreview()
+{
+    const int row = *m_options.preview;
+    if (row > m_st.RecipientCount)
+        return refuse(QStringLiteral("--preview %1 lies beyond the last imported recipient (row %2).")
+                          .arg(row)
+                          .arg(m_st.RecipientCount));
+    const std::variant<PersonalMail, MergeProblem> made = personalMail(m_ui, m_st.language(), m_st, row);
+    if (const auto *problem = std::get_if<MergeProblem>(&made))
+        return refuse(mergeProblemText(*problem, m_st.language()));
+    QByteArray eml;
+    try {
+        eml = PreviewEml(std::get<PersonalMail>(made));
+    } catch (const PostelloError &e) {
+        return refuse(e.message());
+    }
+#ifdef _WIN32
+    // The mail's CR LF must reach the file as they are.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    std::fwrite(eml.constData(), 1, static_cast<size_t>(eml.size()), stdout);
+    std::fflush(stdout);
+    m_ui.printLine(QStringLiteral("The mail of row %1 is on standard output; nothing was sent.").arg(row));
+    return SendExit::Sent;
 }

@@ -44,6 +44,7 @@ private:
     void setMailOptions();
     [[nodiscard]] int sendRange();
     [[nodiscard]] int checkRange();
+    [[nodiscard]] int printPreview();
     int refuse(const QString &reason);
     // Runs a user's action; false when a handler's error reached the error box.
     template<typename Action> [[nodiscard]] bool withoutError(Action &&action);

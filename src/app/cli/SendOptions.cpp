@@ -20,9 +20,12 @@ struct OptionSpec
 constexpr OptionSpec Specs[] = {
     {"addresses", "FILE", "Address file to import (required), comma- or semicolon-separated, as the window's "
                           "\"Import addresses\" reads it. Refused addresses are listed on standard error."},
-    {"text", "FILE", "Mail text (required), a plain text file; every recipient gets it below the salutation."},
-    {"subject", "TEXT", "Subject of every mail (required, not empty)."},
-    {"attach", "FILE", "One file attached to every mail."},
+    {"text", "FILE", "Mail text (required), a plain text file; every recipient gets it below the salutation. "
+                     "It may hold recipient fields (see below)."},
+    {"subject", "TEXT", "Subject of every mail (required, not empty). It may hold recipient fields."},
+    {"attach", "FILE", "One file attached to every mail. With recipient fields in the path (e.g. "
+                       "Rechnungen/{{Name}}-{{Nr}}.pdf) every recipient gets a file of their own; the files of all "
+                       "rows are checked before the first mail, and when one is missing nothing is sent."},
     {"form", "0-3", "Form of address: 0 none (default), 1 \"Sehr geehrte(r) Herr/Frau Name,\" / \"Dear Mr./Mrs. "
                     "Name,\", 2 \"Hallo Vorname,\" / \"Hello first name,\", 3 \"Hallo Vorname Name,\" / \"Dear first "
                     "name last name,\"."},
@@ -44,18 +47,26 @@ constexpr OptionSpec Specs[] = {
     {"check", nullptr, "Send and write nothing: check the sender address of the settings and the e-mail field of "
                        "every row of the range, and list each row whose mail would fail for its address. Exit status "
                        "0 when none would, 1 when a row would, 2 when the sender address is not usable."},
+    {"preview", "ROW", "Send nothing: print the mail of row ROW on standard output as an .eml file, as the "
+                       "program's own SMTP client would send it."},
 };
 
 constexpr const char *Synopsis =
     "Usage: postello-send --addresses FILE --text FILE --subject TEXT [--attach FILE] [--form 0-3] [--title]\n"
     "                     [--english] [--priority 0-4] [--receipt] [--first N] [--last N] [--pause SECONDS]\n"
-    "                     [--mailer smtp|system] [--config INI] [--dry-run DIR | --check]\n";
+    "                     [--mailer smtp|system] [--config INI] [--dry-run DIR | --check | --preview ROW]\n";
 
 constexpr const char *Intro =
     "Sends one personalised mail to each recipient of an address list, exactly as the Postello window does:\n"
     "the same import, salutations, composition and send run, with its waits and its stop at the first failed mail.\n";
 
 constexpr const char *Epilogue =
+    "Recipient fields in the subject, the text and the attachment path are filled in for each recipient:\n"
+    "  {{Vorname}} {{Name}} {{Titel}} {{Anrede}} {{E-Mail}} {{Anzeigename}} {{Nr}}, or in English\n"
+    "  {{FirstName}} {{LastName}} {{Title}} {{Salutation}} {{Email}} {{DisplayName}} {{Row}}.\n"
+    "Case does not matter and blanks inside the braces are allowed; {{Anrede}} is the salutation line of\n"
+    "--form. An unknown name or a {{ without }} stops before the first mail.\n"
+    "\n"
     "Progress goes to standard error, one line per mail; the reason of a failed mail goes to standard output\n"
     "as one line \"Type: message\". Ctrl+C stops the run between two mails, like the Stop button; a second\n"
     "Ctrl+C ends the program at once.\n"
@@ -64,8 +75,8 @@ constexpr const char *Epilogue =
     "  0    every mail of the range was sent (or written, with --dry-run; would go, with --check)\n"
     "  1    a mail failed; the message names the row to resume from with --first (with --check: a row\n"
     "       would fail for its address)\n"
-    "  2    bad arguments, unreadable files, no recipient to send to, or a sender address that is not one\n"
-    "       valid address (the run stops before the first mail)\n"
+    "  2    bad arguments, unreadable files, no recipient to send to, a sender address that is not one\n"
+    "       valid address, an unknown or unclosed field, or a missing personal attachment (nothing was sent)\n"
     "  130  stopped with Ctrl+C; the message names the row to resume from\n";
 
 QString helpText()
@@ -180,6 +191,7 @@ SendOptionsResult parseSendOptions(const QStringList &arguments)
         {"first", 1, std::numeric_limits<int>::max(), "a row number from 1 up"},
         {"last", 1, std::numeric_limits<int>::max(), "a row number from 1 up"},
         {"pause", 0, std::numeric_limits<int>::max(), "a whole number of seconds, 0 or more"},
+        {"preview", 1, std::numeric_limits<int>::max(), "a row number from 1 up"},
     };
     std::optional<int> read[std::size(numbers)];
     for (size_t i = 0; i < std::size(numbers); ++i) {
@@ -195,6 +207,7 @@ SendOptionsResult parseSendOptions(const QStringList &arguments)
     o.first = read[2];
     o.last = read[3];
     o.pause = read[4].value_or(0);
+    o.preview = read[5];
     if (o.first && o.last && *o.last < *o.first)
         return failure(QStringLiteral("--last %1 lies before --first %2.").arg(*o.last).arg(*o.first));
 
@@ -230,6 +243,11 @@ SendOptionsResult parseSendOptions(const QStringList &arguments)
     o.check = isSet("check");
     if (o.check && !o.dryRunDir.isEmpty())
         return failure(QStringLiteral("--check sends and writes nothing; it cannot be combined with --dry-run."));
+    if (o.check && o.preview)
+        return failure(QStringLiteral("--check and --preview each send nothing in their own way; give only one."));
+    if (o.preview && !o.dryRunDir.isEmpty())
+        return failure(QStringLiteral("--preview prints one mail and writes no files; it cannot be combined with "
+                                      "--dry-run."));
 
     SendOptionsResult r;
     r.kind = SendOptionsResult::Kind::Run;

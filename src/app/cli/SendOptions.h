@@ -27,6 +27,7 @@ struct SendOptions
     QString config;             // INI file; empty: the program's own Postello.ini
     QString dryRunDir;          // empty: a real run
     bool check = false;         // only check the sender and the rows' addresses
+    std::optional<int> preview; // print this row's mail as .eml on standard output, send nothing
 };
 
 // The result of reading the command line: options, a request for help, or the reason the

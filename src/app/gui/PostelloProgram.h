@@ -11,9 +11,9 @@
 class QApplication;
 
 // The program as it starts: the visual style applied, the main window created (its creation
-// handler has run), `Sending` and `FehlForm` created hidden. show() then shows the main
-// window and, from the event loop, tells what the start found (Gestartet); the caller runs
-// the event loop, which ends when the main window is closed.
+// handler has run), `Sending`, `FehlForm` and `Vorschau` created hidden. show() then shows
+// the main window and, from the event loop, tells what the start found (Gestartet); the
+// caller runs the event loop, which ends when the main window is closed.
 class PostelloProgram
 {
 public:

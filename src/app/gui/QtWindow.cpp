@@ -23,7 +23,9 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -173,7 +175,7 @@ void QtWindow::build()
                 m_sending = std::move(window);
             } else {
                 w->move(d.x, d.y);
-                m_fehlForm = std::move(window);
+                (d.control == Control::Vorschau ? m_vorschau : m_fehlForm) = std::move(window);
             }
         } else {
             w = createControl(d, widget(d.parent));
@@ -185,6 +187,13 @@ void QtWindow::build()
             if (d.kind == K::Label)
                 fitLabel(static_cast<QLabel *>(w));
             wireEvents(d, w);
+            // The preview shows a mail; nothing typed there would go anywhere.
+            if (d.parent == Control::Vorschau) {
+                if (auto *edit = qobject_cast<QLineEdit *>(w))
+                    edit->setReadOnly(true);
+                else if (auto *text = qobject_cast<QPlainTextEdit *>(w))
+                    text->setReadOnly(true);
+            }
         }
         w->setObjectName(objectNameOf(d.control));
         w->setProperty("designKind", QString::fromLatin1(kindName(d.kind)));
@@ -193,7 +202,7 @@ void QtWindow::build()
             addUnnamedPanels(d.control);
     }
     memo(Control::Memo1)->setLines(memoSampleText());
-    for (Control c : {Control::Memo1, Control::FehlForm_Memo1})
+    for (Control c : {Control::Memo1, Control::FehlForm_Memo1, Control::VorschauText})
         memo(c)->settleLayout();
 }
 
@@ -680,6 +689,20 @@ std::optional<QString> QtWindow::runOpenDialog(Dialog d)
     return QDir::toNativeSeparators(QFileInfo(dialog->selectedFiles().constFirst()).absoluteFilePath());
 }
 
+std::optional<int> QtWindow::runContextMenu(Control c, const QStringList &items, int x, int y)
+{
+    QWidget *w = widget(c);
+    // The grid reports its mouse in the coordinates of the area its cells are drawn in.
+    QWidget *area = c == Control::Adressen ? m_grid->viewport() : w;
+    QMenu menu(w);
+    for (int i = 0; i < items.size(); ++i)
+        menu.addAction(items[i])->setData(i);
+    const QAction *chosen = menu.exec(area->mapToGlobal(QPoint(x, y)));
+    if (!chosen)
+        return std::nullopt;
+    return chosen->data().toInt();
+}
+
 void QtWindow::messageBox(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Postello"), text, QMessageBox::Ok, m_mainForm.get());
@@ -697,7 +720,7 @@ void QtWindow::errorBox(const QString &text)
 
 void QtWindow::flushMemos() const
 {
-    for (Control c : {Control::Memo1, Control::FehlForm_Memo1})
+    for (Control c : {Control::Memo1, Control::FehlForm_Memo1, Control::VorschauText})
         memo(c)->flushPending();
 }
 

@@ -18,7 +18,7 @@ class QWidget;
 class RadioGroup;
 class TStringGridPlus;
 
-// The real windows: `MainForm`, `Sending` and `FehlForm`, built from the design table, one
+// The real windows: `MainForm`, `Sending`, `FehlForm` and `Vorschau`, built from the design table, one
 // widget per control. Reports the user's actions to the event sink.
 //
 // Closing the main window reports Close to the event sink and ends the program: at once when
@@ -75,6 +75,7 @@ public:
     void messageBox(const QString &text) override;
     void errorBox(const QString &text) override;
     void showWindow(Control window) override;
+    std::optional<int> runContextMenu(Control c, const QStringList &items, int x, int y) override;
     EventPump &pump() override { return m_pump; }
 
     // Shows the main window centred on the screen.
@@ -121,6 +122,7 @@ private:
     std::unique_ptr<QWidget> m_mainForm;
     std::unique_ptr<QWidget> m_sending;
     std::unique_ptr<QWidget> m_fehlForm;
+    std::unique_ptr<QWidget> m_vorschau;
     TStringGridPlus *m_grid = nullptr;
     std::map<Dialog, std::unique_ptr<QFileDialog>> m_dialogs;
     std::map<Control, int> m_progressSteps;

@@ -243,6 +243,193 @@ TEST_F(PostelloSendTest, DryRunCarriesAttachmentPriorityReceiptAndRange)
     EXPECT_EQ(PythonMailParser::headerCount(PythonMailParser::parseFile(emlPath(1)), "Disposition-Notification-To"), 0);
 }
 
+// --- Recipient fields: one table row per form of address and language ---
+
+struct FieldCase
+{
+    const char *name;
+    QStringList options;
+    QStringList salutations; // the salutation line of each row, empty for none
+};
+
+void PrintTo(const FieldCase &c, std::ostream *out) { *out << c.name; }
+
+class DryRunFields : public PostelloSendTest, public testing::WithParamInterface<FieldCase>
+{
+protected:
+    QString writeText(const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(QStringLiteral("felder.txt"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+};
+
+// First and last names, e-mail address and row of the fixture's rows.
+const QStringList FirstNames = {"Hans", "Sabine", "Jürgen", "Kimani"};
+const QStringList LastNames = {"Meier", "Schulz", "Müller", "Otieno"};
+
+TEST_P(DryRunFields, FillEveryFieldOfSubjectAndText)
+{
+    const FieldCase &c = GetParam();
+    const QString text = writeText("{{Anrede}}|{{ titel }}|{{DisplayName}}\r\n"
+                                   "Liebe(r) {{Vorname}} {{NAME}}, Ihre Nummer: {{Nr}} ({{E-Mail}})\r\n");
+    const QStringList arguments = {"--addresses", Addresses, "--text", text, "--subject",
+                                   "Sommerfest für {{FirstName}} {{LastName}}", "--config", configPath(),
+                                   "--dry-run", outDir()};
+    const Outcome o = runSend(arguments + c.options);
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+
+    const QStringList titles = {"Dr.", "", "", ""};
+    // The import keeps the display name without its note in brackets.
+    const QStringList displayNames = {"Hans Meier", "Sabine Schulz", "", ""};
+    for (int row = 1; row <= 4; ++row) {
+        SCOPED_TRACE(row);
+        const QJsonObject mail = PythonMailParser::parseFile(emlPath(row));
+        EXPECT_TRUE(mail.value("defects").toArray().isEmpty());
+        // The umlaut of a field goes through the subject's header encoding.
+        EXPECT_EQ(PythonMailParser::header(mail, "Subject"),
+                  QStringLiteral("Sommerfest für %1 %2").arg(FirstNames[row - 1], LastNames[row - 1]));
+        QStringList expected;
+        const QString salutation = c.salutations[row - 1];
+        if (!salutation.isEmpty())
+            expected.append(salutation);
+        expected.append(salutation + QLatin1Char('|') + titles[row - 1] + QLatin1Char('|') + displayNames[row - 1]);
+        expected.append(QStringLiteral("Liebe(r) %1 %2, Ihre Nummer: %3 (%4)")
+                            .arg(FirstNames[row - 1], LastNames[row - 1], QString::number(row), RowAddresses[row - 1]));
+        expected.append(QString());
+        EXPECT_EQ(mail.value("text").toString().split(QLatin1Char('\n')), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormsAndLanguages, DryRunFields,
+    testing::Values(
+        FieldCase{"germanNone", {}, {"", "", "", ""}},
+        FieldCase{"germanFormal",
+                  {"--form", "1", "--title"},
+                  {"Sehr geehrter Herr Dr. Meier,", "Sehr geehrte Frau Schulz,", "Sehr geehrter Herr Müller,",
+                   "Sehr geehrte(r) Frau/Herr Otieno,"}},
+        FieldCase{"germanFirstName", {"--form", "2"}, {"Hallo Hans,", "Hallo Sabine,", "Hallo Jürgen,", "Hallo Kimani,"}},
+        FieldCase{"germanFullName",
+                  {"--form", "3"},
+                  {"Hallo Hans Meier,", "Hallo Sabine Schulz,", "Hallo Jürgen Müller,", "Hallo Kimani Otieno,"}},
+        FieldCase{"englishNone", {"--english"}, {"", "", "", ""}},
+        FieldCase{"englishFormal",
+                  {"--form", "1", "--english"},
+                  {"Dear Mr. Meier,", "Dear Mrs. Schulz,", "Dear Mr. Müller,", "Dear Mrs./Mr. Otieno,"}},
+        FieldCase{"englishFirstName",
+                  {"--form", "2", "--english"},
+                  {"Hello Hans,", "Hello Sabine,", "Hello Jürgen,", "Hello Kimani,"}},
+        FieldCase{"englishFullName",
+                  {"--form", "3", "--english"},
+                  {"Dear Hans Meier,", "Dear Sabine Schulz,", "Dear Jürgen Müller,", "Dear Kimani Otieno,"}}),
+    [](const testing::TestParamInfo<FieldCase> &info) { return info.param.name; });
+
+struct FieldFaultCase
+{
+    const char *name;
+    QStringList options;
+    const char *message;
+};
+
+void PrintTo(const FieldFaultCase &c, std::ostream *out) { *out << c.name; }
+
+class FieldFaults : public PostelloSendTest, public testing::WithParamInterface<FieldFaultCase>
+{};
+
+TEST_P(FieldFaults, StopBeforeTheFirstMailWithStatus2)
+{
+    const FieldFaultCase &c = GetParam();
+    const QString text = dir.filePath(QStringLiteral("text.txt"));
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Hallo,\r\nIhre {{Kundennummer}} und {{Nr}}\r\n");
+    f.close();
+    const Outcome o = runSend(QStringList{"--addresses", Addresses, "--text", text, "--config", configPath(),
+                                          "--dry-run", outDir()} + c.options);
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.message))) << o.err.toStdString();
+    EXPECT_TRUE(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldFaults,
+    testing::Values(FieldFaultCase{"unknownGerman", {"--subject", "Fest"},
+                                   "Unbekanntes Feld „{{Kundennummer}}“ im Mailtext, Zeile 2, Spalte 6."},
+                    FieldFaultCase{"unknownEnglish", {"--subject", "Fest", "--english"},
+                                   "Unknown field \"{{Kundennummer}}\" in the mail text, line 2, column 6."},
+                    FieldFaultCase{"unclosedInTheSubject", {"--subject", "Fest für {{Vorname"},
+                                   "Nicht geschlossenes Feld „{{Vorname“ im Betreff, Zeile 1, Spalte 10: es fehlt „}}“. "
+                                   "Nichts wurde versandt."}),
+    [](const testing::TestParamInfo<FieldFaultCase> &info) { return info.param.name; });
+
+TEST_F(PostelloSendTest, PersonalAttachmentsGoToTheirRowsAndAMissingOneSendsNothing)
+{
+    for (int row = 1; row <= 4; ++row) {
+        QFile f(dir.filePath(QStringLiteral("Rechnungen/%1-%2.txt").arg(LastNames[row - 1]).arg(row)));
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("Rechnungen"))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("Rechnung für %1").arg(LastNames[row - 1]).toUtf8());
+    }
+    const QString personal = dir.filePath(QStringLiteral("Rechnungen/{{Name}}-{{Nr}}.txt"));
+    const Outcome o = runSend(dryRun({"--attach", personal}));
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    for (int row = 1; row <= 4; ++row) {
+        SCOPED_TRACE(row);
+        const QJsonArray attachments = PythonMailParser::parseFile(emlPath(row)).value("attachments").toArray();
+        ASSERT_EQ(attachments.size(), 1);
+        EXPECT_EQ(attachments[0].toObject().value("filename").toString(),
+                  QStringLiteral("%1-%2.txt").arg(LastNames[row - 1]).arg(row));
+        EXPECT_EQ(QByteArray::fromBase64(attachments[0].toObject().value("data_b64").toString().toLatin1()),
+                  QStringLiteral("Rechnung für %1").arg(LastNames[row - 1]).toUtf8());
+    }
+
+    // Without the files of rows 2 and 4 nothing goes out, and both rows are listed.
+    ASSERT_TRUE(QDir(outDir()).removeRecursively());
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("Rechnungen/Schulz-2.txt"))));
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("Rechnungen/Otieno-4.txt"))));
+    const Outcome missing = runSend(dryRun({"--attach", personal, "--english"}));
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files).isEmpty());
+    const QString folder = dir.filePath(QStringLiteral("Rechnungen"));
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("  Row 2, attachment missing: %1/Schulz-2.txt\n"
+                                                    "  Row 4, attachment missing: %1/Otieno-4.txt\n")
+                                         .arg(folder)))
+        << missing.err.toStdString();
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("The personal attachment of 2 row(s) is missing")))
+        << missing.err.toStdString();
+    EXPECT_FALSE(missing.err.contains(QStringLiteral(" ok\n")));
+}
+
+TEST_F(PostelloSendTest, PreviewPrintsTheMailTheDryRunWrites)
+{
+    const QStringList options = {"--subject", "Sommerfest für {{Vorname}} {{Name}}", "--form", "1", "--title"};
+    ASSERT_EQ(runSend(dryRun(options)).exitCode, 0);
+    for (int row : {1, 3}) {
+        SCOPED_TRACE(row);
+        const Outcome o = runSend(baseArguments() + options + QStringList{"--preview", QString::number(row)});
+        ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(QStringLiteral("nothing was sent")));
+        EXPECT_EQ(withoutDateAndId(o.out.toUtf8()), withoutDateAndId(readBytes(emlPath(row))));
+    }
+    // A row whose personal attachment is missing has no mail to show.
+    const Outcome missing =
+        runSend(baseArguments() + QStringList{"--attach", dir.filePath("R/{{Name}}.pdf"), "--preview", "2"});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("Cannot open the attachment \"%1\"").arg(dir.filePath("R/Schulz.pdf"))))
+        << missing.err.toStdString();
+    EXPECT_TRUE(missing.out.isEmpty());
+
+    const Outcome beyond = runSend(baseArguments() + QStringList{"--preview", "5"});
+    EXPECT_EQ(beyond.exitCode, 2);
+    EXPECT_TRUE(beyond.err.contains(QStringLiteral("--preview 5 lies beyond the last imported recipient (row 4).")))
+        << beyond.err.toStdString();
+    EXPECT_TRUE(beyond.out.isEmpty());
+}
+
 // --- Real runs against aiosmtpd on port 25 ---
 
 TEST_F(PostelloSendTest, RealRunSendsTheRangeAsTheDryRunComposedIt)
@@ -414,7 +601,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"lastBeforeFirst", {"--first", "3", "--last", "2"}, "--last 2 lies before --first 3."},
                     BadCase{"lastBeyondTheList", {"--last", "5"}, "--last 5 lies beyond the last imported recipient (row 4)."},
                     BadCase{"missingAttachment", {"--attach", "/nonexistent/plan.pdf"}, "cannot read the attachment"},
-                    BadCase{"missingConfig", {"--config", "/nonexistent/Postello.ini"}, "cannot read the settings file"}),
+                    BadCase{"missingConfig", {"--config", "/nonexistent/Postello.ini"}, "cannot read the settings file"},
+                    BadCase{"previewWithDryRun", {"--preview", "1"}, "cannot be combined with --dry-run"},
+                    BadCase{"previewNotARow", {"--preview", "0"}, "--preview wants a row number from 1 up, not '0'."}),
     [](const testing::TestParamInfo<BadCase> &info) { return info.param.name; });
 
 TEST_F(PostelloSendTest, RequiredOptionsAndUnreadableInputs)
@@ -444,7 +633,8 @@ TEST_F(PostelloSendTest, HelpExplainsEveryOption)
     EXPECT_EQ(o.exitCode, 0);
     for (const char *option : {"--addresses FILE", "--text FILE", "--subject TEXT", "--attach FILE", "--form 0-3",
                                "--title", "--english", "--priority 0-4", "--receipt", "--first N", "--last N",
-                               "--pause SECONDS", "--mailer smtp|system", "--config INI", "--dry-run DIR", "--check", "130"})
+                               "--pause SECONDS", "--mailer smtp|system", "--config INI", "--dry-run DIR", "--check",
+                               "--preview ROW", "{{Vorname}}", "{{FirstName}}", "130"})
         EXPECT_TRUE(o.out.contains(QString::fromLatin1(option))) << option;
 }
 

@@ -1,0 +1,103 @@
+// A dry run of 64000 recipients, as postello-send --dry-run makes it (one .eml file per row,
+// the waits on the virtual clock): with four recipient fields in the mail text and with the
+// same text without fields. The check before the first mail and the personalising of every
+// mail are part of the run.
+#include "recipients/RecipientState.h"
+#include "sending/RunFlags.h"
+#include "sending/SendRun.h"
+#include "sending/SmtpDispatch.h"
+#include "window/HeadlessWindow.h"
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Rows = 64000;
+
+const char *const WithFields[] = {
+    "{{Anrede}}",
+    "",
+    "wir laden Sie, {{Vorname}} {{Name}}, herzlich zu unserem Sommerfest ein. Es beginnt am",
+    "Samstag, dem 21. Juni, um 15 Uhr im Garten des Vereinsheims am Rhein.",
+    "",
+    "Bitte bringen Sie diese Einladung mit; Ihre Nummer auf der Gästeliste ist {{Nr}}.",
+    "Für Kinder gibt es ein eigenes Programm, für alle Kuchen, Gegrilltes und Musik.",
+    "",
+    "Wir freuen uns auf Sie!",
+    "",
+    "Viele Grüße aus Köln",
+    "Ihr Festausschuss",
+};
+
+const char *const WithoutFields[] = {
+    "Sehr geehrte Damen und Herren,",
+    "",
+    "wir laden Sie, liebe Mitglieder, herzlich zu unserem Sommerfest ein. Es beginnt am",
+    "Samstag, dem 21. Juni, um 15 Uhr im Garten des Vereinsheims am Rhein.",
+    "",
+    "Bitte bringen Sie diese Einladung mit; Ihre Nummer auf der Gästeliste steht darauf.",
+    "Für Kinder gibt es ein eigenes Programm, für alle Kuchen, Gegrilltes und Musik.",
+    "",
+    "Wir freuen uns auf Sie!",
+    "",
+    "Viele Grüße aus Köln",
+    "Ihr Festausschuss",
+};
+
+void fill(HeadlessWindow &ui, bool fields)
+{
+    ui.setRowCount(Rows + 1);
+    for (int r = 1; r <= Rows; ++r) {
+        ui.setCell(0, r, QString::number(r));
+        ui.setCell(1, r, r % 2 ? QStringLiteral("Herr") : QStringLiteral("Frau"));
+        ui.setCell(3, r, QStringLiteral("Vorname%1").arg(r));
+        ui.setCell(4, r, QStringLiteral("Müller%1").arg(r));
+        ui.setCell(5, r, QStringLiteral("empfaenger%1@example.org").arg(r));
+    }
+    ui.memoClear(Control::Memo1);
+    for (const char *line : fields ? WithFields : WithoutFields)
+        ui.memoAppendLine(Control::Memo1, QString::fromUtf8(line));
+    ui.setText(Control::edtSubject, QStringLiteral("Einladung zum Sommerfest"));
+    ui.setText(Control::SenderAdr, QStringLiteral("festausschuss@example.org"));
+    ui.setText(Control::VonEd, QStringLiteral("1"));
+    ui.setText(Control::BisED, QString::number(Rows));
+    ui.setChosenItem(Control::SSLTYP, 1);
+}
+
+void BM_DryRun64000Rows(benchmark::State &state)
+{
+    const bool fields = state.range(0) != 0;
+    HeadlessWindow ui;
+    fill(ui, fields);
+    QTemporaryDir dir;
+    EmlFileTransport writer(dir.path());
+    RunFlags flags;
+    const SalutationCodes codes = SalutationCodes::of(Language::German);
+
+    for (auto _ : state) {
+        const SendResult result =
+            SendAll(ui, SendRunContext{Language::German, flags, codes, MailTransports{&writer, &writer}, nullptr});
+        if (result.sent != Rows)
+            state.SkipWithError("not every mail was written");
+    }
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+// One run per repetition; on a busy machine the fastest of several says most about the
+// program (run with --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true).
+BENCHMARK(BM_DryRun64000Rows)
+    ->ArgName("fields")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
+
+} // namespace
+
+BENCHMARK_MAIN();
