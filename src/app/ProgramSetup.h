@@ -10,7 +10,8 @@
 struct ProgramState;
 
 // The paths of the running program: Vornamen.csv and Postello.ini beside the executable,
-// the password key in the user's configuration folder, sendmail in its usual places.
+// the password key in the user's configuration folder, sendmail in its usual places, the
+// send log in the user's data folder (QStandardPaths::AppDataLocation).
 [[nodiscard]] ProgramPaths standardProgramPaths();
 
 // The program's own transports: its SMTP client over the state's saved settings and the

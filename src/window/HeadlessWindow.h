@@ -60,6 +60,7 @@ public:
     std::optional<QString> runOpenDialog(Dialog d) override;
     void messageBox(const QString &text) override;
     void errorBox(const QString &text) override;
+    Answer askYesNoCancel(const QString &text, const QString &yes, const QString &no, const QString &cancel) override;
     void showWindow(Control window) override;
     EventPump &pump() override { return *m_activePump; }
 
@@ -75,12 +76,16 @@ public:
     void gridMouseUp(MouseButton button, int x, int y, Qt::KeyboardModifiers mods = Qt::NoModifier);
     // Answers the next run of a dialog: a path, or nullopt for Cancel. Unscripted runs cancel.
     void queueDialogAnswer(Dialog d, std::optional<QString> answer);
+    // Answers the next question box; unscripted questions are answered Cancel.
+    void queueAnswer(Answer answer) { m_answers.push_back(answer); }
     // The user closes a secondary window (it only hides).
     void closeWindow(Control window) { setVisible(window, false); }
 
     // --- What happened ---
     [[nodiscard]] const QStringList &messages() const { return m_messages; }
     [[nodiscard]] const QStringList &errors() const { return m_errors; }
+    // Every question asked: its text, then its three button labels, one entry per question.
+    [[nodiscard]] const QList<QStringList> &questions() const { return m_questions; }
     [[nodiscard]] int repaintCount(Control c) const { return m_repaints[static_cast<int>(c)]; }
     [[nodiscard]] int dialogRuns(Control /*unused*/ = Control::MainForm) const { return m_dialogRuns; }
     [[nodiscard]] int gridFontStyle(int col) const;
@@ -126,6 +131,8 @@ private:
     int m_dialogRuns = 0;
     QStringList m_messages;
     QStringList m_errors;
+    std::deque<Answer> m_answers;
+    QList<QStringList> m_questions;
     std::vector<int> m_repaints;
 };
 

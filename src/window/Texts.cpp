@@ -95,6 +95,19 @@ const Texts German = {
     "Kein Betreff !",
     "Der letzte Empfänger (%1) liegt vor dem ersten (%2): nichts wurde versandt.",
     "'%1' ist keine gültige Pause in ganzen Sekunden; der Versand endete nach Zeile %2.",
+    "Das Versandprotokoll %1 kann nicht geschrieben werden (%2). Der Versand wurde angehalten, bevor eine "
+    "weitere Mail hinausging.",
+    "Versandprotokoll: %1",
+    "Laut Versandprotokoll haben %1 Empfänger dieses Bereichs diese Mail aus dieser Adressdatei schon erhalten "
+    "(versandt %2).",
+    "Bei %1 Empfängern ist offen, ob die Mail hinausging (Zeilen %2); „Überspringen“ lässt auch sie aus.",
+    "Diese Empfänger überspringen? „Erneut senden“ schickt allen im Bereich die Mail noch einmal.",
+    "Überspringen",
+    "Erneut senden",
+    "Abbrechen",
+    "dd.MM.yyyy HH:mm",
+    "%1 bis %2",
+    "Warte, neuer Versuch in %1",
 };
 
 const Texts English = {
@@ -107,6 +120,18 @@ const Texts English = {
     "No subject !",
     "The last receiver (%1) lies before the first (%2): nothing was sent.",
     "'%1' is not a valid whole number of seconds for the pause; the run stopped after row %2.",
+    "The send log %1 cannot be written (%2). The run stopped before another mail went out.",
+    "Send log: %1",
+    "According to the send log, %1 recipients of this range already got this mail from this address list "
+    "(sent %2).",
+    "For %1 recipients it is not known whether the mail went out (rows %2); \"Skip\" leaves them out too.",
+    "Skip these recipients? \"Send again\" sends the mail to everyone in the range once more.",
+    "Skip",
+    "Send again",
+    "Cancel",
+    "yyyy-MM-dd HH:mm",
+    "%1 to %2",
+    "Waiting, next try in %1",
 };
 
 } // namespace

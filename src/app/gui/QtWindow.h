@@ -73,6 +73,7 @@ public:
     std::optional<QString> runOpenDialog(Dialog d) override;
     void messageBox(const QString &text) override;
     void errorBox(const QString &text) override;
+    Answer askYesNoCancel(const QString &text, const QString &yes, const QString &no, const QString &cancel) override;
     void showWindow(Control window) override;
     EventPump &pump() override { return m_pump; }
 

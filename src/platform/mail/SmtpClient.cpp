@@ -307,6 +307,7 @@ void SmtpClient::send(const MailMessage &message)
         }
     });
     stuffer.finish(block);
+    runBeforeDataEnd();
     block += ".\r\n";
     m_connection->write(block);
     endData();
@@ -316,6 +317,7 @@ void SmtpClient::sendData(const QString &from, const QStringList &recipients, co
 {
     beginData(from, recipients);
     QByteArray payload = dotStuff(data);
+    runBeforeDataEnd();
     payload += ".\r\n";
     m_connection->write(payload);
     endData();
@@ -325,6 +327,7 @@ void SmtpClient::beginData(const QString &from, const QStringList &recipients)
 {
     if (!isConnected())
         throw PostelloError(MailError::Socket, QStringLiteral("There is no connection to send the mail over."));
+    m_acceptedReply.clear();
     MailAddress::checkSafe(from);
     for (const QString &recipient : recipients)
         MailAddress::checkSafe(recipient);
@@ -340,13 +343,28 @@ void SmtpClient::beginData(const QString &from, const QStringList &recipients)
     expect(command("DATA"), {354}, QStringLiteral("The server refused the message data"));
 }
 
+void SmtpClient::runBeforeDataEnd()
+{
+    if (!m_beforeDataEnd)
+        return;
+    try {
+        m_beforeDataEnd();
+    } catch (...) {
+        // Without the end-of-data mark the server never takes the mail.
+        closeConnection();
+        throw;
+    }
+}
+
 void SmtpClient::endData()
 {
     // A large mail may take long on a slow line; only a stall of one reply limit ends it.
     m_connection->flush(m_readTimeout);
     const QDeadlineTimer dataEnd =
         m_dataEndTimeout > 0 ? QDeadlineTimer(m_dataEndTimeout) : QDeadlineTimer(QDeadlineTimer::Forever);
-    expect(readReply(dataEnd), {250}, QStringLiteral("The server refused the message"));
+    const SmtpReply reply = readReply(dataEnd);
+    expect(reply, {250}, QStringLiteral("The server refused the message"));
+    m_acceptedReply = reply.toString();
 }
 
 void SmtpClient::disconnect()
