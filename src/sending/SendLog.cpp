@@ -53,7 +53,10 @@ bool looksLikeFormula(const QString &text)
 QByteArray csvText(QString text)
 {
     text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    QByteArray bytes = (looksLikeFormula(text) ? QStringLiteral("'") + text : text).toUtf8();
+    // A text that starts with an apostrophe of its own gets one more, so reading it back is
+    // never in doubt.
+    const bool guard = looksLikeFormula(text) || text.startsWith(QLatin1Char('\''));
+    QByteArray bytes = (guard ? QStringLiteral("'") + text : text).toUtf8();
     if (bytes.contains(',') || bytes.contains('"'))
         bytes = '"' + bytes.replace("\"", "\"\"") + '"';
     return bytes;
@@ -62,7 +65,8 @@ QByteArray csvText(QString text)
 QString fromCsvText(const QByteArray &field)
 {
     QString text = QString::fromUtf8(field);
-    if (text.size() >= 2 && text.front() == QLatin1Char('\'') && looksLikeFormula(text.mid(1)))
+    if (text.size() >= 2 && text.front() == QLatin1Char('\'')
+        && (text.at(1) == QLatin1Char('\'') || looksLikeFormula(text.mid(1))))
         text.remove(0, 1);
     return text;
 }

@@ -137,6 +137,7 @@ SendResult SendRange(WindowOps &ui, const SendRunContext &run)
     std::optional<RunLog> log;
     QSet<int> skip;
     if (!run.sendLog.isEmpty()) {
+        result.sendLog = run.sendLog;
         try {
             log.emplace(run.sendLog, run.addressFile, draft, run.language);
             const std::optional<QSet<int>> chosen =
@@ -152,7 +153,6 @@ SendResult SendRange(WindowOps &ui, const SendRunContext &run)
             result.error = error;
             return result;
         }
-        result.sendLog = run.sendLog;
     }
     result.lastDone = first - 1;
 

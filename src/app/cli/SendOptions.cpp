@@ -3,6 +3,7 @@
 #include "platform/text/WholeNumber.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 
 #include <iterator>
 #include <limits>
@@ -39,13 +40,17 @@ constexpr OptionSpec Specs[] = {
     {"config", "INI", "Settings file (default: Postello.ini beside the executable), the same file and format the "
                       "window reads and writes."},
     {"dry-run", "DIR", "Send nothing: write each composed mail as DIR/NNNNN.eml (NNNNN the row number), byte for "
-                       "byte as the SMTP client would send it. Takes no time for the waits."},
+                       "byte as the SMTP client would send it. Takes no time for the waits. Writes no send log."},
+    {"resume", nullptr, "When the send log shows rows of the range sent before with the same mail (subject, text, "
+                        "attachment) and address file, leave them out, and also the rows whose mail may have gone "
+                        "out (no answer came). Without --resume or --resend such a run is refused with status 2."},
+    {"resend", nullptr, "Send to every row of the range, also to the rows the send log shows sent before."},
 };
 
 constexpr const char *Synopsis =
     "Usage: postello-send --addresses FILE --text FILE --subject TEXT [--attach FILE] [--form 0-3] [--title]\n"
     "                     [--english] [--priority 0-4] [--receipt] [--first N] [--last N] [--pause SECONDS]\n"
-    "                     [--mailer smtp|system] [--config INI] [--dry-run DIR]\n";
+    "                     [--mailer smtp|system] [--config INI] [--dry-run DIR] [--resume | --resend]\n";
 
 constexpr const char *Intro =
     "Sends one personalised mail to each recipient of an address list, exactly as the Postello window does:\n"
@@ -56,13 +61,24 @@ constexpr const char *Epilogue =
     "as one line \"Type: message\". Ctrl+C stops the run between two mails, like the Stop button; a second\n"
     "Ctrl+C ends the program at once.\n"
     "\n"
+    "A mail refused for a while (a 4xx reply, or a connection lost before the end of its data) is tried\n"
+    "again after 30 s, 2 min and 5 min; a 5xx reply ends the run at once.\n"
+    "\n"
+    "Send log: every try of every mail of a real run, the window's and this program's alike, is written\n"
+    "to a CSV file that a spreadsheet opens: run, time, address file and the SHA-256 of its bytes, SHA-256\n"
+    "of subject, text and attachment, row, address, outcome (attempt, sent, failed, unknown, skipped),\n"
+    "the server's reply, try. An attempt without an outcome reads as unknown: that mail may have gone out.\n"
+    "It lies in the user's data folder:\n"
+    "  %1\n"
+    "\n"
     "Exit status:\n"
-    "  0    every mail of the range was sent (or written, with --dry-run)\n"
-    "  1    a mail failed; the message names the row to resume from with --first\n"
-    "  2    bad arguments, unreadable files, or no recipient to send to\n"
+    "  0    every mail of the range was sent or left out as sent before (or written, with --dry-run)\n"
+    "  1    a mail failed or got no answer; the message names the row to resume from\n"
+    "  2    bad arguments, unreadable files, no recipient to send to, an unwritable send log, or rows\n"
+    "       sent before without --resume or --resend\n"
     "  130  stopped with Ctrl+C; the message names the row to resume from\n";
 
-QString helpText()
+QString helpText(const QString &sendLogFile)
 {
     QString out = QString::fromUtf8(Synopsis) + QLatin1Char('\n') + QString::fromUtf8(Intro)
         + QStringLiteral("\nOptions:\n");
@@ -84,7 +100,9 @@ QString helpText()
         }
         out += line + QLatin1Char('\n');
     }
-    out += QStringLiteral("  --help\n      Show this text.\n\n") + QString::fromUtf8(Epilogue);
+    out += QStringLiteral("  --help\n      Show this text.\n\n")
+           + QString::fromUtf8(Epilogue).arg(sendLogFile.isEmpty() ? QStringLiteral("Postello/Versandprotokoll.csv")
+                                                                   : QDir::toNativeSeparators(sendLogFile));
     return out;
 }
 
@@ -107,7 +125,7 @@ std::optional<int> numberIn(const QString &text, int low, int high)
 
 } // namespace
 
-SendOptionsResult parseSendOptions(const QStringList &arguments)
+SendOptionsResult parseSendOptions(const QStringList &arguments, const QString &sendLogFile)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -126,7 +144,7 @@ SendOptionsResult parseSendOptions(const QStringList &arguments)
     if (parser.isSet(QStringLiteral("help"))) {
         SendOptionsResult r;
         r.kind = SendOptionsResult::Kind::Help;
-        r.text = helpText();
+        r.text = helpText(sendLogFile);
         return r;
     }
     if (!parser.positionalArguments().isEmpty())
@@ -195,6 +213,10 @@ SendOptionsResult parseSendOptions(const QStringList &arguments)
     o.title = isSet("title");
     o.english = isSet("english");
     o.receipt = isSet("receipt");
+    o.resume = isSet("resume");
+    o.resend = isSet("resend");
+    if (o.resume && o.resend)
+        return failure(QStringLiteral("--resume and --resend exclude each other."));
 
     if (isSet("mailer")) {
         const QString m = value("mailer");

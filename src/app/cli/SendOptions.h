@@ -26,6 +26,8 @@ struct SendOptions
     std::optional<Mailer> mailer; // default: the configuration's
     QString config;             // INI file; empty: Postello.ini beside the executable
     QString dryRunDir;          // empty: a real run
+    bool resume = false;        // leave out the rows the send log shows sent before
+    bool resend = false;        // send to them again
 };
 
 // The result of reading the command line: options, a request for help, or the reason the
@@ -39,5 +41,5 @@ struct SendOptionsResult
 };
 
 // Reads the arguments (without the program name). Checks the form of every value; whether
-// the files can be read is left to the run.
-[[nodiscard]] SendOptionsResult parseSendOptions(const QStringList &arguments);
+// the files can be read is left to the run. The help text names `sendLogFile`.
+[[nodiscard]] SendOptionsResult parseSendOptions(const QStringList &arguments, const QString &sendLogFile = {});
