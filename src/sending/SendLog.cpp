@@ -71,33 +71,42 @@ QString fromCsvText(const QByteArray &field)
     return text;
 }
 
-// The fields of one line; nullopt for a quote left open.
+// The fields of one line; nullopt for a quote left open or text after a closing quote.
 std::optional<QList<QByteArray>> csvFields(QByteArrayView line)
 {
     QList<QByteArray> fields;
-    QByteArray field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted) {
-            if (c != '"')
-                field += c;
-            else if (i + 1 < line.size() && line[i + 1] == '"')
-                field += line[++i];
-            else
-                quoted = false;
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            fields.append(std::exchange(field, QByteArray()));
+    fields.reserve(FieldCount);
+    qsizetype i = 0;
+    for (;;) {
+        if (i < line.size() && line[i] == '"') {
+            QByteArray field;
+            for (++i;;) {
+                const qsizetype quote = line.indexOf('"', i);
+                if (quote < 0)
+                    return std::nullopt;
+                field += line.sliced(i, quote - i);
+                i = quote + 1;
+                if (i < line.size() && line[i] == '"') {
+                    field += '"';
+                    ++i;
+                } else {
+                    break;
+                }
+            }
+            if (i < line.size() && line[i] != ',')
+                return std::nullopt;
+            fields.append(std::move(field));
         } else {
-            field += c;
+            qsizetype comma = line.indexOf(',', i);
+            if (comma < 0)
+                comma = line.size();
+            fields.append(line.sliced(i, comma - i).toByteArray());
+            i = comma;
         }
+        if (i >= line.size())
+            return fields;
+        ++i; // the comma
     }
-    if (quoted)
-        return std::nullopt;
-    fields.append(field);
-    return fields;
 }
 
 std::optional<SendLogLine> lineOf(const QList<QByteArray> &fields)
