@@ -210,10 +210,14 @@ TEST_F(SecureMailClientTest, HandOverHooksFrameTheEndOfData)
     TSSLEmail client(QStringLiteral("127.0.0.1"), server.port(), QString(), QString());
     client.setEdSSLConnection(false);
     QStringList events;
-    client.setHandOverHooks([&] { events << (server.commands().contains("DATA") ? QStringLiteral("before the end, after DATA") : QStringLiteral("too early")); },
-                            [&](const QString &reply) {
-                                events << reply + (server.commands().contains("QUIT") ? " after QUIT" : "");
-                            });
+    client.setHandOverHooks(
+        [&] {
+            events << (server.commands().contains("DATA") ? QStringLiteral("before the end, after DATA")
+                                                          : QStringLiteral("too early"));
+        },
+        [&](const QString &reply) {
+            events << reply + (server.commands().contains("QUIT") ? " after QUIT" : "");
+        });
     client.SendEmailMitMsg(composedMessage(), proBar, pump);
     EXPECT_EQ(events, (QStringList{"before the end, after DATA", "250 2.0.0 Ok: queued as 4F2A"}));
     EXPECT_EQ(server.dataEnds(), 1);
