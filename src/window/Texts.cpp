@@ -98,9 +98,9 @@ const Texts German = {
     "Das Versandprotokoll %1 kann nicht geschrieben werden (%2). Der Versand wurde angehalten, bevor eine "
     "weitere Mail hinausging.",
     "Versandprotokoll: %1",
-    "Laut Versandprotokoll haben %1 Empfänger dieses Bereichs diese Mail aus dieser Adressdatei schon erhalten "
+    "Laut Versandprotokoll ging diese Mail aus dieser Adressdatei schon an %1 Empfänger dieses Bereichs "
     "(versandt %2).",
-    "Bei %1 Empfängern ist offen, ob die Mail hinausging (Zeilen %2); „Überspringen“ lässt auch sie aus.",
+    "Bei %1 weiteren ist offen, ob die Mail hinausging (Zeilen %2); „Überspringen“ lässt auch sie aus.",
     "Diese Empfänger überspringen? „Erneut senden“ schickt allen im Bereich die Mail noch einmal.",
     "Überspringen",
     "Erneut senden",
@@ -122,9 +122,9 @@ const Texts English = {
     "'%1' is not a valid whole number of seconds for the pause; the run stopped after row %2.",
     "The send log %1 cannot be written (%2). The run stopped before another mail went out.",
     "Send log: %1",
-    "According to the send log, %1 recipients of this range already got this mail from this address list "
+    "According to the send log, this mail from this address list already went to %1 recipient(s) of this range "
     "(sent %2).",
-    "For %1 recipients it is not known whether the mail went out (rows %2); \"Skip\" leaves them out too.",
+    "For %1 more it is not known whether the mail went out (rows %2); \"Skip\" leaves them out too.",
     "Skip these recipients? \"Send again\" sends the mail to everyone in the range once more.",
     "Skip",
     "Send again",

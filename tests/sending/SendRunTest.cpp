@@ -532,8 +532,8 @@ TEST_P(ResumeTest, AsksWhetherToSkipTheRowsSentBefore)
     EXPECT_EQ(receivedRecipients(), expected);
     ASSERT_EQ(ui.questions().size(), 1);
     const QStringList question = ui.questions().front();
-    EXPECT_TRUE(question[0].startsWith(QStringLiteral("Laut Versandprotokoll haben 2 Empfänger dieses Bereichs diese "
-                                                      "Mail aus dieser Adressdatei schon erhalten (versandt ")))
+    EXPECT_TRUE(question[0].startsWith(QStringLiteral("Laut Versandprotokoll ging diese Mail aus dieser Adressdatei "
+                                                      "schon an 2 Empfänger dieses Bereichs (versandt ")))
         << question[0].toStdString();
     EXPECT_EQ(question.mid(1), (QStringList{"Überspringen", "Erneut senden", "Abbrechen"}));
     if (c.answer == Answer::Yes) {
@@ -563,7 +563,10 @@ TEST_F(LoggedRunTest, RowsThatMayHaveGoneOutAreNamedApartAndSkipped)
     EXPECT_EQ(receivedRecipients(), QStringList{address(3)});
     ASSERT_EQ(ui.questions().size(), 1);
     EXPECT_TRUE(ui.questions().front()[0].contains(
-        QStringLiteral("For 1 recipients it is not known whether the mail went out (rows 2)")))
+        QStringLiteral("already went to 1 recipient(s) of this range (sent ")))
+        << ui.questions().front()[0].toStdString();
+    EXPECT_TRUE(ui.questions().front()[0].contains(
+        QStringLiteral("For 1 more it is not known whether the mail went out (rows 2)")))
         << ui.questions().front()[0].toStdString();
 }
 

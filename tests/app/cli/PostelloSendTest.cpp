@@ -354,8 +354,8 @@ TEST_F(PostelloSendTest, KilledInTheMiddleThenResumedEveryRecipientHasOneMail)
     for (const ReceivedMail &mail : server.messages())
         recipients += mail.rcptTos;
     EXPECT_EQ(recipients, RowAddresses);
-    for (const char *line : {"Laut Versandprotokoll haben 2 Empfänger dieses Bereichs",
-                             "Bei 1 Empfängern ist offen, ob die Mail hinausging (Zeilen 3)", "[Überspringen]",
+    for (const char *line : {"schon an 2 Empfänger dieses Bereichs",
+                             "Bei 1 weiteren ist offen, ob die Mail hinausging (Zeilen 3)", "[Überspringen]",
                              "1/4 hans.meier@example.de skipped\n", "3/4 j.mueller@example.de skipped\n",
                              "4/4 k.otieno@example.org ok\n", "1 of 4 mails sent, 3 left out as sent before."})
         EXPECT_TRUE(resumed.err.contains(QString::fromUtf8(line))) << line << "\n" << resumed.err.toStdString();
