@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -42,6 +43,11 @@ ProgramPaths programPathsFor(const QString &executableDir, const QString &keyFil
     paths.configFile = installed && !keyFile.isEmpty()
                            ? withTrailingSlash(QFileInfo(keyFile).absolutePath()) + ConfigFileName
                            : paths.executableDir + ConfigFileName;
+    // The window and postello-send share it, both under the application name "Postello".
+    // Without a data folder the log stays beside the program, never nowhere.
+    paths.sendLogFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (paths.sendLogFolder.isEmpty())
+        paths.sendLogFolder = paths.executableDir;
     return paths;
 }
 

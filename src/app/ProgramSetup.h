@@ -10,7 +10,8 @@
 struct ProgramState;
 
 // The paths of the running program (programPathsFor its executable's folder and the user's
-// password key); sendmail in its usual places.
+// password key); sendmail in its usual places; the send log in the user's data folder
+// (QStandardPaths::AppDataLocation).
 [[nodiscard]] ProgramPaths standardProgramPaths();
 
 // Where a program in `executableDir` finds Vornamen.csv and keeps Postello.ini. A copy that

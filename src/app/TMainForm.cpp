@@ -80,7 +80,10 @@ void TMainForm::Gestartet()
 void TMainForm::Importieren() { guarded([&] { ::Importieren(m_ui, m_st, m_st.language(), m_paths.firstNamesFile()); }); }
 void TMainForm::SendAll()
 {
-    guarded([&] { ::SendAll(m_ui, SendRunContext{m_st.language(), m_st, m_st, m_transports, m_observer}); });
+    guarded([&] {
+        ::SendAll(m_ui, SendRunContext{m_st.language(), m_st, m_st, m_transports, m_observer, m_st.AddressFile,
+                                       m_paths.sendLogFile()});
+    });
 }
 void TMainForm::Anhalten() { guarded([&] { ::Anhalten(m_ui, m_st); }); }
 void TMainForm::AnhangSelektieren() { guarded([&] { ::AnhangSelektieren(m_ui, m_st); }); }

@@ -1,7 +1,10 @@
 #include "recipients/AddressImport.h"
 
+#include "platform/system/FileHash.h"
 #include "recipients/AddressReader.h"
 #include "recipients/FirstNames.h"
+
+#include <QFileInfo>
 
 namespace {
 // The bar runs from 0 to 10 and moves on every 21st line.
@@ -32,6 +35,8 @@ void Importieren(WindowOps &ui, RecipientState &st, Language language, const QSt
     LoadFirstNames(ui, st, firstNamesFile);
 
     AddressReader reader(*path);
+    // The bytes just read; a file changed from now on is another list for the send log.
+    st.AddressFile = {QFileInfo(*path).absoluteFilePath(), QString::fromLatin1(Sha256OfFile(*path).value_or(QByteArray()))};
     ui.setProgressRange(Control::Gauge, 0, GaugeMaximum);
     ui.setProgressStep(Control::Gauge, 1);
     ui.setProgressPosition(Control::Gauge, 0);

@@ -38,9 +38,18 @@ struct SortState
     bool SortDescending = false;
 };
 
-// What the recipient list owns: the codes, the first-name table, the sort state and the
-// number of rows the last import placed.
+// The address file of the last import, which the grid's rows came from: its path and the
+// SHA-256 of the bytes read (hex). The send log names the list by them.
+struct ImportedFile
+{
+    QString path;
+    QString sha256;
+};
+
+// What the recipient list owns: the codes, the first-name table, the sort state, the number
+// of rows the last import placed and the file they came from.
 struct RecipientState : SalutationCodes, FirstNameTable, SortState
 {
     qint32 RecipientCount = 0;
+    ImportedFile AddressFile;
 };

@@ -104,6 +104,7 @@ void TSSLEmail::SetupClient()
     SMTP->setPort(static_cast<quint16>(FedSMTPPort));
     SMTP->setConnectTimeout(ConnectTimeoutMs);
     SMTP->setUseEhlo(true); // STARTTLS and the AUTH list are announced only in reply to EHLO
+    SMTP->setBeforeDataEnd(FBeforeDataEnd);
 }
 
 void TSSLEmail::SendWithClient(const MailMessage &message, const std::function<void()> &afterConnect)
@@ -116,6 +117,8 @@ void TSSLEmail::SendWithClient(const MailMessage &message, const std::function<v
         afterConnect();
     try {
         SMTP->send(message);
+        if (FAccepted)
+            FAccepted(SMTP->acceptedReply());
     } catch (...) {
         SMTP->disconnect();
         throw;

@@ -34,6 +34,15 @@ public:
     // window's events flowing, sends, then QUIT (also after a failed send).
     void SendEmailMitMsg(const MailMessage &IdMessage, const std::function<void(int)> &ProBar, EventPump &pump);
 
+    // Run by the following sends: `beforeDataEnd` right before the end of the mail's data
+    // goes out (an error it raises keeps the mail from leaving and is raised again),
+    // `accepted` with the server's reply as soon as the mail was taken, before QUIT.
+    void setHandOverHooks(std::function<void()> beforeDataEnd, std::function<void(const QString &)> accepted)
+    {
+        FBeforeDataEnd = std::move(beforeDataEnd);
+        FAccepted = std::move(accepted);
+    }
+
     [[nodiscard]] const QStringList &edBody() const { return FedBody; }
     void setEdBody(const QStringList &lines) { FedBody = lines; }
     [[nodiscard]] int edSMTPPort() const { return FedSMTPPort; }
@@ -85,4 +94,6 @@ private:
     TIdMessagePriority FedPriority = mpNormal;
     QString FedSenderEmail;
     bool FedSSLConnection = true;
+    std::function<void()> FBeforeDataEnd;
+    std::function<void(const QString &)> FAccepted;
 };

@@ -30,3 +30,15 @@ EventPump &SendProgress::pump()
 {
     return m_ui.pump();
 }
+
+void SendProgress::handingOver()
+{
+    if (m_watch)
+        m_watch->handingOver();
+}
+
+void SendProgress::accepted(const QString &reply)
+{
+    if (m_watch)
+        m_watch->accepted(reply);
+}

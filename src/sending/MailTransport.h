@@ -15,12 +15,25 @@ inline constexpr const char *Sending = "Mail wird gesendet ...";
 inline constexpr const char *Sent = "Mail ist versandt.";
 }
 
+// Told when a mail leaves for good, so the send run can log the attempt first and the
+// answer after.
+class HandOverWatch
+{
+public:
+    virtual ~HandOverWatch() = default;
+    // Right before the point of no return. An error raised here keeps the mail from leaving.
+    virtual void handingOver() = 0;
+    // The mail was taken: the server's reply or the mail program's code.
+    virtual void accepted(const QString &reply) = 0;
+};
+
 // The `Sending` window's progress for one mail: the one place that sets its bar (and label),
-// brings it to the front and draws it at once.
+// brings it to the front and draws it at once. It also carries the run's hand-over watch to
+// the transport.
 class SendProgress
 {
 public:
-    explicit SendProgress(WindowOps &ui) : m_ui(ui) {}
+    explicit SendProgress(WindowOps &ui, HandOverWatch *watch = nullptr) : m_ui(ui), m_watch(watch) {}
 
     // Shows the window as it is (after its label or bar changed).
     void show();
@@ -31,8 +44,15 @@ public:
 
     [[nodiscard]] EventPump &pump();
 
+    // A transport calls handingOver() right before the mail can no longer be called back
+    // (before the SMTP end of data, before the mail program is called) and lets an error
+    // it raises end the mail; then accepted() once the mail was taken.
+    void handingOver();
+    void accepted(const QString &reply);
+
 private:
     WindowOps &m_ui;
+    HandOverWatch *m_watch;
 };
 
 // One mail of a run: the recipient's row, the run's draft and the row's salutation line

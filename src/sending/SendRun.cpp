@@ -5,14 +5,20 @@
 #include "recipients/RecipientState.h"
 #include "sending/MailDraft.h"
 #include "sending/MailMerge.h"
+#include "sending/MailRetry.h"
 #include "sending/NumberText.h"
 #include "sending/RunFlags.h"
+#include "sending/RunLog.h"
 #include "sending/Salutation.h"
 #include "sending/SendChecks.h"
 #include "window/Texts.h"
 #include "window/WindowOps.h"
 
+#include <QDir>
+#include <QSet>
+
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -50,11 +56,24 @@ private:
     std::array<bool, LockedDuringRun.size()> m_wasEnabled{};
 };
 
-QString errorText(const std::exception &e)
+// The recipients of the rows first to last that the grid holds, for the look into the log.
+QList<Recipient> recipientsOf(const WindowOps &ui, qint32 first, qint32 last)
 {
-    if (const auto *error = dynamic_cast<const PostelloError *>(&e))
-        return error->typeName() + QStringLiteral(": ") + error->message();
-    return QStringLiteral("Exception: ") + QString::fromLocal8Bit(e.what());
+    QList<Recipient> recipients;
+    for (qint64 row = qMax(first, 1); row <= qMin<qint64>(last, ui.rowCount() - 1); ++row)
+        recipients.append(readRecipient(ui, static_cast<int>(row)));
+    return recipients;
+}
+
+// Ends the run at a failure of the send log, before the next mail.
+SendResult &endAtLogFailure(WindowOps &ui, SendResult &result, const PostelloError &error)
+{
+    ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Failed));
+    ui.setEnabled(Control::StopBut, false);
+    SendProgress(ui).show();
+    result.end = SendResult::End::Error;
+    result.error = error;
+    return result;
 }
 
 } // namespace
@@ -128,6 +147,29 @@ SendResult SendRange(WindowOps &ui, const SendRunContext &run)
         result.end = SendResult::End::CheckFailed;
         return result;
     }
+    // The log is open, and the user knows what earlier runs sent, before any mail goes out.
+    std::optional<RunLog> log;
+    QSet<int> skip;
+    if (!run.sendLog.isEmpty()) {
+        result.sendLog = run.sendLog;
+        try {
+            log.emplace(run.sendLog, run.addressFile, draft, run.language);
+            const std::optional<QSet<int>> chosen =
+                AskWhichRowsToSkip(ui, run.language, log->earlierSends(recipientsOf(ui, first, last)));
+            if (!chosen) {
+                ui.setEnabled(Control::StopBut, false);
+                result.end = SendResult::End::Cancelled;
+                return result;
+            }
+            skip = *chosen;
+        } catch (const PostelloError &error) {
+            result.end = SendResult::End::Error;
+            result.error = error;
+            return result;
+        }
+    }
+    result.lastDone = first - 1;
+
     ui.setProgressRange(Control::Gauge, 0, static_cast<int>(gaugeMax));
     ui.setProgressStep(Control::Gauge, 1);
     ui.setProgressPosition(Control::Gauge, 0);
@@ -147,37 +189,91 @@ SendResult SendRange(WindowOps &ui, const SendRunContext &run)
         const Recipient recipient = readRecipient(ui, row);
         ui.setText(Control::edtTo, recipient.email);
 
+        if (skip.contains(row)) {
+            try {
+                log->skipped(recipient);
+            } catch (const PostelloError &error) {
+                return endAtLogFailure(ui, result, error);
+            }
+            ++result.skipped;
+            result.lastDone = row;
+            ui.setProgressPosition(Control::Gauge, ui.progressPosition(Control::Gauge) + 1);
+            ui.repaint(Control::Gauge);
+            if (run.observer)
+                run.observer->mailSkipped(index, result.total(), recipient);
+            continue;
+        }
+
         ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Connecting));
         progress.show(0);
 
         ui.repaint(Control::MainForm);
+        // The row's own address, then its personal draft: a fault there fails the row before
+        // anything is sent or logged for it.
+        MailTries tries;
+        MailDraft personal;
+        QString salutation;
         try {
             CheckRecipientRow(recipient);
-            const QString salutation = BuildSalutation(recipient, draft, run.language, run.codes, true);
-            const MailDraft personal = merge->personalise(draft, recipient, salutation);
-            const MailJob job{recipient, personal, salutation};
-            transport.send(job, progress);
+            salutation = BuildSalutation(recipient, draft, run.language, run.codes, true);
+            personal = merge->personalise(draft, recipient, salutation);
         } catch (const std::exception &e) {
-            ui.repaint(Control::MainForm);
-            ui.memoAppendLine(Control::FehlForm_Memo1,
-                              recipient.firstName + QLatin1Char(' ') + recipient.lastName + QLatin1Char(' ')
-                                  + recipient.email);
-            ui.showWindow(Control::FehlForm);
-            result.end = SendResult::End::MailFailed;
-            result.failedRow = row;
-            result.failure = errorText(e);
+            tries.end = MailTries::End::Failed;
+            tries.failure = ErrorText(e);
+        }
+        if (tries.end != MailTries::End::Failed) {
+            const MailJob job{recipient, personal, salutation};
+            TryContext tryContext{ui, run.language, run.flags, log ? &log->log() : nullptr,
+                                  log ? log->entryFor(recipient) : SendLogLine(), nullptr};
             if (run.observer)
-                run.observer->mailFailed(index, result.total(), recipient, result.failure);
-            break;
+                tryContext.waiting = [&](int nextTry, quint32 waitMs, const QString &failure) {
+                    run.observer->mailWaiting(index, result.total(), recipient, nextTry, waitMs, failure);
+                };
+            tries = SendWithTries(transport, job, tryContext);
         }
         ui.repaint(Control::MainForm);
 
+        if (tries.end == MailTries::End::Failed || tries.end == MailTries::End::Unknown) {
+            const bool unknown = tries.end == MailTries::End::Unknown;
+            ui.memoAppendLine(Control::FehlForm_Memo1,
+                              recipient.firstName + QLatin1Char(' ') + recipient.lastName + QLatin1Char(' ')
+                                  + recipient.email);
+            if (log)
+                ui.memoAppendLine(Control::FehlForm_Memo1,
+                                  QString::fromUtf8(texts.sendLogNote).arg(QDir::toNativeSeparators(log->path())));
+            ui.showWindow(Control::FehlForm);
+            result.end = unknown ? SendResult::End::MailUnknown : SendResult::End::MailFailed;
+            result.failedRow = row;
+            result.failure = tries.failure;
+            if (run.observer) {
+                if (unknown)
+                    run.observer->mailUnknown(index, result.total(), recipient, result.failure);
+                else
+                    run.observer->mailFailed(index, result.total(), recipient, result.failure);
+            }
+            if (tries.logError)
+                return endAtLogFailure(ui, result, RunLog::explain(*tries.logError, run.language));
+            break;
+        }
+        if (tries.end == MailTries::End::Stopped) {
+            ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Stopped));
+            ui.setEnabled(Control::StopBut, false);
+            result.end = SendResult::End::Stopped;
+            return result;
+        }
+        if (tries.end == MailTries::End::LogFailed)
+            return endAtLogFailure(ui, result, RunLog::explain(*tries.logError, run.language));
+
         ++result.sent;
+        result.lastDone = row;
         ui.setProgressPosition(Control::Gauge, ui.progressPosition(Control::Gauge) + 1);
         ui.repaint(Control::Gauge);
         ui.repaint(Control::MainForm);
         if (run.observer)
             run.observer->mailSent(index, result.total(), recipient);
+        // The mail went out, but the log could not say so: no further mail.
+        if (tries.logError)
+            return endAtLogFailure(ui, result, RunLog::explain(*tries.logError, run.language));
 
         PumpedWait(ui.pump(), 1000);
         ui.pump().sleep(1000);
@@ -204,7 +300,7 @@ SendResult SendRange(WindowOps &ui, const SendRunContext &run)
         }
     }
 
-    if (result.end == SendResult::End::MailFailed) {
+    if (result.end == SendResult::End::MailFailed || result.end == SendResult::End::MailUnknown) {
         ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Failed));
     } else {
         ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Finished));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/system/Error.h"
+#include "recipients/RecipientState.h"
 #include "sending/MailTransport.h"
 #include "window/Language.h"
 
@@ -32,6 +33,13 @@ public:
     virtual void mailSent(int /*index*/, int /*total*/, const Recipient & /*recipient*/) {}
     // `error` is "Type: message", as the diagnostic line gives it.
     virtual void mailFailed(int /*index*/, int /*total*/, const Recipient & /*recipient*/, const QString & /*error*/) {}
+    // The mail's data went out but no answer came: it may have gone out.
+    virtual void mailUnknown(int /*index*/, int /*total*/, const Recipient & /*recipient*/, const QString & /*error*/) {}
+    // The row was left out: the send log shows the mail sent to it before (or maybe sent).
+    virtual void mailSkipped(int /*index*/, int /*total*/, const Recipient & /*recipient*/) {}
+    // The mail was refused for a while; try `nextTry` comes after `waitMs`.
+    virtual void mailWaiting(int /*index*/, int /*total*/, const Recipient & /*recipient*/, int /*nextTry*/,
+                             quint32 /*waitMs*/, const QString & /*error*/) {}
     // Also when the run ends with an error that SendAll raises for the error box.
     virtual void runEnded(const SendResult & /*result*/) {}
 };
@@ -40,27 +48,33 @@ public:
 struct SendResult
 {
     enum class End {
-        Finished,   // every mail of the range went out
-        MailFailed, // a mail failed: failedRow, failure
-        Stopped,    // the user pressed Stop; the last row sent is first + sent - 1
-        NoSubject,  // the subject was empty: nothing was sent
-        NoSender,   // the sender setting is not one address: nothing was sent
+        Finished,    // every mail of the range went out (or was skipped)
+        MailFailed,  // a mail failed: failedRow, failure
+        MailUnknown, // a mail's data went out but no answer came: failedRow, failure
+        Stopped,     // the user pressed Stop; the run was through with the rows up to lastDone
+        NoSubject,   // the subject was empty: nothing was sent
+        NoSender,    // the sender setting is not one address: nothing was sent
         CheckFailed, // a field or a personal attachment was refused before the first mail: nothing was sent
-        Error,      // the range or the pause text was refused: error
+        Cancelled,   // the user cancelled at the question about rows sent before: nothing was sent
+        Error,       // the range or the pause text was refused, or the send log failed: error
     };
     End end = End::Finished;
     int first = 0;
     int last = 0;
     int sent = 0;                       // mails that went out
+    int skipped = 0;                    // rows left out because the log shows them sent
+    int lastDone = 0;                   // the last row sent or skipped; first - 1 before any
     int failedRow = -1;                 // the row whose mail failed
     QString failure;                    // its error, "Type: message"
-    std::optional<PostelloError> error; // the refused range or pause
+    QString sendLog;                    // the send log's path; empty when the run kept none
+    std::optional<PostelloError> error; // the refused range or pause, or the log's failure
 
     [[nodiscard]] int total() const { return last - first + 1; }
 };
 
 // What a run needs of the program: the interface language, the run flags, the current
-// salutation codes, the transports and an optional observer.
+// salutation codes, the transports, an optional observer, the imported address file and
+// the send log's path (empty: no log, as for the dry run).
 struct SendRunContext
 {
     Language language = Language::German;
@@ -68,6 +82,8 @@ struct SendRunContext
     const SalutationCodes &codes;
     MailTransports transports;
     SendObserver *observer = nullptr;
+    ImportedFile addressFile;
+    QString sendLog;
 };
 
 // Click handler of `SendBut`: clears StopRequested and runs SendRange. While the run is under
@@ -89,4 +105,9 @@ void Anhalten(WindowOps &ui, RunFlags &flags);
 // is sent for it. A range whose last row lies more than one below the first, and a pause
 // text that is not a whole number (found after the mail that was just sent), end the run
 // with End::Error.
+//
+// With a send log, every try of a mail is logged (SendWithTries) and a temporarily refused
+// mail is tried again after waits; when the log shows rows of the range sent before with the
+// same mail and list, the user is asked whether to leave them out. A log that cannot be
+// opened or written ends the run with End::Error before the next mail.
 SendResult SendRange(WindowOps &ui, const SendRunContext &run);

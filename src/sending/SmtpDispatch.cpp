@@ -79,17 +79,19 @@ void SmtpTransport::deliver(const MailJob &, const MailMessage &message, SendPro
         SendSecureSmtp(progress, m_settings, message);
 }
 
-void EmlFileTransport::deliver(const MailJob &job, const MailMessage &message, SendProgress &)
+void EmlFileTransport::deliver(const MailJob &job, const MailMessage &message, SendProgress &progress)
 {
     const QByteArray bytes = MessageWriter::toBytes(message);
     const QString path = QDir(m_folder).filePath(QStringLiteral("%1.eml").arg(job.recipient.row, 5, 10, QLatin1Char('0')));
     // A plain write: these files are previews that a new dry run makes again, and a
     // synced save per mail would make a long list take minutes.
+    progress.handingOver();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
         throw PostelloError(ErrorType::FileOpen,
                             QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), file.errorString()),
                             path);
+    progress.accepted(QDir::toNativeSeparators(path));
 }
 
 void SendPlainSmtp(SendProgress &progress, const SmtpSettings &settings, const MailMessage &message)
@@ -110,12 +112,16 @@ void SendPlainSmtp(SendProgress &progress, const SmtpSettings &settings, const M
     progress.show(70);
     progress.wait(500);
 
+    client.setBeforeDataEnd([&progress] { progress.handingOver(); });
     client.send(message);
+    progress.accepted(client.acceptedReply());
     // No QUIT: releasing the client closes the connection.
 }
 
 void SendSecureSmtp(SendProgress &progress, const SmtpSettings &s, const MailMessage &message)
 {
     TSSLEmail email(s.ServerName, s.ServerPort, s.ServerUser, s.ServerPassword);
+    email.setHandOverHooks([&progress] { progress.handingOver(); },
+                           [&progress](const QString &reply) { progress.accepted(reply); });
     email.SendEmailMitMsg(message, [&progress](int position) { progress.show(position); }, progress.pump());
 }

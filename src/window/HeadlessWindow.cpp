@@ -211,6 +211,16 @@ std::optional<int> HeadlessWindow::runContextMenu(Control, const QStringList &it
 void HeadlessWindow::messageBox(const QString &text) { m_messages.append(text); }
 void HeadlessWindow::errorBox(const QString &text) { m_errors.append(text); }
 
+Answer HeadlessWindow::askYesNoCancel(const QString &text, const QString &yes, const QString &no, const QString &cancel)
+{
+    m_questions.append({text, yes, no, cancel});
+    if (m_answers.empty())
+        return Answer::Cancel;
+    const Answer answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
 void HeadlessWindow::showWindow(Control window)
 {
     setVisible(window, true);

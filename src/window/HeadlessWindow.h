@@ -60,6 +60,7 @@ public:
     std::optional<QString> runOpenDialog(Dialog d) override;
     void messageBox(const QString &text) override;
     void errorBox(const QString &text) override;
+    Answer askYesNoCancel(const QString &text, const QString &yes, const QString &no, const QString &cancel) override;
     void showWindow(Control window) override;
     std::optional<int> runContextMenu(Control c, const QStringList &items, int x, int y) override;
     EventPump &pump() override { return *m_activePump; }
@@ -76,6 +77,8 @@ public:
     void gridMouseUp(MouseButton button, int x, int y, Qt::KeyboardModifiers mods = Qt::NoModifier);
     // Answers the next run of a dialog: a path, or nullopt for Cancel. Unscripted runs cancel.
     void queueDialogAnswer(Dialog d, std::optional<QString> answer);
+    // Answers the next question box; unscripted questions are answered Cancel.
+    void queueAnswer(Answer answer) { m_answers.push_back(answer); }
     // Answers the next context menu: the index of the item chosen, or nullopt for none.
     // Unscripted menus close without a choice.
     void queueContextMenuAnswer(std::optional<int> answer) { m_menuAnswers.push_back(answer); }
@@ -86,6 +89,8 @@ public:
     // --- What happened ---
     [[nodiscard]] const QStringList &messages() const { return m_messages; }
     [[nodiscard]] const QStringList &errors() const { return m_errors; }
+    // Every question asked: its text, then its three button labels, one entry per question.
+    [[nodiscard]] const QList<QStringList> &questions() const { return m_questions; }
     [[nodiscard]] int repaintCount(Control c) const { return m_repaints[static_cast<int>(c)]; }
     [[nodiscard]] int dialogRuns(Control /*unused*/ = Control::MainForm) const { return m_dialogRuns; }
     // The items of every context menu shown, in order.
@@ -135,6 +140,8 @@ private:
     std::vector<QStringList> m_menus;
     QStringList m_messages;
     QStringList m_errors;
+    std::deque<Answer> m_answers;
+    QList<QStringList> m_questions;
     std::vector<int> m_repaints;
 };
 

@@ -122,6 +122,19 @@ const Texts German = {
     "Vorschau – Zeile %1",
     "(keiner)",
     "%1 (%2)",
+    "Das Versandprotokoll %1 kann nicht geschrieben werden (%2). Der Versand wurde angehalten, bevor eine "
+    "weitere Mail hinausging.",
+    "Versandprotokoll: %1",
+    "Laut Versandprotokoll ging diese Mail aus dieser Adressdatei schon an %1 Empfänger dieses Bereichs "
+    "(versandt %2).",
+    "Bei %1 weiteren ist offen, ob die Mail hinausging (Zeilen %2); „Überspringen“ lässt auch sie aus.",
+    "Diese Empfänger überspringen? „Erneut senden“ schickt allen im Bereich die Mail noch einmal.",
+    "Überspringen",
+    "Erneut senden",
+    "Abbrechen",
+    "dd.MM.yyyy HH:mm",
+    "%1 bis %2",
+    "Warte, neuer Versuch in %1",
 };
 
 const Texts English = {
@@ -148,6 +161,18 @@ const Texts English = {
     "Preview – row %1",
     "(none)",
     "%1 (%2)",
+    "The send log %1 cannot be written (%2). The run stopped before another mail went out.",
+    "Send log: %1",
+    "According to the send log, this mail from this address list already went to %1 recipient(s) of this range "
+    "(sent %2).",
+    "For %1 more it is not known whether the mail went out (rows %2); \"Skip\" leaves them out too.",
+    "Skip these recipients? \"Send again\" sends the mail to everyone in the range once more.",
+    "Skip",
+    "Send again",
+    "Cancel",
+    "yyyy-MM-dd HH:mm",
+    "%1 to %2",
+    "Waiting, next try in %1",
 };
 
 } // namespace

@@ -76,6 +76,25 @@ struct Texts
     const char *previewNoAttachment;
     const char *previewAttachmentFault;
 
+    // The send log: it cannot be opened or written (%1 its path, %2 the system's reason); the
+    // line under a failed mail in the error window that says where it is (%1 its path).
+    const char *sendLogFailed;
+    const char *sendLogNote;
+    // The question when the log shows rows of the range sent before with the same mail and
+    // list: how many were sent (%1) and when (%2: one time, or timeSpan of the first and the
+    // last), the rows whose mail may have gone out (%1 how many, %2 their numbers), the
+    // question itself and its three buttons.
+    const char *resumeSent;
+    const char *resumeUnknown;
+    const char *resumeAsk;
+    const char *resumeSkip;
+    const char *resumeSendAgain;
+    const char *resumeCancel;
+    const char *timeFormat; // QDateTime::toString format of the times named
+    const char *timeSpan;   // %1 to %2
+    // `Sendlab` while a temporarily refused mail waits for its next try (%1 the time left, m:ss).
+    const char *retryWait;
+
     [[nodiscard]] QString heading(int col) const { return QString::fromUtf8(headings[col]); }
 };
 

@@ -47,6 +47,9 @@ enum class UserEvent { Click, DoubleClick, ItemChosen, Close };
 
 enum class MouseButton { Left, Right, Middle };
 
+// The answers of a question box: its first, second and third button.
+enum class Answer { Yes, No, Cancel };
+
 // Receives the windows' events. The main form implements it with the event table; both
 // window implementations call it, for the user's actions and for a radio group whose
 // chosen item the program changes.
@@ -136,6 +139,10 @@ public:
     virtual void messageBox(const QString &text) = 0;
     // The error box that shows an error escaping an event handler.
     virtual void errorBox(const QString &text) = 0;
+    // A modal question box with the caption "Postello" and three buttons labelled `yes`,
+    // `no` and `cancel`; closing it answers Cancel.
+    [[nodiscard]] virtual Answer askYesNoCancel(const QString &text, const QString &yes, const QString &no,
+                                                const QString &cancel) = 0;
 
     // Makes `Sending`, `FehlForm` or `Vorschau` visible and brings it to the front, not modal.
     virtual void showWindow(Control window) = 0;

@@ -330,6 +330,47 @@ TEST_F(StartedProgram, FileDialogsHaveTheirTitlesAndFilters)
     }
 }
 
+// The question box: caption, plain text, the three labelled buttons; each button and closing
+// the box give their answer.
+TEST_F(StartedProgram, TheQuestionBoxAnswersByItsButtons)
+{
+    struct Case
+    {
+        int button; // 0..2, or -1: the box is closed with Escape
+        Answer answer;
+    };
+    for (const Case c : {Case{0, Answer::Yes}, Case{1, Answer::No}, Case{2, Answer::Cancel}, Case{-1, Answer::Cancel}}) {
+        QString caption;
+        QString text;
+        QStringList labels;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            caption = box->windowTitle();
+            text = box->text();
+            const QList<QAbstractButton *> buttons = box->buttons();
+            for (QAbstractButton *button : buttons)
+                labels << button->text();
+            labels.sort(); // the platform decides the order on screen
+            if (c.button < 0) {
+                QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
+            const QString wanted = QStringList{"Überspringen", "Erneut senden", "Abbrechen"}[c.button];
+            for (QAbstractButton *button : buttons) {
+                if (button->text() == wanted)
+                    button->click();
+            }
+        });
+        EXPECT_EQ(ui().askYesNoCancel("2 Empfänger <a@b.de> haben die Mail.", "Überspringen", "Erneut senden", "Abbrechen"),
+                  c.answer);
+        EXPECT_EQ(caption, "Postello");
+        EXPECT_EQ(text, "2 Empfänger <a@b.de> haben die Mail.");
+        EXPECT_EQ(labels, (QStringList{"Abbrechen", "Erneut senden", "Überspringen"}));
+    }
+}
+
 // Counts the paint events a widget receives.
 struct PaintCounter : QObject
 {

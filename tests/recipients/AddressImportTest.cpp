@@ -2,7 +2,10 @@
 #include "platform/system/Error.h"
 #include "recipients/AddressImport.h"
 
+#include <QCryptographicHash>
+#include <QFileInfo>
 #include <QRandomGenerator>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,6 +162,22 @@ TEST(Importieren, CancelledDialogChangesOnlyCodesAndGauge)
     EXPECT_EQ(h.ui.cell(RecipientColumn::FirstName, 1), "keep");
     EXPECT_EQ(h.st.VornamenAnzahl, 0);
     EXPECT_EQ(h.refused().size(), 1); // the error list was not emptied
+}
+
+// The send log names the list by the file the grid came from and the bytes it held then.
+TEST(Importieren, RemembersTheFileAndTheSha256OfItsBytes)
+{
+    ImportHarness h;
+    h.write("Liste.csv", ";Hans;Meier;;hans@example.org\r\n");
+    h.import(h.path("Liste.csv"));
+    EXPECT_EQ(h.st.AddressFile.path, QFileInfo(h.path("Liste.csv")).absoluteFilePath());
+    EXPECT_EQ(h.st.AddressFile.sha256, QString::fromLatin1(QCryptographicHash::hash(";Hans;Meier;;hans@example.org\r\n",
+                                                                                    QCryptographicHash::Sha256)
+                                                               .toHex()));
+    const ImportedFile before = h.st.AddressFile;
+    h.ui.queueDialogAnswer(Dialog::OpenDialog1, std::nullopt);
+    Importieren(h.ui, h.st, h.st.language(), h.firstNames);
+    EXPECT_EQ(h.st.AddressFile.sha256, before.sha256);
 }
 
 TEST(Importieren, EnglishCodesGoIntoTheGrid)

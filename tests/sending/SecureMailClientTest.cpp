@@ -200,6 +200,43 @@ TEST_F(SecureMailClientTest, QuitFollowsAFailedSend)
     EXPECT_EQ(server.commands().last(), "QUIT");
 }
 
+// The send log's hooks: the attempt is noted when only the end of data is still to go, the
+// server's reply is handed on before QUIT; a hook that fails keeps the end of data back, so
+// the server never takes the mail.
+TEST_F(SecureMailClientTest, HandOverHooksFrameTheEndOfData)
+{
+    ScriptedSmtpServer server;
+    server.script(ScriptedSmtpServer::EndOfData, {"250 2.0.0 Ok: queued as 4F2A"});
+    TSSLEmail client(QStringLiteral("127.0.0.1"), server.port(), QString(), QString());
+    client.setEdSSLConnection(false);
+    QStringList events;
+    client.setHandOverHooks(
+        [&] {
+            events << (server.commands().contains("DATA") ? QStringLiteral("before the end, after DATA")
+                                                          : QStringLiteral("too early"));
+        },
+        [&](const QString &reply) {
+            events << reply + (server.commands().contains("QUIT") ? " after QUIT" : "");
+        });
+    client.SendEmailMitMsg(composedMessage(), proBar, pump);
+    EXPECT_EQ(events, (QStringList{"before the end, after DATA", "250 2.0.0 Ok: queued as 4F2A"}));
+    EXPECT_EQ(server.dataEnds(), 1);
+
+    ScriptedSmtpServer second;
+    TSSLEmail failing(QStringLiteral("127.0.0.1"), second.port(), QString(), QString());
+    failing.setEdSSLConnection(false);
+    failing.setHandOverHooks([] { throw PostelloError(ErrorType::SendLog, QStringLiteral("No space left on device")); },
+                             [&](const QString &reply) { events << reply; });
+    const PostelloError error = errorOf([&] { failing.SendEmailMitMsg(composedMessage(), proBar, pump); });
+    EXPECT_EQ(error.typeName(), ErrorType::SendLog);
+    for (int i = 0; i < 20; ++i) // let the server read whatever arrived
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(second.commands().contains("DATA"));
+    EXPECT_EQ(second.dataEnds(), 0);
+    EXPECT_FALSE(second.commands().contains("QUIT"));
+    EXPECT_EQ(events.size(), 2); // no reply was handed on
+}
+
 TEST_F(SecureMailClientTest, FailedConnectSkipsQuit)
 {
     ScriptedSmtpServer server;

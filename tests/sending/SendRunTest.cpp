@@ -1,3 +1,4 @@
+#include "support/FileSizeLimit.h"
 #include "support/ProgramHarness.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestApplication.h"
@@ -11,12 +12,15 @@
 #include "recipients/RecipientTypes.h"
 #include "sending/MapiDispatch.h"
 #include "platform/system/Error.h"
+#include "sending/SendLog.h"
 #include "sending/SendRun.h"
 #include "sending/SmtpDispatch.h"
 #include "window/HeadlessWindow.h"
 #include "recipients/RecipientTypes.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -433,6 +437,305 @@ TEST_F(SendRunTest, DryRunComposesEveryMailAndSendsNone)
     }
     EXPECT_EQ(seen, (QStringList{QStringLiteral("1 Sehr geehrter Herr Nach1,"), QStringLiteral("2 Sehr geehrte Frau Nach2,")}));
     EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Finished);
+}
+
+
+// --- The send log, further tries and resuming, against the real server ---
+
+// A run with the program's send log in the test's own folder.
+class LoggedRunTest : public SendRunTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        paths = pathsIn(dir.path());
+        // The list the grid came from, as an import notes it.
+        st.AddressFile = {dir.filePath(QStringLiteral("Liste.csv")), QStringLiteral("5a1e")};
+    }
+
+    // A new server (the old one goes first: both want port 25).
+    void startServer(SmtpTestServer::Options options)
+    {
+        options.port = 25;
+        server.reset();
+        server = std::make_unique<SmtpTestServer>(options);
+    }
+
+    SendResult run()
+    {
+        testing::internal::CaptureStdout(); // the diagnostic lines of failed tries
+        SendResult result;
+        try {
+            result = SendAll(ui, st, paths);
+        } catch (...) {
+            testing::internal::GetCapturedStdout();
+            throw;
+        }
+        testing::internal::GetCapturedStdout();
+        return result;
+    }
+
+    // The log as "row outcome try", one entry per line.
+    QStringList logLines() const
+    {
+        static const char *const words[] = {"attempt", "sent", "failed", "unknown", "skipped"};
+        QStringList out;
+        for (const SendLogLine &line : SendLog::read(paths.sendLogFile()))
+            out << QStringLiteral("%1 %2 %3").arg(line.row).arg(QLatin1String(words[int(line.outcome)])).arg(line.tryNumber);
+        return out;
+    }
+
+    QString logNote() const
+    {
+        return QStringLiteral("Versandprotokoll: ") + QDir::toNativeSeparators(paths.sendLogFile());
+    }
+
+    QTemporaryDir dir;
+    ProgramPaths paths;
+};
+
+struct WaitText
+{
+    bool english;
+    const char *label; // Sendlab 5.5 s into the first wait
+};
+
+class RetryTest : public LoggedRunTest, public testing::WithParamInterface<WaitText>
+{};
+
+// The server answers the end of the first mail's data with 451 twice, then takes it.
+TEST_P(RetryTest, ATemporaryRefusalIsTriedAgainAfterTheWaits)
+{
+    fill(2);
+    st.LanguageIsEnglish = GetParam().english;
+    startServer({.tempFail = {address(1) + QStringLiteral("=2")}});
+    QString label;
+    // The first try ends at 1 s (two waits of 500 ms); the wait of 30 s follows.
+    ui.virtualPump().schedule(6500, [&] { label = ui.text(Control::Sendlab); });
+    const SendResult result = run();
+
+    EXPECT_EQ(result.end, SendResult::End::Finished);
+    EXPECT_EQ(receivedRecipients(), (QStringList{address(1), address(2)}));
+    EXPECT_EQ(label, QString::fromUtf8(GetParam().label));
+    EXPECT_EQ(logLines(), (QStringList{"1 attempt 1", "1 failed 1", "1 attempt 2", "1 failed 2", "1 attempt 3",
+                                       "1 sent 3", "2 attempt 1", "2 sent 1"}));
+    const std::vector<SendLogLine> lines = SendLog::read(paths.sendLogFile());
+    EXPECT_TRUE(lines[1].reply.startsWith(QStringLiteral("451 4.3.0"))) << lines[1].reply.toStdString();
+    EXPECT_TRUE(lines[5].reply.startsWith(QStringLiteral("250"))) << lines[5].reply.toStdString();
+    // Two failed tries of 1 s, waits of 30 s and 2 min, two mails of 1.5 s with 2 s after each.
+    EXPECT_EQ(ui.virtualPump().tickCount(), 2 * 1000u + 30000 + 120000 + 2 * 3500);
+    // A first run asks nothing.
+    EXPECT_TRUE(ui.questions().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RetryTest,
+                         testing::Values(WaitText{false, "Warte, neuer Versuch in 0:25"},
+                                         WaitText{true, "Waiting, next try in 0:25"}));
+
+// The server loses the connection after the first line of the data: the end of data never
+// went out, so the mail is tried again and arrives once.
+TEST_F(LoggedRunTest, AConnectionLostDuringTheDataIsTriedAgain)
+{
+    fill(1);
+    // Large enough that the client is still writing when the connection goes.
+    const QString attachment = dir.filePath(QStringLiteral("Programm.pdf"));
+    QFile f(attachment);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(16 * 1024 * 1024, 'x'));
+    f.close();
+    ui.setText(Control::FName, attachment);
+    startServer({.breakInData = {address(1) + QStringLiteral("=1")}});
+    EXPECT_EQ(run().end, SendResult::End::Finished);
+
+    EXPECT_EQ(receivedRecipients(), QStringList{address(1)});
+    EXPECT_EQ(logLines(), (QStringList{"1 failed 1", "1 attempt 2", "1 sent 2"}));
+}
+
+// How a mail ends that is not taken: refused for good, still refused after the last try, or
+// taken without a reply (it may have gone out, so it is never tried again).
+struct EndCase
+{
+    const char *name;
+    SmtpTestServer::Options server;
+    SendResult::End end;
+    QStringList log;
+    int received;      // mails the server stored
+    quint32 waitedMs;  // time of the waits for further tries
+};
+
+void PrintTo(const EndCase &c, std::ostream *out) { *out << c.name; }
+
+class MailEndTest : public LoggedRunTest, public testing::WithParamInterface<EndCase>
+{};
+
+TEST_P(MailEndTest, EndsTheRunAtTheRowAndSaysWhereTheLogIs)
+{
+    const EndCase &c = GetParam();
+    fill(2);
+    startServer(c.server);
+    const SendResult result = run();
+
+    EXPECT_EQ(result.end, c.end);
+    EXPECT_EQ(result.failedRow, 1);
+    EXPECT_EQ(server->messages().size(), c.received);
+    EXPECT_EQ(logLines(), c.log);
+    EXPECT_EQ(ui.memoLines(Control::FehlForm_Memo1), (QStringList{QStringLiteral("Vor1 Nach1 ") + address(1), logNote()}));
+    EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Failed);
+    EXPECT_GE(ui.virtualPump().tickCount(), c.waitedMs);
+    EXPECT_LT(ui.virtualPump().tickCount(), c.waitedMs + 10000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, MailEndTest,
+    testing::Values(
+        EndCase{"refusedForGood", {.reject = {address(1)}}, SendResult::End::MailFailed, {"1 failed 1"}, 0, 0},
+        EndCase{"stillRefusedAfterTheLastTry",
+                {.tempFail = {address(1) + QStringLiteral("=9")}},
+                SendResult::End::MailFailed,
+                {"1 attempt 1", "1 failed 1", "1 attempt 2", "1 failed 2", "1 attempt 3", "1 failed 3", "1 attempt 4",
+                 "1 failed 4"},
+                0,
+                30000 + 120000 + 300000},
+        EndCase{"takenWithoutAReply", {.takeAndClose = {address(1)}}, SendResult::End::MailUnknown,
+                {"1 attempt 1", "1 unknown 1"}, 1, 0}),
+    [](const testing::TestParamInfo<EndCase> &info) { return info.param.name; });
+
+TEST_F(LoggedRunTest, StopEndsTheWaitForAnotherTryAtOnce)
+{
+    fill(2);
+    startServer({.tempFail = {address(1) + QStringLiteral("=9")}});
+    ui.virtualPump().schedule(10000, [&] { Anhalten(ui, st); });
+    EXPECT_EQ(run().end, SendResult::End::Stopped);
+
+    EXPECT_LT(ui.virtualPump().tickCount(), 10100u);
+    EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Stopped);
+    EXPECT_TRUE(server->messages().isEmpty());
+    EXPECT_EQ(logLines(), (QStringList{"1 attempt 1", "1 failed 1"}));
+}
+
+// A run over the list and mail of an earlier run that ended at row 3 asks what to do with
+// rows 1 and 2, which have the mail.
+struct ResumeCase
+{
+    const char *name;
+    Answer answer;
+    QList<int> received; // rows the second run sends
+    SendResult::End end;
+};
+
+void PrintTo(const ResumeCase &c, std::ostream *out) { *out << c.name; }
+
+class ResumeTest : public LoggedRunTest, public testing::WithParamInterface<ResumeCase>
+{};
+
+TEST_P(ResumeTest, AsksWhetherToSkipTheRowsSentBefore)
+{
+    const ResumeCase &c = GetParam();
+    fill(4);
+    startServer({.reject = {address(3)}});
+    ASSERT_EQ(run().end, SendResult::End::MailFailed);
+
+    startServer({});
+    ui.queueAnswer(c.answer);
+    const SendResult result = run();
+
+    EXPECT_EQ(result.end, c.end);
+    QStringList expected;
+    for (int row : c.received)
+        expected << address(row);
+    EXPECT_EQ(receivedRecipients(), expected);
+    ASSERT_EQ(ui.questions().size(), 1);
+    const QStringList question = ui.questions().front();
+    EXPECT_TRUE(question[0].startsWith(QStringLiteral("Laut Versandprotokoll ging diese Mail aus dieser Adressdatei "
+                                                      "schon an 2 Empfänger dieses Bereichs (versandt ")))
+        << question[0].toStdString();
+    EXPECT_EQ(question.mid(1), (QStringList{"Überspringen", "Erneut senden", "Abbrechen"}));
+    if (c.answer == Answer::Yes) {
+        EXPECT_EQ(result.skipped, 2);
+        EXPECT_EQ(logLines().mid(5), (QStringList{"1 skipped 0", "2 skipped 0", "3 attempt 1", "3 sent 1",
+                                                  "4 attempt 1", "4 sent 1"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ResumeTest,
+                         testing::Values(ResumeCase{"skip", Answer::Yes, {3, 4}, SendResult::End::Finished},
+                                         ResumeCase{"sendAgain", Answer::No, {1, 2, 3, 4}, SendResult::End::Finished},
+                                         ResumeCase{"cancel", Answer::Cancel, {}, SendResult::End::Cancelled}),
+                         [](const testing::TestParamInfo<ResumeCase> &info) { return info.param.name; });
+
+TEST_F(LoggedRunTest, RowsThatMayHaveGoneOutAreNamedApartAndSkipped)
+{
+    fill(3);
+    st.LanguageIsEnglish = true;
+    startServer({.takeAndClose = {address(2)}});
+    ASSERT_EQ(run().end, SendResult::End::MailUnknown);
+
+    startServer({});
+    ui.queueAnswer(Answer::Yes);
+    EXPECT_EQ(run().end, SendResult::End::Finished);
+
+    EXPECT_EQ(receivedRecipients(), QStringList{address(3)});
+    ASSERT_EQ(ui.questions().size(), 1);
+    EXPECT_TRUE(ui.questions().front()[0].contains(
+        QStringLiteral("already went to 1 recipient(s) of this range (sent ")))
+        << ui.questions().front()[0].toStdString();
+    EXPECT_TRUE(ui.questions().front()[0].contains(
+        QStringLiteral("For 1 more it is not known whether the mail went out (rows 2)")))
+        << ui.questions().front()[0].toStdString();
+}
+
+TEST_F(LoggedRunTest, AnotherMailOrAnotherListAsksNothing)
+{
+    fill(2);
+    startServer({});
+    ASSERT_EQ(run().end, SendResult::End::Finished);
+    ui.setText(Control::edtSubject, QStringLiteral("Erinnerung"));
+    ASSERT_EQ(run().end, SendResult::End::Finished);
+    st.AddressFile = {dir.filePath(QStringLiteral("Andere.csv")), QStringLiteral("0th3r")};
+    ASSERT_EQ(run().end, SendResult::End::Finished);
+    EXPECT_TRUE(ui.questions().isEmpty());
+    EXPECT_EQ(receivedRecipients().size(), 6);
+}
+
+TEST_F(LoggedRunTest, AnUnwritableLogFolderStopsTheRunBeforeTheFirstMail)
+{
+    fill(2);
+    QFile blocker(dir.filePath(QStringLiteral("home")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+    blocker.close();
+    startServer({});
+    try {
+        run();
+        FAIL() << "the run went on";
+    } catch (const PostelloError &e) {
+        EXPECT_EQ(e.typeName(), ErrorType::SendLog);
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Das Versandprotokoll %1 kann nicht geschrieben werden")
+                                               .arg(QDir::toNativeSeparators(paths.sendLogFile()))))
+            << e.message().toStdString();
+    }
+    EXPECT_TRUE(server->messages().isEmpty());
+    EXPECT_TRUE(ui.isEnabled(Control::SendBut));
+}
+
+// The disk fills up after the first mail: the second one's attempt cannot be recorded, so it
+// does not go out, and the run ends there.
+TEST_F(LoggedRunTest, ALogWriteThatFailsStopsTheRunBeforeTheNextMail)
+{
+    fill(3);
+    startServer({});
+    std::optional<FileSizeLimit> fullDisk;
+    // 2.5 s: row 1 went out (1.5 s) and the run waits before row 2.
+    ui.virtualPump().schedule(2500, [&] {
+        fullDisk.emplace(static_cast<rlim_t>(QFileInfo(paths.sendLogFile()).size() + 20));
+    });
+    EXPECT_THROW(run(), PostelloError);
+    fullDisk.reset();
+
+    EXPECT_EQ(receivedRecipients(), QStringList{address(1)});
+    EXPECT_EQ(logLines(), (QStringList{"1 attempt 1", "1 sent 1"}));
+    EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Failed);
+    EXPECT_FALSE(ui.isEnabled(Control::StopBut));
 }
 
 } // namespace

@@ -12,8 +12,8 @@
 
 #include <QString>
 
-// Vornamen.csv and Postello.ini in `folder`, the password key below it: nothing a test does
-// reaches the user's own configuration folder.
+// Vornamen.csv and Postello.ini in `folder`, the password key and the send log below it:
+// nothing a test does reaches the user's own folders.
 inline ProgramPaths pathsIn(const QString &folder)
 {
     ProgramPaths paths;
@@ -21,15 +21,18 @@ inline ProgramPaths pathsIn(const QString &folder)
     paths.dataDir = paths.executableDir;
     paths.configFile = paths.executableDir + QStringLiteral("Postello.ini");
     paths.keyFile = paths.executableDir + QStringLiteral("home/Postello/password.key");
+    paths.sendLogFolder = paths.executableDir + QStringLiteral("home/data/Postello");
     return paths;
 }
 
-// What the send button runs, with the transports the program makes at start-up.
+// What the send button runs, with the transports the program makes at start-up and the send
+// log of `paths` (none with the default paths).
 inline SendResult SendAll(WindowOps &ui, ProgramState &st, const ProgramPaths &paths = {},
                           SendObserver *observer = nullptr)
 {
     ProgramTransports transports(st, paths);
-    return SendAll(ui, SendRunContext{st.language(), st, st, transports.transports(), observer});
+    return SendAll(ui, SendRunContext{st.language(), st, st, transports.transports(), observer, st.AddressFile,
+                                      paths.sendLogFile()});
 }
 
 // One mail of grid row `row` through `transport`, with the window's draft and salutation as

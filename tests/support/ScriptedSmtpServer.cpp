@@ -81,6 +81,7 @@ void ScriptedSmtpServer::onReadyRead()
         if (m_inData) {
             if (line == ".") {
                 m_inData = false;
+                ++m_dataEnds;
                 answer(EndOfData, line);
             } else {
                 m_dataLines.append(line);

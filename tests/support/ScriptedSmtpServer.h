@@ -37,6 +37,8 @@ public:
     [[nodiscard]] const QList<QByteArray> &commands() const { return m_commands; }
     // The lines of the message data as sent (still dot-stuffed), without the final ".".
     [[nodiscard]] const QList<QByteArray> &dataLines() const { return m_dataLines; }
+    // How many times the end-of-data mark (".") arrived.
+    [[nodiscard]] int dataEnds() const { return m_dataEnds; }
 
 private:
     void onConnection();
@@ -52,4 +54,5 @@ private:
     bool m_dataStarted = false;
     QList<QByteArray> m_commands;
     QList<QByteArray> m_dataLines;
+    int m_dataEnds = 0;
 };

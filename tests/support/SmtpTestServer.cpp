@@ -37,8 +37,14 @@ SmtpTestServer::SmtpTestServer(const Options &options)
         arguments << QStringLiteral("--auth") << options.auth.join(u',') << QStringLiteral("--user") << options.user
                   << QStringLiteral("--password") << options.password;
     }
-    if (!options.reject.isEmpty())
-        arguments << QStringLiteral("--reject") << options.reject.join(u',');
+    const std::pair<const char *, const QStringList &> lists[] = {
+        {"--reject", options.reject},          {"--tempfail", options.tempFail}, {"--break-data", options.breakInData},
+        {"--no-reply", options.takeAndClose}, {"--hold", options.takeAndHold},
+    };
+    for (const auto &[option, list] : lists) {
+        if (!list.isEmpty())
+            arguments << QString::fromLatin1(option) << list.join(u',');
+    }
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!m_process.waitForStarted(10000))

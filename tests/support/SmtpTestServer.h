@@ -48,6 +48,14 @@ public:
         QString password;
         quint16 port = 0;  // 0: any free port
         QStringList reject; // recipients refused at RCPT TO with 550
+        // Misbehaviour by a mail's recipient: "address=N" refuses its first N mails after their
+        // data with 451 (tempFail) or loses the connection after their first line of data
+        // (breakInData); takeAndClose stores each mail to these addresses and closes without a
+        // reply, takeAndHold stores it and never replies.
+        QStringList tempFail;
+        QStringList breakInData;
+        QStringList takeAndClose;
+        QStringList takeAndHold;
     };
 
     SmtpTestServer();

@@ -3,7 +3,8 @@
 
   smtp_server.py --outdir DIR [--port N] [--tls none|starttls|implicit --cert PEM --key PEM]
                  [--auth PLAIN,LOGIN,CRAM-MD5,CRAM-SHA1 --user U --password P]
-                 [--reject ADDRESS,...]
+                 [--reject ADDRESS,...] [--tempfail ADDRESS=N,...] [--break-data ADDRESS=N,...]
+                 [--no-reply ADDRESS,...] [--hold ADDRESS,...]
 
 Listens on N (0: any free port) and prints "READY <port>" once it accepts connections.
 Every message it accepts becomes DIR/NNNN.eml (the bytes after DATA, dots unstuffed) and
@@ -11,6 +12,11 @@ DIR/NNNN.json: {"mail_from", "rcpt_tos", "tls", "sni", "tls_version", "helo",
 "auth_mechanism", "auth_user"}.
 AUTH is offered over plain connections too, so tests can log in without TLS.
 RCPT TO for a --reject address gets "550 5.1.1 Mailbox unavailable".
+Misbehaviour for the tests of a mail's further tries, by the mail's recipient:
+  --tempfail A=N    the first N mails to A are refused after their data with "451 4.3.0 ..."
+  --break-data A=N  the first N mails to A lose the connection after the first line of data
+  --no-reply A      mails to A are stored, then the connection closes without a reply
+  --hold A          mails to A are stored, then no reply ever comes
 It ends when its standard input closes (the test process went away) or on SIGTERM.
 """
 import argparse
@@ -29,10 +35,31 @@ import warnings
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword, MISSING
 
 
+def counts(text):
+    """"a@b=2,c@d=1" -> {"a@b": 2, "c@d": 1}"""
+    out = {}
+    for item in filter(None, text.split(",")):
+        address, _, n = item.rpartition("=")
+        out[address] = int(n)
+    return out
+
+
+def take_one(budget, envelope):
+    """True (and one less left) when a recipient of the envelope still has some of `budget`."""
+    for address in envelope.rcpt_tos:
+        if budget.get(address, 0) > 0:
+            budget[address] -= 1
+            return True
+    return False
+
+
 class Recorder:
-    def __init__(self, outdir, user, password, rejected=()):
+    def __init__(self, outdir, user, password, rejected=(), tempfail=None, no_reply=(), hold=()):
         self.outdir = outdir
         self.rejected = set(rejected)
+        self.tempfail = tempfail or {}
+        self.no_reply = set(no_reply)
+        self.hold = set(hold)
         self.user = user.encode()
         self.password = password.encode()
         self.count = 0
@@ -44,6 +71,8 @@ class Recorder:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        if take_one(self.tempfail, envelope):
+            return "451 4.3.0 Temporary failure, try again later"
         self.count += 1
         base = os.path.join(self.outdir, "%04d" % self.count)
         ssl_object = server.transport.get_extra_info("ssl_object")
@@ -63,6 +92,11 @@ class Recorder:
         with open(base + ".json", "w") as f:
             json.dump(info, f)
         os.rename(base + ".eml.tmp", base + ".eml")  # the .eml appears last, complete
+        if self.no_reply.intersection(envelope.rcpt_tos):
+            server.transport.close()
+            return "250 OK"  # never reaches the client
+        if self.hold.intersection(envelope.rcpt_tos):
+            await asyncio.sleep(3600)
         return "250 OK"
 
     def authenticate(self, server, session, envelope, mechanism, auth_data):
@@ -91,6 +125,22 @@ class Recorder:
         return await self._cram(server, hashlib.sha1, "CRAM-SHA1")
 
 
+class BreakingSMTP(SMTP):
+    """Loses the connection in the middle of a mail's data while `break_data` says so."""
+
+    def __init__(self, *args, break_data=None, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.break_data = break_data if break_data is not None else {}
+
+    async def smtp_DATA(self, arg):
+        if self.envelope.rcpt_tos and not arg and take_one(self.break_data, self.envelope):
+            await self.push("354 End data with <CR><LF>.<CR><LF>")
+            await self._reader.readuntil(b"\r\n")
+            self.transport.abort()
+            return
+        await super().smtp_DATA(arg)
+
+
 def main():
     warnings.simplefilter("ignore")  # aiosmtpd's own deprecation notes are no test output
     logging.getLogger("mail.log").setLevel(logging.CRITICAL)  # refused handshakes are what tests want
@@ -105,6 +155,10 @@ def main():
     parser.add_argument("--user", default="")
     parser.add_argument("--password", default="")
     parser.add_argument("--reject", default="")
+    parser.add_argument("--tempfail", default="")
+    parser.add_argument("--break-data", default="")
+    parser.add_argument("--no-reply", default="")
+    parser.add_argument("--hold", default="")
     args = parser.parse_args()
 
     context = None
@@ -116,16 +170,20 @@ def main():
             ssl_object.postello_sni = name
         context.sni_callback = note_sni
     offered = [m for m in args.auth.split(",") if m]
-    recorder = Recorder(args.outdir, args.user, args.password, [a for a in args.reject.split(",") if a])
+    listed = lambda text: [a for a in text.split(",") if a]
+    recorder = Recorder(args.outdir, args.user, args.password, listed(args.reject), counts(args.tempfail),
+                        listed(args.no_reply), listed(args.hold))
+    break_data = counts(args.break_data)  # one budget for every connection
     excluded = [m for m in ("PLAIN", "LOGIN", "CRAM-MD5", "CRAM-SHA1") if m not in offered]
 
     def factory():
-        return SMTP(recorder,
-                    hostname="postello.test",
-                    tls_context=context if args.tls == "starttls" else None,
-                    authenticator=recorder.authenticate if offered else None,
-                    auth_require_tls=False,
-                    auth_exclude_mechanism=excluded)
+        return BreakingSMTP(recorder,
+                            break_data=break_data,
+                            hostname="postello.test",
+                            tls_context=context if args.tls == "starttls" else None,
+                            authenticator=recorder.authenticate if offered else None,
+                            auth_require_tls=False,
+                            auth_exclude_mechanism=excluded)
 
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)

@@ -7,6 +7,18 @@
 
 // The headless window's own scripting; what both windows promise is in WindowContractTest.
 
+TEST(HeadlessWindow, QuestionsAreAnsweredFromTheScriptThenCancelled)
+{
+    HeadlessWindow ui;
+    ui.queueAnswer(Answer::No);
+    ui.queueAnswer(Answer::Yes);
+    EXPECT_EQ(ui.askYesNoCancel("Erste?", "Ja", "Nein", "Abbrechen"), Answer::No);
+    EXPECT_EQ(ui.askYesNoCancel("Zweite?", "Ja", "Nein", "Abbrechen"), Answer::Yes);
+    EXPECT_EQ(ui.askYesNoCancel("Dritte?", "Ja", "Nein", "Abbrechen"), Answer::Cancel);
+    ASSERT_EQ(ui.questions().size(), 3);
+    EXPECT_EQ(ui.questions()[2], (QStringList{"Dritte?", "Ja", "Nein", "Abbrechen"}));
+}
+
 TEST(HeadlessWindow, DisabledControlsRefuseClicks)
 {
     HeadlessWindow w;

@@ -93,3 +93,12 @@ void ConsoleWindow::errorBox(const QString &text)
     HeadlessWindow::errorBox(text);
     printLine(QStringLiteral("Error: ") + text);
 }
+
+Answer ConsoleWindow::askYesNoCancel(const QString &text, const QString &yes, const QString &no, const QString &cancel)
+{
+    const Answer answer = HeadlessWindow::askYesNoCancel(text, yes, no, cancel);
+    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        printLine(line);
+    printLine(QStringLiteral("[%1]").arg(answer == Answer::Yes ? yes : answer == Answer::No ? no : cancel));
+    return answer;
+}

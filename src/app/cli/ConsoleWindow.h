@@ -26,6 +26,8 @@ public:
     void setText(Control c, const QString &text) override;
     void messageBox(const QString &text) override;
     void errorBox(const QString &text) override;
+    // Prints the question and the scripted answer (Cancel unless one was queued).
+    Answer askYesNoCancel(const QString &text, const QString &yes, const QString &no, const QString &cancel) override;
 
 private:
     void write(const QString &text);

@@ -45,6 +45,9 @@ ProgramPaths commandPaths(const SendOptions &options)
     ProgramPaths paths = standardProgramPaths();
     if (!options.config.isEmpty())
         paths.configFile = absolute(options.config);
+    // A dry run sends nothing, so there is nothing for the send log to remember.
+    if (!options.dryRunDir.isEmpty())
+        paths.sendLogFolder.clear();
     return paths;
 }
 
@@ -246,6 +249,27 @@ void SendCommand::mailFailed(int index, int total, const Recipient &recipient, c
     m_ui.printLine(QStringLiteral("%1/%2 %3 failed").arg(index).arg(total).arg(recipient.email));
 }
 
+void SendCommand::mailUnknown(int index, int total, const Recipient &recipient, const QString &)
+{
+    m_ui.printLine(QStringLiteral("%1/%2 %3 unknown").arg(index).arg(total).arg(recipient.email));
+}
+
+void SendCommand::mailSkipped(int index, int total, const Recipient &recipient)
+{
+    m_ui.printLine(QStringLiteral("%1/%2 %3 skipped").arg(index).arg(total).arg(recipient.email));
+}
+
+void SendCommand::mailWaiting(int index, int total, const Recipient &recipient, int nextTry, quint32 waitMs,
+                              const QString &error)
+{
+    m_ui.printLine(QStringLiteral("%1/%2 %3 refused for now (%4); try %5 in %6 s")
+                       .arg(index)
+                       .arg(total)
+                       .arg(recipient.email, error)
+                       .arg(nextTry)
+                       .arg(waitMs / 1000));
+}
+
 int SendCommand::sendRange()
 {
     const bool dryRun = !m_options.dryRunDir.isEmpty();
@@ -261,6 +285,11 @@ int SendCommand::sendRange()
     const int total = m_last - m_first + 1;
     const qsizetype errorsBefore = m_ui.errors().size();
     m_result.reset();
+    // The answer to the question about rows sent before, should the send log raise it.
+    if (m_options.resume)
+        m_ui.queueAnswer(Answer::Yes);
+    else if (m_options.resend)
+        m_ui.queueAnswer(Answer::No);
     m_ui.setReporting(true);
     const bool clicked = m_ui.click(Control::SendBut);
     m_ui.setReporting(false);
@@ -270,16 +299,26 @@ int SendCommand::sendRange()
         return refuse(QStringLiteral("the send button is locked; nothing was sent."));
 
     const int done = m_result ? m_result->sent : 0;
+    const int next = m_result ? m_result->lastDone + 1 : m_first;
     const QString verb = dryRun ? QStringLiteral("written") : QStringLiteral("sent");
+    const QString skipped = m_result && m_result->skipped > 0
+                                ? QStringLiteral(", %1 left out as sent before").arg(m_result->skipped)
+                                : QString();
+    const bool logged = m_result && !m_result->sendLog.isEmpty();
+    const auto resumeHint = [&] {
+        if (logged)
+            m_ui.printLine(QStringLiteral("The same command with --resume leaves out the rows the send log shows sent."));
+    };
     // An error that left the run went to the error box (and so to the console) already.
     if (m_ui.errors().size() > errorsBefore) {
-        if (done == 0)
+        if (done == 0 && next == m_first)
             return SendExit::BadInput;
-        m_ui.printLine(QStringLiteral("%1 of %2 mails %3. Resume with --first %4.")
+        m_ui.printLine(QStringLiteral("%1 of %2 mails %3%4. Resume with --first %5.")
                            .arg(done)
                            .arg(total)
-                           .arg(verb)
-                           .arg(m_first + done));
+                           .arg(verb, skipped)
+                           .arg(next));
+        resumeHint();
         return SendExit::MailFailed;
     }
     if (!m_result)
@@ -287,33 +326,48 @@ int SendCommand::sendRange()
     switch (m_result->end) {
     case SendResult::End::MailFailed:
         m_ui.printErrorWindow();
-        m_ui.printLine(QStringLiteral("The mail to row %1 failed; %2 of %3 mails %4. Resume with --first %1.")
+        m_ui.printLine(QStringLiteral("The mail to row %1 failed; %2 of %3 mails %4%5. Resume with --first %1.")
                            .arg(m_result->failedRow)
                            .arg(done)
                            .arg(total)
-                           .arg(verb));
+                           .arg(verb, skipped));
+        resumeHint();
         return SendExit::MailFailed;
-    case SendResult::End::Stopped: {
-        const int lastSent = m_result->first + done - 1;
-        m_ui.printLine(QStringLiteral("Stopped after row %1; %2 of %3 mails %4. Resume with --first %5.")
-                           .arg(lastSent)
+    case SendResult::End::MailUnknown:
+        m_ui.printErrorWindow();
+        m_ui.printLine(QStringLiteral("No answer came after the mail to row %1 went out: it may have arrived, and the "
+                                      "send log marks it unknown; %2 of %3 mails %4%5. The same command with --resume "
+                                      "goes on after it.")
+                           .arg(m_result->failedRow)
                            .arg(done)
                            .arg(total)
-                           .arg(verb)
-                           .arg(lastSent + 1));
+                           .arg(verb, skipped));
+        return SendExit::MailFailed;
+    case SendResult::End::Stopped:
+        m_ui.printLine(QStringLiteral("Stopped after row %1; %2 of %3 mails %4%5. Resume with --first %6.")
+                           .arg(next - 1)
+                           .arg(done)
+                           .arg(total)
+                           .arg(verb, skipped)
+                           .arg(next));
+        resumeHint();
         return SendExit::Interrupted;
-    }
     case SendResult::End::Finished:
         m_ui.printLine(dryRun ? QStringLiteral("%1 of %2 mails written to %3.")
                                     .arg(done)
                                     .arg(total)
                                     .arg(QDir::toNativeSeparators(m_options.dryRunDir))
-                              : QStringLiteral("%1 of %2 mails sent.").arg(done).arg(total));
+                              : QStringLiteral("%1 of %2 mails sent%3.").arg(done).arg(total).arg(skipped));
         return SendExit::Sent;
     case SendResult::End::CheckFailed:
         // The message box said why; the error list names the rows whose file is missing.
         m_ui.printErrorWindow();
         return SendExit::BadInput;
+    case SendResult::End::Cancelled:
+        return refuse(QStringLiteral("the send log %1 shows rows of this range sent before with this mail and "
+                                     "address file; nothing was sent. Give --resume to leave them out or --resend "
+                                     "to send to them again.")
+                          .arg(QDir::toNativeSeparators(m_result->sendLog)));
     case SendResult::End::NoSubject:
     case SendResult::End::NoSender:
     case SendResult::End::Error:

@@ -22,7 +22,9 @@ inline constexpr int Interrupted = 130;
 // the window (created, flag clicked, import, double click into the memo, options, range,
 // send button), so the main form's event table runs the very handlers the window runs, and
 // turns the run's end into an exit status. Progress and messages go to the window's console;
-// every mail of the run gives a line "3/120 anna.berger@example.org ok" (or "failed").
+// every mail of the run gives a line "3/120 anna.berger@example.org ok" (or "failed",
+// "unknown", "skipped"). The question about rows sent before is answered by --resume (skip)
+// or --resend (send again); without either it is cancelled and the run refused.
 class SendCommand : private SendObserver
 {
 public:
@@ -52,6 +54,10 @@ private:
     // SendObserver
     void mailSent(int index, int total, const Recipient &recipient) override;
     void mailFailed(int index, int total, const Recipient &recipient, const QString &error) override;
+    void mailUnknown(int index, int total, const Recipient &recipient, const QString &error) override;
+    void mailSkipped(int index, int total, const Recipient &recipient) override;
+    void mailWaiting(int index, int total, const Recipient &recipient, int nextTry, quint32 waitMs,
+                     const QString &error) override;
     void runEnded(const SendResult &result) override { m_result = result; }
 
     SendOptions m_options;

@@ -3,6 +3,7 @@
 #include "platform/text/WholeNumber.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 
 #include <iterator>
 #include <limits>
@@ -43,18 +44,23 @@ constexpr OptionSpec Specs[] = {
                       "installed copy, in ~/.config/Postello/), the same file and format the window reads and "
                       "writes."},
     {"dry-run", "DIR", "Send nothing: write each composed mail as DIR/NNNNN.eml (NNNNN the row number), byte for "
-                       "byte as the SMTP client would send it. Takes no time for the waits."},
+                       "byte as the SMTP client would send it. Takes no time for the waits. Writes no send log."},
     {"check", nullptr, "Send and write nothing: check the sender address of the settings and the e-mail field of "
                        "every row of the range, and list each row whose mail would fail for its address. Exit status "
                        "0 when none would, 1 when a row would, 2 when the sender address is not usable."},
     {"preview", "ROW", "Send nothing: print the mail of row ROW on standard output as an .eml file, as the "
                        "program's own SMTP client would send it."},
+    {"resume", nullptr, "When the send log shows rows of the range sent before with the same mail (subject, text, "
+                        "attachment) and address file, leave them out, and also the rows whose mail may have gone "
+                        "out (no answer came). Without --resume or --resend such a run is refused with status 2."},
+    {"resend", nullptr, "Send to every row of the range, also to the rows the send log shows sent before."},
 };
 
 constexpr const char *Synopsis =
     "Usage: postello-send --addresses FILE --text FILE --subject TEXT [--attach FILE] [--form 0-3] [--title]\n"
     "                     [--english] [--priority 0-4] [--receipt] [--first N] [--last N] [--pause SECONDS]\n"
-    "                     [--mailer smtp|system] [--config INI] [--dry-run DIR | --check | --preview ROW]\n";
+    "                     [--mailer smtp|system] [--config INI] [--dry-run DIR | --check | --preview ROW]\n"
+    "                     [--resume | --resend]\n";
 
 constexpr const char *Intro =
     "Sends one personalised mail to each recipient of an address list, exactly as the Postello window does:\n"
@@ -71,15 +77,27 @@ constexpr const char *Epilogue =
     "as one line \"Type: message\". Ctrl+C stops the run between two mails, like the Stop button; a second\n"
     "Ctrl+C ends the program at once.\n"
     "\n"
+    "A mail refused for a while (a 4xx reply, or a connection lost before the end of its data) is tried\n"
+    "again after 30 s, 2 min and 5 min; a 5xx reply ends the run at once.\n"
+    "\n"
+    "Send log: every try of every mail of a real run, the window's and this program's alike, is written\n"
+    "to a CSV file that a spreadsheet opens: run, time, address file and the SHA-256 of its bytes, SHA-256\n"
+    "of subject, text and attachment, row, address, outcome (attempt, sent, failed, unknown, skipped),\n"
+    "the server's reply, try. An attempt without an outcome reads as unknown: that mail may have gone out.\n"
+    "It lies in the user's data folder:\n"
+    "  %1\n"
+    "\n"
     "Exit status:\n"
-    "  0    every mail of the range was sent (or written, with --dry-run; would go, with --check)\n"
-    "  1    a mail failed; the message names the row to resume from with --first (with --check: a row\n"
+    "  0    every mail of the range was sent or left out as sent before (or written, with --dry-run;\n"
+    "       would go, with --check)\n"
+    "  1    a mail failed or got no answer; the message names the row to resume from (with --check: a row\n"
     "       would fail for its address)\n"
     "  2    bad arguments, unreadable files, no recipient to send to, a sender address that is not one\n"
-    "       valid address, an unknown or unclosed field, or a missing personal attachment (nothing was sent)\n"
+    "       valid address, an unknown or unclosed field, a missing personal attachment, an unwritable send\n"
+    "       log, or rows sent before without --resume or --resend (nothing was sent)\n"
     "  130  stopped with Ctrl+C; the message names the row to resume from\n";
 
-QString helpText()
+QString helpText(const QString &sendLogFile)
 {
     QString out = QString::fromUtf8(Synopsis) + QLatin1Char('\n') + QString::fromUtf8(Intro)
         + QStringLiteral("\nOptions:\n");
@@ -101,7 +119,9 @@ QString helpText()
         }
         out += line + QLatin1Char('\n');
     }
-    out += QStringLiteral("  --help\n      Show this text.\n\n") + QString::fromUtf8(Epilogue);
+    out += QStringLiteral("  --help\n      Show this text.\n\n")
+           + QString::fromUtf8(Epilogue).arg(sendLogFile.isEmpty() ? QStringLiteral("Postello/Versandprotokoll.csv")
+                                                                   : QDir::toNativeSeparators(sendLogFile));
     return out;
 }
 
@@ -124,7 +144,7 @@ std::optional<int> numberIn(const QString &text, int low, int high)
 
 } // namespace
 
-SendOptionsResult parseSendOptions(const QStringList &arguments)
+SendOptionsResult parseSendOptions(const QStringList &arguments, const QString &sendLogFile)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -143,7 +163,7 @@ SendOptionsResult parseSendOptions(const QStringList &arguments)
     if (parser.isSet(QStringLiteral("help"))) {
         SendOptionsResult r;
         r.kind = SendOptionsResult::Kind::Help;
-        r.text = helpText();
+        r.text = helpText(sendLogFile);
         return r;
     }
     if (!parser.positionalArguments().isEmpty())
@@ -214,6 +234,10 @@ SendOptionsResult parseSendOptions(const QStringList &arguments)
     o.title = isSet("title");
     o.english = isSet("english");
     o.receipt = isSet("receipt");
+    o.resume = isSet("resume");
+    o.resend = isSet("resend");
+    if (o.resume && o.resend)
+        return failure(QStringLiteral("--resume and --resend exclude each other."));
 
     if (isSet("mailer")) {
         const QString m = value("mailer");

@@ -28,6 +28,8 @@ struct SendOptions
     QString dryRunDir;          // empty: a real run
     bool check = false;         // only check the sender and the rows' addresses
     std::optional<int> preview; // print this row's mail as .eml on standard output, send nothing
+    bool resume = false;        // leave out the rows the send log shows sent before
+    bool resend = false;        // send to them again
 };
 
 // The result of reading the command line: options, a request for help, or the reason the
@@ -41,5 +43,5 @@ struct SendOptionsResult
 };
 
 // Reads the arguments (without the program name). Checks the form of every value; whether
-// the files can be read is left to the run.
-[[nodiscard]] SendOptionsResult parseSendOptions(const QStringList &arguments);
+// the files can be read is left to the run. The help text names `sendLogFile`.
+[[nodiscard]] SendOptionsResult parseSendOptions(const QStringList &arguments, const QString &sendLogFile = {});

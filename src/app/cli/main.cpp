@@ -1,4 +1,5 @@
 // postello-send: the window's mailing from the command line. See --help.
+#include "app/ProgramSetup.h"
 #include "app/ProgramState.h"
 #include "app/cli/ConsoleWindow.h"
 #include "app/cli/SendCommand.h"
@@ -21,8 +22,11 @@ int main(int argc, char **argv)
 {
     // Sockets and the real waits need the application's event loop; no windows.
     QCoreApplication app(argc, argv);
+    // The window's name: both keep their send log in the same data folder.
+    QCoreApplication::setApplicationName(QStringLiteral("Postello"));
 
-    const SendOptionsResult parsed = parseSendOptions(QCoreApplication::arguments().mid(1));
+    const SendOptionsResult parsed =
+        parseSendOptions(QCoreApplication::arguments().mid(1), standardProgramPaths().sendLogFile());
     switch (parsed.kind) {
     case SendOptionsResult::Kind::Help:
         writeTo(stdout, parsed.text);

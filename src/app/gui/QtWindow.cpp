@@ -718,6 +718,23 @@ void QtWindow::errorBox(const QString &text)
     box.exec();
 }
 
+Answer QtWindow::askYesNoCancel(const QString &text, const QString &yes, const QString &no, const QString &cancel)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Postello"), text, QMessageBox::NoButton, m_mainForm.get());
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *yesButton = box.addButton(yes, QMessageBox::YesRole);
+    QPushButton *noButton = box.addButton(no, QMessageBox::NoRole);
+    QPushButton *cancelButton = box.addButton(cancel, QMessageBox::RejectRole);
+    box.setDefaultButton(yesButton);
+    box.setEscapeButton(cancelButton);
+    box.exec();
+    if (box.clickedButton() == yesButton)
+        return Answer::Yes;
+    if (box.clickedButton() == noButton)
+        return Answer::No;
+    return Answer::Cancel;
+}
+
 void QtWindow::flushMemos() const
 {
     for (Control c : {Control::Memo1, Control::FehlForm_Memo1, Control::VorschauText})

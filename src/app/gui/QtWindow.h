@@ -74,6 +74,7 @@ public:
     std::optional<QString> runOpenDialog(Dialog d) override;
     void messageBox(const QString &text) override;
     void errorBox(const QString &text) override;
+    Answer askYesNoCancel(const QString &text, const QString &yes, const QString &no, const QString &cancel) override;
     void showWindow(Control window) override;
     std::optional<int> runContextMenu(Control c, const QStringList &items, int x, int y) override;
     EventPump &pump() override { return m_pump; }

@@ -318,6 +318,7 @@ void SmtpClient::send(const MailMessage &message)
         }
     });
     stuffer.finish(block);
+    runBeforeDataEnd();
     block += ".\r\n";
     m_connection->write(block);
     endData();
@@ -327,6 +328,7 @@ void SmtpClient::sendData(const QString &from, const QStringList &recipients, co
 {
     beginData(from, recipients);
     QByteArray payload = dotStuff(data);
+    runBeforeDataEnd();
     payload += ".\r\n";
     m_connection->write(payload);
     endData();
@@ -336,6 +338,7 @@ void SmtpClient::beginData(const QString &from, const QStringList &recipients)
 {
     if (!isConnected())
         throw PostelloError(MailError::Socket, QStringLiteral("There is no connection to send the mail over."));
+    m_acceptedReply.clear();
     MailAddress::checkSafe(from);
     // A lenient server would take MAIL FROM and DATA without any RCPT and call it delivered.
     if (recipients.isEmpty())
@@ -354,13 +357,28 @@ void SmtpClient::beginData(const QString &from, const QStringList &recipients)
     expect(command("DATA"), {354}, QStringLiteral("The server refused the message data"));
 }
 
+void SmtpClient::runBeforeDataEnd()
+{
+    if (!m_beforeDataEnd)
+        return;
+    try {
+        m_beforeDataEnd();
+    } catch (...) {
+        // Without the end-of-data mark the server never takes the mail.
+        closeConnection();
+        throw;
+    }
+}
+
 void SmtpClient::endData()
 {
     // A large mail may take long on a slow line; only a stall of one reply limit ends it.
     m_connection->flush(m_readTimeout);
     const QDeadlineTimer dataEnd =
         m_dataEndTimeout > 0 ? QDeadlineTimer(m_dataEndTimeout) : QDeadlineTimer(QDeadlineTimer::Forever);
-    expect(readReply(dataEnd), {250}, QStringLiteral("The server refused the message"));
+    const SmtpReply reply = readReply(dataEnd);
+    expect(reply, {250}, QStringLiteral("The server refused the message"));
+    m_acceptedReply = reply.toString();
 }
 
 void SmtpClient::disconnect()

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -82,6 +83,15 @@ public:
     // Whether a password may go to this machine itself without TLS (default true).
     void setPlainLoginToLoopbackAllowed(bool allowed) { m_plainLoginToLoopback = allowed; }
 
+    // Runs once per mail when all of its data has been written and only the end-of-data mark
+    // is still to go: after that the server may take the mail at any moment. An error it
+    // raises closes the connection at once, without the mark, so the server drops the mail;
+    // the error is raised again from send().
+    void setBeforeDataEnd(std::function<void()> hook) { m_beforeDataEnd = std::move(hook); }
+    // The server's reply that took the last mail ("250 2.0.0 Ok: queued as ..."); empty
+    // until a mail was taken.
+    [[nodiscard]] const QString &acceptedReply() const { return m_acceptedReply; }
+
     // Connects, reads the 220 greeting and greets. Raises on any failure, with the
     // connection closed.
     void connectToServer();
@@ -123,6 +133,8 @@ private:
     void closeConnection();
     // Checks the envelope, upgrades and logs in where due, sends MAIL, RCPT and DATA.
     void beginData(const QString &from, const QStringList &recipients);
+    // Runs the before-data-end hook; closes the connection when it raises.
+    void runBeforeDataEnd();
     // Waits for the data to leave and for the server's answer to it.
     void endData();
 
@@ -145,4 +157,6 @@ private:
     QStringList m_authMechanisms;
     bool m_loggedIn = false;
     QByteArray m_loggedInWith;
+    std::function<void()> m_beforeDataEnd;
+    QString m_acceptedReply;
 };

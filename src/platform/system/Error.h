@@ -36,4 +36,5 @@ inline const QString InOut = QStringLiteral("EInOutError");         // a read or
 inline const QString Convert = QStringLiteral("EConvertError");     // text is not a number
 inline const QString Range = QStringLiteral("ERangeError");         // a value outside its range
 inline const QString IniWrite = QStringLiteral("EIniFileException"); // a configuration key cannot be written
+inline const QString SendLog = QStringLiteral("ESendLogError");     // the send log cannot be opened, read or written
 }

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// `folder` with exactly one trailing "/".
+[[nodiscard]] QString withTrailingSlash(const QString &folder);
+
 // Where the program finds and keeps its files. Made once at start-up and handed to whoever
 // reads or writes one of them; tests make their own.
 struct ProgramPaths
@@ -12,9 +15,13 @@ struct ProgramPaths
     QString configFile;    // Postello.ini
     QString keyFile;       // the key that protects the stored password (unused on Windows)
     QString sendmailPath;  // the system mail program's sendmail; empty: the usual places
+    QString sendLogFolder; // the user's data folder, where the send log lies; empty: no log
 
     [[nodiscard]] QString firstNamesFile() const { return dataDir + QStringLiteral("Vornamen.csv"); }
+    // The send log; empty when there is none (e.g. for a dry run).
+    [[nodiscard]] QString sendLogFile() const
+    {
+        return sendLogFolder.isEmpty() ? QString() : withTrailingSlash(sendLogFolder) + QStringLiteral("Versandprotokoll.csv");
+    }
 };
 
-// `folder` with exactly one trailing "/".
-[[nodiscard]] QString withTrailingSlash(const QString &folder);

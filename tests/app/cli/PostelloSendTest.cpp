@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -44,14 +45,6 @@ Outcome finish(QProcess &process)
     o.out = QString::fromUtf8(process.readAllStandardOutput());
     o.err += QString::fromUtf8(process.readAllStandardError());
     return o;
-}
-
-Outcome runSend(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(Program, arguments);
-    EXPECT_TRUE(process.waitForStarted(10000));
-    return finish(process);
 }
 
 QByteArray readBytes(const QString &path)
@@ -90,6 +83,30 @@ protected:
                                "Absender=%1\r\nMeinName=Einladungsteam\r\nSSL=1\r\n")
                     .arg(Sender)
                     .toUtf8());
+    }
+
+    // The user's data folder lies in the test's folder, so the send log of one test is no
+    // other test's (nor the user's).
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+        return env;
+    }
+    QString logPath() const { return dir.filePath(QStringLiteral("data/Postello/Versandprotokoll.csv")); }
+
+    void start(QProcess &process, const QStringList &arguments) const
+    {
+        process.setProcessEnvironment(environment());
+        process.start(Program, arguments);
+        EXPECT_TRUE(process.waitForStarted(10000));
+    }
+
+    Outcome runSend(const QStringList &arguments) const
+    {
+        QProcess process;
+        start(process, arguments);
+        return finish(process);
     }
 
     QString configPath() const { return dir.filePath(QStringLiteral("Postello.ini")); }
@@ -236,6 +253,9 @@ TEST_F(PostelloSendTest, DryRunCarriesAttachmentPriorityReceiptAndRange)
     EXPECT_EQ(attachments[0].toObject().value("filename").toString(), QStringLiteral("Anfahrt plan.txt"));
     EXPECT_EQ(QByteArray::fromBase64(attachments[0].toObject().value("data_b64").toString().toLatin1()),
               QByteArray("Bus 12 bis Rathaus\r\n"));
+
+    // A dry run sends nothing, so it leaves nothing in the send log.
+    EXPECT_FALSE(QFile::exists(logPath()));
 
     // Without --receipt no receipt is asked for, though the window's box starts checked.
     const Outcome plain = runSend(dryRun({"--first", "1", "--last", "1"}));
@@ -475,8 +495,7 @@ TEST_F(PostelloSendTest, CtrlCStopsBetweenTwoMailsWithStatus130)
 {
     SmtpTestServer server({.port = 25});
     QProcess process;
-    process.start(Program, baseArguments() + QStringList{"--last", "3"});
-    ASSERT_TRUE(process.waitForStarted(10000));
+    start(process, baseArguments() + QStringList{"--last", "3"});
 
     // Interrupt as soon as the first mail went through; the run is then in its waits.
     QString err;
@@ -561,6 +580,44 @@ TEST_F(PostelloSendTest, TheSystemMailProgramsFailureGivesItsReasonOnStandardOut
     const Outcome o = finish(process);
     EXPECT_EQ(o.exitCode, 1) << o.err.toStdString();
     EXPECT_EQ(o.out, QStringLiteral("Exception: Unbekannter Fehler.\n"));
+
+// Killed at the most doubtful moment: row 3's mail was taken, its reply is held back, and
+// the log shows its attempt without an outcome. The same command is then refused until
+// --resume, which leaves out rows 1 and 2 (sent) and 3 (may have gone out) and sends row 4.
+TEST_F(PostelloSendTest, KilledInTheMiddleThenResumedEveryRecipientHasOneMail)
+{
+    SmtpTestServer server({.port = 25, .takeAndHold = {RowAddresses[2]}});
+    QProcess process;
+    start(process, baseArguments());
+    QElapsedTimer clock;
+    clock.start();
+    while (server.messages().size() < 3 && clock.elapsed() < 60000)
+        process.waitForFinished(100);
+    ASSERT_EQ(server.messages().size(), 3) << process.readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGKILL), 0);
+    process.waitForFinished(10000);
+
+    const Outcome refused = runSend(baseArguments());
+    EXPECT_EQ(refused.exitCode, 2) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("Give --resume to leave them out or --resend"))) << refused.err.toStdString();
+    EXPECT_EQ(server.messages().size(), 3);
+
+    const Outcome resumed = runSend(baseArguments() + QStringList{"--resume"});
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+    QStringList recipients;
+    for (const ReceivedMail &mail : server.messages())
+        recipients += mail.rcptTos;
+    EXPECT_EQ(recipients, RowAddresses);
+    for (const char *line : {"schon an 2 Empfänger dieses Bereichs",
+                             "Bei 1 weiteren ist offen, ob die Mail hinausging (Zeilen 3)", "[Überspringen]",
+                             "1/4 hans.meier@example.de skipped\n", "3/4 j.mueller@example.de skipped\n",
+                             "4/4 k.otieno@example.org ok\n", "1 of 4 mails sent, 3 left out as sent before."})
+        EXPECT_TRUE(resumed.err.contains(QString::fromUtf8(line))) << line << "\n" << resumed.err.toStdString();
+
+    // --resend sends again what the log knows.
+    const Outcome resent = runSend(baseArguments() + QStringList{"--resend", "--last", "1"});
+    EXPECT_EQ(resent.exitCode, 0) << resent.err.toStdString();
+    EXPECT_EQ(server.messages().size(), 5);
 }
 
 // --- Bad arguments and unreadable files: status 2 and a message that names the fault ---
@@ -603,7 +660,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"missingAttachment", {"--attach", "/nonexistent/plan.pdf"}, "cannot read the attachment"},
                     BadCase{"missingConfig", {"--config", "/nonexistent/Postello.ini"}, "cannot read the settings file"},
                     BadCase{"previewWithDryRun", {"--preview", "1"}, "cannot be combined with --dry-run"},
-                    BadCase{"previewNotARow", {"--preview", "0"}, "--preview wants a row number from 1 up, not '0'."}),
+                    BadCase{"previewNotARow", {"--preview", "0"}, "--preview wants a row number from 1 up, not '0'."},
+                    BadCase{"resumeAndResend", {"--resume", "--resend"}, "--resume and --resend exclude each other."}),
     [](const testing::TestParamInfo<BadCase> &info) { return info.param.name; });
 
 TEST_F(PostelloSendTest, RequiredOptionsAndUnreadableInputs)
@@ -634,8 +692,10 @@ TEST_F(PostelloSendTest, HelpExplainsEveryOption)
     for (const char *option : {"--addresses FILE", "--text FILE", "--subject TEXT", "--attach FILE", "--form 0-3",
                                "--title", "--english", "--priority 0-4", "--receipt", "--first N", "--last N",
                                "--pause SECONDS", "--mailer smtp|system", "--config INI", "--dry-run DIR", "--check",
-                               "--preview ROW", "{{Vorname}}", "{{FirstName}}", "130"})
+                               "--preview ROW", "{{Vorname}}", "{{FirstName}}", "--resume", "--resend", "130"})
         EXPECT_TRUE(o.out.contains(QString::fromLatin1(option))) << option;
+    // Where the send log lies, for this user.
+    EXPECT_TRUE(o.out.contains(QStringLiteral("\n  ") + logPath() + QLatin1Char('\n'))) << o.out.toStdString();
 }
 
 } // namespace

@@ -1,0 +1,90 @@
+// What the send log costs a run: per mail its attempt line and its outcome line, each synced
+// to the disk; at the start the look into a long log for the rows sent before. The log lies in
+// a folder under the current directory (a real disk, not a tmpfs), or in $POSTELLO_BENCH_DIR.
+#include "recipients/RecipientRow.h"
+#include "sending/SendLog.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString benchFolder()
+{
+    const QByteArray chosen = qgetenv("POSTELLO_BENCH_DIR");
+    return chosen.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(chosen);
+}
+
+SendLogLine lineFor(int row, SendOutcome outcome)
+{
+    SendLogLine line;
+    line.run = QStringLiteral("5c1b7a0e-3f7d-4d8e-9a51-0b6f2c4e8d11");
+    line.time = QDateTime::currentDateTime();
+    line.addressFile = QStringLiteral("/home/anna/Kunden Köln 2024.csv");
+    line.addressFileHash = QString(64, QLatin1Char('a'));
+    line.mailHash = QString(64, QLatin1Char('b'));
+    line.row = row;
+    line.address = QStringLiteral("empfaenger%1@example.org").arg(row);
+    line.outcome = outcome;
+    line.reply = outcome == SendOutcome::Sent ? QStringLiteral("250 2.0.0 Ok: queued as 4F2A1C0D3B") : QString();
+    line.tryNumber = 1;
+    return line;
+}
+
+} // namespace
+
+// One mail: the attempt before its end of data, the outcome after the reply, each fsync'ed.
+static void BM_LogOneMail(benchmark::State &state)
+{
+    QTemporaryDir dir(benchFolder() + QStringLiteral("/sendlog-bench-XXXXXX"));
+    SendLog log(dir.filePath(QStringLiteral("Versandprotokoll.csv")));
+    log.open();
+    int row = 0;
+    for (auto _ : state) {
+        ++row;
+        log.append(lineFor(row, SendOutcome::Attempt));
+        log.append(lineFor(row, SendOutcome::Sent));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LogOneMail)->Unit(benchmark::kMicrosecond);
+
+// The start of a run over 5000 recipients with a log of 100 earlier runs of 500 mails each
+// (100000 lines): read it and find the rows sent before.
+static void BM_FindEarlierSendsInALongLog(benchmark::State &state)
+{
+    QTemporaryDir dir(benchFolder() + QStringLiteral("/sendlog-bench-XXXXXX"));
+    const QString path = dir.filePath(QStringLiteral("Versandprotokoll.csv"));
+    {
+        SendLog log(path);
+        log.open();
+        for (int run = 0; run < 100; ++run) {
+            for (int row = 1; row <= 500; ++row) {
+                SendLogLine line = lineFor(run * 500 + row, SendOutcome::Attempt);
+                line.mailHash = run == 99 ? QString(64, QLatin1Char('b')) : QString::number(run).repeated(20).left(64);
+                log.append(line, SendLog::Sync::Later);
+                line.outcome = SendOutcome::Sent;
+                log.append(line, SendLog::Sync::Later);
+            }
+        }
+    }
+    QList<Recipient> range;
+    for (int row = 1; row <= 5000; ++row) {
+        Recipient r;
+        r.row = row;
+        r.email = QStringLiteral("empfaenger%1@example.org").arg(49500 + row);
+        range.append(r);
+    }
+    const LoggedMail mail{QStringLiteral("/home/anna/Kunden Köln 2024.csv"), QString(64, QLatin1Char('a')),
+                          QString(64, QLatin1Char('b'))};
+    for (auto _ : state) {
+        const EarlierSends earlier = FindEarlierSends(SendLog::read(path), mail, range);
+        if (earlier.sent.size() != 500)
+            state.SkipWithError("wrong number of rows found");
+    }
+}
+BENCHMARK(BM_FindEarlierSendsInALongLog)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/system/Error.h"
+#include "recipients/RecipientState.h"
+#include "sending/SendLog.h"
+#include "window/Language.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+class WindowOps;
+struct MailDraft;
+struct Recipient;
+
+// The send log as one run uses it: opened when the run starts, with the run's id and mail.
+class RunLog
+{
+public:
+    // Opens the log at `path` for a run of `draft` to the list `addressFile`. Raises
+    // PostelloError (ErrorType::SendLog) with the interface language's message naming the log.
+    RunLog(const QString &path, const ImportedFile &addressFile, const MailDraft &draft, Language language);
+
+    [[nodiscard]] SendLog &log() { return m_log; }
+    [[nodiscard]] const QString &path() const { return m_log.path(); }
+
+    // The line of a recipient's mail in this run, without time, outcome, reply and try.
+    [[nodiscard]] SendLogLine entryFor(const Recipient &recipient) const;
+    // What earlier runs of this mail to this list did with the recipients of `range`.
+    [[nodiscard]] EarlierSends earlierSends(const QList<Recipient> &range) const;
+    // Logs a row that the run leaves out because the recipient has the mail already; it
+    // reaches the disk with the next mail's attempt at the latest.
+    void skipped(const Recipient &recipient);
+
+    // A failure of the log as the window shows it: the interface language's sentence with
+    // the log's path and the system's reason.
+    [[nodiscard]] static PostelloError explain(const PostelloError &error, Language language);
+
+private:
+    SendLog m_log;
+    Language m_language;
+    QString m_run;
+    LoggedMail m_mail;
+};
+
+// Asks, when `earlier` knows any rows, whether to leave them out of the run: names how many
+// recipients got the mail and when, and lists those whose mail may have gone out. Returns the
+// rows to leave out: none when nothing was sent before or the user chose to send again;
+// nullopt when the user cancelled the run.
+[[nodiscard]] std::optional<QSet<int>> AskWhichRowsToSkip(WindowOps &ui, Language language, const EarlierSends &earlier);

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+struct MailDraft;
+struct Recipient;
+
+// What one line of the send log says about one try of one mail. An Attempt line is written
+// right before the mail leaves for good, the try's outcome line after the answer; an
+// attempt without an outcome means the program or the machine died in between.
+enum class SendOutcome { Attempt, Sent, Failed, Unknown, Skipped };
+
+// One line of the send log.
+struct SendLogLine
+{
+    QString run;             // the run's id
+    QDateTime time;          // when the line was written
+    QString addressFile;     // the imported address file's path
+    QString addressFileHash; // SHA-256 of its bytes when it was imported (hex)
+    QString mailHash;        // MailHash() of the run's mail
+    int row = 0;
+    QString address;
+    SendOutcome outcome = SendOutcome::Attempt;
+    QString reply;           // the server's reply, the mail program's code, or the error
+    int tryNumber = 0;       // 1 for a mail's first try; 0 for a skipped row
+};
+
+// The send log: an append-only CSV file (UTF-8 with a byte-order mark and a header line, so
+// a spreadsheet opens it) in which every run writes a line per try of each mail, and each
+// line is on the disk before the mail goes on. Several runs, and the window and
+// postello-send, share one file.
+class SendLog
+{
+public:
+    enum class Sync { Now, Later };
+
+    explicit SendLog(QString path);
+    ~SendLog();
+    SendLog(const SendLog &) = delete;
+    SendLog &operator=(const SendLog &) = delete;
+
+    [[nodiscard]] const QString &path() const { return m_path; }
+
+    // Creates the folder and the file with its header line when missing, and opens the file
+    // for appending. Raises PostelloError (ErrorType::SendLog; message: the system's reason,
+    // detail: the path) when the folder or the file cannot be made or written.
+    void open();
+    // Appends one line. Sync::Now forces it, and every line before it, onto the disk
+    // (fsync) before returning. Raises as open() does (a full disk, a file that went away).
+    void append(const SendLogLine &line, Sync sync = Sync::Now);
+
+    // Every line of the log at `path`, oldest first; none when there is no such file. Lines
+    // that cannot be read (e.g. one that a crash cut short) are left out. Raises
+    // PostelloError (ErrorType::SendLog) when the file exists but cannot be read.
+    [[nodiscard]] static std::vector<SendLogLine> read(const QString &path);
+
+    // One line as the file holds it, with its line end; fields that a spreadsheet would take
+    // for a formula get a leading apostrophe, which read() removes again.
+    [[nodiscard]] static QByteArray format(const SendLogLine &line);
+
+private:
+    void syncToDisk();
+
+    QString m_path;
+    struct File;
+    std::unique_ptr<File> m_file;
+};
+
+// SHA-256 (hex) of what makes a run's mail the same mail: its subject, its text, and the
+// attachment's file name and bytes.
+[[nodiscard]] QString MailHash(const MailDraft &draft);
+
+// A run's mail as the log knows it: which list it goes to and what it says.
+struct LoggedMail
+{
+    QString addressFile;
+    QString addressFileHash;
+    QString mailHash;
+
+    // Whether a log line belongs to this mail: the same mail hash, and the same address file
+    // by its path or by its bytes (a list edited in place, or the same list moved, is still
+    // the list the mails went to).
+    [[nodiscard]] bool matches(const SendLogLine &line) const;
+};
+
+// What earlier runs of the same mail did with the rows of a range, by the log.
+struct EarlierSends
+{
+    struct Row
+    {
+        int row = 0;
+        QString address;
+        QDateTime when; // the last time the log saw it sent, or its unanswered try
+    };
+    QList<Row> sent;    // the log shows the mail sent to the row's address
+    QList<Row> unknown; // not sent, but a try may have gone out (no answer came)
+
+    [[nodiscard]] bool isEmpty() const { return sent.isEmpty() && unknown.isEmpty(); }
+};
+
+// Finds, for every recipient of `range`, whether the log shows `mail` sent to its address,
+// or a try that may have gone out. A sent line anywhere outweighs an unanswered try.
+[[nodiscard]] EarlierSends FindEarlierSends(const std::vector<SendLogLine> &log, const LoggedMail &mail,
+                                            const QList<Recipient> &range);

@@ -1,0 +1,370 @@
+// The send log's file (CSV a spreadsheet opens, synced lines, a line cut short by a crash),
+// what it tells a new run about earlier ones, and how a failed try is sorted.
+#include "support/FileSizeLimit.h"
+
+#include "platform/mail/MailErrors.h"
+#include "platform/system/Error.h"
+#include "recipients/RecipientRow.h"
+#include "sending/MailDraft.h"
+#include "sending/MailRetry.h"
+#include "sending/SendLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime Noon = QDateTime::fromString(QStringLiteral("2024-05-03T12:00:00+02:00"), Qt::ISODate);
+
+SendLogLine lineOf(const QString &run, int row, const QString &address, SendOutcome outcome, int tryNumber,
+                   QDateTime time = Noon)
+{
+    SendLogLine line;
+    line.run = run;
+    line.time = std::move(time);
+    line.addressFile = QStringLiteral("/home/anna/Kunden Köln.csv");
+    line.addressFileHash = QStringLiteral("aa11");
+    line.mailHash = QStringLiteral("mm22");
+    line.row = row;
+    line.address = address;
+    line.outcome = outcome;
+    line.tryNumber = tryNumber;
+    return line;
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class SendLogTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString logPath() const { return dir.filePath(QStringLiteral("daten/Postello/Versandprotokoll.csv")); }
+
+    QTemporaryDir dir;
+};
+
+// Texts from the address file and the server go through unchanged, also those a spreadsheet
+// would take for a formula; only a line end inside a text becomes a blank.
+TEST_F(SendLogTest, EveryFieldReadsBackAsWritten)
+{
+    struct Case
+    {
+        QString address;
+        QString reply;
+        QString readAddress;
+    };
+    const Case cases[] = {
+        {"anna.berger@example.org", "250 2.0.0 Ok: queued as 4F2A1", "anna.berger@example.org"},
+        {"jürgen.müller@example.de", "451 4.3.0 Bitte später, \"gleich\" wieder", "jürgen.müller@example.de"},
+        {"=HYPERLINK(\"http://x\";\"y\")", "+49 221 0000", "=HYPERLINK(\"http://x\";\"y\")"},
+        {"-leading@example.org", "@SUM(1)", "-leading@example.org"},
+        {"'quoted@example.org", "'=kept", "'quoted@example.org"},
+        {"bad\r\nRCPT TO:<x@example.org>", "", "bad  RCPT TO:<x@example.org>"},
+    };
+    {
+        SendLog log(logPath());
+        log.open();
+        int row = 1;
+        for (const Case &c : cases) {
+            SendLogLine line = lineOf(QStringLiteral("r1"), row++, c.address, SendOutcome::Failed, 2);
+            line.reply = c.reply;
+            log.append(line);
+        }
+    }
+    const std::vector<SendLogLine> lines = SendLog::read(logPath());
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i].address, cases[i].readAddress);
+        EXPECT_EQ(lines[i].reply, cases[i].reply);
+        EXPECT_EQ(lines[i].row, int(i) + 1);
+        EXPECT_EQ(lines[i].outcome, SendOutcome::Failed);
+        EXPECT_EQ(lines[i].tryNumber, 2);
+        EXPECT_EQ(lines[i].time, Noon);
+        EXPECT_EQ(lines[i].addressFile, QDir::toNativeSeparators(QStringLiteral("/home/anna/Kunden Köln.csv")));
+    }
+    // No cell of the file starts with a formula sign.
+    for (const QByteArray &fileLine : readBytes(logPath()).split('\n')) {
+        for (const QByteArray &cell : fileLine.split(','))
+            EXPECT_FALSE(!cell.isEmpty() && QByteArray("=+-@").contains(cell.at(0))) << fileLine.constData();
+    }
+}
+
+TEST_F(SendLogTest, ANewLogStartsWithMarkAndHeaderOnceAndEveryLineEndsInCrLf)
+{
+    for (int run = 1; run <= 2; ++run) {
+        SendLog log(logPath());
+        log.open();
+        log.append(lineOf(QStringLiteral("r%1").arg(run), 1, QStringLiteral("a@example.org"), SendOutcome::Sent, 1));
+    }
+    const QByteArray bytes = readBytes(logPath());
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBFrun,time,address_file,address_file_sha256,mail_sha256,row,address,"
+                                 "outcome,reply,try\r\n"));
+    EXPECT_EQ(bytes.count("run,time"), 1);
+    EXPECT_EQ(bytes.count("\r\n"), 3);
+    EXPECT_EQ(bytes.count('\n'), 3);
+    EXPECT_EQ(SendLog::read(logPath()).size(), 2u);
+}
+
+// A crash in the middle of a write leaves half a line; it must not swallow the next one.
+TEST_F(SendLogTest, ALineCutShortByACrashSpoilsNoOther)
+{
+    {
+        SendLog log(logPath());
+        log.open();
+        log.append(lineOf(QStringLiteral("r1"), 1, QStringLiteral("a@example.org"), SendOutcome::Sent, 1));
+    }
+    SendLogLine torn = lineOf(QStringLiteral("r1"), 2, QStringLiteral("b@example.org"), SendOutcome::Sent, 1);
+    torn.reply = QStringLiteral("250 2.0.0 Ok, queued");
+    const QByteArray whole = SendLog::format(torn);
+    // Cut early, inside the quoted reply, and just before the line end.
+    for (const qsizetype cut : {qsizetype(5), whole.indexOf(",\"") + 4, whole.size() - 3}) {
+        SCOPED_TRACE(cut);
+        QFile copy(logPath());
+        ASSERT_TRUE(copy.open(QIODevice::Append));
+        copy.write(whole.left(cut));
+        copy.close();
+
+        SendLog log(logPath());
+        log.open();
+        log.append(lineOf(QStringLiteral("r2"), 3, QStringLiteral("c@example.org"), SendOutcome::Sent, 1));
+        const std::vector<SendLogLine> lines = SendLog::read(logPath());
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines.front().address, QStringLiteral("a@example.org"));
+        EXPECT_EQ(lines.back().address, QStringLiteral("c@example.org"));
+        EXPECT_EQ(lines.back().run, QStringLiteral("r2"));
+    }
+    // So is the last line of a file that ends without its line end.
+    QFile copy(logPath());
+    ASSERT_TRUE(copy.open(QIODevice::Append));
+    copy.write(whole.chopped(2));
+    copy.close();
+    EXPECT_EQ(SendLog::read(logPath()).back().address, QStringLiteral("c@example.org"));
+}
+
+TEST_F(SendLogTest, AFolderThatCannotBeMadeIsRefusedWithItsPath)
+{
+    // A file stands where the folder should be.
+    QFile blocker(dir.filePath(QStringLiteral("daten")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SendLog log(logPath());
+    try {
+        log.open();
+        FAIL() << "opened";
+    } catch (const PostelloError &e) {
+        EXPECT_EQ(e.typeName(), ErrorType::SendLog);
+        EXPECT_EQ(e.detail(), logPath());
+    }
+}
+
+TEST_F(SendLogTest, AFullDiskFailsTheWriteThatDoesNotFit)
+{
+    SendLog log(logPath());
+    log.open();
+    log.append(lineOf(QStringLiteral("r1"), 1, QStringLiteral("a@example.org"), SendOutcome::Sent, 1));
+    const qint64 size = QFileInfo(logPath()).size();
+    FileSizeLimit limit(static_cast<rlim_t>(size + 10));
+    try {
+        log.append(lineOf(QStringLiteral("r1"), 2, QStringLiteral("b@example.org"), SendOutcome::Attempt, 1));
+        FAIL() << "written";
+    } catch (const PostelloError &e) {
+        EXPECT_EQ(e.typeName(), ErrorType::SendLog);
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+}
+
+TEST(MailHash, NamesSubjectTextAndAttachment)
+{
+    QTemporaryDir dir;
+    const QString attachment = dir.filePath(QStringLiteral("Plan.pdf"));
+    const auto writeAttachment = [&](const QByteArray &bytes) {
+        QFile f(attachment);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    writeAttachment("eins");
+    MailDraft draft;
+    draft.subject = QStringLiteral("Sommerfest");
+    draft.text = QStringLiteral("Hallo\r\nwelt");
+    draft.attachment = attachment;
+    const QString original = MailHash(draft);
+    EXPECT_EQ(original.size(), 64);
+
+    MailDraft other = draft;
+    other.priority = 0; // not part of what the mail says
+    other.receipt = !draft.receipt;
+    EXPECT_EQ(MailHash(other), original);
+
+    other = draft;
+    other.subject = QStringLiteral("Sommerfest!");
+    EXPECT_NE(MailHash(other), original);
+    other = draft;
+    other.subject = QStringLiteral("SommerfestHallo"); // the parts cannot slide into each other
+    other.text = QStringLiteral("\r\nwelt");
+    EXPECT_NE(MailHash(other), original);
+    writeAttachment("zwei");
+    EXPECT_NE(MailHash(draft), original);
+}
+
+// --- What the log tells a new run ---
+
+Recipient recipientAt(int row, const QString &address)
+{
+    Recipient r;
+    r.row = row;
+    r.email = address;
+    return r;
+}
+
+struct EarlierCase
+{
+    const char *name;
+    std::vector<SendLogLine> log;
+    QList<int> sent;    // rows of the range 1..4 the log shows sent
+    QList<int> unknown; // and those that may have gone out
+};
+
+void PrintTo(const EarlierCase &c, std::ostream *out) { *out << c.name; }
+
+class EarlierSendsTest : public testing::TestWithParam<EarlierCase>
+{};
+
+TEST_P(EarlierSendsTest, FindsTheRowsOfTheRange)
+{
+    const QList<Recipient> range = {recipientAt(1, QStringLiteral("a@example.org")), recipientAt(2, QStringLiteral("b@example.org")),
+                                    recipientAt(3, QStringLiteral("C@Example.org")), recipientAt(4, QStringLiteral("d@example.org"))};
+    const LoggedMail mail{QStringLiteral("/home/anna/Kunden Köln.csv"), QStringLiteral("aa11"), QStringLiteral("mm22")};
+    const EarlierSends earlier = FindEarlierSends(GetParam().log, mail, range);
+    QList<int> sent;
+    QList<int> unknown;
+    for (const auto &row : earlier.sent)
+        sent.append(row.row);
+    for (const auto &row : earlier.unknown)
+        unknown.append(row.row);
+    EXPECT_EQ(sent, GetParam().sent);
+    EXPECT_EQ(unknown, GetParam().unknown);
+}
+
+SendLogLine otherMail(SendLogLine line)
+{
+    line.mailHash = QStringLiteral("other");
+    return line;
+}
+
+SendLogLine movedList(SendLogLine line)
+{
+    line.addressFile = QStringLiteral("/tmp/kopie.csv");
+    return line;
+}
+
+SendLogLine editedList(SendLogLine line)
+{
+    line.addressFileHash = QStringLiteral("changed");
+    return line;
+}
+
+SendLogLine otherList(SendLogLine line)
+{
+    return editedList(movedList(std::move(line)));
+}
+
+const QString A = QStringLiteral("a@example.org");
+const QString B = QStringLiteral("b@example.org");
+const QString C = QStringLiteral("c@example.org");
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, EarlierSendsTest,
+    testing::Values(
+        EarlierCase{"emptyLog", {}, {}, {}},
+        EarlierCase{"sentAndFailed",
+                    {lineOf("r1", 1, A, SendOutcome::Attempt, 1), lineOf("r1", 1, A, SendOutcome::Sent, 1),
+                     lineOf("r1", 2, B, SendOutcome::Failed, 1)},
+                    {1},
+                    {}},
+        EarlierCase{"attemptWithoutOutcomeIsUnknown",
+                    {lineOf("r1", 1, A, SendOutcome::Sent, 1), lineOf("r1", 2, B, SendOutcome::Attempt, 1)},
+                    {1},
+                    {2}},
+        EarlierCase{"unknownLineAndCaseOfTheAddress",
+                    {lineOf("r1", 3, C, SendOutcome::Attempt, 1), lineOf("r1", 3, C, SendOutcome::Unknown, 1)},
+                    {},
+                    {3}},
+        EarlierCase{"temporaryRefusalsThenSent",
+                    {lineOf("r1", 2, B, SendOutcome::Attempt, 1), lineOf("r1", 2, B, SendOutcome::Failed, 1),
+                     lineOf("r1", 2, B, SendOutcome::Failed, 2), lineOf("r1", 2, B, SendOutcome::Attempt, 3),
+                     lineOf("r1", 2, B, SendOutcome::Sent, 3)},
+                    {2},
+                    {}},
+        EarlierCase{"aLaterSendOutweighsAnUnknownTry",
+                    {lineOf("r1", 1, A, SendOutcome::Attempt, 1), lineOf("r2", 1, A, SendOutcome::Attempt, 1),
+                     lineOf("r2", 1, A, SendOutcome::Sent, 1)},
+                    {1},
+                    {}},
+        EarlierCase{"skippedLinesAddNothing", {lineOf("r2", 1, A, SendOutcome::Skipped, 0)}, {}, {}},
+        EarlierCase{"sentInAnEarlierRunStaysSent",
+                    {lineOf("r1", 1, A, SendOutcome::Sent, 1), lineOf("r2", 1, A, SendOutcome::Skipped, 0),
+                     lineOf("r3", 1, A, SendOutcome::Attempt, 1), lineOf("r3", 1, A, SendOutcome::Failed, 1)},
+                    {1},
+                    {}},
+        EarlierCase{"anotherMailIsNoConcern", {otherMail(lineOf("r1", 1, A, SendOutcome::Sent, 1))}, {}, {}},
+        EarlierCase{"theListMovedOrEditedIsTheSameList",
+                    {movedList(lineOf("r1", 1, A, SendOutcome::Sent, 1)), editedList(lineOf("r1", 2, B, SendOutcome::Sent, 1))},
+                    {1, 2},
+                    {}},
+        EarlierCase{"anotherListIsNoConcern", {otherList(lineOf("r1", 1, A, SendOutcome::Sent, 1))}, {}, {}},
+        EarlierCase{"sortedListMatchesByAddress", {lineOf("r1", 7, B, SendOutcome::Sent, 1)}, {2}, {}}),
+    [](const testing::TestParamInfo<EarlierCase> &info) { return info.param.name; });
+
+// --- How a failed try is sorted ---
+
+struct FailureCase
+{
+    const char *name;
+    QString type;
+    QString detail;
+    bool handedOver;
+    TryFailure expected;
+};
+
+void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
+
+class ClassifyFailureTest : public testing::TestWithParam<FailureCase>
+{};
+
+TEST_P(ClassifyFailureTest, SortsTheError)
+{
+    const FailureCase &c = GetParam();
+    EXPECT_EQ(ClassifyFailure(PostelloError(c.type, QStringLiteral("..."), c.detail), c.handedOver), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, ClassifyFailureTest,
+    testing::Values(
+        FailureCase{"greeting421", MailError::SmtpReply, "421 4.3.2 Service not available", false, TryFailure::Temporary},
+        FailureCase{"rcpt450", MailError::SmtpReply, "450 4.2.1 Mailbox busy", false, TryFailure::Temporary},
+        FailureCase{"dataEnd451", MailError::SmtpReply, "451 4.3.0 Try again later", true, TryFailure::Temporary},
+        FailureCase{"dataEnd452", MailError::SmtpReply, "452 4.3.1 Insufficient storage", true, TryFailure::Temporary},
+        FailureCase{"rcpt550", MailError::SmtpReply, "550 5.1.1 Mailbox unavailable", false, TryFailure::Permanent},
+        FailureCase{"dataEnd554", MailError::SmtpReply, "554 5.7.1 Rejected", true, TryFailure::Permanent},
+        FailureCase{"connectionRefused", MailError::Socket, "", false, TryFailure::Temporary},
+        FailureCase{"connectTimeout", MailError::ConnectTimeout, "", false, TryFailure::Temporary},
+        FailureCase{"brokenDuringData", MailError::Socket, "", false, TryFailure::Temporary},
+        FailureCase{"brokenAfterEndOfData", MailError::Socket, "", true, TryFailure::Unknown},
+        FailureCase{"noReplyAfterEndOfData", MailError::ReadTimeout, "", true, TryFailure::Unknown},
+        FailureCase{"garbageAfterEndOfData", MailError::Protocol, "", true, TryFailure::Unknown},
+        FailureCase{"certificateRefused", MailError::Tls, "", false, TryFailure::Permanent},
+        FailureCase{"unsafeAddress", MailError::Address, "", false, TryFailure::Permanent},
+        FailureCase{"unencryptedLogin", MailError::UnencryptedLogin, "", false, TryFailure::Permanent},
+        FailureCase{"attachmentUnreadable", ErrorType::FileOpen, "/tmp/plan.pdf", false, TryFailure::Permanent},
+        FailureCase{"mailProgramRefused", "Exception", "MAPISendMail 2", true, TryFailure::Permanent}),
+    [](const testing::TestParamInfo<FailureCase> &info) { return info.param.name; });
+
+} // namespace
