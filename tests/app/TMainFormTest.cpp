@@ -145,6 +145,7 @@ TEST_F(MainForm, ClosingTheWindowDuringASendRunActsAsStop)
     }
     ui.setText(Control::VonEd, QStringLiteral("1"));
     ui.setText(Control::BisED, QStringLiteral("3"));
+    ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
     ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
     ui.setEnabled(Control::SendBut, true);
     // 300 ms lie inside the first mail's 500 ms before its delivery.

@@ -161,6 +161,7 @@ TEST_P(RefusedAttachments, StopTheRunBeforeTheFirstMail)
     const RefusedCase &c = GetParam();
     if (c.language == Language::English)
         GoBritish(ui, st);
+    ui.setText(Control::SenderAdr, QStringLiteral("einladung@example.org")); // the flag wrote its placeholder
     ui.setCell(4, 4, QStringLiteral(".."));
     setText(QStringLiteral("Ihre Rechnung"), {QStringLiteral("anbei.")});
     writeFile(dir.filePath(QStringLiteral("R/Müller-1.pdf")), "1");
@@ -208,6 +209,7 @@ TEST_F(MailMergeRunTest, AFieldFaultStopsTheRunWithItsPlaceInTheInterfaceLanguag
     EXPECT_TRUE(ui.messages()[0].endsWith(QStringLiteral(" Nichts wurde versandt.")));
 
     GoBritish(ui, st);
+    ui.setText(Control::SenderAdr, QStringLiteral("einladung@example.org")); // the flag wrote its placeholder
     setText(QStringLiteral("Invitation for {{FirstName"), {QStringLiteral("Hello")});
     result = dryRun();
     EXPECT_EQ(result.end, SendResult::End::CheckFailed);

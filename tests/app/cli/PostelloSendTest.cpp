@@ -580,6 +580,7 @@ TEST_F(PostelloSendTest, TheSystemMailProgramsFailureGivesItsReasonOnStandardOut
     const Outcome o = finish(process);
     EXPECT_EQ(o.exitCode, 1) << o.err.toStdString();
     EXPECT_EQ(o.out, QStringLiteral("Exception: Unbekannter Fehler.\n"));
+}
 
 // Killed at the most doubtful moment: row 3's mail was taken, its reply is held back, and
 // the log shows its attempt without an outcome. The same command is then refused until
