@@ -83,20 +83,26 @@ send() {
   as_user postello-send --addresses /usr/share/postello/Beispiel-Adressen.csv \
     --text /usr/share/postello/Beispiel-Mailtext.txt --subject "Sommerfest" --form 1 --title --dry-run "$1"
 }
-send "$home/out" 2>"$work/send.err" || { cat "$work/send.err"; fail "the dry run failed"; }
-mails=$(find "$home/out" -name '*.eml' | wc -l)
-[ "$mails" -eq "$rows" ] || fail "$mails mails written for $rows recipients"
-grep -q "^Sehr geehrte" "$home/out/00001.eml" || fail "the first mail has no formal salutation"
+# With no settings at all there is no sender address: the run stops before the first mail
+# and says which setting to fix.
+status=0
+send "$home/out" 2>"$work/send.err" || status=$?
+[ "$status" -eq 2 ] || { cat "$work/send.err"; fail "the dry run without settings ended with $status, not 2"; }
+grep -q "Absender-Adresse" "$work/send.err" || { cat "$work/send.err"; fail "no word about the sender address"; }
+[ "$(find "$home/out" -name '*.eml' 2>/dev/null | wc -l)" -eq 0 ] || fail "mails written without a sender"
 [ -z "$(find "$home" -mindepth 1 -path "$home/out" -prune -o -print)" ] \
   || fail "the command-line programs wrote into the user's home: $(find "$home" -mindepth 1 -not -path "$home/out*")"
-echo "$mails mails written"
+echo "stopped before the first mail: no sender address"
 
 step "The user's settings in ~/.config/Postello"
 as_user mkdir -p "$home/.config/Postello"
 as_user sh -c "printf '[Smtp0]\nAbsender=ci-absender@example.org\nMeinName=CI\n' >'$home/.config/Postello/Postello.ini'"
-send "$home/out2" 2>/dev/null || fail "the dry run with settings failed"
+send "$home/out2" 2>"$work/send.err" || { cat "$work/send.err"; fail "the dry run with settings failed"; }
+mails=$(find "$home/out2" -name '*.eml' | wc -l)
+[ "$mails" -eq "$rows" ] || fail "$mails mails written for $rows recipients"
+grep -q "^Sehr geehrte" "$home/out2/00001.eml" || fail "the first mail has no formal salutation"
 grep -q "^From: ci-absender@example.org" "$home/out2/00001.eml" || fail "the installed copy did not read ~/.config/Postello/Postello.ini"
-echo "sender taken from ~/.config/Postello/Postello.ini"
+echo "$mails mails written, sender taken from ~/.config/Postello/Postello.ini"
 
 step "The window's start as that user"
 as_user rm -rf "$home/.config"
