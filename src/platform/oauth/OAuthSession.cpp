@@ -1,0 +1,42 @@
+#include "platform/oauth/OAuthSession.h"
+
+void OAuthSession::setSignIn(const OAuthConfig &config, const QString &refreshToken)
+{
+    if (config == m_config && refreshToken == m_refreshToken)
+        return;
+    m_config = config;
+    m_refreshToken = refreshToken;
+    forgetAccessToken();
+}
+
+void OAuthSession::adopt(const OAuthTokens &tokens)
+{
+    m_accessToken = tokens.accessToken;
+    m_expiresAt = tokens.expiresAt;
+    if (!tokens.refreshToken.isEmpty() && tokens.refreshToken != m_refreshToken) {
+        m_refreshToken = tokens.refreshToken;
+        if (m_store)
+            m_store(m_refreshToken);
+    }
+}
+
+void OAuthSession::forgetAccessToken()
+{
+    m_accessToken.clear();
+    m_expiresAt = {};
+}
+
+QString OAuthSession::accessToken()
+{
+    if (!m_accessToken.isEmpty() && m_expiresAt.isValid()
+        && QDateTime::currentDateTimeUtc().addSecs(RenewMarginSeconds) < m_expiresAt)
+        return m_accessToken;
+    return renew();
+}
+
+QString OAuthSession::renew()
+{
+    forgetAccessToken();
+    adopt(TokenClient::refresh(m_config, m_refreshToken));
+    return m_accessToken;
+}

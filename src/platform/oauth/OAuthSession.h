@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/oauth/TokenClient.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+// The sign-in of the running program: the provider's settings, the stored refresh token and
+// the access token in memory (never written anywhere). accessToken() hands out the one it
+// holds unless it runs out within RenewMargin, else it renews it first; renew() does so
+// whatever the expiry, for a server that refused the token. A refresh token the provider
+// rotates goes to the store callback, so the file keeps the newest one.
+class OAuthSession
+{
+public:
+    static constexpr int RenewMarginSeconds = 60;
+
+    // A new configuration or refresh token forgets the access token in memory.
+    void setSignIn(const OAuthConfig &config, const QString &refreshToken);
+    [[nodiscard]] const OAuthConfig &config() const { return m_config; }
+    [[nodiscard]] const QString &refreshToken() const { return m_refreshToken; }
+    [[nodiscard]] bool isSignedIn() const { return !m_refreshToken.isEmpty(); }
+
+    // Takes the tokens of a sign-in.
+    void adopt(const OAuthTokens &tokens);
+
+    // Raises PostelloError (OAuthError::SignInNeeded when the refresh token is refused or
+    // missing).
+    [[nodiscard]] QString accessToken();
+    [[nodiscard]] QString renew();
+    // Forgets the access token (e.g. after a failed renewal).
+    void forgetAccessToken();
+
+    void setRefreshTokenStore(std::function<void(const QString &)> store) { m_store = std::move(store); }
+
+private:
+    OAuthConfig m_config;
+    QString m_refreshToken;
+    QString m_accessToken;
+    QDateTime m_expiresAt;
+    std::function<void(const QString &)> m_store;
+};

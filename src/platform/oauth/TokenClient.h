@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/oauth/OAuthConfig.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <utility>
+
+// What a token endpoint hands out. The access token lives in memory only; the refresh token
+// is stored protected like the password.
+struct OAuthTokens
+{
+    QString accessToken;
+    QString refreshToken; // empty when the provider kept the old one
+    QDateTime expiresAt;  // UTC
+};
+
+// The answer of a device authorization endpoint (RFC 8628, 3.2).
+struct DeviceAuthorization
+{
+    QString deviceCode;
+    QString userCode;
+    QString verificationUri;
+    QString verificationUriComplete; // empty when the provider gives none
+    int expiresIn = 0;               // seconds
+    int interval = 5;                // seconds between two polls
+};
+
+// Says whether the user gave up waiting (a Cancel button, Ctrl+C); asked between waits.
+using CancelCheck = std::function<bool()>;
+
+// Talks to the provider's endpoints over HTTPS (plain HTTP only to this machine itself, for
+// the loopback tests). Every call waits in a local event loop with a time limit; failures
+// raise PostelloError of a type of OAuthErrors.h whose message names the endpoint and the
+// provider's error code and description, never a token or a code.
+namespace TokenClient {
+
+// Time limit of one request.
+inline constexpr int RequestTimeoutMs = 60 * 1000;
+
+// True for https, and for http to 127.0.0.1, ::1 or localhost.
+[[nodiscard]] bool isAllowedEndpoint(const QUrl &url);
+
+// POSTs the form to the endpoint and returns its JSON answer, also for an error status
+// whose body is JSON (the caller reads "error"). Raises for an unusable endpoint, a
+// network failure, a time-out or an answer that is no JSON object.
+[[nodiscard]] QJsonObject postForm(const QString &endpoint, const QList<std::pair<QString, QString>> &form,
+                                   const CancelCheck &cancelled = {});
+
+// The tokens of a successful token response; raises for an error response ("invalid_grant"
+// as SignInNeeded).
+[[nodiscard]] OAuthTokens tokensFrom(const QJsonObject &answer, const QString &endpoint);
+
+// A new access token for the refresh token (RFC 6749, 6). A refused refresh token raises
+// SignInNeeded.
+[[nodiscard]] OAuthTokens refresh(const OAuthConfig &config, const QString &refreshToken);
+
+// Starts the device authorization grant.
+[[nodiscard]] DeviceAuthorization startDeviceAuthorization(const OAuthConfig &config);
+
+// Polls the token endpoint at the given interval until the user has approved the code
+// elsewhere (tokens), refused it, or the code expired (raised), or `cancelled` says so.
+[[nodiscard]] OAuthTokens pollDeviceTokens(const OAuthConfig &config, const DeviceAuthorization &device,
+                                           const CancelCheck &cancelled = {});
+
+} // namespace TokenClient
