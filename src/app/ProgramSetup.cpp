@@ -61,7 +61,10 @@ bool makeConfigFolder(const ProgramPaths &paths)
            && QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-ProgramTransports::ProgramTransports(const ProgramState &st, const ProgramPaths &paths)
-    : m_smtp(st.smtpSettings), m_systemMail(paths.sendmailPath), m_smtpChoice(&m_smtp)
+ProgramTransports::ProgramTransports(ProgramState &st, const ProgramPaths &paths)
+    : m_smtp(st.smtpSettings, &st.oauth, &st), m_systemMail(paths.sendmailPath), m_smtpChoice(&m_smtp)
 {
+    if (!paths.configFile.isEmpty())
+        st.oauth.setRefreshTokenStore(
+            [&st, paths](const QString &refreshToken) { StoreRefreshToken(st, paths, refreshToken); });
 }

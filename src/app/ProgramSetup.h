@@ -27,12 +27,13 @@ struct ProgramState;
 // that the first save of an installed copy finds it. False when it cannot be made.
 bool makeConfigFolder(const ProgramPaths &paths);
 
-// The program's own transports: its SMTP client over the state's saved settings and the
-// system's mail program. A dry run puts its writer in place of the SMTP client.
+// The program's own transports: its SMTP client over the state's saved settings (and its
+// OAuth sign-in, whose rotated refresh tokens go to the settings file) and the system's
+// mail program. A dry run puts its writer in place of the SMTP client.
 class ProgramTransports
 {
 public:
-    ProgramTransports(const ProgramState &st, const ProgramPaths &paths);
+    ProgramTransports(ProgramState &st, const ProgramPaths &paths);
 
     // Sends what the SMTP client would send to `transport` instead (it must outlive this).
     void replaceSmtp(MailTransport &transport) { m_smtpChoice = &transport; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/SmtpSettings.h"
+#include "platform/oauth/OAuthSession.h"
 
 // What the settings block owns: the loaded settings and whether a real password is set.
 struct ConfigState
@@ -11,4 +12,7 @@ struct ConfigState
     // user, a lost key): the window tells the user, and saves write it back unchanged until
     // a new password is typed. Empty when the password was read.
     QString unreadablePassword;
+    // The OAuth sign-in of the saved settings: provider, refresh token and the access token
+    // in memory. LoadConfig, SaveConfig and StoreSignIn keep it in step with the file.
+    OAuthSession oauth;
 };

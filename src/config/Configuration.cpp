@@ -22,6 +22,13 @@ const QString Absender = QStringLiteral("Absender");
 const QString ReplyTo = QStringLiteral("ReplyTo");
 const QString MeinName = QStringLiteral("MeinName");
 const QString SSL = QStringLiteral("SSL");
+const QString OAuthProvider = QStringLiteral("OAuthProvider");
+const QString OAuthClientId = QStringLiteral("OAuthClientId");
+const QString OAuthAuthorizationUrl = QStringLiteral("OAuthAuthorizationUrl");
+const QString OAuthTokenUrl = QStringLiteral("OAuthTokenUrl");
+const QString OAuthDeviceUrl = QStringLiteral("OAuthDeviceUrl");
+const QString OAuthScopes = QStringLiteral("OAuthScopes");
+const QString OAuthRefreshToken = QStringLiteral("OAuthRefreshToken");
 } // namespace Key
 
 // A port text that is no whole number: the port SaveConfig falls back to in memory.
@@ -50,6 +57,40 @@ int portOf(const QString &text)
     return ParseWholeNumber(text).value_or(NonNumericPort);
 }
 
+// The OAuth keys of the settings, the refresh token protected (empty stays empty).
+QList<std::pair<QString, QString>> oauthEntries(const SmtpSettings &cfg, const QString &keyFile)
+{
+    return {{Key::OAuthProvider, QString::number(cfg.OAuthProvider)},
+            {Key::OAuthClientId, cfg.OAuthClientId},
+            {Key::OAuthAuthorizationUrl, cfg.OAuthAuthorizationUrl},
+            {Key::OAuthTokenUrl, cfg.OAuthTokenUrl},
+            {Key::OAuthDeviceUrl, cfg.OAuthDeviceUrl},
+            {Key::OAuthScopes, cfg.OAuthScopes},
+            {Key::OAuthRefreshToken,
+             cfg.OAuthRefreshToken.isEmpty() ? QString() : ProtectPassword(cfg.OAuthRefreshToken, keyFile)}};
+}
+
+} // namespace
+
+OAuthConfig oauthConfigOf(const SmtpSettings &cfg)
+{
+    OAuthConfig stored;
+    stored.provider = oauthProviderOf(cfg.OAuthProvider);
+    stored.clientId = cfg.OAuthClientId;
+    stored.authorizationUrl = cfg.OAuthAuthorizationUrl;
+    stored.tokenUrl = cfg.OAuthTokenUrl;
+    stored.deviceUrl = cfg.OAuthDeviceUrl;
+    stored.scopes = cfg.OAuthScopes;
+    return effectiveOAuthConfig(stored);
+}
+
+void syncOAuthSession(ConfigState &st)
+{
+    st.oauth.setSignIn(oauthConfigOf(st.smtpSettings), st.smtpSettings.OAuthRefreshToken);
+}
+
+namespace {
+
 } // namespace
 
 void LoadConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths)
@@ -71,6 +112,17 @@ void LoadConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths)
     cfg.ReplyTo = ini.readString(s, Key::ReplyTo, QStringLiteral("Ihre E-Mail-Adresse"));
     cfg.MeinName = ini.readString(s, Key::MeinName, QStringLiteral("Ihr Name"));
     cfg.SSL = ini.readInteger(s, Key::SSL, 0);
+    // Absent in every file that never had OAuth as its login type.
+    cfg.OAuthProvider = ini.readInteger(s, Key::OAuthProvider, 0);
+    cfg.OAuthClientId = ini.readString(s, Key::OAuthClientId, QString());
+    cfg.OAuthAuthorizationUrl = ini.readString(s, Key::OAuthAuthorizationUrl, QString());
+    cfg.OAuthTokenUrl = ini.readString(s, Key::OAuthTokenUrl, QString());
+    cfg.OAuthDeviceUrl = ini.readString(s, Key::OAuthDeviceUrl, QString());
+    cfg.OAuthScopes = ini.readString(s, Key::OAuthScopes, QString());
+    // A refresh token that cannot be turned back counts as no sign-in: the user signs in again.
+    cfg.OAuthRefreshToken = UnprotectPassword(ini.readString(s, Key::OAuthRefreshToken, QString()), paths.keyFile)
+                                .value_or(QString());
+    syncOAuthSession(st);
 
     setEnabled(ui, ServerLabels, mailerOf(cfg.SSL) == Mailer::Smtp);
     st.PasswordIsSet = cfg.ServerPassword != PasswordPlaceholder;
@@ -132,16 +184,20 @@ void SaveConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths)
     // the middle, leaves all settings old, never a new server with the old password. Memory
     // follows only once the file holds them.
     // SetzeSSL keeps the in-memory mailer choice current; only the file learns it here.
-    ini.writeStrings(ConfigSection, {{Key::ServerName, serverName},
-                                     {Key::ServerPort, port},
-                                     {Key::ServerUser, user},
-                                     {Key::ServerPassword, keepUnreadable ? st.unreadablePassword
-                                                                          : ProtectPassword(password, paths.keyFile)},
-                                     {Key::Absender, sender},
-                                     {Key::MeinName, name},
-                                     {Key::ReplyTo, replyTo},
-                                     {Key::SMTPAuthenticationType, QString::number(authType)},
-                                     {Key::SSL, QString::number(ui.chosenItem(Control::SSLTYP))}});
+    QList<std::pair<QString, QString>> entries = {
+        {Key::ServerName, serverName},
+        {Key::ServerPort, port},
+        {Key::ServerUser, user},
+        {Key::ServerPassword, keepUnreadable ? st.unreadablePassword : ProtectPassword(password, paths.keyFile)},
+        {Key::Absender, sender},
+        {Key::MeinName, name},
+        {Key::ReplyTo, replyTo},
+        {Key::SMTPAuthenticationType, QString::number(authType)},
+        {Key::SSL, QString::number(ui.chosenItem(Control::SSLTYP))}};
+    // The OAuth keys only while OAuth is the login type: every other file stays as it was.
+    if (authType == static_cast<int>(LoginType::OAuth))
+        entries += oauthEntries(cfg, paths.keyFile);
+    ini.writeStrings(ConfigSection, entries);
     cfg.ServerName = serverName;
     cfg.ServerPort = portOf(port);
     cfg.ServerUser = user;
@@ -152,7 +208,27 @@ void SaveConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths)
     cfg.SMTPAuthenticationType = authType;
     if (!keepUnreadable)
         st.unreadablePassword.clear();
+    syncOAuthSession(st);
 
     setEnabled(ui, ServerFields, false);
     setEnabled(ui, {Control::SConfigBut, Control::SenderAdr, Control::SenderName}, false);
+}
+
+void StoreSignIn(ConfigState &st, const ProgramPaths &paths)
+{
+    SmtpSettings &cfg = st.smtpSettings;
+    IniFile ini(paths.configFile);
+    QList<std::pair<QString, QString>> entries = {
+        {Key::SMTPAuthenticationType, QString::number(static_cast<int>(LoginType::OAuth))}};
+    entries += oauthEntries(cfg, paths.keyFile);
+    ini.writeStrings(ConfigSection, entries);
+    cfg.SMTPAuthenticationType = static_cast<int>(LoginType::OAuth);
+    syncOAuthSession(st);
+}
+
+void StoreRefreshToken(ConfigState &st, const ProgramPaths &paths, const QString &refreshToken)
+{
+    IniFile ini(paths.configFile);
+    ini.writeStrings(ConfigSection, {{Key::OAuthRefreshToken, ProtectPassword(refreshToken, paths.keyFile)}});
+    st.smtpSettings.OAuthRefreshToken = refreshToken;
 }

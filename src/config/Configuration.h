@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include "platform/oauth/OAuthConfig.h"
+
 class WindowOps;
 struct ConfigState;
+struct SmtpSettings;
 struct ProgramPaths;
 
 // The configuration file (ProgramPaths::configFile, "Postello.ini" beside the executable),
@@ -43,3 +46,18 @@ void ConfigureIt(WindowOps &ui, ConfigState &st);
 // nicht geschrieben werden", or PasswordProtectionError); the file and st.smtpSettings then
 // hold every old value and the block stays unlocked. PasswordIsSet is not touched.
 void SaveConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths);
+
+// The provider configuration the settings stand for (a preset's endpoints, or the custom ones).
+[[nodiscard]] OAuthConfig oauthConfigOf(const SmtpSettings &cfg);
+
+// Brings st.oauth in step with st.smtpSettings (provider, client ID, refresh token).
+void syncOAuthSession(ConfigState &st);
+
+// After a sign-in (st.smtpSettings.OAuthRefreshToken holding the new token): writes the login
+// type OAuth and the OAuth keys, the refresh token protected exactly like the password, in one
+// replacement of the file; then st.oauth follows. Raises as SaveConfig does.
+void StoreSignIn(ConfigState &st, const ProgramPaths &paths);
+
+// Writes a refresh token that the provider rotated during a renewal (protected) and keeps it
+// in st.smtpSettings. Raises as SaveConfig does.
+void StoreRefreshToken(ConfigState &st, const ProgramPaths &paths, const QString &refreshToken);

@@ -12,6 +12,9 @@ enum class Mailer { SystemMail = 0, Smtp = 1 };
     return item == static_cast<int>(Mailer::Smtp) ? Mailer::Smtp : Mailer::SystemMail;
 }
 
+// The login types, by their item index in `cboAuthType` (the file's key SMTPAuthenticationType).
+enum class LoginType { None = 0, Simple = 1, OAuth = 2 };
+
 // The in-memory copy of the configuration file, one field per key of section "Smtp0".
 // Server name, port, user and password reach the sending code only through this record,
 // which changes only when the file is loaded or saved.
@@ -26,4 +29,16 @@ struct SmtpSettings
     QString MeinName;       // sender's name
     qint32 SMTPAuthenticationType = 0; // index of the login type
     qint32 SSL = 0;                    // index of the mailer choice: 0 system mail program, 1 own SMTP client
+
+    // OAuth 2.0, used when the login type is OAuth. The file holds these keys only once
+    // OAuth was saved as the login type; without them the defaults stand.
+    qint32 OAuthProvider = 0;          // 0 Microsoft 365, 1 Google, 2 custom
+    QString OAuthClientId;             // the user's own app registration
+    QString OAuthAuthorizationUrl;     // custom provider only
+    QString OAuthTokenUrl;             // custom provider only
+    QString OAuthDeviceUrl;            // custom provider only
+    QString OAuthScopes;               // custom provider only
+    QString OAuthRefreshToken;         // plain text in memory; protected in the file like the password
+
+    [[nodiscard]] bool usesOAuth() const { return SMTPAuthenticationType == static_cast<int>(LoginType::OAuth); }
 };

@@ -2,11 +2,13 @@
 
 #include "platform/mail/SaslCram.h"
 #include "platform/mail/SaslLogin.h"
+#include "platform/mail/SaslOAuth.h"
 #include "platform/mail/SaslOtp.h"
 #include "platform/mail/SaslPlain.h"
 #include "platform/mail/SaslSKey.h"
 #include "platform/mail/SmtpClient.h"
 #include "platform/mail/TlsHandler.h"
+#include "platform/system/Error.h"
 #include "platform/system/EventPump.h"
 
 namespace {
@@ -87,6 +89,14 @@ void TSSLEmail::SetupSasl()
     SMTP->addSaslMechanism(std::make_unique<SaslPlain>(provider));
 }
 
+void TSSLEmail::SetupOAuthSasl(const QString &token)
+{
+    const auto provider = std::make_shared<UserPassProvider>(FedUserName, token);
+    // Tried from the last to the first: XOAUTH2 (Microsoft 365 knows only this one), then OAUTHBEARER.
+    SMTP->addSaslMechanism(std::make_unique<SaslOAuthBearer>(provider));
+    SMTP->addSaslMechanism(std::make_unique<SaslXOAuth2>(provider));
+}
+
 void TSSLEmail::SetupClient()
 {
     SMTP = std::make_unique<SmtpClient>();
@@ -94,7 +104,9 @@ void TSSLEmail::SetupClient()
         SetupTls(); // the handler first: the client takes a TLS mode only with one in place
         SMTP->setUseTls(FedSMTPPort == StartTlsPort ? utUseExplicitTLS : utUseImplicitTLS);
     }
-    if (!FedUserName.isEmpty() || !FedPassword.isEmpty()) {
+    if (FAccessToken) {
+        SMTP->setAuthType(satSASL); // the mechanisms follow once the token is known
+    } else if (!FedUserName.isEmpty() || !FedPassword.isEmpty()) {
         SMTP->setAuthType(satSASL);
         SetupSasl();
     } else {
@@ -109,8 +121,35 @@ void TSSLEmail::SetupClient()
 
 void TSSLEmail::SendWithClient(const MailMessage &message, const std::function<void()> &afterConnect)
 {
-    ReleaseOnExit release([this] { SMTP.reset(); });
+    if (!FAccessToken) {
+        SendOnce(message, afterConnect, {});
+        return;
+    }
+    const QString token = FAccessToken();
+    bool refused = false;
+    try {
+        SendOnce(message, afterConnect, token);
+        return;
+    } catch (const PostelloError &) {
+        // Only a refused login is worth a new token; the mail has not left then.
+        refused = FLoginRefused;
+        if (!refused || !FRenewedToken)
+            throw;
+    }
+    SendOnce(message, afterConnect, FRenewedToken());
+}
+
+void TSSLEmail::SendOnce(const MailMessage &message, const std::function<void()> &afterConnect, const QString &token)
+{
+    FLoginRefused = false;
+    ReleaseOnExit release([this] {
+        if (SMTP)
+            FLoginRefused = SMTP->loginRefused();
+        SMTP.reset();
+    });
     SetupClient();
+    if (FAccessToken)
+        SetupOAuthSasl(token);
     // A failed connect closes the connection itself; there is nobody to say QUIT to.
     SMTP->connectToServer();
     if (afterConnect)

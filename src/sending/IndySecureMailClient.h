@@ -43,6 +43,17 @@ public:
         FAccepted = std::move(accepted);
     }
 
+    // Logs in with an OAuth access token instead of the password: XOAUTH2 or OAUTHBEARER
+    // (RFC 7628), whichever the server offers, with the user name as the account. A login
+    // the server refuses (334 error challenge, 535) gets a renewed token once and the
+    // session is tried again; the mail has not left at that point. Both callbacks raise
+    // PostelloError when no token can be had.
+    void setOAuth(std::function<QString()> accessToken, std::function<QString()> renewedToken)
+    {
+        FAccessToken = std::move(accessToken);
+        FRenewedToken = std::move(renewedToken);
+    }
+
     [[nodiscard]] const QStringList &edBody() const { return FedBody; }
     void setEdBody(const QStringList &lines) { FedBody = lines; }
     [[nodiscard]] int edSMTPPort() const { return FedSMTPPort; }
@@ -76,6 +87,9 @@ private:
     void SetupClient();
     void SetupTls();
     void SetupSasl();
+    void SetupOAuthSasl(const QString &token);
+    // One session: connect, progress, send, QUIT; releases the client.
+    void SendOnce(const MailMessage &message, const std::function<void()> &afterConnect, const QString &token);
     // Connects, optionally reports progress, sends and says QUIT; releases the client.
     void SendWithClient(const MailMessage &message, const std::function<void()> &afterConnect);
 
@@ -96,4 +110,7 @@ private:
     bool FedSSLConnection = true;
     std::function<void()> FBeforeDataEnd;
     std::function<void(const QString &)> FAccepted;
+    std::function<QString()> FAccessToken;
+    std::function<QString()> FRenewedToken;
+    bool FLoginRefused = false; // the last session ended with a refused login
 };

@@ -6,6 +6,8 @@
 #include "platform/mail/PlainMessageBuilder.h"
 #include "platform/mail/SmtpClient.h"
 #include "platform/mail/TlsHandler.h"
+#include "platform/oauth/OAuthErrors.h"
+#include "platform/oauth/OAuthSession.h"
 #include "platform/system/Error.h"
 #include "platform/system/EventPump.h"
 #include "recipients/RecipientRow.h"
@@ -71,12 +73,47 @@ void MimeTransport::send(const MailJob &job, SendProgress &progress)
     });
 }
 
+QString signInAgainMessage(Language language, const QString &reason)
+{
+    return language == Language::English
+               ? QStringLiteral("The OAuth 2.0 sign-in is no longer valid (%1). Please sign in again: choose "
+                                "\"Konfiguration\", then \"Konfiguration sichern\", or run postello-send --sign-in.")
+                     .arg(reason)
+               : QStringLiteral("Die OAuth-2.0-Anmeldung ist nicht mehr gültig (%1). Bitte melden Sie sich neu an: "
+                                "\"Konfiguration\", dann \"Konfiguration sichern\", oder postello-send --sign-in.")
+                     .arg(reason);
+}
+
 void SmtpTransport::deliver(const MailJob &, const MailMessage &message, SendProgress &progress)
 {
-    if (m_settings.ServerPort == 25)
-        SendPlainSmtp(progress, m_settings, message);
-    else
+    const bool oauth = m_settings.usesOAuth();
+    if (m_settings.ServerPort == 25) {
+        if (!oauth) {
+            SendPlainSmtp(progress, m_settings, message);
+            return;
+        }
+        SmtpSettings withoutPassword = m_settings;
+        withoutPassword.ServerUser.clear();
+        withoutPassword.ServerPassword.clear();
+        SendPlainSmtp(progress, withoutPassword, message);
+        return;
+    }
+    if (!oauth) {
         SendSecureSmtp(progress, m_settings, message);
+        return;
+    }
+    if (!m_oauth)
+        throw PostelloError(OAuthError::Settings, QStringLiteral("OAuth 2.0 is the login type, but this program has no sign-in."));
+    try {
+        SendSecureSmtp(progress, m_settings, message, m_oauth);
+    } catch (const PostelloError &error) {
+        if (error.typeName() != OAuthError::SignInNeeded)
+            throw;
+        m_oauth->forgetAccessToken();
+        throw PostelloError(error.typeName(),
+                            signInAgainMessage(m_language ? m_language->language() : Language::German,
+                                               error.detail().isEmpty() ? error.message() : error.detail()));
+    }
 }
 
 void EmlFileTransport::deliver(const MailJob &job, const MailMessage &message, SendProgress &progress)
@@ -118,9 +155,11 @@ void SendPlainSmtp(SendProgress &progress, const SmtpSettings &settings, const M
     // No QUIT: releasing the client closes the connection.
 }
 
-void SendSecureSmtp(SendProgress &progress, const SmtpSettings &s, const MailMessage &message)
+void SendSecureSmtp(SendProgress &progress, const SmtpSettings &s, const MailMessage &message, OAuthSession *oauth)
 {
-    TSSLEmail email(s.ServerName, s.ServerPort, s.ServerUser, s.ServerPassword);
+    TSSLEmail email(s.ServerName, s.ServerPort, s.ServerUser, oauth ? QString() : s.ServerPassword);
+    if (oauth)
+        email.setOAuth([oauth] { return oauth->accessToken(); }, [oauth] { return oauth->renew(); });
     email.setHandOverHooks([&progress] { progress.handingOver(); },
                            [&progress](const QString &reply) { progress.accepted(reply); });
     email.SendEmailMitMsg(message, [&progress](int position) { progress.show(position); }, progress.pump());

@@ -4,7 +4,10 @@
 
 #include <QString>
 
+#include "window/Language.h"
+
 class MailMessage;
+class OAuthSession;
 struct SmtpSettings;
 
 // A transport that composes a MIME mail (the salutation line and the memo's lines, the
@@ -25,17 +28,26 @@ protected:
 [[nodiscard]] MailMessage composeMessage(const MailJob &job);
 
 // The program's own SMTP client with the saved settings (read at each mail, so a saved
-// change applies to the next run): a plain session on port 25, TSSLEmail on any other.
+// change applies to the next run): a plain session on port 25, TSSLEmail on any other. With
+// OAuth as the login type, TSSLEmail logs in with the session's access token (renewed before
+// it expires and once after the server refused it); a sign-in that is no longer good fails
+// the mail with a message in the interface's language that asks the user to sign in again.
+// A plain session on port 25 never sends the password while OAuth is the login type.
 class SmtpTransport final : public MimeTransport
 {
 public:
-    explicit SmtpTransport(const SmtpSettings &settings) : m_settings(settings) {}
+    explicit SmtpTransport(const SmtpSettings &settings, OAuthSession *oauth = nullptr,
+                           const LanguageState *language = nullptr)
+        : m_settings(settings), m_oauth(oauth), m_language(language)
+    {}
 
 protected:
     void deliver(const MailJob &job, const MailMessage &message, SendProgress &progress) override;
 
 private:
     const SmtpSettings &m_settings;
+    OAuthSession *m_oauth;
+    const LanguageState *m_language;
 };
 
 // The dry run: every mail is written, as the client would send it after DATA, to
@@ -55,5 +67,10 @@ private:
 // One plain SMTP session with the library's defaults; raises on failure.
 void SendPlainSmtp(SendProgress &progress, const SmtpSettings &settings, const MailMessage &message);
 
-// One session through TSSLEmail with the saved server, port, user and password.
-void SendSecureSmtp(SendProgress &progress, const SmtpSettings &settings, const MailMessage &message);
+// One session through TSSLEmail with the saved server, port, user and password, or, given
+// `oauth`, the user and the session's access token.
+void SendSecureSmtp(SendProgress &progress, const SmtpSettings &settings, const MailMessage &message,
+                    OAuthSession *oauth = nullptr);
+
+// The message for a sign-in that is no longer good, in the interface's language.
+[[nodiscard]] QString signInAgainMessage(Language language, const QString &reason);

@@ -27,6 +27,9 @@ public:
     // Answers a challenge. Raises PostelloError when the challenge makes no sense; the
     // client then cancels the exchange.
     [[nodiscard]] virtual QByteArray answerChallenge(const QByteArray &challenge) = 0;
+    // What the server said about a refused login beyond its reply (the JSON of a bearer
+    // token's error challenge); empty for most methods.
+    [[nodiscard]] virtual QString failureDetail() const { return {}; }
 
 protected:
     [[nodiscard]] const QString &username() const { return m_credentials->username(); }

@@ -226,9 +226,11 @@ std::optional<PostelloError> SmtpClient::authenticate(SaslMechanism &mechanism)
     if (reply.code == 235)
         return std::nullopt;
     const QString text = reply.toString();
+    const QString detail = mechanism.failureDetail();
     return PostelloError(MailError::SmtpReply,
                          QStringLiteral("The server refused the login with %1: %2")
-                             .arg(QString::fromLatin1(mechanism.name()), text),
+                                 .arg(QString::fromLatin1(mechanism.name()), text)
+                             + (detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail)),
                          text);
 }
 
@@ -282,6 +284,7 @@ void SmtpClient::login()
         refuseUnencryptedLogin();
 
     std::optional<PostelloError> firstFailure;
+    m_loginRefused = false;
     for (SaslMechanism *mechanism : ready) {
         std::optional<PostelloError> failure = authenticate(*mechanism);
         if (!failure) {
@@ -292,6 +295,7 @@ void SmtpClient::login()
         if (!firstFailure)
             firstFailure = std::move(failure);
     }
+    m_loginRefused = true;
     throw *firstFailure;
 }
 

@@ -110,6 +110,9 @@ public:
     [[nodiscard]] const QSet<QString> &extensions() const { return m_extensions; }
     // The AUTH mechanisms of the last EHLO reply, upper case.
     [[nodiscard]] const QStringList &authMechanisms() const { return m_authMechanisms; }
+    // True when the last SASL login failed because the server refused every method tried
+    // (not for a lost connection or a method that could not start); kept after disconnect().
+    [[nodiscard]] bool loginRefused() const { return m_loginRefused; }
     // The mechanism of the successful login of this connection, empty when none.
     [[nodiscard]] const QByteArray &loggedInWith() const { return m_loggedInWith; }
 
@@ -156,6 +159,7 @@ private:
     QSet<QString> m_extensions;
     QStringList m_authMechanisms;
     bool m_loggedIn = false;
+    bool m_loginRefused = false;
     QByteArray m_loggedInWith;
     std::function<void()> m_beforeDataEnd;
     QString m_acceptedReply;
