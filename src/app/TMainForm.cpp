@@ -4,6 +4,7 @@
 #include "app/MailTextInputs.h"
 #include "app/ProgramState.h"
 #include "config/Configuration.h"
+#include "platform/oauth/OAuthErrors.h"
 #include "platform/system/Error.h"
 #include "recipients/AddressImport.h"
 #include "recipients/HeadingSort.h"
@@ -55,6 +56,7 @@ void TMainForm::Erzeugung()
         m_st.MemoIsCleared = false;
         ::LoadConfig(m_ui, m_st, m_paths);
         ::ShowConfig(m_ui, m_st);
+        ShowSignInState(m_ui, m_st, m_st.language());
 
         // Surname black, address maroon, display name navy; all three left-justified.
         m_ui.setFontStyle(RecipientColumn::LastName, 0);
@@ -92,19 +94,51 @@ void TMainForm::MemoEinKlick() { guarded([&] { ::MemoEinKlick(m_ui, m_st); }); }
 void TMainForm::MemoDoppelKlick() { guarded([&] { ::MemoDoppelKlick(m_ui, m_st); }); }
 void TMainForm::GoBritish()
 {
-    guarded([&] { ::GoBritish(m_ui, m_st); });
+    guarded([&] {
+        ::GoBritish(m_ui, m_st);
+        ShowSignInState(m_ui, m_st, m_st.language());
+    });
     // An open preview follows the language, salutation included.
     if (m_ui.isVisible(Control::Vorschau))
         Vorschau(m_previewRow);
 }
 void TMainForm::GoGerman()
 {
-    guarded([&] { ::GoGerman(m_ui, m_st); });
+    guarded([&] {
+        ::GoGerman(m_ui, m_st);
+        ShowSignInState(m_ui, m_st, m_st.language());
+    });
     if (m_ui.isVisible(Control::Vorschau))
         Vorschau(m_previewRow);
 }
 void TMainForm::ConfigureIt() { guarded([&] { ::ConfigureIt(m_ui, m_st); }); }
-void TMainForm::SaveConfig() { guarded([&] { ::SaveConfig(m_ui, m_st, m_paths); }); }
+void TMainForm::SaveConfig()
+{
+    guarded([&] {
+        ::SaveConfig(m_ui, m_st, m_paths);
+        ShowSignInState(m_ui, m_st, m_st.language());
+        if (m_st.smtpSettings.usesOAuth() && !m_st.oauth.isSignedIn())
+            SignInNow();
+    });
+}
+
+void TMainForm::SignInNow()
+{
+    if (!m_signIn)
+        throw PostelloError(OAuthError::Settings,
+                            QStringLiteral("This program cannot open a browser for the sign-in; run postello-send --sign-in."));
+    const OAuthTokens tokens = m_signIn(m_st.oauth.config());
+    if (tokens.refreshToken.isEmpty())
+        throw PostelloError(OAuthError::Provider,
+                            QStringLiteral("The provider gave no refresh token; the scopes need offline access "
+                                           "(offline_access) for a lasting sign-in."));
+    m_st.smtpSettings.OAuthRefreshToken = tokens.refreshToken;
+    StoreSignIn(m_st, m_paths);
+    m_st.oauth.adopt(tokens);
+    ShowSignInState(m_ui, m_st, m_st.language());
+}
+
+void TMainForm::AuthTypeChosen() { guarded([&] { ShowSignInState(m_ui, m_st, m_st.language()); }); }
 void TMainForm::SetzeSSL() { guarded([&] { ::SetzeSSL(m_ui, m_st); }); }
 void TMainForm::Schliessen()
 {
@@ -175,6 +209,7 @@ void TMainForm::controlEvent(Control control, UserEvent event)
     case C::ConfigBut: if (event == E::Click) ConfigureIt(); break;
     case C::SConfigBut: if (event == E::Click) SaveConfig(); break;
     case C::SSLTYP: if (event == E::ItemChosen) SetzeSSL(); break;
+    case C::cboAuthType: if (event == E::ItemChosen) AuthTypeChosen(); break;
     case C::MainForm: if (event == E::Close) Schliessen(); break;
     case C::VorschauZurueck: if (event == E::Click) VorschauZurueck(); break;
     case C::VorschauWeiter: if (event == E::Click) VorschauWeiter(); break;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/oauth/TokenClient.h"
 #include "platform/system/ProgramPaths.h"
 #include "sending/MailTransport.h"
 #include "window/WindowOps.h"
+
+#include <functional>
 
 class SendObserver;
 struct ProgramState;
@@ -20,6 +23,12 @@ public:
     // Told of every mail of a send run and of its end (none by default).
     void setSendObserver(SendObserver *observer) { m_observer = observer; }
     [[nodiscard]] const ProgramPaths &paths() const { return m_paths; }
+    // How this program signs in with OAuth 2.0 (the window: the browser; none by default).
+    // SaveConfig runs it when OAuth is the saved login type and no sign-in is stored.
+    using SignIn = std::function<OAuthTokens(const OAuthConfig &)>;
+    void setSignIn(SignIn signIn) { m_signIn = std::move(signIn); }
+    // Runs the sign-in for the saved settings and stores its refresh token; raises on failure.
+    void SignInNow();
 
     // Runs while the main window is created, before it is shown: German, configuration
     // loaded and shown, the grid's column colours, alignment and German headings.
@@ -42,6 +51,7 @@ public:
     void ConfigureIt();       // ConfigBut click
     void SaveConfig();        // SConfigBut click
     void SetzeSSL();          // SSLTYP item chosen
+    void AuthTypeChosen();    // cboAuthType item chosen: password edit or sign-in state
     // MainForm closed by the user: the program ends once the running handler returns; a
     // send run under way stops as with Stop, after the mail under way.
     void Schliessen();
@@ -77,4 +87,5 @@ private:
     MailTransports m_transports;
     SendObserver *m_observer = nullptr;
     int m_previewRow = 0; // the row the preview window shows
+    SignIn m_signIn;
 };

@@ -219,6 +219,7 @@ void StoreSignIn(ConfigState &st, const ProgramPaths &paths)
     SmtpSettings &cfg = st.smtpSettings;
     IniFile ini(paths.configFile);
     QList<std::pair<QString, QString>> entries = {
+        {Key::ServerUser, cfg.ServerUser},
         {Key::SMTPAuthenticationType, QString::number(static_cast<int>(LoginType::OAuth))}};
     entries += oauthEntries(cfg, paths.keyFile);
     ini.writeStrings(ConfigSection, entries);
@@ -231,4 +232,20 @@ void StoreRefreshToken(ConfigState &st, const ProgramPaths &paths, const QString
     IniFile ini(paths.configFile);
     ini.writeStrings(ConfigSection, {{Key::OAuthRefreshToken, ProtectPassword(refreshToken, paths.keyFile)}});
     st.smtpSettings.OAuthRefreshToken = refreshToken;
+}
+
+void ShowSignInState(WindowOps &ui, const ConfigState &st, Language language)
+{
+    const bool oauth = ui.chosenItem(Control::cboAuthType) == static_cast<int>(LoginType::OAuth);
+    ui.setVisible(Control::edtPassword, !oauth);
+    ui.setVisible(Control::SignInState, oauth);
+    if (!oauth)
+        return;
+    const bool english = language == Language::English;
+    const bool signedIn = st.smtpSettings.usesOAuth() && st.oauth.isSignedIn();
+    const QString user = st.smtpSettings.ServerUser;
+    if (signedIn)
+        ui.setText(Control::SignInState, (english ? QStringLiteral("signed in as %1") : QStringLiteral("angemeldet als %1")).arg(user));
+    else
+        ui.setText(Control::SignInState, english ? QStringLiteral("not signed in") : QStringLiteral("nicht angemeldet"));
 }

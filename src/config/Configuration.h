@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "platform/oauth/OAuthConfig.h"
+#include "window/Language.h"
 
 class WindowOps;
 struct ConfigState;
@@ -47,14 +48,19 @@ void ConfigureIt(WindowOps &ui, ConfigState &st);
 // hold every old value and the block stays unlocked. PasswordIsSet is not touched.
 void SaveConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths);
 
+// While OAuth 2.0 is the chosen login type, the password edit gives way to the state of
+// the sign-in ("angemeldet als <user>" / "signed in as <user>", or "nicht angemeldet" /
+// "not signed in"); any other login type shows the password edit as always.
+void ShowSignInState(WindowOps &ui, const ConfigState &st, Language language);
+
 // The provider configuration the settings stand for (a preset's endpoints, or the custom ones).
 [[nodiscard]] OAuthConfig oauthConfigOf(const SmtpSettings &cfg);
 
 // Brings st.oauth in step with st.smtpSettings (provider, client ID, refresh token).
 void syncOAuthSession(ConfigState &st);
 
-// After a sign-in (st.smtpSettings.OAuthRefreshToken holding the new token): writes the login
-// type OAuth and the OAuth keys, the refresh token protected exactly like the password, in one
+// After a sign-in (st.smtpSettings.OAuthRefreshToken holding the new token): writes the user,
+// the login type OAuth and the OAuth keys, the refresh token protected exactly like the password, in one
 // replacement of the file; then st.oauth follows. Raises as SaveConfig does.
 void StoreSignIn(ConfigState &st, const ProgramPaths &paths);
 

@@ -38,7 +38,7 @@ HeadlessWindow::HeadlessWindow()
             s.text = d.text;
         }
         // Secondary windows start hidden.
-        s.visible = !(d.control == Control::Sending || d.control == Control::FehlForm || d.control == Control::Vorschau);
+        s.visible = !d.hidden && !(d.control == Control::Sending || d.control == Control::FehlForm || d.control == Control::Vorschau);
     }
     st(Control::Memo1).memo = memoSampleText();
     // The grid control's own defaults for font colours and alignment of the first columns.

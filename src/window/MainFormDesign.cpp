@@ -75,9 +75,10 @@ std::vector<ControlDesign> buildDesign()
         {C::SMTPServer, K::Edit, C::MainForm, 760, 170, 191, 21, zb + ExampleSmtpHost, {}, -1, false},
         {C::SMTPPort, K::Edit, C::MainForm, 760, 197, 25, 21, QStringLiteral("25"), {}, -1, false},
         {C::cboAuthType, K::ComboBox, C::MainForm, 760, 222, 191, 21, {},
-         {QStringLiteral("None"), QStringLiteral("Simple Login")}, 0, false},
+         {QStringLiteral("None"), QStringLiteral("Simple Login"), QStringLiteral("OAuth 2.0")}, 0, false},
         {C::edtAccount, K::Edit, C::MainForm, 760, 249, 191, 21, zb + ExamplePersonName, {}, -1, false},
         {C::edtPassword, K::PasswordEdit, C::MainForm, 760, 276, 191, 21, QStringLiteral("Ihr Passwort"), {}, -1, false},
+        {C::SignInState, K::Label, C::MainForm, 762, 279, 189, 16, {}, {}, -1, true, 13, false, {}, {}, 1, false, true},
 
         // Bottom area
         {C::Panel1, K::Panel, C::MainForm, 8, 312, 1005, 380, {}},
@@ -176,6 +177,7 @@ QString controlName(Control c)
         "LabSMT", "LabPor", "LabLog", "LabUse", "LabPas",
         "FName", "cboPriority", "chkReturnReceipt", "edtTo", "ConfigBut", "SConfigBut", "SenderName", "SenderAdr",
         "SMTPServer", "SMTPPort", "cboAuthType", "edtAccount", "edtPassword",
+        "SignInState",
         "Panel1", "Panel3", "Panel4", "SendTextLab", "Memo1", "RecListLab", "Adressen",
         "Sendlab", "ProgressBar1", "Status",
         "FehlForm.Memo1",

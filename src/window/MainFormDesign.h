@@ -31,6 +31,7 @@ struct ControlDesign
     QString fontFamily = {}; // empty: Arial (or the window's default font when fontPx is 0)
     int columns = 1;       // radio groups: number of columns
     bool checked = false;  // check boxes: checked at start
+    bool hidden = false;   // starts hidden (besides the secondary windows)
 };
 
 [[nodiscard]] std::span<const ControlDesign> mainFormDesign();

@@ -24,6 +24,8 @@ enum class Control {
     // Main window, drawn over the top area
     FName, cboPriority, chkReturnReceipt, edtTo, ConfigBut, SConfigBut, SenderName, SenderAdr,
     SMTPServer, SMTPPort, cboAuthType, edtAccount, edtPassword,
+    // In place of edtPassword while OAuth 2.0 is the login type: the state of the sign-in
+    SignInState,
     // Main window, bottom area
     Panel1, Panel3, Panel4, SendTextLab, Memo1, RecListLab, Adressen,
     // Sending window

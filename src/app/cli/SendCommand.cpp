@@ -4,6 +4,8 @@
 #include "app/cli/InterruptPump.h"
 #include "app/ProgramState.h"
 #include "config/Configuration.h"
+#include "platform/oauth/BrowserSignIn.h"
+#include "platform/oauth/OAuthErrors.h"
 #include "platform/system/Error.h"
 #include "platform/system/EventPump.h"
 #include "recipients/RecipientAddress.h"
@@ -400,5 +402,65 @@ int SendCommand::printPreview()
     std::fwrite(eml.constData(), 1, static_cast<size_t>(eml.size()), stdout);
     std::fflush(stdout);
     m_ui.printLine(QStringLiteral("The mail of row %1 is on standard output; nothing was sent.").arg(row));
+    return SendExit::Sent;
+}
+
+namespace {
+void printOut(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+} // namespace
+
+int runSignIn(const SendOptions &options, ConsoleWindow &ui, ProgramState &st)
+{
+    installInterruptHandler();
+    const ProgramPaths paths = commandPaths(options);
+    makeConfigFolder(paths);
+    LoadConfig(ui, st, paths);
+    SmtpSettings &cfg = st.smtpSettings;
+    if (options.oauthProvider)
+        cfg.OAuthProvider = *options.oauthProvider;
+    if (!options.clientId.isEmpty())
+        cfg.OAuthClientId = options.clientId;
+    if (!options.user.isEmpty())
+        cfg.ServerUser = options.user;
+    const OAuthConfig config = oauthConfigOf(cfg);
+    if (config.clientId.isEmpty()) {
+        ui.printLine(QStringLiteral("postello-send: the sign-in needs the client ID of your app registration "
+                                    "(--client-id)."));
+        return SendExit::BadInput;
+    }
+    try {
+        OAuthTokens tokens;
+        if (options.browser || config.deviceUrl.isEmpty()) {
+            BrowserSignInOptions browser;
+            browser.openBrowser = [](const QUrl &url) {
+                printOut(QStringLiteral("Open this address in a browser on this machine to sign in:"));
+                printOut(url.toString(QUrl::FullyEncoded));
+            };
+            browser.cancelled = [] { return interruptRequested(); };
+            tokens = signInWithBrowser(config, browser);
+        } else {
+            const DeviceAuthorization device = TokenClient::startDeviceAuthorization(config);
+            printOut(QStringLiteral("To sign in, open %1 in a browser on any device and enter the code %2")
+                         .arg(device.verificationUri, device.userCode));
+            tokens = TokenClient::pollDeviceTokens(config, device, [] { return interruptRequested(); });
+        }
+        if (tokens.refreshToken.isEmpty())
+            throw PostelloError(OAuthError::Provider,
+                                QStringLiteral("The provider gave no refresh token; the scopes need offline access."));
+        cfg.OAuthRefreshToken = tokens.refreshToken;
+        StoreSignIn(st, paths);
+        st.oauth.adopt(tokens);
+    } catch (const PostelloError &error) {
+        ui.printLine(QStringLiteral("postello-send: %1").arg(error.message()));
+        return error.typeName() == OAuthError::Cancelled && interruptRequested() ? SendExit::Interrupted
+                                                                                 : SendExit::MailFailed;
+    }
+    ui.printLine(QStringLiteral("Signed in as %1; the sign-in is stored in %2.")
+                     .arg(cfg.ServerUser, QDir::toNativeSeparators(paths.configFile)));
     return SendExit::Sent;
 }

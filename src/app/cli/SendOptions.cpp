@@ -54,13 +54,24 @@ constexpr OptionSpec Specs[] = {
                         "attachment) and address file, leave them out, and also the rows whose mail may have gone "
                         "out (no answer came). Without --resume or --resend such a run is refused with status 2."},
     {"resend", nullptr, "Send to every row of the range, also to the rows the send log shows sent before."},
+    {"sign-in", nullptr, "Send nothing: sign in with OAuth 2.0 for the provider of the settings file and store the "
+                         "sign-in there (protected like the password; the login type becomes OAuth 2.0). Prints an "
+                         "address and a code to enter in a browser on any device, and waits for the approval."},
+    {"provider", "microsoft|google|custom", "With --sign-in: the provider (Microsoft 365, Google, or the custom "
+                                            "endpoints of the settings file). Default: the settings'."},
+    {"client-id", "ID", "With --sign-in: the client ID of your own app registration with the provider."},
+    {"user", "ADDRESS", "With --sign-in: the mail account to sign in with (the login user name)."},
+    {"browser", nullptr, "With --sign-in: sign in with a browser on this machine instead (prints the address to "
+                         "open; the provider returns to 127.0.0.1)."},
 };
 
 constexpr const char *Synopsis =
     "Usage: postello-send --addresses FILE --text FILE --subject TEXT [--attach FILE] [--form 0-3] [--title]\n"
     "                     [--english] [--priority 0-4] [--receipt] [--first N] [--last N] [--pause SECONDS]\n"
     "                     [--mailer smtp|system] [--config INI] [--dry-run DIR | --check | --preview ROW]\n"
-    "                     [--resume | --resend]\n";
+    "                     [--resume | --resend]\n"
+    "       postello-send --sign-in [--provider microsoft|google|custom] [--client-id ID] [--user ADDRESS]\n"
+    "                     [--browser] [--config INI]\n";
 
 constexpr const char *Intro =
     "Sends one personalised mail to each recipient of an address list, exactly as the Postello window does:\n"
@@ -174,6 +185,37 @@ SendOptionsResult parseSendOptions(const QStringList &arguments, const QString &
     const auto isSet = [&](const char *name) { return parser.isSet(QString::fromLatin1(name)); };
 
     SendOptions o;
+    if (isSet("sign-in")) {
+        for (const OptionSpec &spec : Specs) {
+            const QString name = QString::fromLatin1(spec.name);
+            static const QStringList allowed = {QStringLiteral("sign-in"), QStringLiteral("provider"),
+                                                QStringLiteral("client-id"), QStringLiteral("user"),
+                                                QStringLiteral("browser"), QStringLiteral("config")};
+            if (parser.isSet(name) && !allowed.contains(name))
+                return failure(QStringLiteral("--sign-in sends nothing; --%1 does not go with it.").arg(name));
+        }
+        o.signIn = true;
+        if (isSet("provider")) {
+            static const QStringList providers = {QStringLiteral("microsoft"), QStringLiteral("google"),
+                                                  QStringLiteral("custom")};
+            const qsizetype index = providers.indexOf(value("provider").toLower());
+            if (index < 0)
+                return failure(QStringLiteral("--provider takes microsoft, google or custom."));
+            o.oauthProvider = static_cast<int>(index);
+        }
+        o.clientId = value("client-id");
+        o.user = value("user");
+        o.browser = isSet("browser");
+        o.config = value("config");
+        SendOptionsResult r;
+        r.kind = SendOptionsResult::Kind::Run;
+        r.options = o;
+        return r;
+    }
+    for (const char *signInOnly : {"provider", "client-id", "user", "browser"}) {
+        if (isSet(signInOnly))
+            return failure(QStringLiteral("--%1 goes only with --sign-in.").arg(QString::fromLatin1(signInOnly)));
+    }
     for (const char *required : {"addresses", "text", "subject"}) {
         if (!isSet(required))
             return failure(QStringLiteral("--%1 is required.").arg(QString::fromLatin1(required)));

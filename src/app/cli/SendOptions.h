@@ -30,6 +30,12 @@ struct SendOptions
     std::optional<int> preview; // print this row's mail as .eml on standard output, send nothing
     bool resume = false;        // leave out the rows the send log shows sent before
     bool resend = false;        // send to them again
+    // --sign-in: sign in with OAuth 2.0 and store the sign-in; nothing is sent.
+    bool signIn = false;
+    std::optional<int> oauthProvider; // 0 Microsoft 365, 1 Google, 2 custom; default: the settings'
+    QString clientId;           // the user's app registration; empty: the settings'
+    QString user;               // the mail account; empty: the settings'
+    bool browser = false;       // the browser sign-in on this machine instead of the device code
 };
 
 // The result of reading the command line: options, a request for help, or the reason the

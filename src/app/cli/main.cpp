@@ -40,5 +40,7 @@ int main(int argc, char **argv)
 
     ConsoleWindow ui(stderr);
     ProgramState st;
+    if (parsed.options.signIn)
+        return runSignIn(parsed.options, ui, st);
     return SendCommand(parsed.options, ui, st).run();
 }

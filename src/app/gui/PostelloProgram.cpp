@@ -1,7 +1,50 @@
 #include "app/gui/PostelloProgram.h"
 
+#include "platform/oauth/BrowserSignIn.h"
+
 #include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTimer>
+
+namespace {
+
+// The browser sign-in of the window: the system browser opens the provider's page while a
+// small box waits with a Cancel button; five minutes at most.
+OAuthTokens signInWithSystemBrowser(QWidget *parent, bool english, const OAuthConfig &config)
+{
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Information, QStringLiteral("Postello"),
+                                                english ? QStringLiteral("Please sign in in your browser. Postello waits "
+                                                                         "for the sign-in (5 minutes at most).")
+                                                        : QStringLiteral("Bitte melden Sie sich im Browser an. Postello "
+                                                                         "wartet auf die Anmeldung (höchstens 5 Minuten)."),
+                                                QMessageBox::Cancel, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    bool cancelled = false;
+    QObject::connect(box, &QMessageBox::rejected, [&cancelled] { cancelled = true; });
+    QObject::connect(box, &QMessageBox::finished, [&cancelled] { cancelled = true; });
+    box->show();
+    BrowserSignInOptions options;
+    options.openBrowser = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    options.cancelled = [&cancelled, box] { return cancelled || !box; };
+    struct CloseBox
+    {
+        QPointer<QMessageBox> &box;
+        ~CloseBox()
+        {
+            if (box) {
+                QObject::disconnect(box, nullptr, nullptr, nullptr);
+                box->close();
+            }
+        }
+    } closeBox{box};
+    return signInWithBrowser(config, options);
+}
+
+} // namespace
 
 PostelloProgram::PostelloProgram(QApplication &app, const QString &styleName, ProgramPaths paths)
     : m_transports(m_state, paths)
@@ -16,6 +59,9 @@ PostelloProgram::PostelloProgram(QApplication &app, const QString &styleName, Pr
     m_window = std::make_unique<QtWindow>();
     m_form = std::make_unique<TMainForm>(*m_window, m_state, std::move(paths), m_transports.transports());
     m_window->setEventSink(m_form.get());
+    m_form->setSignIn([this](const OAuthConfig &config) {
+        return signInWithSystemBrowser(m_window->widget(Control::MainForm), m_state.LanguageIsEnglish, config);
+    });
     m_form->Erzeugung();
 }
 

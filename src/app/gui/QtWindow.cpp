@@ -186,6 +186,8 @@ void QtWindow::build()
             w->setEnabled(d.enabled);
             if (d.kind == K::Label)
                 fitLabel(static_cast<QLabel *>(w));
+            if (d.hidden)
+                w->setVisible(false);
             wireEvents(d, w);
             // The preview shows a mail; nothing typed there would go anywhere.
             if (d.parent == Control::Vorschau) {
@@ -350,6 +352,11 @@ void QtWindow::wireEvents(const ControlDesign &d, QWidget *w)
         break;
     case K::Grid:
         connect(m_grid, &StringGrid::mouseReleased, this, &QtWindow::raiseGridMouseUp);
+        break;
+    case K::ComboBox:
+        // Only the user's choice; the program's own setChosenItem raises nothing.
+        connect(static_cast<QComboBox *>(w), &QComboBox::activated, this,
+                [this, c] { raise(c, UserEvent::ItemChosen); });
         break;
     default:
         break;
