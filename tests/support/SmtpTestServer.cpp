@@ -45,6 +45,8 @@ SmtpTestServer::SmtpTestServer(const Options &options)
         if (!list.isEmpty())
             arguments << QString::fromLatin1(option) << list.join(u',');
     }
+    if (!options.oauthTokens.isEmpty())
+        arguments << QStringLiteral("--oauth-tokens") << options.oauthTokens;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!m_process.waitForStarted(10000))

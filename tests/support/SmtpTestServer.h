@@ -56,6 +56,9 @@ public:
         QStringList breakInData;
         QStringList takeAndClose;
         QStringList takeAndHold;
+        // With "XOAUTH2"/"OAUTHBEARER" in auth: the file of valid bearer tokens that an
+        // OAuthTestServer keeps (OAuthTestServer::tokensFile()).
+        QString oauthTokens;
     };
 
     SmtpTestServer();

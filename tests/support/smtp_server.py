@@ -4,13 +4,16 @@
   smtp_server.py --outdir DIR [--port N] [--tls none|starttls|implicit --cert PEM --key PEM]
                  [--auth PLAIN,LOGIN,CRAM-MD5,CRAM-SHA1 --user U --password P]
                  [--reject ADDRESS,...] [--tempfail ADDRESS=N,...] [--break-data ADDRESS=N,...]
-                 [--no-reply ADDRESS,...] [--hold ADDRESS,...]
+                 [--no-reply ADDRESS,...] [--hold ADDRESS,...] [--oauth-tokens FILE]
 
 Listens on N (0: any free port) and prints "READY <port>" once it accepts connections.
 Every message it accepts becomes DIR/NNNN.eml (the bytes after DATA, dots unstuffed) and
 DIR/NNNN.json: {"mail_from", "rcpt_tos", "tls", "sni", "tls_version", "helo",
 "auth_mechanism", "auth_user"}.
 AUTH is offered over plain connections too, so tests can log in without TLS.
+XOAUTH2 and OAUTHBEARER (offered when named in --auth) check the bearer token against
+--oauth-tokens, a JSON object {token: user} that the test OAuth server keeps current; a
+refused token gets the error challenge {"status":"401",...} and then 535.
 RCPT TO for a --reject address gets "550 5.1.1 Mailbox unavailable".
 Misbehaviour for the tests of a mail's further tries, by the mail's recipient:
   --tempfail A=N    the first N mails to A are refused after their data with "451 4.3.0 ..."
@@ -21,6 +24,7 @@ It ends when its standard input closes (the test process went away) or on SIGTER
 """
 import argparse
 import asyncio
+import base64
 import hashlib
 import hmac
 import json
@@ -118,6 +122,52 @@ class Recorder:
             server.session.postello_mechanism = name
         return AuthResult(success=ok, handled=False, auth_data=LoginPassword(user, b""))
 
+    def _token_user(self, token):
+        try:
+            with open(self.oauth_tokens) as f:
+                return json.load(f).get(token)
+        except (OSError, ValueError, TypeError):
+            return None
+
+    async def _bearer(self, server, args, name, parse):
+        if len(args) < 2:
+            response = await server.challenge_auth("", encode_to_b64=False)
+            if response is MISSING:
+                return AuthResult(success=False, handled=True)
+        else:
+            try:
+                response = base64.b64decode(args[1], validate=True)
+            except ValueError:
+                return AuthResult(success=False, handled=False)
+        user, token = parse(response)
+        owner = self._token_user(token) if token else None
+        if owner is not None and (user is None or user == owner):
+            server.session.postello_mechanism = name
+            return AuthResult(success=True, handled=False, auth_data=LoginPassword(owner.encode(), b""))
+        detail = json.dumps({"status": "401", "schemes": "bearer", "scope": "https://mail.example.test/"}).encode()
+        await server.challenge_auth(detail)  # the client's answer (empty or ^A) ends the exchange
+        return AuthResult(success=False, handled=False)
+
+    async def auth_XOAUTH2(self, server, args):
+        def parse(data):
+            fields = dict(part.split(b"=", 1) for part in data.split(b"\x01") if b"=" in part)
+            auth = fields.get(b"auth", b"")
+            user = fields.get(b"user", b"").decode()
+            return user, auth[7:].decode() if auth.startswith(b"Bearer ") else None
+        return await self._bearer(server, args, "XOAUTH2", parse)
+
+    async def auth_OAUTHBEARER(self, server, args):
+        def parse(data):
+            parts = data.split(b"\x01")
+            gs2 = parts[0].split(b",")
+            user = None
+            for item in gs2:
+                if item.startswith(b"a="):
+                    user = item[2:].replace(b"=2C", b",").replace(b"=3D", b"=").decode()
+            auth = next((p[5:] for p in parts[1:] if p.startswith(b"auth=")), b"")
+            return user, auth[7:].decode() if auth.startswith(b"Bearer ") else None
+        return await self._bearer(server, args, "OAUTHBEARER", parse)
+
     async def auth_CRAM__MD5(self, server, args):
         return await self._cram(server, hashlib.md5, "CRAM-MD5")
 
@@ -159,6 +209,7 @@ def main():
     parser.add_argument("--break-data", default="")
     parser.add_argument("--no-reply", default="")
     parser.add_argument("--hold", default="")
+    parser.add_argument("--oauth-tokens", default="")
     args = parser.parse_args()
 
     context = None
@@ -173,8 +224,9 @@ def main():
     listed = lambda text: [a for a in text.split(",") if a]
     recorder = Recorder(args.outdir, args.user, args.password, listed(args.reject), counts(args.tempfail),
                         listed(args.no_reply), listed(args.hold))
+    recorder.oauth_tokens = args.oauth_tokens
     break_data = counts(args.break_data)  # one budget for every connection
-    excluded = [m for m in ("PLAIN", "LOGIN", "CRAM-MD5", "CRAM-SHA1") if m not in offered]
+    excluded = [m for m in ("PLAIN", "LOGIN", "CRAM-MD5", "CRAM-SHA1", "XOAUTH2", "OAUTHBEARER") if m not in offered]
 
     def factory():
         return BreakingSMTP(recorder,

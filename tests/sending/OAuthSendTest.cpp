@@ -1,0 +1,227 @@
+// OAuth 2.0 end to end on this machine: the tests' own provider (PKCE, token, refresh, device
+// code, expired and revoked tokens) and a real aiosmtpd whose XOAUTH2/OAUTHBEARER check asks
+// it which access tokens are good. Nothing here reaches the internet.
+#include "app/ProgramState.h"
+#include "platform/oauth/BrowserSignIn.h"
+#include "platform/oauth/OAuthErrors.h"
+#include "platform/oauth/OAuthSession.h"
+#include "platform/system/Error.h"
+#include "recipients/RecipientTypes.h"
+#include "sending/SmtpDispatch.h"
+#include "support/OAuthTestServer.h"
+#include "support/ProgramHarness.h"
+#include "support/SmtpTestServer.h"
+#include "support/TestApplication.h"
+#include "support/TestCertificates.h"
+#include "window/HeadlessWindow.h"
+
+#include <QNetworkReply>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Account = QStringLiteral("anna@example.test");
+
+OAuthTokens browserSignIn(const OAuthConfig &config, BrowserStandIn &browser)
+{
+    BrowserSignInOptions options;
+    options.openBrowser = [&browser](const QUrl &url) { browser.open(url); };
+    options.timeLimitMs = 20000;
+    return signInWithBrowser(config, options);
+}
+
+class OAuthSendTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ensureCoreApplication();
+        TestCertificates::trustTestCaInProcess();
+    }
+
+    // An implicit-TLS aiosmtpd that takes the provider's access tokens with `mechanisms`.
+    std::unique_ptr<SmtpTestServer> smtpServer(const QStringList &mechanisms)
+    {
+        const TestCertificates &certs = TestCertificates::instance();
+        return std::make_unique<SmtpTestServer>(SmtpTestServer::Options{
+            .tls = SmtpTestServer::Tls::Implicit, .certFile = certs.server().cert, .keyFile = certs.server().key,
+            .auth = mechanisms, .oauthTokens = provider->tokensFile()});
+    }
+
+    // A headless window with `rows` recipients, the own SMTP client on `port` with OAuth as the
+    // login type, signed in through the browser step.
+    void prepare(int rows, quint16 port)
+    {
+        ui.setRowCount(rows + 1);
+        for (int r = 1; r <= rows; ++r) {
+            ui.setCell(RecipientColumn::Number, r, QString::number(r));
+            ui.setCell(RecipientColumn::Email, r, QStringLiteral("empfaenger%1@example.org").arg(r));
+        }
+        ui.setText(Control::VonEd, QStringLiteral("1"));
+        ui.setText(Control::BisED, QString::number(rows));
+        ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
+        ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
+        ui.setChosenItem(Control::SSLTYP, 1);
+        ui.setEnabled(Control::SendBut, true);
+        SmtpSettings &s = st.smtpSettings;
+        s.ServerName = QStringLiteral("localhost");
+        s.ServerPort = port;
+        s.ServerUser = Account;
+        s.ServerPassword = QStringLiteral("nie-gesendet");
+        s.SMTPAuthenticationType = static_cast<int>(LoginType::OAuth);
+        BrowserStandIn browser;
+        const OAuthTokens tokens = browserSignIn(provider->config(), browser);
+        st.oauth.setSignIn(provider->config(), tokens.refreshToken);
+        st.oauth.adopt(tokens);
+    }
+
+    std::unique_ptr<OAuthTestServer> provider = std::make_unique<OAuthTestServer>();
+    HeadlessWindow ui;
+    ProgramState st;
+};
+
+TEST_F(OAuthSendTest, BrowserSignInFollowsTheLoopbackRedirectWithPkce)
+{
+    BrowserStandIn browser;
+    const OAuthTokens tokens = browserSignIn(provider->config(), browser);
+    EXPECT_EQ(browser.redirectedTo().host(), "127.0.0.1");
+    EXPECT_TRUE(QUrlQuery(browser.redirectedTo()).hasQueryItem(QStringLiteral("state")));
+    EXPECT_EQ(browser.statusOfRedirect(), 200);
+    EXPECT_TRUE(tokens.accessToken.startsWith("at-"));
+    EXPECT_TRUE(tokens.refreshToken.startsWith("rt-"));
+    EXPECT_GT(tokens.expiresAt, QDateTime::currentDateTimeUtc().addSecs(3000));
+    EXPECT_EQ(provider->stats().value("codes").toInt(), 1);
+}
+
+TEST_F(OAuthSendTest, TheProviderRefusesACodeWithTheWrongVerifier)
+{
+    // The browser step with the challenge of one verifier ...
+    const QByteArray verifier = newCodeVerifier();
+    ASSERT_GE(verifier.size(), 43);
+    QUrl authorize(provider->url(QStringLiteral("/authorize")));
+    const QString redirect = QStringLiteral("http://127.0.0.1:9/");
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("response_type"), QStringLiteral("code"));
+    query.addQueryItem(QStringLiteral("client_id"), provider->config().clientId);
+    query.addQueryItem(QStringLiteral("redirect_uri"), redirect);
+    query.addQueryItem(QStringLiteral("code_challenge"), QString::fromLatin1(codeChallengeS256(verifier)));
+    query.addQueryItem(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
+    authorize.setQuery(query);
+    BrowserStandIn browser;
+    browser.open(authorize);
+    for (int i = 0; i < 100 && browser.redirectedTo().isEmpty(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const QString code = QUrlQuery(browser.redirectedTo()).queryItemValue(QStringLiteral("code"));
+    ASSERT_FALSE(code.isEmpty());
+    // ... exchanged with another: refused, and the code is gone for the right one too.
+    for (const QByteArray &tried : {newCodeVerifier(), verifier}) {
+        const auto [status, body] = provider->post(
+            QStringLiteral("/token"), "grant_type=authorization_code&client_id=postello-test-client&code=" + code.toLatin1()
+                                          + "&redirect_uri=" + QUrl::toPercentEncoding(redirect) + "&code_verifier=" + tried);
+        EXPECT_EQ(status, 400);
+        EXPECT_EQ(body.value("error").toString(), "invalid_grant");
+    }
+    EXPECT_EQ(provider->stats().value("codes").toInt(), 0);
+}
+
+TEST_F(OAuthSendTest, DeviceCodeSignInWaitsForTheApproval)
+{
+    const DeviceAuthorization device = TokenClient::startDeviceAuthorization(provider->config());
+    EXPECT_TRUE(device.verificationUri.startsWith(provider->url(QString())));
+    int polls = 0;
+    const OAuthTokens tokens = TokenClient::pollDeviceTokens(provider->config(), device, [&] {
+        // The user approves on the other device while the program waits.
+        if (++polls == 10)
+            provider->approveDevice(device.userCode);
+        return false;
+    });
+    EXPECT_TRUE(tokens.refreshToken.startsWith("rt-"));
+}
+
+class OAuthMechanismTest : public OAuthSendTest, public testing::WithParamInterface<const char *>
+{};
+
+TEST_P(OAuthMechanismTest, AMailGoesOutWithTheAccessTokenAndNeverThePassword)
+{
+    const auto smtp = smtpServer({QString::fromLatin1(GetParam())});
+    prepare(1, smtp->port());
+    const SendResult result = SendAll(ui, st);
+    EXPECT_EQ(result.end, SendResult::End::Finished) << result.failure.toStdString();
+    const QList<ReceivedMail> mails = smtp->messages();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_TRUE(mails[0].tls);
+    EXPECT_EQ(mails[0].authMechanism, GetParam());
+    EXPECT_EQ(mails[0].authUser, Account);
+    EXPECT_EQ(provider->stats().value("refreshes").toInt(), 0); // the token of the sign-in was still good
+}
+
+INSTANTIATE_TEST_SUITE_P(Mechanisms, OAuthMechanismTest, testing::Values("XOAUTH2", "OAUTHBEARER"));
+
+TEST_F(OAuthSendTest, AnAccessTokenThatStopsWorkingDuringARunIsRenewedOnce)
+{
+    const auto smtp = smtpServer({QStringLiteral("XOAUTH2"), QStringLiteral("OAUTHBEARER")});
+    prepare(2, smtp->port());
+    // The first mail with the sign-in's token, then the server no longer takes it: the
+    // second mail's login is refused (error challenge, 535), a new token is fetched once.
+    struct ExpireAfterFirst : SendObserver
+    {
+        OAuthTestServer *provider;
+        void mailSent(int index, int, const Recipient &) override
+        {
+            if (index == 1)
+                provider->expireAccessTokens();
+        }
+    } observer;
+    observer.provider = provider.get();
+    const SendResult result = SendAll(ui, st, {}, &observer);
+    EXPECT_EQ(result.end, SendResult::End::Finished) << result.failure.toStdString();
+    EXPECT_EQ(smtp->messages().size(), 2);
+    EXPECT_EQ(provider->stats().value("refreshes").toInt(), 1);
+}
+
+TEST_F(OAuthSendTest, AShortLivedAccessTokenIsRenewedBeforeItExpires)
+{
+    provider = std::make_unique<OAuthTestServer>(OAuthTestServer::Options{.accessLifetime = 30});
+    const auto smtp = smtpServer({QStringLiteral("XOAUTH2")});
+    prepare(2, smtp->port());
+    const SendResult result = SendAll(ui, st);
+    EXPECT_EQ(result.end, SendResult::End::Finished) << result.failure.toStdString();
+    EXPECT_EQ(smtp->messages().size(), 2);
+    // 30 s is inside the renewal margin: each mail took a fresh token, none was refused.
+    EXPECT_EQ(provider->stats().value("refreshes").toInt(), 2);
+}
+
+class RevokedSignInTest : public OAuthSendTest, public testing::WithParamInterface<bool>
+{};
+
+TEST_P(RevokedSignInTest, ARevokedRefreshTokenEndsTheRunAskingToSignInAgain)
+{
+    const auto smtp = smtpServer({QStringLiteral("XOAUTH2")});
+    prepare(2, smtp->port());
+    st.LanguageIsEnglish = GetParam();
+    const QString accessToken = st.oauth.accessToken();
+    const QString refreshToken = st.oauth.refreshToken();
+    provider->expireAccessTokens();
+    provider->revokeRefreshTokens();
+    const SendResult result = SendAll(ui, st);
+    EXPECT_EQ(result.end, SendResult::End::MailFailed);
+    EXPECT_EQ(result.failedRow, 1);
+    EXPECT_TRUE(smtp->messages().isEmpty());
+    EXPECT_TRUE(result.failure.contains(GetParam() ? QStringLiteral("Please sign in again")
+                                                   : QStringLiteral("Bitte melden Sie sich neu an")))
+        << result.failure.toStdString();
+    EXPECT_TRUE(result.failure.contains(QStringLiteral("invalid_grant")));
+    // The row is listed in the error window; no token anywhere in what the user sees.
+    const QString listed = ui.memoText(Control::FehlForm_Memo1);
+    EXPECT_TRUE(listed.contains(QStringLiteral("empfaenger1@example.org"))) << listed.toStdString();
+    for (const QString &shown : {result.failure, listed}) {
+        EXPECT_FALSE(shown.contains(accessToken));
+        EXPECT_FALSE(shown.contains(refreshToken));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RevokedSignInTest, testing::Values(false, true));
+
+} // namespace

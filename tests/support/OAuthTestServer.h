@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/oauth/OAuthConfig.h"
+
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+
+// The tests' own OAuth 2.0 provider (tests/support/oauth_server.py) on 127.0.0.1: PKCE-checked
+// authorization, token, refresh and device endpoints, and admin calls that expire every access
+// token or revoke every refresh token. It keeps the valid access tokens in tokensFile(), which
+// SmtpTestServer's XOAUTH2/OAUTHBEARER check reads. Started in the constructor, stopped in the
+// destructor; raises std::runtime_error when it cannot start.
+class OAuthTestServer
+{
+public:
+    struct Options
+    {
+        QString clientId = QStringLiteral("postello-test-client");
+        QString user = QStringLiteral("anna@example.test");
+        int accessLifetime = 3600; // seconds
+    };
+
+    OAuthTestServer();
+    explicit OAuthTestServer(const Options &options);
+    ~OAuthTestServer();
+    OAuthTestServer(const OAuthTestServer &) = delete;
+    OAuthTestServer &operator=(const OAuthTestServer &) = delete;
+
+    [[nodiscard]] quint16 port() const { return m_port; }
+    [[nodiscard]] QString url(const QString &path) const;
+    [[nodiscard]] QString tokensFile() const { return m_dir.filePath(QStringLiteral("tokens.json")); }
+    // A custom provider configuration for this server.
+    [[nodiscard]] OAuthConfig config() const;
+
+    // Every access token handed out so far stops working at the SMTP server.
+    void expireAccessTokens();
+    // Every refresh token handed out so far is refused from now on.
+    void revokeRefreshTokens();
+    // The user's approval of a device code, as on the other device.
+    void approveDevice(const QString &userCode);
+    // {"refreshes": n, "codes": n}
+    [[nodiscard]] QJsonObject stats();
+    // POSTs a form and returns the status and the JSON body.
+    std::pair<int, QJsonObject> post(const QString &path, const QByteArray &form);
+
+private:
+    Options m_options;
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+// Plays the user's browser: GETs the sign-in address without following redirects itself,
+// then follows the provider's redirect to the program's loopback listener. Asynchronous, so
+// it works from inside the sign-in's own event loop. statusOfRedirect() is the listener's
+// HTTP status once it answered.
+class BrowserStandIn
+{
+public:
+    void open(const QUrl &url);
+    [[nodiscard]] int statusOfRedirect() const { return m_redirectStatus; }
+    [[nodiscard]] const QUrl &redirectedTo() const { return m_redirect; }
+
+private:
+    std::unique_ptr<QNetworkAccessManager> m_manager = std::make_unique<QNetworkAccessManager>();
+    QUrl m_redirect;
+    int m_redirectStatus = 0;
+};

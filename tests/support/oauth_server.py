@@ -1,0 +1,199 @@
+#!/usr/bin/python3
+"""A small OAuth 2.0 provider for the tests, on 127.0.0.1 only.
+
+  oauth_server.py --tokens FILE [--client-id ID] [--user USER] [--access-lifetime SECONDS]
+
+Prints "READY <port>" once it listens. Endpoints:
+  GET  /authorize      the browser step: checks client_id, a loopback redirect_uri and an S256
+                       code_challenge, "signs in" USER at once and redirects with code and state
+  POST /token          grant_type authorization_code (checks the PKCE verifier and the redirect),
+                       refresh_token (a new access token and a rotated refresh token) and the
+                       device code grant
+  POST /device         device authorization (RFC 8628)
+  POST /device/approve user_code=...: what the user does on the other device
+  POST /admin/expire   every access token handed out stops being valid (the SMTP server refuses it)
+  POST /admin/revoke   every refresh token is revoked
+  GET  /admin/stats    {"refreshes": n, "codes": n}
+FILE holds the valid access tokens as {token: user}; the test SMTP server reads it.
+Ends when its standard input closes or on SIGTERM.
+"""
+import argparse
+import base64
+import hashlib
+import json
+import os
+import secrets
+import signal
+import sys
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import parse_qs, urlencode, urlsplit
+
+
+class Provider:
+    def __init__(self, tokens_file, client_id, user, lifetime):
+        self.lock = threading.Lock()
+        self.tokens_file = tokens_file
+        self.client_id = client_id
+        self.user = user
+        self.lifetime = lifetime
+        self.codes = {}      # code -> (challenge, redirect_uri)
+        self.refresh = {}    # refresh token -> user
+        self.access = {}     # access token -> user
+        self.devices = {}    # device code -> {"user_code", "approved"}
+        self.stats = {"refreshes": 0, "codes": 0}
+        self.save()
+
+    def save(self):
+        tmp = self.tokens_file + ".tmp"
+        with open(tmp, "w") as f:
+            json.dump(self.access, f)
+        os.replace(tmp, self.tokens_file)
+
+    def issue(self, user):
+        access = "at-" + secrets.token_urlsafe(24)
+        refresh = "rt-" + secrets.token_urlsafe(24)
+        self.access[access] = user
+        self.refresh[refresh] = user
+        self.save()
+        return {"access_token": access, "refresh_token": refresh, "token_type": "Bearer",
+                "expires_in": self.lifetime, "scope": "mail"}
+
+
+def is_loopback_redirect(uri):
+    parts = urlsplit(uri)
+    return parts.scheme == "http" and parts.hostname in ("127.0.0.1", "localhost", "::1")
+
+
+def s256(verifier):
+    return base64.urlsafe_b64encode(hashlib.sha256(verifier.encode()).digest()).rstrip(b"=").decode()
+
+
+class Handler(BaseHTTPRequestHandler):
+    provider = None
+
+    def log_message(self, *args):
+        pass  # no request lines in the test output
+
+    def reply(self, status, body=None, headers=()):
+        data = json.dumps(body).encode() if body is not None else b""
+        self.send_response(status)
+        for name, value in headers:
+            self.send_header(name, value)
+        if body is not None:
+            self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+    def error(self, code, description=""):
+        self.reply(400, {"error": code, "error_description": description})
+
+    def form(self):
+        length = int(self.headers.get("Content-Length", "0"))
+        return {k: v[0] for k, v in parse_qs(self.rfile.read(length).decode()).items()}
+
+    def do_GET(self):
+        p = self.provider
+        parts = urlsplit(self.path)
+        query = {k: v[0] for k, v in parse_qs(parts.query).items()}
+        if parts.path == "/admin/stats":
+            return self.reply(200, p.stats)
+        if parts.path != "/authorize":
+            return self.reply(404, {"error": "not_found"})
+        redirect = query.get("redirect_uri", "")
+        if query.get("client_id") != p.client_id or not is_loopback_redirect(redirect):
+            return self.error("invalid_request", "unknown client or redirect")
+        if query.get("response_type") != "code" or query.get("code_challenge_method") != "S256" \
+                or len(query.get("code_challenge", "")) < 43:
+            target = redirect + "?" + urlencode({"error": "invalid_request",
+                                                 "error_description": "PKCE S256 required",
+                                                 "state": query.get("state", "")})
+            return self.reply(302, None, [("Location", target)])
+        code = "code-" + secrets.token_urlsafe(16)
+        with p.lock:
+            p.codes[code] = (query["code_challenge"], redirect)
+        target = redirect + "?" + urlencode({"code": code, "state": query.get("state", "")})
+        self.reply(302, None, [("Location", target)])
+
+    def do_POST(self):
+        p = self.provider
+        path = urlsplit(self.path).path
+        form = self.form()
+        with p.lock:
+            if path == "/admin/expire":
+                p.access.clear()
+                p.save()
+                return self.reply(200, {})
+            if path == "/admin/revoke":
+                p.refresh.clear()
+                return self.reply(200, {})
+            if path == "/device":
+                if form.get("client_id") != p.client_id:
+                    return self.error("invalid_client", "unknown client")
+                device_code = "dc-" + secrets.token_urlsafe(16)
+                user_code = "%04d-%04d" % (secrets.randbelow(10000), secrets.randbelow(10000))
+                p.devices[device_code] = {"user_code": user_code, "approved": False}
+                host = "http://127.0.0.1:%d" % self.server.server_address[1]
+                return self.reply(200, {"device_code": device_code, "user_code": user_code,
+                                        "verification_uri": host + "/device/verify",
+                                        "expires_in": 600, "interval": 1})
+            if path == "/device/approve":
+                for device in p.devices.values():
+                    if device["user_code"] == form.get("user_code"):
+                        device["approved"] = True
+                        return self.reply(200, {})
+                return self.reply(404, {"error": "unknown_code"})
+            if path != "/token":
+                return self.reply(404, {"error": "not_found"})
+            if form.get("client_id") != p.client_id:
+                return self.error("invalid_client", "unknown client")
+            grant = form.get("grant_type")
+            if grant == "authorization_code":
+                entry = p.codes.pop(form.get("code", ""), None)
+                if entry is None:
+                    return self.error("invalid_grant", "unknown or used code")
+                challenge, redirect = entry
+                if form.get("redirect_uri") != redirect:
+                    return self.error("invalid_grant", "redirect_uri differs")
+                if s256(form.get("code_verifier", "")) != challenge:
+                    return self.error("invalid_grant", "PKCE verification failed")
+                p.stats["codes"] += 1
+                return self.reply(200, p.issue(p.user))
+            if grant == "refresh_token":
+                user = p.refresh.pop(form.get("refresh_token", ""), None)
+                if user is None:
+                    return self.error("invalid_grant", "refresh token revoked or unknown")
+                p.stats["refreshes"] += 1
+                return self.reply(200, p.issue(user))
+            if grant == "urn:ietf:params:oauth:grant-type:device_code":
+                device = p.devices.get(form.get("device_code", ""))
+                if device is None:
+                    return self.error("expired_token")
+                if not device["approved"]:
+                    return self.error("authorization_pending")
+                del p.devices[form["device_code"]]
+                return self.reply(200, p.issue(p.user))
+            return self.error("unsupported_grant_type")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tokens", required=True)
+    parser.add_argument("--client-id", default="postello-test-client")
+    parser.add_argument("--user", default="anna@example.test")
+    parser.add_argument("--access-lifetime", type=int, default=3600)
+    args = parser.parse_args()
+    Handler.provider = Provider(args.tokens, args.client_id, args.user, args.access_lifetime)
+    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    print("READY %d" % server.server_address[1], flush=True)
+    signal.signal(signal.SIGTERM, lambda *_: os._exit(0))
+    while sys.stdin.buffer.read1(4096):
+        pass
+    server.shutdown()
+
+
+if __name__ == "__main__":
+    main()
