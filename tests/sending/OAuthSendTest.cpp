@@ -15,6 +15,7 @@
 #include "support/TestCertificates.h"
 #include "window/HeadlessWindow.h"
 
+#include <QElapsedTimer>
 #include <QNetworkReply>
 #include <QUrlQuery>
 
@@ -111,8 +112,10 @@ TEST_F(OAuthSendTest, TheProviderRefusesACodeWithTheWrongVerifier)
     authorize.setQuery(query);
     BrowserStandIn browser;
     browser.open(authorize);
-    for (int i = 0; i < 100 && browser.redirectedTo().isEmpty(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QElapsedTimer clock;
+    clock.start();
+    while (browser.redirectedTo().isEmpty() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const QString code = QUrlQuery(browser.redirectedTo()).queryItemValue(QStringLiteral("code"));
     ASSERT_FALSE(code.isEmpty());
     // ... exchanged with another: refused, and the code is gone for the right one too.
