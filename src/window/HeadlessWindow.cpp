@@ -255,7 +255,11 @@ bool HeadlessWindow::choose(Control c, int index)
 {
     if (!isEnabled(c) || !isVisible(c))
         return false;
+    const int before = chosenItem(c);
     setChosenItem(c, index);
+    // A drop-down list reports the user's choice (radio groups report every change themselves).
+    if (designOf(c).kind == ControlKind::ComboBox && m_sink && chosenItem(c) != before)
+        m_sink->controlEvent(c, UserEvent::ItemChosen);
     return true;
 }
 

@@ -441,3 +441,98 @@ TEST_F(ConfigurationTest, AFailedSaveKeepsEverySettingOldInFileAndMemory)
 }
 
 } // namespace
+
+namespace {
+
+// Every line of the file but the password's, whose protected form changes at each save.
+QByteArray withoutPasswordLine(QByteArray bytes)
+{
+    const qsizetype start = bytes.indexOf("ServerPassword=");
+    if (start >= 0)
+        bytes.remove(start, bytes.indexOf('\n', start) - start);
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(ConfigurationTest, AFileWithoutOAuthIsSavedAsBeforeWithoutAnyOAuthKey)
+{
+    const QByteArray file = "[Smtp0]\nServerName=mail.example.org\nServerPort=465\nServerUser=anna\n"
+                            "ServerPassword=geheim\nAbsender=anna@example.org\nMeinName=Anna\n"
+                            "ReplyTo=anna@example.org\nSMTPAuthenticationType=1\nSSL=1\n";
+    writeIni(file);
+    start();
+    EXPECT_FALSE(ui().isVisible(Control::SignInState));
+    EXPECT_TRUE(ui().isVisible(Control::edtPassword));
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    ASSERT_TRUE(ui().errors().isEmpty()) << ui().errors().join(u'\n').toStdString();
+    EXPECT_EQ(withoutPasswordLine(iniBytes()), withoutPasswordLine(file));
+    EXPECT_FALSE(iniBytes().contains("OAuth"));
+}
+
+TEST_F(ConfigurationTest, OAuthKeysAreStoredOnlyWithOAuthAndTheRefreshTokenLikeThePassword)
+{
+    writeIni("[Smtp0]\nServerName=smtp.example.org\nServerPort=465\nServerUser=anna@example.org\n"
+             "SMTPAuthenticationType=2\nSSL=1\nOAuthProvider=2\nOAuthClientId=my-app\n"
+             "OAuthAuthorizationUrl=https://login.example.org/authorize\nOAuthTokenUrl=https://login.example.org/token\n"
+             "OAuthScopes=mail offline_access\nOAuthRefreshToken=rt-plain-from-older-file\n");
+    start();
+    // OAuth chosen: the sign-in state stands where the password edit was.
+    EXPECT_EQ(ui().chosenItem(Control::cboAuthType), 2);
+    EXPECT_FALSE(ui().isVisible(Control::edtPassword));
+    EXPECT_TRUE(ui().isVisible(Control::SignInState));
+    EXPECT_EQ(ui().text(Control::SignInState), u"angemeldet als anna@example.org"_qs);
+    EXPECT_EQ(m_st.oauth.config().tokenUrl, u"https://login.example.org/token"_qs);
+    EXPECT_EQ(m_st.oauth.refreshToken(), u"rt-plain-from-older-file"_qs);
+
+    // Saving protects the refresh token exactly as the password: same form, same key.
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    ASSERT_TRUE(ui().errors().isEmpty()) << ui().errors().join(u'\n').toStdString();
+    const QByteArray bytes = iniBytes();
+    EXPECT_FALSE(bytes.contains("rt-plain-from-older-file"));
+    const qsizetype at = bytes.indexOf("OAuthRefreshToken=");
+    ASSERT_GE(at, 0);
+    const QString stored = QString::fromUtf8(bytes.mid(at + 18, bytes.indexOf('\n', at) - at - 18));
+    EXPECT_TRUE(stored.startsWith(ProtectedPasswordPrefixAes));
+    EXPECT_EQ(UnprotectPassword(stored, m_paths.keyFile), u"rt-plain-from-older-file"_qs);
+    EXPECT_TRUE(bytes.contains("\nOAuthClientId=my-app\n"));
+
+    // Another login type brings the password edit back; the window says so in English too.
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    ASSERT_TRUE(ui().choose(Control::cboAuthType, 1));
+    EXPECT_TRUE(ui().isVisible(Control::edtPassword));
+    EXPECT_FALSE(ui().isVisible(Control::SignInState));
+    ASSERT_TRUE(ui().choose(Control::cboAuthType, 2));
+    ASSERT_TRUE(ui().click(Control::ImageBrit));
+    EXPECT_EQ(ui().text(Control::SignInState), u"signed in as anna@example.org"_qs);
+
+    restart();
+    EXPECT_EQ(m_st.oauth.refreshToken(), u"rt-plain-from-older-file"_qs);
+}
+
+TEST_F(ConfigurationTest, SavingOAuthWithoutASignInStartsTheSignIn)
+{
+    writeIni("[Smtp0]\nServerUser=anna@example.org\nSSL=1\nOAuthProvider=0\nOAuthClientId=my-app\n");
+    start();
+    QList<OAuthConfig> asked;
+    m_form->setSignIn([&](const OAuthConfig &config) {
+        asked.append(config);
+        return OAuthTokens{QStringLiteral("at-1"), QStringLiteral("rt-new"), QDateTime::currentDateTimeUtc().addSecs(3600)};
+    });
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    ASSERT_TRUE(ui().choose(Control::cboAuthType, 2));
+    EXPECT_EQ(ui().text(Control::SignInState), u"nicht angemeldet"_qs);
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    ASSERT_TRUE(ui().errors().isEmpty()) << ui().errors().join(u'\n').toStdString();
+    ASSERT_EQ(asked.size(), 1);
+    // The Microsoft 365 preset with the user's own client ID.
+    EXPECT_EQ(asked[0].clientId, u"my-app"_qs);
+    EXPECT_TRUE(asked[0].scopes.contains(u"SMTP.Send"_qs));
+    EXPECT_TRUE(asked[0].scopes.contains(u"offline_access"_qs));
+    EXPECT_EQ(ui().text(Control::SignInState), u"angemeldet als anna@example.org"_qs);
+    EXPECT_FALSE(iniBytes().contains("rt-new"));
+    restart();
+    EXPECT_EQ(m_st.oauth.refreshToken(), u"rt-new"_qs);
+}

@@ -6,6 +6,7 @@
 #include "platform/mail/OneTimePassword.h"
 #include "platform/mail/SaslCram.h"
 #include "platform/mail/SaslLogin.h"
+#include "platform/mail/SaslOAuth.h"
 #include "platform/mail/SaslOtp.h"
 #include "platform/mail/SaslPlain.h"
 #include "platform/mail/SaslSKey.h"
@@ -88,6 +89,53 @@ TEST(SaslMechanismTest, PlainAndLoginSendUserAndPassword)
     EXPECT_EQ(login.answerChallenge("Password:"), "geheim");
     EXPECT_THROW((void)login.answerChallenge("More:"), PostelloError);
 }
+
+// The bearer-token logins: initial response, readiness, and the answer to an error challenge
+// (the JSON detail is kept for the message, the token never).
+struct BearerCase
+{
+    const char *name;
+    const char *user;
+    QByteArray initial;
+    QByteArray errorAnswer;
+    bool readyWithoutUser;
+};
+
+class BearerTest : public testing::TestWithParam<BearerCase>
+{};
+
+TEST_P(BearerTest, SendsTheTokenAndAnswersTheErrorChallenge)
+{
+    const BearerCase &c = GetParam();
+    const auto provider = credentials(c.user, "ya29.token");
+    std::unique_ptr<SaslMechanism> mechanism;
+    if (QByteArray(c.name) == "XOAUTH2")
+        mechanism = std::make_unique<SaslXOAuth2>(provider);
+    else
+        mechanism = std::make_unique<SaslOAuthBearer>(provider);
+    EXPECT_EQ(mechanism->name(), c.name);
+    EXPECT_TRUE(mechanism->isReadyToStart());
+    EXPECT_EQ(mechanism->start(), c.initial);
+    EXPECT_EQ(mechanism->answerChallenge(R"({"status":"401","schemes":"bearer"})"), c.errorAnswer);
+    EXPECT_EQ(mechanism->failureDetail(), R"({"status":"401","schemes":"bearer"})");
+    EXPECT_FALSE(mechanism->failureDetail().contains(u"ya29"_qs));
+
+    const auto noUser = credentials("", "ya29.token");
+    const bool readyWithoutUser = QByteArray(c.name) == "XOAUTH2" ? SaslXOAuth2(noUser).isReadyToStart()
+                                                                  : SaslOAuthBearer(noUser).isReadyToStart();
+    EXPECT_EQ(readyWithoutUser, c.readyWithoutUser);
+    const auto noToken = credentials(c.user, "");
+    EXPECT_FALSE(SaslXOAuth2(noToken).isReadyToStart() || SaslOAuthBearer(noToken).isReadyToStart());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mechanisms, BearerTest,
+    testing::Values(BearerCase{"XOAUTH2", "anna@example.org",
+                               QByteArray("user=anna@example.org\x01" "auth=Bearer ya29.token\x01\x01"), QByteArray(), false},
+                    BearerCase{"OAUTHBEARER", "a,b=c@example.org",
+                               QByteArray("n,a=a=2Cb=3Dc@example.org,\x01" "auth=Bearer ya29.token\x01\x01"),
+                               QByteArray("\x01"), true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SaslMechanismTest, SKeyAndOtpAnswerTheirChallenges)
 {
