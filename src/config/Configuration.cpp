@@ -138,6 +138,8 @@ void ShowConfig(WindowOps &ui, ConfigState &st)
     ui.setText(Control::SenderAdr, cfg.Absender);
     ui.setText(Control::ReplyName, cfg.ReplyTo);
     ui.setChosenItem(Control::cboAuthType, cfg.SMTPAuthenticationType);
+    // The program starts in German; a later language switch shows the state again.
+    ShowSignInState(ui, st, Language::German);
     ui.setText(Control::SenderName, cfg.MeinName);
     // The group has two items: a larger number picks the last one, as the group does.
     ui.setChosenItem(Control::SSLTYP, cfg.SSL > 1 ? 1 : cfg.SSL);

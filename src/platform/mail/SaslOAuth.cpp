@@ -7,7 +7,7 @@ void SaslBearerBase::noteErrorChallenge(const QByteArray &challenge)
 {
     // Only a JSON object is shown; anything else is described, never echoed.
     const QJsonDocument document = QJsonDocument::fromJson(challenge);
-    m_detail = document.isObject() ? QString::fromUtf8(document.toJson(QJsonDocument::Compact))
+    m_detail = document.isObject() ? QString::fromUtf8(challenge.trimmed())
                                    : QStringLiteral("(an error challenge that is no JSON)");
 }
 
