@@ -31,6 +31,23 @@ QString unreadablePasswordNotice(Language language)
                                 "speichern; bis dahin bleibt der alte Wert in der Einstellungsdatei.");
 }
 
+// Saving OAuth 2.0 as the login type before the settings file names the app registration.
+QString oauthRegistrationMissing(Language language, const QString &configFile)
+{
+    return language == Language::English
+               ? QStringLiteral("The sign-in with OAuth 2.0 needs the client ID of your own app registration with "
+                                "the provider. Enter it in %1 as OAuthClientId (OAuthProvider 0 = Microsoft 365, "
+                                "1 = Google, 2 = your own provider with OAuthAuthorizationUrl and OAuthTokenUrl), or "
+                                "sign in with postello-send --sign-in --provider microsoft|google --client-id ID.")
+                     .arg(configFile)
+               : QStringLiteral("Die Anmeldung mit OAuth 2.0 braucht die Client-ID Ihrer eigenen App-Registrierung "
+                                "beim Anbieter. Tragen Sie sie in %1 als OAuthClientId ein (OAuthProvider 0 = "
+                                "Microsoft 365, 1 = Google, 2 = eigener Anbieter mit OAuthAuthorizationUrl und "
+                                "OAuthTokenUrl) oder melden Sie sich mit postello-send --sign-in --provider "
+                                "microsoft|google --client-id ID an.")
+                     .arg(configFile);
+}
+
 } // namespace
 
 TMainForm::TMainForm(WindowOps &ui, ProgramState &st, ProgramPaths paths, MailTransports transports)
@@ -127,7 +144,10 @@ void TMainForm::SignInNow()
     if (!m_signIn)
         throw PostelloError(OAuthError::Settings,
                             QStringLiteral("This program cannot open a browser for the sign-in; run postello-send --sign-in."));
-    const OAuthTokens tokens = m_signIn(m_st.oauth.config());
+    const OAuthConfig &provider = m_st.oauth.config();
+    if (provider.clientId.isEmpty() || provider.authorizationUrl.isEmpty() || provider.tokenUrl.isEmpty())
+        throw PostelloError(OAuthError::Settings, oauthRegistrationMissing(m_st.language(), m_paths.configFile));
+    const OAuthTokens tokens = m_signIn(provider);
     if (tokens.refreshToken.isEmpty())
         throw PostelloError(OAuthError::Provider,
                             QStringLiteral("The provider gave no refresh token; the scopes need offline access "

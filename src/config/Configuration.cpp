@@ -239,11 +239,14 @@ void StoreRefreshToken(ConfigState &st, const ProgramPaths &paths, const QString
 void ShowSignInState(WindowOps &ui, const ConfigState &st, Language language)
 {
     const bool oauth = ui.chosenItem(Control::cboAuthType) == static_cast<int>(LoginType::OAuth);
+    const bool english = language == Language::English;
     ui.setVisible(Control::edtPassword, !oauth);
     ui.setVisible(Control::SignInState, oauth);
+    // The caption in front names what stands beside it.
+    ui.setText(Control::LabPas, oauth ? (english ? QStringLiteral("Sign-in:") : QStringLiteral("Anmeldung:"))
+                                      : (english ? QStringLiteral("Password:") : QStringLiteral("Passwort:")));
     if (!oauth)
         return;
-    const bool english = language == Language::English;
     const bool signedIn = st.smtpSettings.usesOAuth() && st.oauth.isSignedIn();
     const QString user = st.smtpSettings.ServerUser;
     if (signedIn)

@@ -524,6 +524,7 @@ TEST_F(ConfigurationTest, SavingOAuthWithoutASignInStartsTheSignIn)
     ASSERT_TRUE(ui().click(Control::ConfigBut));
     ASSERT_TRUE(ui().choose(Control::cboAuthType, 2));
     EXPECT_EQ(ui().text(Control::SignInState), u"nicht angemeldet"_qs);
+    EXPECT_EQ(ui().text(Control::LabPas), u"Anmeldung:"_qs);
     ASSERT_TRUE(ui().click(Control::SConfigBut));
     ASSERT_TRUE(ui().errors().isEmpty()) << ui().errors().join(u'\n').toStdString();
     ASSERT_EQ(asked.size(), 1);
@@ -535,4 +536,30 @@ TEST_F(ConfigurationTest, SavingOAuthWithoutASignInStartsTheSignIn)
     EXPECT_FALSE(iniBytes().contains("rt-new"));
     restart();
     EXPECT_EQ(m_st.oauth.refreshToken(), u"rt-new"_qs);
+}
+
+TEST_F(ConfigurationTest, SavingOAuthWithoutAnAppRegistrationSaysWhereItGoesInTheWindowsLanguage)
+{
+    writeIni("[Smtp0]\nServerUser=anna@example.org\nSSL=1\n");
+    start();
+    bool asked = false;
+    m_form->setSignIn([&](const OAuthConfig &) {
+        asked = true;
+        return OAuthTokens{};
+    });
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    ASSERT_TRUE(ui().choose(Control::cboAuthType, 2));
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(ui().errors().size(), 1);
+    EXPECT_TRUE(ui().errors()[0].startsWith(u"Die Anmeldung mit OAuth 2.0 braucht die Client-ID"_qs));
+    EXPECT_TRUE(ui().errors()[0].contains(m_paths.configFile));
+    EXPECT_TRUE(ui().errors()[0].contains(u"postello-send --sign-in"_qs));
+
+    // Any other login type shows the password caption again, in the window's language.
+    ASSERT_TRUE(ui().click(Control::ImageBrit));
+    EXPECT_EQ(ui().text(Control::LabPas), u"Sign-in:"_qs);
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    ASSERT_TRUE(ui().choose(Control::cboAuthType, 1));
+    EXPECT_EQ(ui().text(Control::LabPas), u"Password:"_qs);
 }
