@@ -1,5 +1,6 @@
 // postello-send as a user runs it: the built executable beside Vornamen.csv, started as its
 // own process, against a real aiosmtpd for the real runs.
+#include "support/OAuthTestServer.h"
 #include "support/PythonMailParser.h"
 #include "support/QtPrinters.h"
 #include "support/SmtpTestServer.h"
@@ -700,3 +701,47 @@ TEST_F(PostelloSendTest, HelpExplainsEveryOption)
 }
 
 } // namespace
+
+TEST_F(PostelloSendTest, SignInWithADeviceCodeStoresTheSignInProtectedAndPrintsNoToken)
+{
+    OAuthTestServer provider;
+    const OAuthConfig c = provider.config();
+    {
+        QFile f(configPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[Smtp0]\r\nServerName=smtp.example.test\r\nServerPort=587\r\n"
+                               "ServerUser=anna@example.test\r\nAbsender=%1\r\nSSL=1\r\nOAuthProvider=2\r\n"
+                               "OAuthClientId=%2\r\nOAuthAuthorizationUrl=%3\r\nOAuthTokenUrl=%4\r\n"
+                               "OAuthDeviceUrl=%5\r\nOAuthScopes=%6\r\n")
+                    .arg(Sender, c.clientId, c.authorizationUrl, c.tokenUrl, c.deviceUrl, c.scopes)
+                    .toUtf8());
+    }
+    QProcess process;
+    start(process, {QStringLiteral("--sign-in"), QStringLiteral("--config"), configPath()});
+    // The program prints the address and the code to enter on another device, then waits.
+    QString printed;
+    static const QRegularExpression codeLine(QStringLiteral("open (\\S+) in a browser on any device and enter the code (\\S+)"));
+    QRegularExpressionMatch found;
+    QElapsedTimer clock;
+    clock.start();
+    while (!(found = codeLine.match(printed)).hasMatch() && clock.elapsed() < 20000) {
+        process.waitForReadyRead(200);
+        printed += QString::fromUtf8(process.readAllStandardOutput());
+    }
+    ASSERT_TRUE(found.hasMatch()) << printed.toStdString();
+    EXPECT_TRUE(found.captured(1).startsWith(provider.url(QString())));
+    provider.approveDevice(found.captured(2));
+
+    Outcome o = finish(process);
+    o.out.prepend(printed);
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(u"Signed in as anna@example.test"_qs) || o.out.contains(u"Signed in as anna@example.test"_qs));
+    const QByteArray ini = readBytes(configPath());
+    EXPECT_TRUE(ini.contains("SMTPAuthenticationType=2")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("OAuthRefreshToken=aes256gcm:")) << ini.toStdString();
+    // Neither token reaches the file in the clear, nor the terminal.
+    for (const char *token : {"rt-", "at-"}) {
+        EXPECT_FALSE(ini.contains(QByteArray("=") + token)) << token;
+        EXPECT_FALSE(o.out.contains(QLatin1String(token)) || o.err.contains(QLatin1String(token))) << token;
+    }
+}
