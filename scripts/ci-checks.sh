@@ -35,6 +35,6 @@ for target in "${fuzz_targets[@]}"; do
     echo "fuzz_$target found a fault; the input is in build-fuzz/artifacts/"
     exit 1
   fi
-  echo "fuzz_$target: $(grep -E '^#[0-9]+ +DONE' "$log" | tail -n 1)"
+  echo "fuzz_$target: $(grep -E '^Done [0-9]+ runs' "$log" | tail -n 1)"
 done
 echo "== Fuzzing: ${SECONDS} s"
