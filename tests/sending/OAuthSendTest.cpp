@@ -16,7 +16,9 @@
 #include "window/HeadlessWindow.h"
 
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -125,6 +127,30 @@ TEST_F(OAuthSendTest, TheProviderRefusesACodeWithTheWrongVerifier)
                                           + "&redirect_uri=" + QUrl::toPercentEncoding(redirect) + "&code_verifier=" + tried);
         EXPECT_EQ(status, 400);
         EXPECT_EQ(body.value("error").toString(), "invalid_grant");
+    }
+    EXPECT_EQ(provider->stats().value("codes").toInt(), 0);
+}
+
+TEST_F(OAuthSendTest, ARedirectWithoutCodeOrWithAnotherStateEndsTheSignInWithAReason)
+{
+    // Another page, or an old browser tab, calls the loopback listener instead of the provider.
+    for (const QString &answer : {QStringLiteral("code=c-1&state=forged"), QStringLiteral("state=forged")}) {
+        QNetworkAccessManager manager;
+        BrowserSignInOptions options;
+        options.openBrowser = [&](const QUrl &url) {
+            QUrl redirect(QUrlQuery(url).queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+            redirect.setQuery(answer);
+            manager.get(QNetworkRequest(redirect));
+        };
+        options.timeLimitMs = 60000;
+        try {
+            (void)signInWithBrowser(provider->config(), options);
+            ADD_FAILURE() << "signed in with " << answer.toStdString();
+        } catch (const PostelloError &e) {
+            // Ended by the redirect, not by the time limit.
+            EXPECT_EQ(e.typeName(), OAuthError::Provider) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(u"answer to the sign-in"_qs)) << e.message().toStdString();
+        }
     }
     EXPECT_EQ(provider->stats().value("codes").toInt(), 0);
 }

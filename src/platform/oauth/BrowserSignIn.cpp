@@ -107,6 +107,17 @@ OAuthTokens signInWithBrowser(const OAuthConfig &config, const BrowserSignInOpti
             options.openBrowser(url);
     });
     QObject::connect(&flow, &QAbstractOAuth::granted, [&] { granted = true; });
+    // The library drops a redirect without a code or with another sign-in's state with no more
+    // than a log line; the sign-in would then wait for its time limit. Such a redirect ends it.
+    QObject::connect(&handler, &QAbstractOAuthReplyHandler::callbackReceived, [&](const QVariantMap &values) {
+        if (values.contains(QStringLiteral("error")))
+            return; // the flow reports the provider's error itself
+        const QString state = QUrl::fromPercentEncoding(values.value(QStringLiteral("state")).toByteArray());
+        if (values.value(QStringLiteral("code")).toString().isEmpty())
+            handler.failure = QStringLiteral("the answer to the sign-in carried no authorization code");
+        else if (state != flow.state())
+            handler.failure = QStringLiteral("the answer to the sign-in belongs to another sign-in (its state differs)");
+    });
     QObject::connect(&flow, &QAbstractOAuth2::error,
                      [&](const QString &error, const QString &description, const QUrl &) {
                          refused = description.isEmpty() ? error : QStringLiteral("%1 (%2)").arg(error, description);
