@@ -4,6 +4,7 @@
 #include "app/gui/MainWindowFrame.h"
 #include "app/gui/ControlFonts.h"
 #include "app/gui/MemoWidget.h"
+#include "app/gui/OwnBackdrop.h"
 #include "app/gui/PasswordMaskStyle.h"
 #include "app/gui/RadioGroup.h"
 #include "app/gui/VisualStyle.h"
@@ -237,7 +238,9 @@ QWidget *QtWindow::createControl(const ControlDesign &d, QWidget *parent)
     }
     case K::Edit:
     case K::PasswordEdit: {
-        auto *edit = new QLineEdit(d.text, parent);
+        // The range fields change while an import repaints the window: drawn on their own.
+        auto *edit = d.kind == K::PasswordEdit ? new QLineEdit(d.text, parent)
+                                               : new WithOwnBackdrop<QLineEdit>(d.text, parent);
         if (d.kind == K::PasswordEdit) {
             if (!m_passwordStyle)
                 m_passwordStyle = std::make_unique<PasswordMaskStyle>();
@@ -274,7 +277,8 @@ QWidget *QtWindow::createControl(const ControlDesign &d, QWidget *parent)
         return combo;
     }
     case K::ProgressBar: {
-        auto *bar = new QProgressBar(parent);
+        // Repainted every few lines of an import: drawn on its own, not with its panel.
+        auto *bar = new WithOwnBackdrop<QProgressBar>(parent);
         bar->setRange(0, d.chosen);
         bar->setValue(0);
         bar->setTextVisible(false);
@@ -627,8 +631,16 @@ void QtWindow::setProgressStep(Control c, int step)
 
 void QtWindow::setProgressPosition(Control c, int position)
 {
-    if (QProgressBar *bar = progressBar(widget(c)))
-        bar->setValue(qBound(bar->minimum(), position, bar->maximum()));
+    QProgressBar *bar = progressBar(widget(c));
+    position = bar ? qBound(bar->minimum(), position, bar->maximum()) : 0;
+    if (!bar || bar->value() == position)
+        return;
+    // QProgressBar draws a visible change at once; here, as for other controls, the bar is
+    // drawn at the next repaint (the import repaints it itself right after).
+    const bool updates = bar->updatesEnabled();
+    bar->setUpdatesEnabled(false);
+    bar->setValue(position);
+    bar->setUpdatesEnabled(updates);
 }
 
 int QtWindow::progressMinimum(Control c) const
@@ -659,8 +671,10 @@ int QtWindow::progressPosition(Control c) const
 
 void QtWindow::repaint(Control c)
 {
-    flushMemos();
     QWidget *w = widget(c);
+    flushMemos(w->window());
+    // Any repaint draws all that is pending in the window, the grid's scroll bar included.
+    m_grid->fitScrollBarsWhenItShows();
     if (!w->isWindow()) {
         w->repaint();
         return;
@@ -735,10 +749,15 @@ Answer QtWindow::askYesNoCancel(const QString &text, const QString &yes, const Q
     return Answer::Cancel;
 }
 
-void QtWindow::flushMemos() const
+void QtWindow::flushMemos(const QWidget *window) const
 {
-    for (Control c : {Control::Memo1, Control::FehlForm_Memo1, Control::VorschauText})
-        memo(c)->flushPending();
+    // A memo of a hidden window gets its lines when it is shown or read; the import lists
+    // thousands of refused lines in the hidden error window while it repaints the main one.
+    for (Control c : {Control::Memo1, Control::FehlForm_Memo1, Control::VorschauText}) {
+        MemoWidget *m = memo(c);
+        if (!window || (m->window() == window && m->isVisible()))
+            m->flushPending();
+    }
 }
 
 void QtWindow::showWindow(Control window)

@@ -103,8 +103,9 @@ protected:
 
 private:
     void build();
-    // Puts lines appended to the memos into their documents before a window is drawn.
-    void flushMemos() const;
+    // Puts lines appended to the memos into their documents before a window is drawn: those
+    // of the shown memos in `window`, or of all memos when it is null.
+    void flushMemos(const QWidget *window = nullptr) const;
     QWidget *createControl(const ControlDesign &d, QWidget *parent);
     void addUnnamedPanels(Control panel);
     static void fitLabel(QLabel *label);
