@@ -6,6 +6,7 @@
 #include "app/gui/QtWindow.h"
 #include "app/ProgramState.h"
 #include "recipients/AddressImport.h"
+#include "recipients/FirstNames.h"
 #include "window/HeadlessWindow.h"
 
 #include <QApplication>
@@ -153,6 +154,35 @@ void BM_Import64000RealWindow(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * Recipients);
 }
 BENCHMARK(BM_Import64000RealWindow)->Unit(benchmark::kMillisecond);
+
+// Loading the shipped first-name table with its progress bar: into the headless window, and
+// into the program's window (in its style, shown), as the import does before it reads a list.
+void BM_LoadFirstNames(benchmark::State &state)
+{
+    HeadlessWindow ui;
+    ProgramState st;
+    for (auto _ : state)
+        LoadFirstNames(ui, st, ShippedFirstNames);
+    state.counters["names"] = st.VornamenAnzahl;
+}
+BENCHMARK(BM_LoadFirstNames)->Unit(benchmark::kMillisecond);
+
+void BM_LoadFirstNamesRealWindow(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    ProgramPaths paths;
+    paths.executableDir = withTrailingSlash(dir.path());
+    paths.dataDir = paths.executableDir;
+    paths.configFile = paths.executableDir + QStringLiteral("Postello.ini");
+    paths.keyFile = paths.executableDir + QStringLiteral("home/Postello/password.key");
+    PostelloProgram program(*qApp, VisualStyle::ProgramStyle, paths);
+    program.show();
+    waitUntilExposed(program.window().widget(Control::MainForm));
+    for (auto _ : state)
+        LoadFirstNames(program.window(), program.state(), ShippedFirstNames);
+    state.counters["names"] = program.state().VornamenAnzahl;
+}
+BENCHMARK(BM_LoadFirstNamesRealWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

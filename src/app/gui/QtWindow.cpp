@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -631,16 +633,10 @@ void QtWindow::setProgressStep(Control c, int step)
 
 void QtWindow::setProgressPosition(Control c, int position)
 {
-    QProgressBar *bar = progressBar(widget(c));
-    position = bar ? qBound(bar->minimum(), position, bar->maximum()) : 0;
-    if (!bar || bar->value() == position)
-        return;
-    // QProgressBar draws a visible change at once; here, as for other controls, the bar is
-    // drawn at the next repaint (the import repaints it itself right after).
-    const bool updates = bar->updatesEnabled();
-    bar->setUpdatesEnabled(false);
-    bar->setValue(position);
-    bar->setUpdatesEnabled(updates);
+    // QProgressBar draws a new position at once when it shows (its chunk grows by a pixel or
+    // more), and only then.
+    if (QProgressBar *bar = progressBar(widget(c)))
+        bar->setValue(qBound(bar->minimum(), position, bar->maximum()));
 }
 
 int QtWindow::progressMinimum(Control c) const
@@ -675,14 +671,63 @@ void QtWindow::repaint(Control c)
     flushMemos(w->window());
     // Any repaint draws all that is pending in the window, the grid's scroll bar included.
     m_grid->fitScrollBarsWhenItShows();
-    if (!w->isWindow()) {
+    const ControlKind kind = designOf(c).kind;
+    if (kind != K::Window && kind != K::ProgressBar) {
         w->repaint();
         return;
     }
     // A window draws what has changed in it, now: the same picture as a full repaint, but
     // the import, which repaints the window every few lines, would spend seconds redrawing
-    // unchanged controls.
-    QCoreApplication::sendPostedEvents(w, QEvent::UpdateRequest);
+    // unchanged controls. A progress bar has drawn a position that shows already (see
+    // setProgressPosition); a new range is drawn here.
+    QCoreApplication::sendPostedEvents(w->window(), QEvent::UpdateRequest);
+}
+
+namespace {
+// Collects what the widgets of one window paint, in that window's coordinates.
+class PaintedArea : public QObject
+{
+public:
+    explicit PaintedArea(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
+    ~PaintedArea() override { qApp->removeEventFilter(this); }
+    [[nodiscard]] const QRegion &region() const { return m_region; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(watched);
+            if (w->window() == m_window)
+                m_region += static_cast<QPaintEvent *>(event)->region().translated(w->mapTo(m_window, QPoint()));
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    QRegion m_region;
+};
+} // namespace
+
+void QtWindow::redrawUnder(const QRect &closedFrame)
+{
+    // On X11 the area a closed dialog covered shows the dialog until the window under it has
+    // handled the exposure, and a handler that goes on for a while (the import) handles
+    // nothing: the person would see a frozen dialog. The window manager takes the frame
+    // away; the window then redraws that area. Input waits, as during the handler.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !m_mainForm->isVisible())
+        return;
+    const QRect covered = closedFrame & m_mainForm->geometry();
+    if (covered.isEmpty())
+        return;
+    const QRect inWindow = covered.translated(-m_mainForm->geometry().topLeft());
+    PaintedArea painted(m_mainForm.get());
+    QGuiApplication::sync();
+    QElapsedTimer clock;
+    clock.start();
+    // Bounded: a compositing window manager sends no exposure, nor is one needed there.
+    while (!painted.region().contains(inWindow) && clock.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
 }
 
 std::optional<QString> QtWindow::runOpenDialog(Dialog d)
@@ -698,6 +743,7 @@ std::optional<QString> QtWindow::runOpenDialog(Dialog d)
     }
     const int result = dialog->exec();
     closeLeftoverPopups(*dialog);
+    redrawUnder(dialog->frameGeometry());
     if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     return QDir::toNativeSeparators(QFileInfo(dialog->selectedFiles().constFirst()).absoluteFilePath());

@@ -114,6 +114,9 @@ private:
     void raiseGridMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     template<typename Fn> void runHandler(Fn &&handler);
     void quitWhenIdle();
+    // Waits until the main window has drawn the area under a dialog that just closed
+    // (`closedFrame`, in screen coordinates) again.
+    void redrawUnder(const QRect &closedFrame);
 
     [[nodiscard]] MemoWidget *memo(Control c) const;
     [[nodiscard]] RadioGroup *radioGroup(Control c) const;
