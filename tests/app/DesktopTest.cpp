@@ -251,8 +251,9 @@ TEST_F(Desktop, TheImportReadsNoLineWhileTheClosedDialogStillShows)
         for (int x = 0; x < drawn.width(); ++x)
             differing += onScreen.pixel(x, y) != drawn.pixel(x, y);
     }
-    // A control's hover or focus look may differ; the dialog would differ nearly everywhere.
-    EXPECT_LT(differing, qint64(drawn.width()) * drawn.height() / 50)
+    // Leaves room for a control's hover or focus look; the dialog differs nearly everywhere,
+    // its leftover completion list in some 2 % of the area.
+    EXPECT_LT(differing, qint64(drawn.width()) * drawn.height() / 500)
         << differing << " of " << drawn.width() * drawn.height() << " pixels differ from the window in " << area.x()
         << "," << area.y() << " " << area.width() << "x" << area.height();
 }

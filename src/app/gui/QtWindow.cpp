@@ -18,7 +18,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -28,10 +28,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPaintEvent>
+#include <QWindow>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -92,13 +94,18 @@ QString objectNameOf(Control c)
 
 // The file-name completion list of a dialog closed by Enter in its name field stays open
 // after the dialog: on screen, and grabbing the mouse, so that the next click anywhere in
-// the main window only closes the list.
-void closeLeftoverPopups(const QFileDialog &dialog)
+// the main window only closes the list. Returns where the closed lists stood on the screen.
+QRegion closeLeftoverPopups(const QFileDialog &dialog)
 {
+    QRegion closed;
     for (const QCompleter *completer : dialog.findChildren<QCompleter *>()) {
-        if (QAbstractItemView *list = completer->popup())
+        QAbstractItemView *list = completer->popup();
+        if (list && list->isVisible()) {
+            closed += list->frameGeometry();
             list->hide();
+        }
     }
+    return closed;
 }
 
 void centreOnScreen(QWidget *window)
@@ -684,50 +691,57 @@ void QtWindow::repaint(Control c)
 }
 
 namespace {
-// Collects what the widgets of one window paint, in that window's coordinates.
-class PaintedArea : public QObject
+// Ends `loop` once the window system has exposed all of `area` (window coordinates) of
+// `window` again; the window draws what it is shown right after.
+class ExposedArea : public QObject
 {
 public:
-    explicit PaintedArea(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
-    ~PaintedArea() override { qApp->removeEventFilter(this); }
-    [[nodiscard]] const QRegion &region() const { return m_region; }
+    ExposedArea(QWindow *window, const QRegion &area, QEventLoop &loop) : m_window(window), m_area(area), m_loop(loop)
+    {
+        window->installEventFilter(this);
+    }
+    ~ExposedArea() override { m_window->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
-            auto *w = static_cast<QWidget *>(watched);
-            if (w->window() == m_window)
-                m_region += static_cast<QPaintEvent *>(event)->region().translated(w->mapTo(m_window, QPoint()));
+        if (watched == m_window && event->type() == QEvent::Expose) {
+            QT_WARNING_PUSH
+            QT_WARNING_DISABLE_DEPRECATED
+            m_exposed += static_cast<QExposeEvent *>(event)->region();
+            QT_WARNING_POP
+            // (QRegion::contains(QRect) only tells whether they overlap.)
+            if ((m_area - m_exposed).isEmpty())
+                m_loop.quit();
         }
         return false;
     }
 
 private:
-    QWidget *m_window;
-    QRegion m_region;
+    QWindow *m_window;
+    QRegion m_area;
+    QEventLoop &m_loop;
+    QRegion m_exposed;
 };
 } // namespace
 
-void QtWindow::redrawUnder(const QRect &closedFrame)
+void QtWindow::redrawUnder(const QRegion &closed)
 {
     // On X11 the area a closed dialog covered shows the dialog until the window under it has
     // handled the exposure, and a handler that goes on for a while (the import) handles
     // nothing: the person would see a frozen dialog. The window manager takes the frame
     // away; the window then redraws that area. Input waits, as during the handler.
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !m_mainForm->isVisible())
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !m_mainForm->isVisible()
+        || !m_mainForm->windowHandle())
         return;
-    const QRect covered = closedFrame & m_mainForm->geometry();
+    const QRegion covered = closed & m_mainForm->geometry();
     if (covered.isEmpty())
         return;
-    const QRect inWindow = covered.translated(-m_mainForm->geometry().topLeft());
-    PaintedArea painted(m_mainForm.get());
-    QGuiApplication::sync();
-    QElapsedTimer clock;
-    clock.start();
+    QEventLoop loop;
+    ExposedArea exposed(m_mainForm->windowHandle(), covered.translated(-m_mainForm->geometry().topLeft()), loop);
     // Bounded: a compositing window manager sends no exposure, nor is one needed there.
-    while (!painted.region().contains(inWindow) && clock.elapsed() < 300)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    QTimer::singleShot(300, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 std::optional<QString> QtWindow::runOpenDialog(Dialog d)
@@ -742,8 +756,7 @@ std::optional<QString> QtWindow::runOpenDialog(Dialog d)
             dialog->setNameFilters(nameFilters(design.filter));
     }
     const int result = dialog->exec();
-    closeLeftoverPopups(*dialog);
-    redrawUnder(dialog->frameGeometry());
+    redrawUnder(closeLeftoverPopups(*dialog) + dialog->frameGeometry());
     if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     return QDir::toNativeSeparators(QFileInfo(dialog->selectedFiles().constFirst()).absoluteFilePath());

@@ -12,6 +12,7 @@
 class FlagPicture;
 class MemoWidget;
 class QFileDialog;
+class QRegion;
 class QLabel;
 class QStyle;
 class QWidget;
@@ -114,9 +115,9 @@ private:
     void raiseGridMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     template<typename Fn> void runHandler(Fn &&handler);
     void quitWhenIdle();
-    // Waits until the main window has drawn the area under a dialog that just closed
-    // (`closedFrame`, in screen coordinates) again.
-    void redrawUnder(const QRect &closedFrame);
+    // Waits until the main window has drawn the area under a dialog that just closed (`closed`,
+    // the screen area of its frame and its popups) again.
+    void redrawUnder(const QRegion &closed);
 
     [[nodiscard]] MemoWidget *memo(Control c) const;
     [[nodiscard]] RadioGroup *radioGroup(Control c) const;
