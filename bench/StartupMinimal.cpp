@@ -2,13 +2,17 @@
 // that only shows itself, and ends once it is painted. Compared with bench_startup_program by
 // bench/compare-startup.sh.
 #include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
 namespace {
 // Ends the program once `window` has been painted (and the picture handed to the screen,
-// which happens right after the paint event).
+// which happens right after the paint event), without tearing anything down: the measure
+// ends at the first picture.
 class EndAfterFirstPaint : public QObject
 {
 public:
@@ -16,7 +20,7 @@ public:
     {
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QTimer::singleShot(0, qApp, [] { std::fflush(nullptr); std::_Exit(0); });
         }
         return false;
     }

@@ -8,6 +8,9 @@
 #include "app/gui/PostelloProgram.h"
 
 #include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
 #include <QEvent>
 #include <QFile>
 #include <QTimer>
@@ -51,7 +54,8 @@ public:
             QTimer::singleShot(0, qApp, [this] {
                 if (m_rss)
                     std::fprintf(stderr, "rss_mb=%.1f\n", residentMegabytes());
-                QCoreApplication::exit(0);
+                std::fflush(nullptr);
+                std::_Exit(0);
             });
         }
         return false;

@@ -5,6 +5,7 @@
 #include "recipients/FirstNames.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 // The bar runs from 0 to 10 and moves on every 21st line.
@@ -49,6 +50,22 @@ private:
     QString m_last;    // number of the last accepted row
     QString m_written; // what BisED shows
 };
+// One shared copy of each text that many rows hold (names, titles): a list of 64000
+// recipients repeats its first names thousands of times, and each grid cell would otherwise
+// keep its own copy.
+class SharedTexts
+{
+public:
+    const QString &operator()(const QString &text)
+    {
+        if (text.isEmpty())
+            return text;
+        return *m_texts.insert(text);
+    }
+
+private:
+    QSet<QString> m_texts;
+};
 } // namespace
 
 void Importieren(WindowOps &ui, RecipientState &st, Language language, const QString &firstNamesFile)
@@ -72,14 +89,15 @@ void Importieren(WindowOps &ui, RecipientState &st, Language language, const QSt
     ui.repaint(Control::Gauge);
 
     RangeFields range(ui);
+    SharedTexts shared;
     AddressReader::Callbacks callbacks;
-    callbacks.accepted = [&ui, &range](const Recipient &r) {
+    callbacks.accepted = [&ui, &range, &shared](const Recipient &r) {
         ui.setRowCount(r.row + 1);
         ui.setCell(RecipientColumn::Number, r.row, r.number);
         ui.setCell(RecipientColumn::Salutation, r.row, r.code);
-        ui.setCell(RecipientColumn::Title, r.row, r.title);
-        ui.setCell(RecipientColumn::FirstName, r.row, r.firstName);
-        ui.setCell(RecipientColumn::LastName, r.row, r.lastName);
+        ui.setCell(RecipientColumn::Title, r.row, shared(r.title));
+        ui.setCell(RecipientColumn::FirstName, r.row, shared(r.firstName));
+        ui.setCell(RecipientColumn::LastName, r.row, shared(r.lastName));
         ui.setCell(RecipientColumn::Email, r.row, r.email);
         ui.setCell(RecipientColumn::DisplayName, r.row, r.displayName);
         range.accepted(r.number);
