@@ -113,7 +113,8 @@ void waitUntilExposed(QWidget *window)
 // The import as the user starts it: the program's windows in its visual style, settings in a
 // folder of their own, a click on ImportBut, the file dialog answered as soon as it is open.
 // Each import starts from a freshly started program (not timed), so every one fills a grid
-// of 600 empty rows, as the first import after start does.
+// of 600 empty rows, as the first import after start does. rss_mb is the resident memory
+// after the first import; run this benchmark alone for the program's figure.
 void BM_Import64000RealWindow(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -145,7 +146,10 @@ void BM_Import64000RealWindow(benchmark::State &state)
         button->click();
         state.PauseTiming();
         accepted = program->state().RecipientCount;
-        rss = residentMegabytes();
+        // After the first import of this process: later ones find memory the earlier
+        // programs freed, which the C library keeps.
+        if (rss == 0)
+            rss = residentMegabytes();
         program.reset();
         state.ResumeTiming();
     }
