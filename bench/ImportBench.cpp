@@ -2,15 +2,20 @@
 // and into the real windows (offscreen), with the shipped first-name list; the resident memory
 // after the import into the real windows. `bench_import --write-addresses FILE` writes the
 // same address file, for timing postello-check on it.
+#include "app/gui/PostelloProgram.h"
 #include "app/gui/QtWindow.h"
 #include "app/ProgramState.h"
 #include "recipients/AddressImport.h"
+#include "recipients/FirstNames.h"
 #include "window/HeadlessWindow.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <QPushButton>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -94,13 +99,33 @@ double residentMegabytes()
     return 0;
 }
 
+// Runs the event loop until `window` is on the screen (at most 5 s).
+void waitUntilExposed(QWidget *window)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!(window->windowHandle() && window->windowHandle()->isExposed()) && clock.elapsed() < 5000);
+    QCoreApplication::processEvents();
+}
+
+// The import as the user starts it: the program's windows in its visual style, settings in a
+// folder of their own, a click on ImportBut, the file dialog answered as soon as it is open.
+// Each import starts from a freshly started program (not timed), so every one fills a grid
+// of 600 empty rows, as the first import after start does. rss_mb is the resident memory
+// after the first import; run this benchmark alone for the program's figure.
 void BM_Import64000RealWindow(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = writeAddressFile(dir);
+    QFile::copy(ShippedFirstNames, dir.filePath(QStringLiteral("Vornamen.csv")));
+    ProgramPaths paths;
+    paths.executableDir = withTrailingSlash(dir.path());
+    paths.dataDir = paths.executableDir;
+    paths.configFile = paths.executableDir + QStringLiteral("Postello.ini");
+    paths.keyFile = paths.executableDir + QStringLiteral("home/Postello/password.key");
 
-    QtWindow ui;
-    ui.showMainWindow();
     QTimer answer; // answers the file dialog as soon as it is open
     QObject::connect(&answer, &QTimer::timeout, [&] {
         if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
@@ -110,16 +135,58 @@ void BM_Import64000RealWindow(benchmark::State &state)
     });
     answer.start(1);
     qint32 accepted = 0;
+    double rss = 0;
     for (auto _ : state) {
-        ProgramState st;
-        Importieren(ui, st, st.language(), ShippedFirstNames);
-        accepted = st.RecipientCount;
+        state.PauseTiming();
+        auto program = std::make_unique<PostelloProgram>(*qApp, VisualStyle::ProgramStyle, paths);
+        program->show();
+        waitUntilExposed(program->window().widget(Control::MainForm));
+        auto *button = static_cast<QPushButton *>(program->window().widget(Control::ImportBut));
+        state.ResumeTiming();
+        button->click();
+        state.PauseTiming();
+        accepted = program->state().RecipientCount;
+        // After the first import of this process: later ones find memory the earlier
+        // programs freed, which the C library keeps.
+        if (rss == 0)
+            rss = residentMegabytes();
+        program.reset();
+        state.ResumeTiming();
     }
     state.counters["accepted"] = accepted;
-    state.counters["rss_mb"] = residentMegabytes();
+    state.counters["rss_mb"] = rss;
     state.SetItemsProcessed(state.iterations() * Recipients);
 }
 BENCHMARK(BM_Import64000RealWindow)->Unit(benchmark::kMillisecond);
+
+// Loading the shipped first-name table with its progress bar: into the headless window, and
+// into the program's window (in its style, shown), as the import does before it reads a list.
+void BM_LoadFirstNames(benchmark::State &state)
+{
+    HeadlessWindow ui;
+    ProgramState st;
+    for (auto _ : state)
+        LoadFirstNames(ui, st, ShippedFirstNames);
+    state.counters["names"] = st.VornamenAnzahl;
+}
+BENCHMARK(BM_LoadFirstNames)->Unit(benchmark::kMillisecond);
+
+void BM_LoadFirstNamesRealWindow(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    ProgramPaths paths;
+    paths.executableDir = withTrailingSlash(dir.path());
+    paths.dataDir = paths.executableDir;
+    paths.configFile = paths.executableDir + QStringLiteral("Postello.ini");
+    paths.keyFile = paths.executableDir + QStringLiteral("home/Postello/password.key");
+    PostelloProgram program(*qApp, VisualStyle::ProgramStyle, paths);
+    program.show();
+    waitUntilExposed(program.window().widget(Control::MainForm));
+    for (auto _ : state)
+        LoadFirstNames(program.window(), program.state(), ShippedFirstNames);
+    state.counters["names"] = program.state().VornamenAnzahl;
+}
+BENCHMARK(BM_LoadFirstNamesRealWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -75,7 +75,13 @@ void StringGrid::setRowCount(int count)
     if (m_current.y() >= count)
         setCurrentCell(m_current.x(), count - 1);
     m_selection &= QRect(0, 0, colCount(), count);
-    updateScrollBars();
+    // Rows added leave the scroll position valid: the bars are fitted before the grid or its
+    // window is drawn next, or the position is set, once for all rows added until then (the
+    // import adds 64000 rows one at a time). Rows removed may move the position at once.
+    if (count > oldCount)
+        deferScrollBars();
+    else
+        updateScrollBars();
     // Only the rows from the first added or removed one down can look different; the import
     // adds rows one at a time, mostly below what is on screen.
     const int firstChanged = std::min(oldCount, count);
@@ -141,6 +147,7 @@ int StringGrid::topRow() const
 
 void StringGrid::setTopRow(int row)
 {
+    fitScrollBars();
     verticalScrollBar()->setValue(std::clamp(row, 1, maxTopRow()) - 1);
 }
 
@@ -299,6 +306,7 @@ void StringGrid::invalidateSelection(const QRect &cells)
 
 void StringGrid::repaintGrid()
 {
+    fitScrollBars();
     m_pending = QRegion();
     if (viewport()->isVisible())
         viewport()->repaint();
@@ -306,6 +314,7 @@ void StringGrid::repaintGrid()
 
 void StringGrid::processPendingRepaints()
 {
+    fitScrollBars();
     if (m_pending.isEmpty())
         return;
     const QRegion region = m_pending;
@@ -391,8 +400,33 @@ void StringGrid::scrollContentsBy(int, int)
     invalidateAll();
 }
 
+void StringGrid::deferScrollBars()
+{
+    if (m_scrollBarsStale)
+        return;
+    m_scrollBarsStale = true;
+    QMetaObject::invokeMethod(this, &StringGrid::fitScrollBars, Qt::QueuedConnection);
+}
+
+void StringGrid::fitScrollBars()
+{
+    if (m_scrollBarsStale)
+        updateScrollBars();
+}
+
+void StringGrid::fitScrollBarsWhenItShows()
+{
+    // The handle's length is the share of the rows on screen; once rows have grown by less
+    // than a sixty-fourth since the last fit it moves by less than that share of itself (and
+    // not at all once it is at its shortest).
+    if (m_scrollBarsStale && m_rowCount - m_fittedRowCount >= std::max(1, m_fittedRowCount / 64))
+        updateScrollBars();
+}
+
 void StringGrid::updateScrollBars()
 {
+    m_scrollBarsStale = false;
+    m_fittedRowCount = m_rowCount;
     QScrollBar *vbar = verticalScrollBar();
     const int top = topRow();
     vbar->setRange(0, maxTopRow() - 1);

@@ -110,6 +110,14 @@ public:
     // The cell under a client point; false on grid lines and outside the cells.
     bool cellAt(QPoint pos, int *col, int *row) const;
 
+    // Fits the scroll bars to rows added since they were last fitted. Adding rows defers
+    // that to the event loop or to the next repaint, of the grid or of its window (whoever
+    // repaints the window without the event loop calls this first).
+    void fitScrollBars();
+    // The same only when the bars would look different: for a window that redraws itself
+    // every few rows added (the event loop fits them exactly later).
+    void fitScrollBarsWhenItShows();
+
     // Repaints the whole grid at once, before returning.
     void repaintGrid();
     // Paints what earlier writes have invalidated, before returning.
@@ -145,6 +153,7 @@ private:
     [[nodiscard]] int maxTopRow() const;
     [[nodiscard]] int sizingColumnAt(QPoint pos) const;
     void updateScrollBars();
+    void deferScrollBars();
     void scrollToShow(int row);
     void invalidateCell(int col, int row);
     void invalidateSelection(const QRect &cells);
@@ -169,4 +178,6 @@ private:
     int m_sizingStartWidth = 0;
 
     QRegion m_pending; // invalidated since the last paint
+    bool m_scrollBarsStale = false; // rows were added since the bars were fitted
+    int m_fittedRowCount = 0;       // the row count the bars were last fitted to
 };

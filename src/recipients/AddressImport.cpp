@@ -5,6 +5,7 @@
 #include "recipients/FirstNames.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 // The bar runs from 0 to 10 and moves on every 21st line.
@@ -20,6 +21,51 @@ void advanceGauge(WindowOps &ui)
     ui.repaint(Control::Gauge);
     ui.repaint(Control::MainForm);
 }
+
+// The range of recipients to send to (`VonEd`, `BisED`) and the send button follow the
+// accepted rows. Nothing can see them between two repaints (the import takes no input), so
+// they are written only before the window is drawn and when the import ends, not for every
+// row: each write of an edit field lays out its text anew.
+class RangeFields
+{
+public:
+    explicit RangeFields(WindowOps &ui) : m_ui(ui) {}
+
+    void accepted(const QString &number) { m_last = number; }
+
+    void write()
+    {
+        if (m_last.isEmpty() || m_last == m_written)
+            return;
+        if (m_written.isEmpty()) {
+            m_ui.setText(Control::VonEd, QStringLiteral("1"));
+            m_ui.setEnabled(Control::SendBut, true);
+        }
+        m_ui.setText(Control::BisED, m_last);
+        m_written = m_last;
+    }
+
+private:
+    WindowOps &m_ui;
+    QString m_last;    // number of the last accepted row
+    QString m_written; // what BisED shows
+};
+// One shared copy of each text that many rows hold (names, titles): a list of 64000
+// recipients repeats its first names thousands of times, and each grid cell would otherwise
+// keep its own copy.
+class SharedTexts
+{
+public:
+    const QString &operator()(const QString &text)
+    {
+        if (text.isEmpty())
+            return text;
+        return *m_texts.insert(text);
+    }
+
+private:
+    QSet<QString> m_texts;
+};
 } // namespace
 
 void Importieren(WindowOps &ui, RecipientState &st, Language language, const QString &firstNamesFile)
@@ -42,23 +88,33 @@ void Importieren(WindowOps &ui, RecipientState &st, Language language, const QSt
     ui.setProgressPosition(Control::Gauge, 0);
     ui.repaint(Control::Gauge);
 
+    RangeFields range(ui);
+    SharedTexts shared;
     AddressReader::Callbacks callbacks;
-    callbacks.accepted = [&ui](const Recipient &r) {
+    callbacks.accepted = [&ui, &range, &shared](const Recipient &r) {
         ui.setRowCount(r.row + 1);
         ui.setCell(RecipientColumn::Number, r.row, r.number);
         ui.setCell(RecipientColumn::Salutation, r.row, r.code);
-        ui.setCell(RecipientColumn::Title, r.row, r.title);
-        ui.setCell(RecipientColumn::FirstName, r.row, r.firstName);
-        ui.setCell(RecipientColumn::LastName, r.row, r.lastName);
+        ui.setCell(RecipientColumn::Title, r.row, shared(r.title));
+        ui.setCell(RecipientColumn::FirstName, r.row, shared(r.firstName));
+        ui.setCell(RecipientColumn::LastName, r.row, shared(r.lastName));
         ui.setCell(RecipientColumn::Email, r.row, r.email);
         ui.setCell(RecipientColumn::DisplayName, r.row, r.displayName);
-        ui.setText(Control::VonEd, QStringLiteral("1"));
-        ui.setText(Control::BisED, r.number);
-        ui.setEnabled(Control::SendBut, true);
+        range.accepted(r.number);
     };
     callbacks.refused = [&ui](const QString &listLine) { ui.memoAppendLine(Control::FehlForm_Memo1, listLine); };
-    callbacks.step = [&ui] { advanceGauge(ui); };
-    const AddressReader::Result result = reader.read(st, callbacks);
+    callbacks.step = [&ui, &range] {
+        range.write();
+        advanceGauge(ui);
+    };
+    AddressReader::Result result;
+    try {
+        result = reader.read(st, callbacks);
+    } catch (...) {
+        range.write(); // the rows accepted before a read error stay, and with them the range
+        throw;
+    }
+    range.write();
 
     st.RecipientCount = result.accepted;
     ui.setProgressPosition(Control::Gauge, 0);

@@ -3,10 +3,14 @@
 #include "platform/text/LineReader.h"
 #include "recipients/NameFold.h"
 
+#include <algorithm>
+
 namespace {
 // The progress bar is scaled for a list of about 13000 names and moves every eleventh line.
 constexpr int GaugeMaximum = 13000;
 constexpr int GaugeStride = 10;
+// The table's room as the program always had it; a longer list makes it grow.
+constexpr size_t FirstNameTableSize = 15001;
 
 // The name is the text before the first ","; without one, before the first ";"; without
 // either, empty. The sex letter is the line's last character, whatever stands before it.
@@ -58,6 +62,7 @@ void LoadFirstNames(FirstNameTable &st, const QString &path, const FirstNameProg
     LineReader file(path);
 
     st.VornamenAnzahl = 0;
+    st.Vornamen.reserve(std::max<size_t>(st.Vornamen.size(), FirstNameTableSize));
     if (progress.opened)
         progress.opened();
 

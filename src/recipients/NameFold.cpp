@@ -30,9 +30,17 @@ const char16_t *plainSpelling(char16_t c) noexcept
 
 QString FoldedName(QStringView name)
 {
-    // Nearly every name of a German list is plain ASCII: no decomposition needed.
-    if (isAscii(name))
-        return name.toString().toLower();
+    // Nearly every name of a German list is plain ASCII: no decomposition needed, and the
+    // lower case is made in one pass.
+    if (isAscii(name)) {
+        QString lower(name.size(), Qt::Uninitialized);
+        QChar *out = lower.data();
+        for (QChar c : name) {
+            const char16_t u = c.unicode();
+            *out++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+        }
+        return lower;
+    }
 
     const QString decomposed = name.toString().normalized(QString::NormalizationForm_D);
     QString folded;

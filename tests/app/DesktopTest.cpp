@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,6 +81,8 @@ public:
     }
 
     [[nodiscard]] bool given() const { return m_step == Step::Done; }
+    // Where the dialog stood on the screen, with its frame.
+    [[nodiscard]] QRect dialogFrame() const { return m_frame; }
     [[nodiscard]] bool sawCompletionList() const { return m_sawList; }
 
 private:
@@ -89,6 +94,7 @@ private:
         auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
         if (!name || m_keys.state() != QProcess::NotRunning)
             return;
+        m_frame = dialog->frameGeometry();
         if (m_step == Step::Type && dialog->isActiveWindow() && name->hasFocus()) {
             m_keys.start(QStringLiteral("xdotool"), {"type", "--delay", "10", m_path});
             m_step = Step::Enter;
@@ -104,6 +110,7 @@ private:
     }
 
     QString m_path;
+    QRect m_frame;
     QTimer m_poll;
     QProcess m_keys;
     Step m_step = Step::Type;
@@ -209,6 +216,46 @@ TEST_F(Desktop, AClosedFileDialogLeavesNothingThatSwallowsTheNextClick)
         (void)QTest::qWaitFor([&] { return subject->text() == QStringLiteral("Sommerfest"); }, 5000);
         EXPECT_EQ(subject->text(), QStringLiteral("Sommerfest"));
     }
+}
+
+// The import reads no line before the file dialog is off the screen and the main window has
+// drawn the area under it again: what the screen shows there, as the first-name table starts
+// loading, is what the window draws (and nothing of the dialog).
+TEST_F(Desktop, TheImportReadsNoLineWhileTheClosedDialogStillShows)
+{
+    QImage onScreen;
+    QImage drawn;
+    QRect area;
+    DialogAnswer answer(path("liste.csv"));
+    QWidget *main = ui().widget(Control::MainForm);
+    // The error window's list is emptied right after the dialog, before anything is read.
+    auto *list = static_cast<QPlainTextEdit *>(ui().widget(Control::FehlForm_Memo1));
+    QObject::connect(list->document(), &QTextDocument::contentsChanged, main, [&] {
+        if (!onScreen.isNull())
+            return;
+        area = answer.dialogFrame() & main->geometry();
+        onScreen = main->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+        drawn = main->grab(area.translated(-main->geometry().topLeft())).toImage();
+    });
+    ASSERT_TRUE(clickInto(ui().widget(Control::ImportBut)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.given() && !ui().handlerRunning(); }, Patience));
+    EXPECT_EQ(m_program->state().RecipientCount, 2);
+
+    ASSERT_FALSE(onScreen.isNull()) << "the error window's list was not emptied";
+    ASSERT_FALSE(area.isEmpty()) << "the dialog did not cover the main window";
+    ASSERT_EQ(onScreen.size(), drawn.size());
+    onScreen = onScreen.convertToFormat(QImage::Format_RGB32);
+    drawn = drawn.convertToFormat(QImage::Format_RGB32);
+    qint64 differing = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x)
+            differing += onScreen.pixel(x, y) != drawn.pixel(x, y);
+    }
+    // Leaves room for a control's hover or focus look; the dialog differs nearly everywhere,
+    // its leftover completion list in some 2 % of the area.
+    EXPECT_LT(differing, qint64(drawn.width()) * drawn.height() / 500)
+        << differing << " of " << drawn.width() * drawn.height() << " pixels differ from the window in " << area.x()
+        << "," << area.y() << " " << area.width() << "x" << area.height();
 }
 
 } // namespace

@@ -13,9 +13,11 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QStringList>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 void write(std::FILE *stream, const QString &text)
@@ -23,6 +25,32 @@ void write(std::FILE *stream, const QString &text)
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
 }
+
+// Standard output in UTF-8, encoded straight into one buffer that goes out in large pieces.
+class Utf8Out
+{
+public:
+    ~Utf8Out() { flush(); }
+    void write(QStringView text)
+    {
+        const qsizetype need = m_encoder.requiredSpace(text.size());
+        if (m_used + need > qsizetype(m_buffer.size()))
+            flush();
+        if (need > qsizetype(m_buffer.size()))
+            m_buffer.resize(size_t(need));
+        m_used = m_encoder.appendToBuffer(m_buffer.data() + m_used, text) - m_buffer.data();
+    }
+    void flush()
+    {
+        std::fwrite(m_buffer.data(), 1, size_t(m_used), stdout);
+        m_used = 0;
+    }
+
+private:
+    QStringEncoder m_encoder{QStringEncoder::Utf8};
+    std::vector<char> m_buffer = std::vector<char>(size_t(1) << 16);
+    qsizetype m_used = 0;
+};
 
 constexpr int Accepted = 0;
 constexpr int NoneAccepted = 1;
@@ -51,24 +79,26 @@ int main(int argc, char **argv)
         LoadFirstNames(st, standardProgramPaths().firstNamesFile());
         AddressReader reader(QFileInfo(args.front()).absoluteFilePath());
         QString line;
+        Utf8Out out;
         AddressReader::Callbacks callbacks;
-        callbacks.accepted = [&line, &warnings](const Recipient &r) {
+        callbacks.accepted = [&line, &out, &warnings](const Recipient &r) {
             const QString problem = RecipientAddressProblem(r.email, r.row);
             if (!problem.isEmpty())
                 warnings += QStringLiteral("warning: ") + problem + QLatin1Char('\n');
-            line.clear(); // keeps its capacity from row to row
+            line.resize(0); // keeps its capacity from row to row (clear() would not)
             line += r.number;
             for (const QString *cell : {&r.code, &r.title, &r.firstName, &r.lastName, &r.email, &r.displayName}) {
                 line += QLatin1Char('\t');
                 line += *cell;
             }
             line += QLatin1Char('\n');
-            write(stdout, line);
+            out.write(line);
         };
         callbacks.refused = [&refused](const QString &listLine) {
             refused += QStringLiteral("refused: ") + listLine + QLatin1Char('\n');
         };
         accepted = reader.read(st, callbacks).accepted;
+        out.flush();
     } catch (const PostelloError &e) {
         write(stderr, e.message() + QLatin1Char('\n'));
         return Unreadable;

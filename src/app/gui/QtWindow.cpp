@@ -4,6 +4,7 @@
 #include "app/gui/MainWindowFrame.h"
 #include "app/gui/ControlFonts.h"
 #include "app/gui/MemoWidget.h"
+#include "app/gui/OwnBackdrop.h"
 #include "app/gui/PasswordMaskStyle.h"
 #include "app/gui/RadioGroup.h"
 #include "app/gui/VisualStyle.h"
@@ -17,6 +18,8 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
+#include <QEventLoop>
+#include <QExposeEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -29,6 +32,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -89,13 +94,18 @@ QString objectNameOf(Control c)
 
 // The file-name completion list of a dialog closed by Enter in its name field stays open
 // after the dialog: on screen, and grabbing the mouse, so that the next click anywhere in
-// the main window only closes the list.
-void closeLeftoverPopups(const QFileDialog &dialog)
+// the main window only closes the list. Returns where the closed lists stood on the screen.
+QRegion closeLeftoverPopups(const QFileDialog &dialog)
 {
+    QRegion closed;
     for (const QCompleter *completer : dialog.findChildren<QCompleter *>()) {
-        if (QAbstractItemView *list = completer->popup())
+        QAbstractItemView *list = completer->popup();
+        if (list && list->isVisible()) {
+            closed += list->frameGeometry();
             list->hide();
+        }
     }
+    return closed;
 }
 
 void centreOnScreen(QWidget *window)
@@ -239,7 +249,9 @@ QWidget *QtWindow::createControl(const ControlDesign &d, QWidget *parent)
     }
     case K::Edit:
     case K::PasswordEdit: {
-        auto *edit = new QLineEdit(d.text, parent);
+        // The range fields change while an import repaints the window: drawn on their own.
+        auto *edit = d.kind == K::PasswordEdit ? new QLineEdit(d.text, parent)
+                                               : new WithOwnBackdrop<QLineEdit>(d.text, parent);
         if (d.kind == K::PasswordEdit) {
             if (!m_passwordStyle)
                 m_passwordStyle = std::make_unique<PasswordMaskStyle>();
@@ -276,7 +288,8 @@ QWidget *QtWindow::createControl(const ControlDesign &d, QWidget *parent)
         return combo;
     }
     case K::ProgressBar: {
-        auto *bar = new QProgressBar(parent);
+        // Repainted every few lines of an import: drawn on its own, not with its panel.
+        auto *bar = new WithOwnBackdrop<QProgressBar>(parent);
         bar->setRange(0, d.chosen);
         bar->setValue(0);
         bar->setTextVisible(false);
@@ -634,6 +647,8 @@ void QtWindow::setProgressStep(Control c, int step)
 
 void QtWindow::setProgressPosition(Control c, int position)
 {
+    // QProgressBar draws a new position at once when it shows (its chunk grows by a pixel or
+    // more), and only then.
     if (QProgressBar *bar = progressBar(widget(c)))
         bar->setValue(qBound(bar->minimum(), position, bar->maximum()));
 }
@@ -666,16 +681,74 @@ int QtWindow::progressPosition(Control c) const
 
 void QtWindow::repaint(Control c)
 {
-    flushMemos();
     QWidget *w = widget(c);
-    if (!w->isWindow()) {
+    flushMemos(w->window());
+    // Any repaint draws all that is pending in the window, the grid's scroll bar included.
+    m_grid->fitScrollBarsWhenItShows();
+    const ControlKind kind = designOf(c).kind;
+    if (kind != K::Window && kind != K::ProgressBar) {
         w->repaint();
         return;
     }
     // A window draws what has changed in it, now: the same picture as a full repaint, but
     // the import, which repaints the window every few lines, would spend seconds redrawing
-    // unchanged controls.
-    QCoreApplication::sendPostedEvents(w, QEvent::UpdateRequest);
+    // unchanged controls. A progress bar has drawn a position that shows already (see
+    // setProgressPosition); a new range is drawn here.
+    QCoreApplication::sendPostedEvents(w->window(), QEvent::UpdateRequest);
+}
+
+namespace {
+// Ends `loop` once the window system has exposed all of `area` (window coordinates) of
+// `window` again; the window draws what it is shown right after.
+class ExposedArea : public QObject
+{
+public:
+    ExposedArea(QWindow *window, const QRegion &area, QEventLoop &loop) : m_window(window), m_area(area), m_loop(loop)
+    {
+        window->installEventFilter(this);
+    }
+    ~ExposedArea() override { m_window->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Expose) {
+            QT_WARNING_PUSH
+            QT_WARNING_DISABLE_DEPRECATED
+            m_exposed += static_cast<QExposeEvent *>(event)->region();
+            QT_WARNING_POP
+            // (QRegion::contains(QRect) only tells whether they overlap.)
+            if ((m_area - m_exposed).isEmpty())
+                m_loop.quit();
+        }
+        return false;
+    }
+
+private:
+    QWindow *m_window;
+    QRegion m_area;
+    QEventLoop &m_loop;
+    QRegion m_exposed;
+};
+} // namespace
+
+void QtWindow::redrawUnder(const QRegion &closed)
+{
+    // On X11 the area a closed dialog covered shows the dialog until the window under it has
+    // handled the exposure, and a handler that goes on for a while (the import) handles
+    // nothing: the person would see a frozen dialog. The window manager takes the frame
+    // away; the window then redraws that area. Input waits, as during the handler.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !m_mainForm->isVisible()
+        || !m_mainForm->windowHandle())
+        return;
+    const QRegion covered = closed & m_mainForm->geometry();
+    if (covered.isEmpty())
+        return;
+    QEventLoop loop;
+    ExposedArea exposed(m_mainForm->windowHandle(), covered.translated(-m_mainForm->geometry().topLeft()), loop);
+    // Bounded: a compositing window manager sends no exposure, nor is one needed there.
+    QTimer::singleShot(300, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 std::optional<QString> QtWindow::runOpenDialog(Dialog d)
@@ -690,7 +763,7 @@ std::optional<QString> QtWindow::runOpenDialog(Dialog d)
             dialog->setNameFilters(nameFilters(design.filter));
     }
     const int result = dialog->exec();
-    closeLeftoverPopups(*dialog);
+    redrawUnder(closeLeftoverPopups(*dialog) + dialog->frameGeometry());
     if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     return QDir::toNativeSeparators(QFileInfo(dialog->selectedFiles().constFirst()).absoluteFilePath());
@@ -742,10 +815,15 @@ Answer QtWindow::askYesNoCancel(const QString &text, const QString &yes, const Q
     return Answer::Cancel;
 }
 
-void QtWindow::flushMemos() const
+void QtWindow::flushMemos(const QWidget *window) const
 {
-    for (Control c : {Control::Memo1, Control::FehlForm_Memo1, Control::VorschauText})
-        memo(c)->flushPending();
+    // A memo of a hidden window gets its lines when it is shown or read; the import lists
+    // thousands of refused lines in the hidden error window while it repaints the main one.
+    for (Control c : {Control::Memo1, Control::FehlForm_Memo1, Control::VorschauText}) {
+        MemoWidget *m = memo(c);
+        if (!window || (m->window() == window && m->isVisible()))
+            m->flushPending();
+    }
 }
 
 void QtWindow::showWindow(Control window)

@@ -12,6 +12,7 @@
 class FlagPicture;
 class MemoWidget;
 class QFileDialog;
+class QRegion;
 class QLabel;
 class QStyle;
 class QWidget;
@@ -103,8 +104,9 @@ protected:
 
 private:
     void build();
-    // Puts lines appended to the memos into their documents before a window is drawn.
-    void flushMemos() const;
+    // Puts lines appended to the memos into their documents before a window is drawn: those
+    // of the shown memos in `window`, or of all memos when it is null.
+    void flushMemos(const QWidget *window = nullptr) const;
     QWidget *createControl(const ControlDesign &d, QWidget *parent);
     void addUnnamedPanels(Control panel);
     static void fitLabel(QLabel *label);
@@ -113,6 +115,9 @@ private:
     void raiseGridMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     template<typename Fn> void runHandler(Fn &&handler);
     void quitWhenIdle();
+    // Waits until the main window has drawn the area under a dialog that just closed (`closed`,
+    // the screen area of its frame and its popups) again.
+    void redrawUnder(const QRegion &closed);
 
     [[nodiscard]] MemoWidget *memo(Control c) const;
     [[nodiscard]] RadioGroup *radioGroup(Control c) const;

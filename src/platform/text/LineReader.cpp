@@ -50,11 +50,13 @@ bool LineReader::readLine(QByteArray &line)
 
     // Lone CRs (and the CR of CR LF) are dropped; most lines have none, so copy once.
     const QByteArrayView raw(begin, length);
+    // Into the caller's buffer, which keeps its capacity from line to line.
+    line.resize(length);
     if (!raw.contains('\r')) {
-        line = raw.toByteArray();
+        if (length > 0)
+            std::memcpy(line.data(), begin, size_t(length));
         return true;
     }
-    line.resize(length);
     char *out = line.data();
     for (char c : raw) {
         if (c != '\r')
