@@ -195,8 +195,12 @@ void IniFile::reload(const QByteArray &utf8Text)
     while (pos < utf8Text.size()) {
         qsizetype lineEnd = utf8Text.indexOf('\n', pos);
         lineEnd = lineEnd < 0 ? utf8Text.size() : lineEnd + 1;
-        const QByteArray line = utf8Text.mid(pos, lineEnd - pos).trimmed();
-        if (!line.isEmpty() && !line.startsWith(';') && !line.startsWith('#'))
+        // Blanks as SimpleIni skips them: a line that starts with a form feed or a vertical
+        // tab before its ';' is an entry to SimpleIni, not a comment.
+        qsizetype first = pos;
+        while (first < lineEnd && (utf8Text[first] == ' ' || utf8Text[first] == '\t' || utf8Text[first] == '\n'))
+            ++first;
+        if (first < lineEnd && utf8Text[first] != ';' && utf8Text[first] != '#')
             bodyEnd = lineEnd;
         pos = lineEnd;
     }

@@ -188,6 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFileCase{"SecondMarkBeforeAnUnclosedSectionLine",
                         "\xEF\xBB\xBF\xEF\xBB\xBF[Sm\nK=v\n[Smtp0]\nServerName=s\n",
                         {{"/K", "v"}, {"Smtp0/ServerName", "s"}}},
+        DamagedFileCase{"FormFeedBeforeASemicolonIsAnEntryNotAComment", "[Smtp0]\nServerName=s\n\f;c=v\n",
+                        {{"Smtp0/ServerName", "s"}, {"Smtp0/\f;c", "v"}}},
         DamagedFileCase{"UnclosedSectionLine", "[Smtp0]\nServerName=s\n [Other\nK=v\n[Other]\nK=w\n",
                         {{"Smtp0/ServerName", "s"}, {"Smtp0/K", "v"}, {"Other/K", "w"}}}),
     [](const auto &info) { return std::string(info.param.name); });
