@@ -272,7 +272,11 @@ void IniFile::writeStrings(const QString &section, const QList<std::pair<QString
             fail();
     }
     quoteQuotedValues(*m_store);
-    const QByteArray utf8Text = text();
+    QByteArray utf8Text = text();
+    // A first key that begins with the bytes of a byte-order mark would read back as a mark
+    // and a shorter key; an empty first line keeps it a key.
+    if (utf8Text.startsWith("\xEF\xBB\xBF"))
+        utf8Text.prepend('\n');
 
     // The file's own encoding when the text reads back the same from it; else UTF-8, which
     // the reading rule always recognises (a Windows-1252 text that lacks a character, or

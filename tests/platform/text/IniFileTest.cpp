@@ -190,6 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"/K", "v"}, {"Smtp0/ServerName", "s"}}},
         DamagedFileCase{"FormFeedBeforeASemicolonIsAnEntryNotAComment", "[Smtp0]\nServerName=s\n\f;c=v\n",
                         {{"Smtp0/ServerName", "s"}, {"Smtp0/\f;c", "v"}}},
+        DamagedFileCase{"KeyThatBeginsWithTheMarkBytesAndIsWrittenFirst", "\xEF\xBB\xBF\n\xEF\xBB\xBFk=v\n",
+                        {{"/\xEF\xBB\xBFk", "v"}}},
         DamagedFileCase{"UnclosedSectionLine", "[Smtp0]\nServerName=s\n [Other\nK=v\n[Other]\nK=w\n",
                         {{"Smtp0/ServerName", "s"}, {"Smtp0/K", "v"}, {"Other/K", "w"}}}),
     [](const auto &info) { return std::string(info.param.name); });
