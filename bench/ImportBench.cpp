@@ -9,6 +9,9 @@
 #include "recipients/FirstNames.h"
 #include "window/HeadlessWindow.h"
 
+#include "BenchSupport.h"
+#include "support/ProgramHarness.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -86,18 +89,6 @@ void BM_Import64000(benchmark::State &state)
 }
 BENCHMARK(BM_Import64000)->Unit(benchmark::kMillisecond);
 
-// Resident memory of this process in MB (Linux), 0 where unknown.
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 // Runs the event loop until `window` is on the screen (at most 5 s).
 void waitUntilExposed(QWidget *window)
@@ -120,11 +111,7 @@ void BM_Import64000RealWindow(benchmark::State &state)
     QTemporaryDir dir;
     const QString path = writeAddressFile(dir);
     QFile::copy(ShippedFirstNames, dir.filePath(QStringLiteral("Vornamen.csv")));
-    ProgramPaths paths;
-    paths.executableDir = withTrailingSlash(dir.path());
-    paths.dataDir = paths.executableDir;
-    paths.configFile = paths.executableDir + QStringLiteral("Postello.ini");
-    paths.keyFile = paths.executableDir + QStringLiteral("home/Postello/password.key");
+    const ProgramPaths paths = pathsIn(dir.path());
 
     QTimer answer; // answers the file dialog as soon as it is open
     QObject::connect(&answer, &QTimer::timeout, [&] {
@@ -174,11 +161,7 @@ BENCHMARK(BM_LoadFirstNames)->Unit(benchmark::kMillisecond);
 void BM_LoadFirstNamesRealWindow(benchmark::State &state)
 {
     QTemporaryDir dir;
-    ProgramPaths paths;
-    paths.executableDir = withTrailingSlash(dir.path());
-    paths.dataDir = paths.executableDir;
-    paths.configFile = paths.executableDir + QStringLiteral("Postello.ini");
-    paths.keyFile = paths.executableDir + QStringLiteral("home/Postello/password.key");
+    const ProgramPaths paths = pathsIn(dir.path());
     PostelloProgram program(*qApp, VisualStyle::ProgramStyle, paths);
     program.show();
     waitUntilExposed(program.window().widget(Control::MainForm));

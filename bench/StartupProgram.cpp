@@ -7,42 +7,20 @@
 //   bench_startup_program --rss FOLDER       the same, and prints the resident memory then
 #include "app/gui/PostelloProgram.h"
 
-#include <QApplication>
+#include "BenchSupport.h"
+#include "support/ProgramHarness.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
-ProgramPaths pathsIn(const QString &folder)
-{
-    ProgramPaths paths;
-    paths.executableDir = withTrailingSlash(folder);
-    paths.dataDir = paths.executableDir;
-    paths.configFile = paths.executableDir + QStringLiteral("Postello.ini");
-    paths.keyFile = paths.executableDir + QStringLiteral("home/Postello/password.key");
-    paths.sendLogFolder = paths.executableDir + QStringLiteral("home/data/Postello");
-    return paths;
-}
-
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    }
-    return 0;
-}
-
 class EndAfterFirstPaint : public QObject
 {
 public:
