@@ -6,6 +6,7 @@
 #include "platform/text/IniFile.h"
 #include "platform/text/WholeNumber.h"
 #include "window/MainFormDesign.h"
+#include "window/Texts.h"
 #include "window/WindowOps.h"
 
 #include <array>
@@ -242,9 +243,16 @@ void ShowSignInState(WindowOps &ui, const ConfigState &st, Language language)
     const bool english = language == Language::English;
     ui.setVisible(Control::edtPassword, !oauth);
     ui.setVisible(Control::SignInState, oauth);
-    // The caption in front names what stands beside it.
-    ui.setText(Control::LabPas, oauth ? (english ? QStringLiteral("Sign-in:") : QStringLiteral("Anmeldung:"))
-                                      : (english ? QStringLiteral("Password:") : QStringLiteral("Passwort:")));
+    // The caption in front names what stands beside it; the password's caption is the
+    // language table's.
+    if (oauth) {
+        ui.setText(Control::LabPas, english ? QStringLiteral("Sign-in:") : QStringLiteral("Anmeldung:"));
+    } else {
+        for (const CaptionText &t : textsFor(language).captions) {
+            if (t.control == Control::LabPas && t.item < 0)
+                ui.setText(Control::LabPas, QString::fromUtf8(t.text));
+        }
+    }
     if (!oauth)
         return;
     const bool signedIn = st.smtpSettings.usesOAuth() && st.oauth.isSignedIn();
