@@ -253,4 +253,93 @@ TEST_P(RevokedSignInTest, ARevokedRefreshTokenEndsTheRunAskingToSignInAgain)
 
 INSTANTIATE_TEST_SUITE_P(Languages, RevokedSignInTest, testing::Values(false, true));
 
+// Providers that misbehave on purpose: redirects to another port of this machine, a token
+// type other than Bearer.
+class HostileProviderTest : public OAuthSendTest
+{
+protected:
+    // The message of what `request` raised; fails the test when it raised nothing.
+    static QString refusal(const std::function<void()> &request)
+    {
+        try {
+            request();
+        } catch (const PostelloError &e) {
+            EXPECT_EQ(e.typeName(), OAuthError::Provider) << e.message().toStdString();
+            return e.message();
+        }
+        ADD_FAILURE() << "the request was not refused";
+        return {};
+    }
+};
+
+TEST_F(HostileProviderTest, NoTokenRequestFollowsARedirectToAnotherPort)
+{
+    struct Request
+    {
+        const char *name;
+        std::function<void(const OAuthConfig &)> send;
+    };
+    const Request requests[] = {
+        {"refresh", [](const OAuthConfig &c) { (void)TokenClient::refresh(c, QStringLiteral("rt-held-by-postello")); }},
+        {"device authorization", [](const OAuthConfig &c) { (void)TokenClient::startDeviceAuthorization(c); }},
+        {"code exchange", [](const OAuthConfig &c) {
+             BrowserStandIn browser;
+             (void)browserSignIn(c, browser);
+         }},
+    };
+    for (const char *status : {"307", "302"}) {
+        for (const Request &request : requests) {
+            SCOPED_TRACE(std::string(request.name) + " " + status);
+            provider = std::make_unique<OAuthTestServer>();
+            OAuthTestServer elsewhere; // another port of 127.0.0.1
+            provider->misbehave("status=" + QByteArray(status) + "&redirect="
+                                + QUrl::toPercentEncoding(elsewhere.url(QStringLiteral("/token"))));
+            const QString message = refusal([&] { request.send(provider->config()); });
+            EXPECT_TRUE(message.contains(u"redirected"_qs)) << message.toStdString();
+            EXPECT_TRUE(message.contains(QString::number(elsewhere.port()))) << message.toStdString();
+            EXPECT_EQ(elsewhere.stats().value("requests").toInt(), 0);
+        }
+    }
+}
+
+TEST_F(HostileProviderTest, ARedirectToTheSameSchemeHostAndPortIsFollowed)
+{
+    BrowserStandIn browser;
+    const OAuthTokens signedIn = browserSignIn(provider->config(), browser);
+    provider->misbehave("status=307&redirect=/token/moved");
+    const OAuthTokens renewed = TokenClient::refresh(provider->config(), signedIn.refreshToken);
+    EXPECT_TRUE(renewed.accessToken.startsWith("at-"));
+    EXPECT_EQ(provider->stats().value("refreshes").toInt(), 1);
+}
+
+TEST_F(HostileProviderTest, OnlyBearerTokensAreTaken)
+{
+    struct Case
+    {
+        QByteArray type;
+        bool taken;
+    };
+    for (const Case &c : {Case{"MAC", false}, Case{"bearer", true}, Case{"BEARER", true}, Case{"Bearerx", false}}) {
+        SCOPED_TRACE(c.type.toStdString());
+        provider = std::make_unique<OAuthTestServer>();
+        BrowserStandIn browser;
+        const OAuthTokens signedIn = browserSignIn(provider->config(), browser); // a Bearer token
+        provider->misbehave("token_type=" + c.type);
+        const auto renew = [&] { (void)TokenClient::refresh(provider->config(), signedIn.refreshToken); };
+        const auto signIn = [&] {
+            BrowserStandIn again;
+            (void)browserSignIn(provider->config(), again);
+        };
+        for (const auto &request : {std::function<void()>(renew), std::function<void()>(signIn)}) {
+            if (c.taken) {
+                EXPECT_NO_THROW(request());
+                continue;
+            }
+            const QString message = refusal(request);
+            EXPECT_TRUE(message.contains(u"Bearer"_qs)) << message.toStdString();
+            EXPECT_TRUE(message.contains(QString::fromLatin1(c.type))) << message.toStdString();
+        }
+    }
+}
+
 } // namespace
