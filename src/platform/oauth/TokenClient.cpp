@@ -3,6 +3,7 @@
 #include "platform/oauth/OAuthErrors.h"
 #include "platform/oauth/OAuthNetwork.h"
 #include "platform/system/Error.h"
+#include "platform/system/Secrets.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -156,6 +157,7 @@ OAuthTokens refresh(const OAuthConfig &config, const QString &refreshToken)
 {
     if (refreshToken.isEmpty())
         throw PostelloError(OAuthError::SignInNeeded, QStringLiteral("There is no stored sign-in."));
+    const HeldSecret held(refreshToken); // an answer that echoes it is cleaned of it
     QList<std::pair<QString, QString>> form = {{QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
                                                {QStringLiteral("refresh_token"), refreshToken},
                                                {QStringLiteral("client_id"), config.clientId}};
