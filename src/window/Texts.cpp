@@ -135,6 +135,7 @@ const Texts German = {
     "dd.MM.yyyy HH:mm",
     "%1 bis %2",
     "Warte, neuer Versuch in %1",
+    {"der Datenträger ist voll", "keine Berechtigung zum Schreiben", "das Dateisystem ist schreibgeschützt"},
 };
 
 const Texts English = {
@@ -173,6 +174,7 @@ const Texts English = {
     "yyyy-MM-dd HH:mm",
     "%1 to %2",
     "Waiting, next try in %1",
+    {"the disk is full", "no permission to write", "the file system is read-only"},
 };
 
 } // namespace

@@ -94,6 +94,9 @@ struct Texts
     const char *timeSpan;   // %1 to %2
     // `Sendlab` while a temporarily refused mail waits for its next try (%1 the time left, m:ss).
     const char *retryWait;
+    // The system's reasons a file cannot be written: the disk is full, permission denied, a
+    // read-only file system.
+    const char *fileFaults[3];
 
     [[nodiscard]] QString heading(int col) const { return QString::fromUtf8(headings[col]); }
 };
