@@ -1,4 +1,5 @@
 #include "support/FileSizeLimit.h"
+#include "support/OwnNetwork.h"
 #include "support/ProgramHarness.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestApplication.h"
@@ -35,6 +36,7 @@ class SendRunTest : public testing::Test
 {
 protected:
     static void SetUpTestSuite() { ensureCoreApplication(); }
+    void SetUp() override { POSTELLO_SKIP_WITHOUT_OWN_NETWORK(); } // the test server listens on port 25
 
     void fill(int rows)
     {
@@ -448,6 +450,9 @@ class LoggedRunTest : public SendRunTest
 protected:
     void SetUp() override
     {
+        SendRunTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(dir.isValid());
         paths = pathsIn(dir.path());
         // The list the grid came from, as an import notes it.

@@ -1,5 +1,6 @@
 // One mail composed from a grid row and the window, sent to a real aiosmtpd and read back
 // with Python's email package.
+#include "support/OwnNetwork.h"
 #include "support/ProgramHarness.h"
 #include "support/PythonMailParser.h"
 #include "support/SmtpTestServer.h"
@@ -32,6 +33,7 @@ protected:
 
     void SetUp() override
     {
+        POSTELLO_SKIP_WITHOUT_OWN_NETWORK(); // the plain session goes to port 25
         ASSERT_TRUE(dir.isValid());
         attachment = dir.filePath(QStringLiteral("Anlage Übersicht.pdf"));
         attachmentBytes.clear();
