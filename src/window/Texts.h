@@ -97,6 +97,9 @@ struct Texts
     Text timeSpan;   // %1 to %2
     // `Sendlab` while a temporarily refused mail waits for its next try (%1 the time left, m:ss).
     Text retryWait;
+    // The system's reasons a file cannot be written: the disk is full, permission denied, a
+    // read-only file system.
+    Text fileFaults[3];
 
     // The sign-in beside the login type OAuth 2.0: the caption in front of it (instead of the
     // password's), the state when signed in (%1 the account) and when not.
