@@ -83,7 +83,7 @@ const PlaceholderText GermanPlaceholders[] = {
     {Control::SenderAdr, "Ihre Mailadresse", nullptr},
     {Control::ReplyName, "Ihre Mailadresse", nullptr},
     {Control::SMTPServer, "z.B. ", &ExampleSmtpHost},
-    {Control::edtAccount, "z.B. ", &ExamplePersonName},
+    {Control::edtAccount, "Ihr Login-Name", nullptr},
     {Control::edtPassword, "Ihr Passwort", nullptr},
 };
 
@@ -93,7 +93,7 @@ const PlaceholderText EnglishPlaceholders[] = {
     {Control::SenderAdr, "Your mail address", nullptr},
     {Control::ReplyName, "Your mail address", nullptr},
     {Control::SMTPServer, "e.g ", &ExampleSmtpHost},
-    {Control::edtAccount, "e.g. ", &ExamplePersonName},
+    {Control::edtAccount, "Your login name", nullptr},
     {Control::edtPassword, "Your password", nullptr},
 };
 
@@ -135,6 +135,7 @@ const Texts German = {
     "dd.MM.yyyy HH:mm",
     "%1 bis %2",
     "Warte, neuer Versuch in %1",
+    "Die Konfiguration ist gespeichert (%1).",
 };
 
 const Texts English = {
@@ -173,6 +174,7 @@ const Texts English = {
     "yyyy-MM-dd HH:mm",
     "%1 to %2",
     "Waiting, next try in %1",
+    "The configuration is saved (%1).",
 };
 
 } // namespace

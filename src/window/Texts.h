@@ -94,6 +94,8 @@ struct Texts
     const char *timeSpan;   // %1 to %2
     // `Sendlab` while a temporarily refused mail waits for its next try (%1 the time left, m:ss).
     const char *retryWait;
+    // The short confirmation after the settings were saved (%1 the settings file).
+    const char *configSaved;
 
     [[nodiscard]] QString heading(int col) const { return QString::fromUtf8(headings[col]); }
 };
