@@ -21,7 +21,7 @@ void writeTexts(WindowOps &ui, const ProgramState &st, Language language)
     }
     // With a stored password the edits hold real settings; otherwise they hold the
     // placeholders of the language shown, which the switch replaces.
-    if (!st.PasswordIsSet) {
+    if (!st.config.PasswordIsSet) {
         for (const PlaceholderText &p : texts.placeholders)
             ui.setText(p.control, QString::fromUtf8(p.prefix) + (p.example ? *p.example : QString()));
     }
@@ -33,7 +33,7 @@ void writeTexts(WindowOps &ui, const ProgramState &st, Language language)
 
 void GoBritish(WindowOps &ui, ProgramState &st)
 {
-    st.LanguageIsEnglish = true;
+    st.interfaceLanguage.LanguageIsEnglish = true;
     // The English salutations never use the title, so its option is hidden, not changed.
     ui.setVisible(Control::chkTitel, false);
     writeTexts(ui, st, Language::English);
@@ -41,8 +41,8 @@ void GoBritish(WindowOps &ui, ProgramState &st)
 
 void GoGerman(WindowOps &ui, ProgramState &st)
 {
-    st.LanguageIsEnglish = false;
+    st.interfaceLanguage.LanguageIsEnglish = false;
     ui.setVisible(Control::chkTitel, true);
     writeTexts(ui, st, Language::German);
-    static_cast<SalutationCodes &>(st) = SalutationCodes::of(Language::German);
+    st.recipients.codes = SalutationCodes::of(Language::German);
 }

@@ -3,6 +3,7 @@
 #include "platform/system/FileHash.h"
 #include "recipients/AddressReader.h"
 #include "recipients/FirstNames.h"
+#include "recipients/RecipientGrid.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -70,7 +71,7 @@ private:
 
 void Importieren(WindowOps &ui, RecipientState &st, Language language, const QString &firstNamesFile)
 {
-    static_cast<SalutationCodes &>(st) = SalutationCodes::of(language);
+    st.codes = SalutationCodes::of(language);
     ui.setProgressRange(Control::Gauge, 0, 1);
     ui.setProgressPosition(Control::Gauge, 0);
 
@@ -78,7 +79,7 @@ void Importieren(WindowOps &ui, RecipientState &st, Language language, const QSt
     if (!path)
         return;
     ui.memoClear(Control::FehlForm_Memo1);
-    LoadFirstNames(ui, st, firstNamesFile);
+    LoadFirstNames(ui, st.firstNames, firstNamesFile);
 
     AddressReader reader(*path);
     // The bytes just read; a file changed from now on is another list for the send log.
@@ -91,16 +92,20 @@ void Importieren(WindowOps &ui, RecipientState &st, Language language, const QSt
     RangeFields range(ui);
     SharedTexts shared;
     AddressReader::Callbacks callbacks;
-    callbacks.accepted = [&ui, &range, &shared](const Recipient &r) {
-        ui.setRowCount(r.row + 1);
-        ui.setCell(RecipientColumn::Number, r.row, r.number);
-        ui.setCell(RecipientColumn::Salutation, r.row, r.code);
-        ui.setCell(RecipientColumn::Title, r.row, shared(r.title));
-        ui.setCell(RecipientColumn::FirstName, r.row, shared(r.firstName));
-        ui.setCell(RecipientColumn::LastName, r.row, shared(r.lastName));
-        ui.setCell(RecipientColumn::Email, r.row, r.email);
-        ui.setCell(RecipientColumn::DisplayName, r.row, r.displayName);
-        range.accepted(r.number);
+    // The first accepted row starts the new list; the grid shows each row as it comes (a
+    // read error keeps the rows read before it, in the list as in the grid).
+    callbacks.accepted = [&ui, &st, &range, &shared](const Recipient &read) {
+        if (read.row == 1)
+            st.list.clear();
+        Recipient r = read;
+        r.title = shared(r.title);
+        r.firstName = shared(r.firstName);
+        r.lastName = shared(r.lastName);
+        st.list.append(std::move(r));
+        const Recipient &placed = st.list[st.list.size()];
+        ui.setRowCount(placed.row + 1);
+        showRecipient(ui, placed);
+        range.accepted(placed.number());
     };
     callbacks.refused = [&ui](const QString &listLine) { ui.memoAppendLine(Control::FehlForm_Memo1, listLine); };
     callbacks.step = [&ui, &range] {

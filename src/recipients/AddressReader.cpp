@@ -8,6 +8,18 @@
 #include <algorithm>
 
 namespace {
+
+// The sex behind the code word the name analysis gave, under the codes it was given.
+Sex sexOf(const QString &code, const SalutationCodes &codes)
+{
+    if (code.isEmpty())
+        return Sex::Unknown;
+    if (code == codes.MaleCode)
+        return Sex::Male;
+    if (code == codes.FemaleCode)
+        return Sex::Female;
+    return Sex::Either;
+}
 // A progress step on every 21st line.
 constexpr int LinesPerStep = 20;
 
@@ -165,8 +177,8 @@ AddressReader::Result AddressReader::read(const RecipientState &st, const Callba
         r.row = ++result.accepted;
         SkipFields(rest, FieldsBeforeTitle);
         r.title = NextField(rest);
-        r.number = QString::number(r.row);
-        r.code = names.Gesch;
+        r.sex = sexOf(names.Gesch, st.codes);
+        r.codeLanguage = st.codes.language;
         r.firstName = CapitalizeFirst(names.VName);
         r.lastName = CapitalizeFirst(names.NName);
         r.email = fields.email;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "recipients/RecipientList.h"
 #include "recipients/RecipientTypes.h"
 #include "window/Texts.h"
 
@@ -13,12 +14,15 @@ struct SalutationCodes
     QString MaleCode;
     QString FemaleCode;
     QString UndecidedCode;
+    // The language of the three words (German while they are still empty).
+    Language language = Language::German;
 
     // The codes of an interface language.
     [[nodiscard]] static SalutationCodes of(Language language)
     {
         const Texts &t = textsFor(language);
-        return {QString::fromUtf8(t.maleCode), QString::fromUtf8(t.femaleCode), QString::fromUtf8(t.undecidedCode)};
+        return {QString::fromUtf8(t.maleCode), QString::fromUtf8(t.femaleCode), QString::fromUtf8(t.undecidedCode),
+                language};
     }
 };
 
@@ -46,10 +50,15 @@ struct ImportedFile
     QString sha256;
 };
 
-// What the recipient list owns: the codes, the first-name table, the sort state, the number
-// of rows the last import placed and the file they came from.
-struct RecipientState : SalutationCodes, FirstNameTable, SortState
+// What the recipient part of the program owns: the list, the current code words, the
+// first-name table, the sort state, the number of rows the last import placed and the file
+// they came from.
+struct RecipientState
 {
+    RecipientList list;
+    SalutationCodes codes;
+    FirstNameTable firstNames;
+    SortState sort;
     qint32 RecipientCount = 0;
     ImportedFile AddressFile;
 };

@@ -1,7 +1,6 @@
 #include "sending/SendRun.h"
 
 #include "platform/system/EventPump.h"
-#include "recipients/RecipientRow.h"
 #include "recipients/RecipientState.h"
 #include "sending/MailDraft.h"
 #include "sending/MailMerge.h"
@@ -56,12 +55,12 @@ private:
     std::array<bool, LockedDuringRun.size()> m_wasEnabled{};
 };
 
-// The recipients of the rows first to last that the grid holds, for the look into the log.
-QList<Recipient> recipientsOf(const WindowOps &ui, qint32 first, qint32 last)
+// The recipients of the rows first to last that the list holds, for the look into the log.
+QList<Recipient> recipientsOf(const RecipientList &list, qint32 first, qint32 last)
 {
     QList<Recipient> recipients;
-    for (qint64 row = qMax(first, 1); row <= qMin<qint64>(last, ui.rowCount() - 1); ++row)
-        recipients.append(readRecipient(ui, static_cast<int>(row)));
+    for (qint64 row = qMax(first, 1); row <= qMin<qint64>(last, list.size()); ++row)
+        recipients.append(list[static_cast<int>(row)]);
     return recipients;
 }
 
@@ -141,7 +140,7 @@ SendResult SendRange(WindowOps &ui, const SendRunContext &run)
     }
     // Before the first mail: the fields of subject, text and attachment path, and the
     // personal attachment of every row of the range.
-    const std::optional<MailMerge> merge = checkBeforeFirstMail(ui, draft, run.language, run.codes, first, last);
+    const std::optional<MailMerge> merge = checkBeforeFirstMail(ui, draft, run.language, run.recipients, first, last);
     if (!merge) {
         ui.setEnabled(Control::StopBut, false);
         result.end = SendResult::End::CheckFailed;
@@ -153,9 +152,9 @@ SendResult SendRange(WindowOps &ui, const SendRunContext &run)
     if (!run.sendLog.isEmpty()) {
         result.sendLog = run.sendLog;
         try {
-            log.emplace(run.sendLog, run.addressFile, draft, run.language);
+            log.emplace(run.sendLog, run.recipients.AddressFile, draft, run.language);
             const std::optional<QSet<int>> chosen =
-                AskWhichRowsToSkip(ui, run.language, log->earlierSends(recipientsOf(ui, first, last)));
+                AskWhichRowsToSkip(ui, run.language, log->earlierSends(recipientsOf(run.recipients.list, first, last)));
             if (!chosen) {
                 ui.setEnabled(Control::StopBut, false);
                 result.end = SendResult::End::Cancelled;
@@ -186,7 +185,7 @@ SendResult SendRange(WindowOps &ui, const SendRunContext &run)
         if (row % 5 == 0)
             ui.setTopRow(row);
 
-        const Recipient recipient = readRecipient(ui, row);
+        const Recipient recipient = run.recipients.list.at(row);
         ui.setText(Control::edtTo, recipient.email);
 
         if (skip.contains(row)) {
@@ -215,7 +214,7 @@ SendResult SendRange(WindowOps &ui, const SendRunContext &run)
         QString salutation;
         try {
             CheckRecipientRow(recipient);
-            salutation = BuildSalutation(recipient, draft, run.language, run.codes, true);
+            salutation = BuildSalutation(recipient, draft, run.language, run.recipients.codes, true);
             personal = merge->personalise(draft, recipient, salutation);
         } catch (const std::exception &e) {
             tries.end = MailTries::End::Failed;

@@ -12,7 +12,6 @@ class WindowOps;
 struct MailDraft;
 struct Recipient;
 struct RunFlags;
-struct SalutationCodes;
 
 // The texts the run puts into `Sendlab` (the same in both interface languages).
 namespace SendRunText {
@@ -72,17 +71,16 @@ struct SendResult
     [[nodiscard]] int total() const { return last - first + 1; }
 };
 
-// What a run needs of the program: the interface language, the run flags, the current
-// salutation codes, the transports, an optional observer, the imported address file and
-// the send log's path (empty: no log, as for the dry run).
+// What a run needs of the program: the interface language, the run flags, the recipients
+// (the list, the current salutation codes and the file the list came from), the transports,
+// an optional observer and the send log's path (empty: no log, as for the dry run).
 struct SendRunContext
 {
     Language language = Language::German;
     RunFlags &flags;
-    const SalutationCodes &codes;
+    const RecipientState &recipients;
     MailTransports transports;
     SendObserver *observer = nullptr;
-    ImportedFile addressFile;
     QString sendLog;
 };
 

@@ -58,17 +58,16 @@ protected:
     void prepare(int rows, quint16 port)
     {
         ui.setRowCount(rows + 1);
-        for (int r = 1; r <= rows; ++r) {
-            ui.setCell(RecipientColumn::Number, r, QString::number(r));
-            ui.setCell(RecipientColumn::Email, r, QStringLiteral("empfaenger%1@example.org").arg(r));
-        }
+        for (int r = 1; r <= rows; ++r)
+            putRecipient(ui, st.recipients, r,
+                         recipientOf({}, {}, {}, {}, QStringLiteral("empfaenger%1@example.org").arg(r)));
         ui.setText(Control::VonEd, QStringLiteral("1"));
         ui.setText(Control::BisED, QString::number(rows));
         ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
         ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
         ui.setChosenItem(Control::SSLTYP, 1);
         ui.setEnabled(Control::SendBut, true);
-        SmtpSettings &s = st.smtpSettings;
+        SmtpSettings &s = st.config.smtpSettings;
         s.ServerName = QStringLiteral("localhost");
         s.ServerPort = port;
         s.ServerUser = Account;
@@ -76,8 +75,8 @@ protected:
         s.SMTPAuthenticationType = static_cast<int>(LoginType::OAuth);
         BrowserStandIn browser;
         const OAuthTokens tokens = browserSignIn(provider->config(), browser);
-        st.oauth.setSignIn(provider->config(), tokens.refreshToken);
-        st.oauth.adopt(tokens);
+        st.config.oauth.setSignIn(provider->config(), tokens.refreshToken);
+        st.config.oauth.adopt(tokens);
     }
 
     std::unique_ptr<OAuthTestServer> provider = std::make_unique<OAuthTestServer>();
@@ -229,9 +228,9 @@ TEST_P(RevokedSignInTest, ARevokedRefreshTokenEndsTheRunAskingToSignInAgain)
 {
     const auto smtp = smtpServer({QStringLiteral("XOAUTH2")});
     prepare(2, smtp->port());
-    st.LanguageIsEnglish = GetParam();
-    const QString accessToken = st.oauth.accessToken();
-    const QString refreshToken = st.oauth.refreshToken();
+    st.interfaceLanguage.LanguageIsEnglish = GetParam();
+    const QString accessToken = st.config.oauth.accessToken();
+    const QString refreshToken = st.config.oauth.refreshToken();
     provider->expireAccessTokens();
     provider->revokeRefreshTokens();
     const SendResult result = SendAll(ui, st);

@@ -39,23 +39,20 @@ protected:
     void fill(int rows)
     {
         ui.setRowCount(rows + 1);
-        for (int r = 1; r <= rows; ++r) {
-            ui.setCell(RecipientColumn::Number, r, QString::number(r));
-            ui.setCell(RecipientColumn::Salutation, r, r % 2 ? QStringLiteral("Herr") : QStringLiteral("Frau"));
-            ui.setCell(RecipientColumn::FirstName, r, QStringLiteral("Vor%1").arg(r));
-            ui.setCell(RecipientColumn::LastName, r, QStringLiteral("Nach%1").arg(r));
-            ui.setCell(RecipientColumn::Email, r, address(r));
-        }
+        for (int r = 1; r <= rows; ++r)
+            putRecipient(ui, st.recipients, r,
+                         recipientOf(r % 2 ? QStringLiteral("Herr") : QStringLiteral("Frau"), QString(),
+                                     QStringLiteral("Vor%1").arg(r), QStringLiteral("Nach%1").arg(r), address(r)));
         ui.setText(Control::VonEd, QStringLiteral("1"));
         ui.setText(Control::BisED, QString::number(rows));
         ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
         ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
         ui.setChosenItem(Control::SSLTYP, 1);
         ui.setEnabled(Control::SendBut, true);
-        st.MaleCode = QStringLiteral("Herr");
-        st.FemaleCode = QStringLiteral("Frau");
-        st.smtpSettings.ServerName = QStringLiteral("127.0.0.1");
-        st.smtpSettings.ServerPort = 25;
+        st.recipients.codes.MaleCode = QStringLiteral("Herr");
+        st.recipients.codes.FemaleCode = QStringLiteral("Frau");
+        st.config.smtpSettings.ServerName = QStringLiteral("127.0.0.1");
+        st.config.smtpSettings.ServerPort = 25;
     }
 
     void startServer(QStringList reject = {})
@@ -123,8 +120,10 @@ TEST_F(SendRunTest, AFailedMailEndsTheRunAndListsTheRow)
 TEST_F(SendRunTest, EmptyCellsStillGiveBlankSeparatedErrorLine)
 {
     fill(1);
-    ui.setCell(RecipientColumn::FirstName, 1, QString());
-    ui.setCell(RecipientColumn::Email, 1, QStringLiteral("bad\r\nRCPT TO:<x@example.org>"));
+    changeRecipient(ui, st.recipients, 1, [](Recipient &r) {
+        r.firstName.clear();
+        r.email = QStringLiteral("bad\r\nRCPT TO:<x@example.org>");
+    });
     startServer();
     testing::internal::CaptureStdout();
     SendAll(ui, st);
@@ -139,21 +138,21 @@ TEST_F(SendRunTest, StopDuringAMiddleMailEndsAfterThatMail)
     fill(3);
     startServer();
     // Row 1 takes 3.5 s of waits; 4 s lies inside the dispatch of row 2.
-    ui.virtualPump().schedule(4000, [&] { Anhalten(ui, st); });
+    ui.virtualPump().schedule(4000, [&] { Anhalten(ui, st.run); });
     SendAll(ui, st);
 
     EXPECT_EQ(receivedRecipients(), (QStringList{address(1), address(2)}));
     EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Stopped);
     EXPECT_EQ(ui.progressPosition(Control::Gauge), 2);
     EXPECT_FALSE(ui.isEnabled(Control::StopBut));
-    EXPECT_TRUE(st.StopRequested);
+    EXPECT_TRUE(st.run.StopRequested);
 }
 
 TEST_F(SendRunTest, StopDuringTheLastMailChangesNothing)
 {
     fill(2);
     startServer();
-    ui.virtualPump().schedule(4000, [&] { Anhalten(ui, st); });
+    ui.virtualPump().schedule(4000, [&] { Anhalten(ui, st.run); });
     SendAll(ui, st);
     EXPECT_EQ(receivedRecipients().size(), 2);
     EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Finished);
@@ -164,7 +163,7 @@ TEST_F(SendRunTest, StopEndsALongPauseAtItsFirstPass)
     fill(3);
     ui.setText(Control::Pause, QStringLiteral("100"));
     startServer();
-    ui.virtualPump().schedule(4000, [&] { Anhalten(ui, st); });
+    ui.virtualPump().schedule(4000, [&] { Anhalten(ui, st.run); });
     SendAll(ui, st);
     EXPECT_EQ(receivedRecipients().size(), 1);
     EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Stopped);
@@ -243,7 +242,7 @@ TEST_F(SendRunTest, ALastRowFurtherBelowIsARangeErrorThatSendsNothing)
     EXPECT_FALSE(ui.isEnabled(Control::StopBut));
     EXPECT_TRUE(ui.isEnabled(Control::SendBut));
     EXPECT_TRUE(ui.isEnabled(Control::ImportBut));
-    EXPECT_FALSE(st.SendRunActive);
+    EXPECT_FALSE(st.run.SendRunActive);
 }
 
 TEST_F(SendRunTest, ABadPauseEndsTheRunAfterTheMailJustSent)
@@ -263,7 +262,7 @@ TEST_F(SendRunTest, AnEmptySubjectStopsBeforeAnythingButEmptiesTheErrorList)
     for (bool english : {false, true}) {
         HeadlessWindow w;
         ProgramState s;
-        s.LanguageIsEnglish = english;
+        s.interfaceLanguage.LanguageIsEnglish = english;
         w.memoAppendLine(Control::FehlForm_Memo1, QStringLiteral("alt"));
         SendAll(w, s);
         EXPECT_EQ(w.messages(), QStringList{english ? QStringLiteral("No subject !") : QStringLiteral("Kein Betreff !")});
@@ -294,7 +293,7 @@ TEST_P(SenderTest, StopsTheRunBeforeTheFirstMail)
 {
     const SenderCase &c = GetParam();
     fill(2);
-    st.LanguageIsEnglish = c.english;
+    st.interfaceLanguage.LanguageIsEnglish = c.english;
     ui.setText(Control::SenderAdr, QString::fromUtf8(c.sender));
     startServer();
     SendAll(ui, st);
@@ -338,7 +337,7 @@ TEST_P(RowAddressTest, FailsTheRowBeforeAnythingIsSentForIt)
     using Mailer = RowAddressCase::Mailer;
     const RowAddressCase &c = GetParam();
     fill(3);
-    ui.setCell(RecipientColumn::Email, 2, QString::fromUtf8(c.field));
+    changeRecipient(ui, st.recipients, 2, [&c](Recipient &r) { r.email = QString::fromUtf8(c.field); });
     ui.setChosenItem(Control::SSLTYP, c.mailer == Mailer::System ? 0 : 1);
     startServer();
     QList<int> handedOver; // rows the system mail program or the dry run received
@@ -354,7 +353,7 @@ TEST_P(RowAddressTest, FailsTheRowBeforeAnythingIsSentForIt)
     if (c.mailer == Mailer::DryRun)
         chosen.smtp = &dryRun;
     testing::internal::CaptureStdout();
-    SendAll(ui, SendRunContext{st.language(), st, st, chosen});
+    SendAll(ui, SendRunContext{st.language(), st.run, st.recipients, chosen});
     const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
     if (c.mailer == Mailer::DryRun) {
         for (const QString &file : QDir(dryRunFolder.path()).entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name))
@@ -397,7 +396,7 @@ TEST_F(SendRunTest, SendImportAndSettingsAreLockedDuringTheRunOnly)
     ui.virtualPump().schedule(1000, [&] {
         lockedDuringRun = !ui.isEnabled(Control::SendBut) && !ui.isEnabled(Control::ImportBut)
                           && !ui.isEnabled(Control::ConfigBut) && !ui.isEnabled(Control::SenderAdr)
-                          && !ui.isEnabled(Control::SSLTYP) && st.SendRunActive;
+                          && !ui.isEnabled(Control::SSLTYP) && st.run.SendRunActive;
         stopUsable = ui.isEnabled(Control::StopBut);
     });
     SendAll(ui, st);
@@ -429,7 +428,7 @@ TEST_F(SendRunTest, DryRunComposesEveryMailAndSendsNone)
     EmlFileTransport dryRun(folder.path());
     ProgramTransports transports(st, {});
     transports.replaceSmtp(dryRun);
-    SendAll(ui, SendRunContext{st.language(), st, st, transports.transports()});
+    SendAll(ui, SendRunContext{st.language(), st.run, st.recipients, transports.transports()});
     QStringList seen;
     for (int row : {1, 2}) {
         const QJsonObject mail = PythonMailParser::parseFile(folder.filePath(QStringLiteral("0000%1.eml").arg(row)));
@@ -451,7 +450,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         paths = pathsIn(dir.path());
         // The list the grid came from, as an import notes it.
-        st.AddressFile = {dir.filePath(QStringLiteral("Liste.csv")), QStringLiteral("5a1e")};
+        st.recipients.AddressFile = {dir.filePath(QStringLiteral("Liste.csv")), QStringLiteral("5a1e")};
     }
 
     // A new server (the old one goes first: both want port 25).
@@ -508,7 +507,7 @@ class RetryTest : public LoggedRunTest, public testing::WithParamInterface<WaitT
 TEST_P(RetryTest, ATemporaryRefusalIsTriedAgainAfterTheWaits)
 {
     fill(2);
-    st.LanguageIsEnglish = GetParam().english;
+    st.interfaceLanguage.LanguageIsEnglish = GetParam().english;
     startServer({.tempFail = {address(1) + QStringLiteral("=2")}});
     QString label;
     // The first try ends at 1 s (two waits of 500 ms); the wait of 30 s follows.
@@ -605,7 +604,7 @@ TEST_F(LoggedRunTest, StopEndsTheWaitForAnotherTryAtOnce)
 {
     fill(2);
     startServer({.tempFail = {address(1) + QStringLiteral("=9")}});
-    ui.virtualPump().schedule(10000, [&] { Anhalten(ui, st); });
+    ui.virtualPump().schedule(10000, [&] { Anhalten(ui, st.run); });
     EXPECT_EQ(run().end, SendResult::End::Stopped);
 
     EXPECT_LT(ui.virtualPump().tickCount(), 10100u);
@@ -667,7 +666,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ResumeTest,
 TEST_F(LoggedRunTest, RowsThatMayHaveGoneOutAreNamedApartAndSkipped)
 {
     fill(3);
-    st.LanguageIsEnglish = true;
+    st.interfaceLanguage.LanguageIsEnglish = true;
     startServer({.takeAndClose = {address(2)}});
     ASSERT_EQ(run().end, SendResult::End::MailUnknown);
 
@@ -692,7 +691,7 @@ TEST_F(LoggedRunTest, AnotherMailOrAnotherListAsksNothing)
     ASSERT_EQ(run().end, SendResult::End::Finished);
     ui.setText(Control::edtSubject, QStringLiteral("Erinnerung"));
     ASSERT_EQ(run().end, SendResult::End::Finished);
-    st.AddressFile = {dir.filePath(QStringLiteral("Andere.csv")), QStringLiteral("0th3r")};
+    st.recipients.AddressFile = {dir.filePath(QStringLiteral("Andere.csv")), QStringLiteral("0th3r")};
     ASSERT_EQ(run().end, SendResult::End::Finished);
     EXPECT_TRUE(ui.questions().isEmpty());
     EXPECT_EQ(receivedRecipients().size(), 6);

@@ -71,12 +71,12 @@ int main(int argc, char **argv)
     // The import's reading, without a window: rows go out as they are accepted, refusals
     // after the last row.
     RecipientState st;
-    static_cast<SalutationCodes &>(st) = SalutationCodes::of(english ? Language::English : Language::German);
+    st.codes = SalutationCodes::of(english ? Language::English : Language::German);
     int accepted = 0;
     QString refused;
     QString warnings;
     try {
-        LoadFirstNames(st, standardProgramPaths().firstNamesFile());
+        LoadFirstNames(st.firstNames, standardProgramPaths().firstNamesFile());
         AddressReader reader(QFileInfo(args.front()).absoluteFilePath());
         QString line;
         Utf8Out out;
@@ -86,8 +86,8 @@ int main(int argc, char **argv)
             if (!problem.isEmpty())
                 warnings += QStringLiteral("warning: ") + problem + QLatin1Char('\n');
             line.resize(0); // keeps its capacity from row to row (clear() would not)
-            line += r.number;
-            for (const QString *cell : {&r.code, &r.title, &r.firstName, &r.lastName, &r.email, &r.displayName}) {
+            line += r.number();
+            for (const QString *cell : {&r.code(), &r.title, &r.firstName, &r.lastName, &r.email, &r.displayName}) {
                 line += QLatin1Char('\t');
                 line += *cell;
             }

@@ -9,7 +9,6 @@
 #include "platform/system/Error.h"
 #include "platform/system/EventPump.h"
 #include "recipients/RecipientAddress.h"
-#include "recipients/RecipientRow.h"
 #include "sending/SendChecks.h"
 #include "sending/MailPreview.h"
 
@@ -117,7 +116,7 @@ int SendCommand::checkRange()
     const bool senderUsable = CheckSenderAddress(m_ui, m_ui.text(Control::SenderAdr), m_st.language());
     int failing = 0;
     for (int row = m_first; row <= m_last; ++row) {
-        const QString problem = RecipientAddressProblem(readRecipient(m_ui, row).email, row);
+        const QString problem = RecipientAddressProblem(m_st.recipients.list.at(row).email, row);
         if (!problem.isEmpty()) {
             m_ui.printLine(problem);
             ++failing;
@@ -171,7 +170,7 @@ void SendCommand::startWindow()
         m_ui.click(Control::ImageBrit);
         // The flag writes placeholders into the settings edits while the file holds no
         // password; the sender address and name of the settings file must stay.
-        ShowConfig(m_ui, m_st);
+        ShowConfig(m_ui, m_st.config);
     }
     m_form.Gestartet();
 }
@@ -182,9 +181,9 @@ bool SendCommand::importAddresses()
     if (!withoutError([&] { m_ui.click(Control::ImportBut); }))
         return false;
     const int refused = m_ui.memoLineCount(Control::FehlForm_Memo1);
-    m_ui.printLine(QStringLiteral("%1 recipients imported, %2 refused.").arg(m_st.RecipientCount).arg(refused));
+    m_ui.printLine(QStringLiteral("%1 recipients imported, %2 refused.").arg(m_st.recipients.RecipientCount).arg(refused));
     m_ui.printErrorWindow();
-    if (m_st.RecipientCount == 0) {
+    if (m_st.recipients.RecipientCount == 0) {
         refuse(QStringLiteral("no recipient to send to in '%1'.").arg(QDir::toNativeSeparators(m_options.addresses)));
         return false;
     }
@@ -201,7 +200,7 @@ bool SendCommand::loadMailText()
 
 bool SendCommand::setRange()
 {
-    const int count = m_st.RecipientCount;
+    const int count = m_st.recipients.RecipientCount;
     m_first = m_options.first.value_or(1);
     m_last = m_options.last.value_or(count);
     for (const auto &[name, row] : {std::pair{"--first", m_first}, std::pair{"--last", m_last}}) {
@@ -382,11 +381,11 @@ int SendCommand::sendRange()
 int SendCommand::printPreview()
 {
     const int row = *m_options.preview;
-    if (row > m_st.RecipientCount)
+    if (row > m_st.recipients.RecipientCount)
         return refuse(QStringLiteral("--preview %1 lies beyond the last imported recipient (row %2).")
                           .arg(row)
-                          .arg(m_st.RecipientCount));
-    const std::variant<PersonalMail, MergeProblem> made = personalMail(m_ui, m_st.language(), m_st, row);
+                          .arg(m_st.recipients.RecipientCount));
+    const std::variant<PersonalMail, MergeProblem> made = personalMail(m_ui, m_st.language(), m_st.recipients, row);
     if (const auto *problem = std::get_if<MergeProblem>(&made))
         return refuse(mergeProblemText(*problem, m_st.language()));
     QByteArray eml;
@@ -414,7 +413,7 @@ void printOut(const QString &text)
 }
 } // namespace
 
-int runSignIn(const SendOptions &options, ConsoleWindow &ui, ProgramState &st)
+int runSignIn(const SendOptions &options, ConsoleWindow &ui, ConfigState &st)
 {
     installInterruptHandler();
     const ProgramPaths paths = commandPaths(options);

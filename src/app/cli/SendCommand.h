@@ -8,13 +8,14 @@
 #include <optional>
 
 class ConsoleWindow;
+struct ConfigState;
 struct ProgramState;
 
 // postello-send --sign-in: loads the settings (of --config), takes the provider, client ID and
 // user given, signs in (device code, or with --browser the loopback redirect) and stores the
 // sign-in in the settings file. Addresses and codes to enter go to standard output, messages
 // to the console. Ctrl+C cancels. Returns one of SendExit (Sent when stored).
-[[nodiscard]] int runSignIn(const SendOptions &options, ConsoleWindow &ui, ProgramState &st);
+[[nodiscard]] int runSignIn(const SendOptions &options, ConsoleWindow &ui, ConfigState &st);
 
 // Exit statuses of postello-send.
 namespace SendExit {

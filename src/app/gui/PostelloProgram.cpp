@@ -60,7 +60,7 @@ PostelloProgram::PostelloProgram(QApplication &app, const QString &styleName, Pr
     m_form = std::make_unique<TMainForm>(*m_window, m_state, std::move(paths), m_transports.transports());
     m_window->setEventSink(m_form.get());
     m_form->setSignIn([this](const OAuthConfig &config) {
-        return signInWithSystemBrowser(m_window->widget(Control::MainForm), m_state.LanguageIsEnglish, config);
+        return signInWithSystemBrowser(m_window->widget(Control::MainForm), m_state.interfaceLanguage.LanguageIsEnglish, config);
     });
     m_form->Erzeugung();
 }
