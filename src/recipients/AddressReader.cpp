@@ -8,18 +8,6 @@
 #include <algorithm>
 
 namespace {
-
-// The sex behind the code word the name analysis gave, under the codes it was given.
-Sex sexOf(const QString &code, const SalutationCodes &codes)
-{
-    if (code.isEmpty())
-        return Sex::Unknown;
-    if (code == codes.MaleCode)
-        return Sex::Male;
-    if (code == codes.FemaleCode)
-        return Sex::Female;
-    return Sex::Either;
-}
 // A progress step on every 21st line.
 constexpr int LinesPerStep = 20;
 
@@ -177,7 +165,7 @@ AddressReader::Result AddressReader::read(const RecipientState &st, const Callba
         r.row = ++result.accepted;
         SkipFields(rest, FieldsBeforeTitle);
         r.title = NextField(rest);
-        r.sex = sexOf(names.Gesch, st.codes);
+        r.sex = st.codes.sexOf(names.Gesch);
         r.codeLanguage = st.codes.language;
         r.firstName = CapitalizeFirst(names.VName);
         r.lastName = CapitalizeFirst(names.NName);

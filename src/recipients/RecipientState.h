@@ -24,6 +24,19 @@ struct SalutationCodes
         return {QString::fromUtf8(t.maleCode), QString::fromUtf8(t.femaleCode), QString::fromUtf8(t.undecidedCode),
                 language};
     }
+
+    // What a code word means under these words, compared exactly: a man, a woman, Either for
+    // any other text (the undecided word, a word of the other language), Unknown for none.
+    [[nodiscard]] Sex sexOf(const QString &code) const
+    {
+        if (code.isEmpty())
+            return Sex::Unknown;
+        if (code == MaleCode)
+            return Sex::Male;
+        if (code == FemaleCode)
+            return Sex::Female;
+        return Sex::Either;
+    }
 };
 
 // The first-name table (the import reloads it). Entries from VornamenAnzahl on are never

@@ -17,14 +17,8 @@ Sex salutationSex(const Recipient &recipient, const SalutationCodes &codes)
 {
     // No sex found never matches, even while the code words are still empty (before the
     // first import or switch to German).
-    const QString &code = recipient.code();
-    if (code.isEmpty())
-        return Sex::Unknown;
-    if (code == codes.MaleCode)
-        return Sex::Male;
-    if (code == codes.FemaleCode)
-        return Sex::Female;
-    return Sex::Unknown;
+    const Sex sex = codes.sexOf(recipient.code());
+    return sex == Sex::Male || sex == Sex::Female ? sex : Sex::Unknown;
 }
 
 QString GermanSalutation(const SalutationInput &in)
