@@ -95,7 +95,10 @@ void Anhalten(WindowOps &ui, RunFlags &flags);
 
 // Sends one mail per row from `VonEd` to `BisED` with the transport of the chosen mailer,
 // waiting between mails, stopping at the first failed mail (listed in the error window) or
-// when the user pressed Stop. The subject, text, attachment and options are read once, when
+// when the user pressed Stop. The run has three parts: preparing (the checks, the send log
+// and the question about rows sent before: a plan, or an early end), the rows (one mail
+// each, with its tries), and the end, which the sending window shows once, with how many
+// mails were sent, failed and skipped (`Status`). A SendRunView makes every window write. The subject, text, attachment and options are read once, when
 // the run starts; their recipient fields are checked before the first mail (see
 // checkBeforeFirstMail) and filled in for each mail. Like an empty subject, a sender address
 // that is not one valid address stops the run before the first mail with a message box; a

@@ -135,6 +135,7 @@ const Texts German = {
     "dd.MM.yyyy HH:mm",
     "%1 bis %2",
     "Warte, neuer Versuch in %1",
+    "%1 gesendet, %2 Fehler, %3 übersprungen",
 };
 
 const Texts English = {
@@ -173,6 +174,7 @@ const Texts English = {
     "yyyy-MM-dd HH:mm",
     "%1 to %2",
     "Waiting, next try in %1",
+    "%1 sent, %2 failed, %3 skipped",
 };
 
 } // namespace

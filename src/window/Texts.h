@@ -94,6 +94,9 @@ struct Texts
     const char *timeSpan;   // %1 to %2
     // `Sendlab` while a temporarily refused mail waits for its next try (%1 the time left, m:ss).
     const char *retryWait;
+    // `Status` of the sending window at the end of a run: how many mails were sent (%1),
+    // failed (%2) and left out as sent before (%3).
+    const char *runCounts;
 
     [[nodiscard]] QString heading(int col) const { return QString::fromUtf8(headings[col]); }
 };

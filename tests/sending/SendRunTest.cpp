@@ -88,6 +88,7 @@ TEST_F(SendRunTest, SendsEveryRowOfTheRangeAndFinishes)
     EXPECT_FALSE(ui.isEnabled(Control::StopBut));
     EXPECT_EQ(ui.selectedRow(), 3);
     EXPECT_EQ(ui.text(Control::edtTo), address(3));
+    EXPECT_EQ(ui.text(Control::Status), QStringLiteral("3 gesendet, 0 Fehler, 0 übersprungen"));
     // 2 s after every mail, pumped and blocked, and no extra pause at "0".
     EXPECT_EQ(ui.virtualPump().sleptMs(), 3000u);
 
@@ -109,6 +110,7 @@ TEST_F(SendRunTest, AFailedMailEndsTheRunAndListsTheRow)
     EXPECT_EQ(ui.memoLines(Control::FehlForm_Memo1), QStringList{QStringLiteral("Vor3 Nach3 ") + address(3)});
     EXPECT_TRUE(ui.isVisible(Control::FehlForm));
     EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Failed);
+    EXPECT_EQ(ui.text(Control::Status), QStringLiteral("2 gesendet, 1 Fehler, 0 übersprungen"));
     EXPECT_FALSE(ui.isEnabled(Control::StopBut));
     EXPECT_EQ(ui.selectedRow(), 3);
     // One diagnostic line naming the error's type and carrying the server's reply.
@@ -143,6 +145,7 @@ TEST_F(SendRunTest, StopDuringAMiddleMailEndsAfterThatMail)
 
     EXPECT_EQ(receivedRecipients(), (QStringList{address(1), address(2)}));
     EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Stopped);
+    EXPECT_EQ(ui.text(Control::Status), QStringLiteral("2 gesendet, 0 Fehler, 0 übersprungen"));
     EXPECT_EQ(ui.progressPosition(Control::Gauge), 2);
     EXPECT_FALSE(ui.isEnabled(Control::StopBut));
     EXPECT_TRUE(st.run.StopRequested);
@@ -497,7 +500,8 @@ protected:
 struct WaitText
 {
     bool english;
-    const char *label; // Sendlab 5.5 s into the first wait
+    const char *label;  // Sendlab 5.5 s into the first wait
+    const char *counts; // Status at the end
 };
 
 class RetryTest : public LoggedRunTest, public testing::WithParamInterface<WaitText>
@@ -517,6 +521,7 @@ TEST_P(RetryTest, ATemporaryRefusalIsTriedAgainAfterTheWaits)
     EXPECT_EQ(result.end, SendResult::End::Finished);
     EXPECT_EQ(receivedRecipients(), (QStringList{address(1), address(2)}));
     EXPECT_EQ(label, QString::fromUtf8(GetParam().label));
+    EXPECT_EQ(ui.text(Control::Status), QString::fromUtf8(GetParam().counts));
     EXPECT_EQ(logLines(), (QStringList{"1 attempt 1", "1 failed 1", "1 attempt 2", "1 failed 2", "1 attempt 3",
                                        "1 sent 3", "2 attempt 1", "2 sent 1"}));
     const std::vector<SendLogLine> lines = SendLog::read(paths.sendLogFile());
@@ -529,8 +534,9 @@ TEST_P(RetryTest, ATemporaryRefusalIsTriedAgainAfterTheWaits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RetryTest,
-                         testing::Values(WaitText{false, "Warte, neuer Versuch in 0:25"},
-                                         WaitText{true, "Waiting, next try in 0:25"}));
+                         testing::Values(WaitText{false, "Warte, neuer Versuch in 0:25",
+                                                  "2 gesendet, 0 Fehler, 0 übersprungen"},
+                                         WaitText{true, "Waiting, next try in 0:25", "2 sent, 0 failed, 0 skipped"}));
 
 // The server loses the connection after the first line of the data: the end of data never
 // went out, so the mail is tried again and arrives once.
@@ -652,6 +658,7 @@ TEST_P(ResumeTest, AsksWhetherToSkipTheRowsSentBefore)
     EXPECT_EQ(question.mid(1), (QStringList{"Überspringen", "Erneut senden", "Abbrechen"}));
     if (c.answer == Answer::Yes) {
         EXPECT_EQ(result.skipped, 2);
+        EXPECT_EQ(ui.text(Control::Status), QStringLiteral("2 gesendet, 0 Fehler, 2 übersprungen"));
         EXPECT_EQ(logLines().mid(5), (QStringList{"1 skipped 0", "2 skipped 0", "3 attempt 1", "3 sent 1",
                                                   "4 attempt 1", "4 sent 1"}));
     }
