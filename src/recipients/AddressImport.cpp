@@ -69,6 +69,75 @@ private:
 };
 } // namespace
 
+AddressReader::Result ImportAddresses(RecipientState &st, Language language, const QString &firstNamesFile,
+                                      const QString &path, const ImportSteps &steps)
+{
+    st.codes = SalutationCodes::of(language);
+    LoadFirstNames(st.firstNames, firstNamesFile, steps.firstNames);
+    AddressReader reader(path);
+    // The bytes just read; a file changed from now on is another list for the send log.
+    st.AddressFile = {QFileInfo(path).absoluteFilePath(), QString::fromLatin1(Sha256OfFile(path).value_or(QByteArray()))};
+    if (steps.fileRead)
+        steps.fileRead();
+
+    SharedTexts shared;
+    AddressReader::Callbacks callbacks = steps.lines;
+    // The first accepted row starts the new list; a read error keeps the rows read before it.
+    callbacks.accepted = [&st, &shared, &steps](const Recipient &read) {
+        if (read.row == 1)
+            st.list.clear();
+        Recipient r = read;
+        r.title = shared(r.title);
+        r.firstName = shared(r.firstName);
+        r.lastName = shared(r.lastName);
+        st.list.append(std::move(r));
+        if (steps.lines.accepted)
+            steps.lines.accepted(st.list[st.list.size()]);
+    };
+    const AddressReader::Result result = reader.read(st, callbacks);
+    st.RecipientCount = result.accepted;
+    return result;
+}
+
+void ImportFile(WindowOps &ui, RecipientState &st, Language language, const QString &firstNamesFile,
+                const QString &path)
+{
+    ui.memoClear(Control::FehlForm_Memo1);
+    RangeFields range(ui);
+    ImportSteps steps;
+    steps.firstNames = gaugeProgress(ui);
+    steps.fileRead = [&ui] {
+        ui.setProgressRange(Control::Gauge, 0, GaugeMaximum);
+        ui.setProgressStep(Control::Gauge, 1);
+        ui.setProgressPosition(Control::Gauge, 0);
+        ui.repaint(Control::Gauge);
+    };
+    // The grid shows each row as it comes.
+    steps.lines.accepted = [&ui, &range](const Recipient &placed) {
+        ui.setRowCount(placed.row + 1);
+        showRecipient(ui, placed);
+        range.accepted(placed.number());
+    };
+    steps.lines.refused = [&ui](const QString &listLine) { ui.memoAppendLine(Control::FehlForm_Memo1, listLine); };
+    steps.lines.step = [&ui, &range] {
+        range.write();
+        advanceGauge(ui);
+    };
+    AddressReader::Result result;
+    try {
+        result = ImportAddresses(st, language, firstNamesFile, path, steps);
+    } catch (...) {
+        range.write(); // the rows accepted before a read error stay, and with them the range
+        throw;
+    }
+    range.write();
+
+    ui.setProgressPosition(Control::Gauge, 0);
+    ui.repaint(Control::Gauge);
+    if (result.refused > 0)
+        ui.showWindow(Control::FehlForm);
+}
+
 void Importieren(WindowOps &ui, RecipientState &st, Language language, const QString &firstNamesFile)
 {
     st.codes = SalutationCodes::of(language);
@@ -78,52 +147,5 @@ void Importieren(WindowOps &ui, RecipientState &st, Language language, const QSt
     const std::optional<QString> path = ui.runOpenDialog(Dialog::OpenDialog1);
     if (!path)
         return;
-    ui.memoClear(Control::FehlForm_Memo1);
-    LoadFirstNames(ui, st.firstNames, firstNamesFile);
-
-    AddressReader reader(*path);
-    // The bytes just read; a file changed from now on is another list for the send log.
-    st.AddressFile = {QFileInfo(*path).absoluteFilePath(), QString::fromLatin1(Sha256OfFile(*path).value_or(QByteArray()))};
-    ui.setProgressRange(Control::Gauge, 0, GaugeMaximum);
-    ui.setProgressStep(Control::Gauge, 1);
-    ui.setProgressPosition(Control::Gauge, 0);
-    ui.repaint(Control::Gauge);
-
-    RangeFields range(ui);
-    SharedTexts shared;
-    AddressReader::Callbacks callbacks;
-    // The first accepted row starts the new list; the grid shows each row as it comes (a
-    // read error keeps the rows read before it, in the list as in the grid).
-    callbacks.accepted = [&ui, &st, &range, &shared](const Recipient &read) {
-        if (read.row == 1)
-            st.list.clear();
-        Recipient r = read;
-        r.title = shared(r.title);
-        r.firstName = shared(r.firstName);
-        r.lastName = shared(r.lastName);
-        st.list.append(std::move(r));
-        const Recipient &placed = st.list[st.list.size()];
-        ui.setRowCount(placed.row + 1);
-        showRecipient(ui, placed);
-        range.accepted(placed.number());
-    };
-    callbacks.refused = [&ui](const QString &listLine) { ui.memoAppendLine(Control::FehlForm_Memo1, listLine); };
-    callbacks.step = [&ui, &range] {
-        range.write();
-        advanceGauge(ui);
-    };
-    AddressReader::Result result;
-    try {
-        result = reader.read(st, callbacks);
-    } catch (...) {
-        range.write(); // the rows accepted before a read error stay, and with them the range
-        throw;
-    }
-    range.write();
-
-    st.RecipientCount = result.accepted;
-    ui.setProgressPosition(Control::Gauge, 0);
-    ui.repaint(Control::Gauge);
-    if (result.refused > 0)
-        ui.showWindow(Control::FehlForm);
+    ImportFile(ui, st, language, firstNamesFile, *path);
 }

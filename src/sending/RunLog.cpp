@@ -73,7 +73,8 @@ PostelloError RunLog::explain(const PostelloError &error, Language language)
                          path);
 }
 
-std::optional<QSet<int>> AskWhichRowsToSkip(WindowOps &ui, Language language, const EarlierSends &earlier)
+std::optional<QSet<int>> AskWhichRowsToSkip(WindowOps &ui, Language language, const EarlierSends &earlier,
+                                           const RunQuestion &ask)
 {
     if (earlier.isEmpty())
         return QSet<int>();
@@ -98,8 +99,11 @@ std::optional<QSet<int>> AskWhichRowsToSkip(WindowOps &ui, Language language, co
     }
     paragraphs.append(QString::fromUtf8(texts.resumeAsk));
 
-    switch (ui.askYesNoCancel(paragraphs.join(QStringLiteral("\n\n")), QString::fromUtf8(texts.resumeSkip),
-                              QString::fromUtf8(texts.resumeSendAgain), QString::fromUtf8(texts.resumeCancel))) {
+    const QString question = paragraphs.join(QStringLiteral("\n\n"));
+    const QString skip = QString::fromUtf8(texts.resumeSkip);
+    const QString again = QString::fromUtf8(texts.resumeSendAgain);
+    const QString cancel = QString::fromUtf8(texts.resumeCancel);
+    switch (ask ? ask(question, skip, again, cancel) : ui.askYesNoCancel(question, skip, again, cancel)) {
     case Answer::Yes: {
         QSet<int> rows;
         for (const auto *list : {&earlier.sent, &earlier.unknown})

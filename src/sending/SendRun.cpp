@@ -59,7 +59,8 @@ std::optional<SendResult> openLog(SendRunView &view, const SendRunContext &run, 
     try {
         plan.log = std::make_unique<RunLog>(run.sendLog, run.recipients.AddressFile, plan.draft, run.language);
         const std::optional<QSet<int>> chosen = AskWhichRowsToSkip(
-            view.window(), run.language, plan.log->earlierSends(recipientsOf(run.recipients.list, plan.first, plan.last)));
+            view.window(), run.language, plan.log->earlierSends(recipientsOf(run.recipients.list, plan.first, plan.last)),
+            run.ask);
         if (!chosen) {
             view.allowStop(false);
             return early(result, SendResult::End::Cancelled);

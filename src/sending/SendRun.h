@@ -3,6 +3,7 @@
 #include "platform/system/Error.h"
 #include "recipients/RecipientState.h"
 #include "sending/MailTransport.h"
+#include "sending/RunLog.h"
 #include "window/Language.h"
 
 #include <QString>
@@ -82,6 +83,8 @@ struct SendRunContext
     MailTransports transports;
     SendObserver *observer = nullptr;
     QString sendLog;
+    // Answers the run's question about rows sent before; empty: the window asks the user.
+    RunQuestion ask;
 };
 
 // Click handler of `SendBut`: clears StopRequested and runs SendRange. While the run is under
