@@ -1,8 +1,9 @@
 // Speed of the recipient grid at its largest: painting one screen of a 64000-row grid,
 // and sorting 64000 recipients by a column heading.
-#include "app/ProgramState.h"
 #include "grid/TStringGridPlus.h"
 #include "recipients/HeadingSort.h"
+#include "recipients/RecipientGrid.h"
+#include "recipients/RecipientState.h"
 #include "window/HeadlessWindow.h"
 
 #include <QApplication>
@@ -69,14 +70,24 @@ void BM_SortRecipientsByName(benchmark::State &state)
     std::vector<QStringList> rows;
     for (int r = 1; r <= Recipients; ++r)
         rows.push_back(recipient(random, r));
-    ProgramState program;
+    RecipientState program;
     program.RecipientCount = Recipients;
     HeadingSort sort(window, program);
     for (auto _ : state) {
         state.PauseTiming();
-        for (int r = 1; r <= Recipients; ++r)
-            for (int c = 0; c < 7; ++c)
-                window.setCell(c, r, rows[size_t(r - 1)][c]);
+        program.list.clear();
+        for (int r = 1; r <= Recipients; ++r) {
+            const QStringList &texts = rows[size_t(r - 1)];
+            Recipient recipient;
+            recipient.sex = sexOfCode(texts[1]);
+            recipient.title = texts[2];
+            recipient.firstName = texts[3];
+            recipient.lastName = texts[4];
+            recipient.email = texts[5];
+            recipient.displayName = texts[6];
+            program.list.append(std::move(recipient));
+            showRecipient(window, program.list[r]);
+        }
         state.ResumeTiming();
         sort.SortRows(1, Recipients, int(state.range(0)));
     }

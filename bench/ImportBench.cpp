@@ -80,8 +80,8 @@ void BM_Import64000(benchmark::State &state)
         HeadlessWindow ui;
         ProgramState st;
         ui.queueDialogAnswer(Dialog::OpenDialog1, path);
-        Importieren(ui, st, st.language(), ShippedFirstNames);
-        accepted = st.RecipientCount;
+        Importieren(ui, st.recipients, st.language(), ShippedFirstNames);
+        accepted = st.recipients.RecipientCount;
         benchmark::DoNotOptimize(accepted);
     }
     state.counters["accepted"] = accepted;
@@ -132,7 +132,7 @@ void BM_Import64000RealWindow(benchmark::State &state)
         state.ResumeTiming();
         button->click();
         state.PauseTiming();
-        accepted = program->state().RecipientCount;
+        accepted = program->state().recipients.RecipientCount;
         // After the first import of this process: later ones find memory the earlier
         // programs freed, which the C library keeps.
         if (rss == 0)
@@ -153,8 +153,8 @@ void BM_LoadFirstNames(benchmark::State &state)
     HeadlessWindow ui;
     ProgramState st;
     for (auto _ : state)
-        LoadFirstNames(ui, st, ShippedFirstNames);
-    state.counters["names"] = st.VornamenAnzahl;
+        LoadFirstNames(ui, st.recipients.firstNames, ShippedFirstNames);
+    state.counters["names"] = st.recipients.firstNames.VornamenAnzahl;
 }
 BENCHMARK(BM_LoadFirstNames)->Unit(benchmark::kMillisecond);
 
@@ -166,8 +166,8 @@ void BM_LoadFirstNamesRealWindow(benchmark::State &state)
     program.show();
     waitUntilExposed(program.window().widget(Control::MainForm));
     for (auto _ : state)
-        LoadFirstNames(program.window(), program.state(), ShippedFirstNames);
-    state.counters["names"] = program.state().VornamenAnzahl;
+        LoadFirstNames(program.window(), program.state().recipients.firstNames, ShippedFirstNames);
+    state.counters["names"] = program.state().recipients.firstNames.VornamenAnzahl;
 }
 BENCHMARK(BM_LoadFirstNamesRealWindow)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 // the waits on the virtual clock): with four recipient fields in the mail text and with the
 // same text without fields. The check before the first mail and the personalising of every
 // mail are part of the run.
+#include "recipients/RecipientGrid.h"
 #include "recipients/RecipientState.h"
 #include "sending/RunFlags.h"
 #include "sending/SendRun.h"
@@ -49,15 +50,18 @@ const char *const WithoutFields[] = {
     "Ihr Festausschuss",
 };
 
-void fill(HeadlessWindow &ui, bool fields)
+void fill(HeadlessWindow &ui, RecipientState &recipients, bool fields)
 {
     ui.setRowCount(Rows + 1);
+    recipients.codes = SalutationCodes::of(Language::German);
     for (int r = 1; r <= Rows; ++r) {
-        ui.setCell(0, r, QString::number(r));
-        ui.setCell(1, r, r % 2 ? QStringLiteral("Herr") : QStringLiteral("Frau"));
-        ui.setCell(3, r, QStringLiteral("Vorname%1").arg(r));
-        ui.setCell(4, r, QStringLiteral("Müller%1").arg(r));
-        ui.setCell(5, r, QStringLiteral("empfaenger%1@example.org").arg(r));
+        Recipient recipient;
+        recipient.sex = r % 2 ? Sex::Male : Sex::Female;
+        recipient.firstName = QStringLiteral("Vorname%1").arg(r);
+        recipient.lastName = QStringLiteral("Müller%1").arg(r);
+        recipient.email = QStringLiteral("empfaenger%1@example.org").arg(r);
+        recipients.list.append(std::move(recipient));
+        showRecipient(ui, recipients.list[r]);
     }
     ui.memoClear(Control::Memo1);
     for (const char *line : fields ? WithFields : WithoutFields)
@@ -73,15 +77,15 @@ void BM_DryRun64000Rows(benchmark::State &state)
 {
     const bool fields = state.range(0) != 0;
     HeadlessWindow ui;
-    fill(ui, fields);
+    RecipientState recipients;
+    fill(ui, recipients, fields);
     QTemporaryDir dir;
     EmlFileTransport writer(dir.path());
     RunFlags flags;
-    const SalutationCodes codes = SalutationCodes::of(Language::German);
 
     for (auto _ : state) {
         const SendResult result =
-            SendAll(ui, SendRunContext{Language::German, flags, codes, MailTransports{&writer, &writer}, nullptr});
+            SendAll(ui, SendRunContext{Language::German, flags, recipients, MailTransports{&writer, &writer}, nullptr});
         if (result.sent != Rows)
             state.SkipWithError("not every mail was written");
     }

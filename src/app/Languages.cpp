@@ -30,7 +30,7 @@ void writeTexts(WindowOps &ui, Language language)
 
 void GoBritish(WindowOps &ui, ProgramState &st)
 {
-    st.LanguageIsEnglish = true;
+    st.interfaceLanguage.LanguageIsEnglish = true;
     // The English salutations never use the title, so its option is hidden, not changed.
     ui.setVisible(Control::chkTitel, false);
     writeTexts(ui, Language::English);
@@ -38,8 +38,8 @@ void GoBritish(WindowOps &ui, ProgramState &st)
 
 void GoGerman(WindowOps &ui, ProgramState &st)
 {
-    st.LanguageIsEnglish = false;
+    st.interfaceLanguage.LanguageIsEnglish = false;
     ui.setVisible(Control::chkTitel, true);
     writeTexts(ui, Language::German);
-    static_cast<SalutationCodes &>(st) = SalutationCodes::of(Language::German);
+    st.recipients.codes = SalutationCodes::of(Language::German);
 }

@@ -13,15 +13,18 @@ void MemoEinKlick(WindowOps &ui, ProgramState &st)
 
 void MemoDoppelKlick(WindowOps &ui, ProgramState &st)
 {
-    const std::optional<QString> path = ui.runOpenDialog(Dialog::OpenDialog3);
-    if (!path)
-        return;
+    if (const std::optional<QString> path = ui.runOpenDialog(Dialog::OpenDialog3))
+        LoadMailText(ui, st, *path);
+}
+
+void LoadMailText(WindowOps &ui, ProgramState &st, const QString &path)
+{
     // The old text goes before the file is touched: a file that cannot be read leaves an
     // empty memo rather than a mix of old and new text.
     ui.memoClear(Control::Memo1);
     st.MemoIsCleared = true;
 
-    LineReader reader(*path, LineReader::Options{.ctrlZEndsFile = true});
+    LineReader reader(path, LineReader::Options{.ctrlZEndsFile = true});
     QString line;
     while (reader.readLine(line))
         ui.memoAppendLine(Control::Memo1, line);

@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class WindowOps;
 struct ProgramState;
 
@@ -8,12 +9,16 @@ struct ProgramState;
 void MemoEinKlick(WindowOps &ui, ProgramState &st);
 
 // Double click into `Memo1`: replaces the memo's content by a text file chosen in
-// `OpenDialog3`. Cancelling changes nothing. The memo is cleared before the file is opened.
-// Lines end at LF or CR LF, a lone CR is dropped, Ctrl+Z ends the file. The file is read as
-// UTF-8 when it carries a byte-order mark (which is removed) or is valid UTF-8 as a whole,
-// otherwise as Windows-1252. Throws PostelloError naming the file when it cannot be opened
-// or read; the memo then keeps the lines appended so far.
+// `OpenDialog3` (LoadMailText). Cancelling changes nothing.
 void MemoDoppelKlick(WindowOps &ui, ProgramState &st);
+
+// Replaces the memo's content by the text file at `path`. The memo is cleared before the
+// file is opened. Lines end at LF or CR LF, a lone CR is dropped, Ctrl+Z ends the file. The
+// file is read as UTF-8 when it carries a byte-order mark (which is removed) or is valid
+// UTF-8 as a whole, otherwise as Windows-1252. Throws PostelloError naming the file when it
+// cannot be opened or read; the memo then keeps the lines appended so far.
+void LoadMailText(WindowOps &ui, ProgramState &st, const QString &path);
+
 
 // Click on `SelectBut`: puts the full path of the file chosen in `OpenDialog2` into `FName`;
 // cancelling keeps what `FName` held. Nothing checks the file.

@@ -62,9 +62,11 @@ bool makeConfigFolder(const ProgramPaths &paths)
 }
 
 ProgramTransports::ProgramTransports(ProgramState &st, const ProgramPaths &paths)
-    : m_smtp(st.smtpSettings, &st.oauth, &st), m_systemMail(paths.sendmailPath), m_smtpChoice(&m_smtp)
+    : m_smtp(st.config.smtpSettings, &st.config.oauth, &st.interfaceLanguage), m_systemMail(paths.sendmailPath),
+      m_smtpChoice(&m_smtp)
 {
+    ConfigState &config = st.config;
     if (!paths.configFile.isEmpty())
-        st.oauth.setRefreshTokenStore(
-            [&st, paths](const QString &refreshToken) { StoreRefreshToken(st, paths, refreshToken); });
+        config.oauth.setRefreshTokenStore(
+            [&config, paths](const QString &refreshToken) { StoreRefreshToken(config, paths, refreshToken); });
 }

@@ -5,9 +5,15 @@
 #include "sending/RunFlags.h"
 #include "window/Language.h"
 
-// The program-wide state that lives as long as the program, composed of the parts each module
-// owns; a routine takes only the parts it uses. Everything starts zero, false or empty.
-struct ProgramState : LanguageState, RecipientState, RunFlags, ConfigState
+// The program-wide state that lives as long as the program: one part per module that owns
+// it; a routine takes only the parts it uses. Everything starts zero, false or empty.
+struct ProgramState
 {
-    bool MemoIsCleared = false;   // the sample text has left the memo (mail-text inputs)
+    LanguageState interfaceLanguage; // the flags write it
+    RecipientState recipients;       // the import, the sort and the language switch write it
+    RunFlags run;                    // the send run and Stop
+    ConfigState config;              // the settings block
+    bool MemoIsCleared = false;      // the sample text has left the memo (mail-text inputs)
+
+    [[nodiscard]] Language language() const { return interfaceLanguage.language(); }
 };

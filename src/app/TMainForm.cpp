@@ -36,12 +36,12 @@ template<typename Fn> void TMainForm::guarded(Fn &&handler)
 void TMainForm::Erzeugung()
 {
     guarded([&] {
-        m_st.LanguageIsEnglish = false;
+        m_st.interfaceLanguage.LanguageIsEnglish = false;
         m_st.MemoIsCleared = false;
         ShowSettingsHints(m_ui, Language::German);
-        ::LoadConfig(m_ui, m_st, m_paths);
-        ::ShowConfig(m_ui, m_st);
-        ShowSignInState(m_ui, m_st, m_st.language());
+        ::LoadConfig(m_ui, m_st.config, m_paths);
+        ::ShowConfig(m_ui, m_st.config);
+        ShowSignInState(m_ui, m_st.config, m_st.language());
 
         // Surname black, address maroon, display name navy; all three left-justified.
         m_ui.setFontStyle(RecipientColumn::LastName, 0);
@@ -59,20 +59,20 @@ void TMainForm::Erzeugung()
 void TMainForm::Gestartet()
 {
     guarded([&] {
-        if (!m_st.unreadablePassword.isEmpty())
+        if (!m_st.config.unreadablePassword.isEmpty())
             m_ui.messageBox(textsFor(m_st.language()).unreadablePassword);
     });
 }
 
-void TMainForm::Importieren() { guarded([&] { ::Importieren(m_ui, m_st, m_st.language(), m_paths.firstNamesFile()); }); }
+void TMainForm::Importieren() { guarded([&] { ::Importieren(m_ui, m_st.recipients, m_st.language(), m_paths.firstNamesFile()); }); }
 void TMainForm::SendAll()
 {
     guarded([&] {
-        ::SendAll(m_ui, SendRunContext{m_st.language(), m_st, m_st, m_transports, m_observer, m_st.AddressFile,
+        ::SendAll(m_ui, SendRunContext{m_st.language(), m_st.run, m_st.recipients, m_transports, m_observer,
                                        m_paths.sendLogFile()});
     });
 }
-void TMainForm::Anhalten() { guarded([&] { ::Anhalten(m_ui, m_st); }); }
+void TMainForm::Anhalten() { guarded([&] { ::Anhalten(m_ui, m_st.run); }); }
 void TMainForm::AnhangSelektieren() { guarded([&] { ::AnhangSelektieren(m_ui, m_st); }); }
 void TMainForm::AnredeClick() { guarded([&] { ::AnredeClick(m_ui, m_st); }); }
 void TMainForm::MemoEinKlick() { guarded([&] { ::MemoEinKlick(m_ui, m_st); }); }
@@ -81,7 +81,7 @@ void TMainForm::GoBritish()
 {
     guarded([&] {
         ::GoBritish(m_ui, m_st);
-        ShowSignInState(m_ui, m_st, m_st.language());
+        ShowSignInState(m_ui, m_st.config, m_st.language());
     });
     // An open preview follows the language, salutation included.
     if (m_ui.isVisible(Control::Vorschau))
@@ -91,19 +91,19 @@ void TMainForm::GoGerman()
 {
     guarded([&] {
         ::GoGerman(m_ui, m_st);
-        ShowSignInState(m_ui, m_st, m_st.language());
+        ShowSignInState(m_ui, m_st.config, m_st.language());
     });
     if (m_ui.isVisible(Control::Vorschau))
         Vorschau(m_previewRow);
 }
-void TMainForm::ConfigureIt() { guarded([&] { ::ConfigureIt(m_ui, m_st); }); }
+void TMainForm::ConfigureIt() { guarded([&] { ::ConfigureIt(m_ui, m_st.config); }); }
 void TMainForm::SaveConfig()
 {
     guarded([&] {
-        ::SaveConfig(m_ui, m_st, m_paths);
-        ShowSignInState(m_ui, m_st, m_st.language());
+        ::SaveConfig(m_ui, m_st.config, m_paths);
+        ShowSignInState(m_ui, m_st.config, m_st.language());
         m_ui.messageBox(textsFor(m_st.language()).configSaved.arg(QDir::toNativeSeparators(m_paths.configFile)));
-        if (m_st.smtpSettings.usesOAuth() && !m_st.oauth.isSignedIn())
+        if (m_st.config.smtpSettings.usesOAuth() && !m_st.config.oauth.isSignedIn())
             SignInNow();
     });
 }
@@ -113,7 +113,7 @@ void TMainForm::SignInNow()
     if (!m_signIn)
         throw PostelloError(OAuthError::Settings,
                             QStringLiteral("This program cannot open a browser for the sign-in; run postello-send --sign-in."));
-    const OAuthConfig &provider = m_st.oauth.config();
+    const OAuthConfig &provider = m_st.config.oauth.config();
     if (provider.clientId.isEmpty() || provider.authorizationUrl.isEmpty() || provider.tokenUrl.isEmpty())
         throw PostelloError(OAuthError::Settings, textsFor(m_st.language()).oauthRegistrationMissing.arg(m_paths.configFile));
     const OAuthTokens tokens = m_signIn(provider);
@@ -121,25 +121,25 @@ void TMainForm::SignInNow()
         throw PostelloError(OAuthError::Provider,
                             QStringLiteral("The provider gave no refresh token; the scopes need offline access "
                                            "(offline_access) for a lasting sign-in."));
-    m_st.smtpSettings.OAuthRefreshToken = tokens.refreshToken;
-    StoreSignIn(m_st, m_paths);
-    m_st.oauth.adopt(tokens);
-    ShowSignInState(m_ui, m_st, m_st.language());
+    m_st.config.smtpSettings.OAuthRefreshToken = tokens.refreshToken;
+    StoreSignIn(m_st.config, m_paths);
+    m_st.config.oauth.adopt(tokens);
+    ShowSignInState(m_ui, m_st.config, m_st.language());
 }
 
-void TMainForm::AuthTypeChosen() { guarded([&] { ShowSignInState(m_ui, m_st, m_st.language()); }); }
-void TMainForm::SetzeSSL() { guarded([&] { ::SetzeSSL(m_ui, m_st); }); }
+void TMainForm::AuthTypeChosen() { guarded([&] { ShowSignInState(m_ui, m_st.config, m_st.language()); }); }
+void TMainForm::SetzeSSL() { guarded([&] { ::SetzeSSL(m_ui, m_st.config); }); }
 void TMainForm::Schliessen()
 {
     guarded([&] {
-        if (m_st.SendRunActive)
-            ::Anhalten(m_ui, m_st);
+        if (m_st.run.SendRunActive)
+            ::Anhalten(m_ui, m_st.run);
     });
 }
 
 void TMainForm::MausLos(MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
-    guarded([&] { HeadingSort(m_ui, m_st).MausLos(button, shift, x, y); });
+    guarded([&] { HeadingSort(m_ui, m_st.recipients).MausLos(button, shift, x, y); });
 }
 
 void TMainForm::KontextMenue(int x, int y)
@@ -157,9 +157,9 @@ void TMainForm::KontextMenue(int x, int y)
 void TMainForm::Vorschau(int row)
 {
     guarded([&] {
-        if (row < 1 || row > m_st.RecipientCount)
+        if (row < 1 || row > m_st.recipients.RecipientCount)
             return;
-        if (ShowPreview(m_ui, m_st.language(), m_st, row, m_st.RecipientCount))
+        if (ShowPreview(m_ui, m_st.language(), m_st.recipients, row, m_st.recipients.RecipientCount))
             m_previewRow = row;
     });
 }
@@ -169,12 +169,12 @@ void TMainForm::VorschauWeiter() { Vorschau(m_previewRow + 1); }
 
 int TMainForm::GibSpalte(int x, int y) const
 {
-    return HeadingSort(m_ui, m_st).GibSpalte(x, y);
+    return HeadingSort(m_ui, m_st.recipients).GibSpalte(x, y);
 }
 
 int TMainForm::GibZeile(int x, int y) const
 {
-    return HeadingSort(m_ui, m_st).GibZeile(x, y);
+    return HeadingSort(m_ui, m_st.recipients).GibZeile(x, y);
 }
 
 void TMainForm::controlEvent(Control control, UserEvent event)

@@ -3,6 +3,7 @@
 #include "platform/system/FileHash.h"
 #include "recipients/AddressReader.h"
 #include "recipients/FirstNames.h"
+#include "recipients/RecipientGrid.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -68,57 +69,83 @@ private:
 };
 } // namespace
 
-void Importieren(WindowOps &ui, RecipientState &st, Language language, const QString &firstNamesFile)
+AddressReader::Result ImportAddresses(RecipientState &st, Language language, const QString &firstNamesFile,
+                                      const QString &path, const ImportSteps &steps)
 {
-    static_cast<SalutationCodes &>(st) = SalutationCodes::of(language);
-    ui.setProgressRange(Control::Gauge, 0, 1);
-    ui.setProgressPosition(Control::Gauge, 0);
-
-    const std::optional<QString> path = ui.runOpenDialog(Dialog::OpenDialog1);
-    if (!path)
-        return;
-    ui.memoClear(Control::FehlForm_Memo1);
-    LoadFirstNames(ui, st, firstNamesFile);
-
-    AddressReader reader(*path);
+    st.codes = SalutationCodes::of(language);
+    LoadFirstNames(st.firstNames, firstNamesFile, steps.firstNames);
+    AddressReader reader(path);
     // The bytes just read; a file changed from now on is another list for the send log.
-    st.AddressFile = {QFileInfo(*path).absoluteFilePath(), QString::fromLatin1(Sha256OfFile(*path).value_or(QByteArray()))};
-    ui.setProgressRange(Control::Gauge, 0, GaugeMaximum);
-    ui.setProgressStep(Control::Gauge, 1);
-    ui.setProgressPosition(Control::Gauge, 0);
-    ui.repaint(Control::Gauge);
+    st.AddressFile = {QFileInfo(path).absoluteFilePath(), QString::fromLatin1(Sha256OfFile(path).value_or(QByteArray()))};
+    if (steps.fileRead)
+        steps.fileRead();
 
-    RangeFields range(ui);
     SharedTexts shared;
-    AddressReader::Callbacks callbacks;
-    callbacks.accepted = [&ui, &range, &shared](const Recipient &r) {
-        ui.setRowCount(r.row + 1);
-        ui.setCell(RecipientColumn::Number, r.row, r.number);
-        ui.setCell(RecipientColumn::Salutation, r.row, r.code);
-        ui.setCell(RecipientColumn::Title, r.row, shared(r.title));
-        ui.setCell(RecipientColumn::FirstName, r.row, shared(r.firstName));
-        ui.setCell(RecipientColumn::LastName, r.row, shared(r.lastName));
-        ui.setCell(RecipientColumn::Email, r.row, r.email);
-        ui.setCell(RecipientColumn::DisplayName, r.row, r.displayName);
-        range.accepted(r.number);
+    AddressReader::Callbacks callbacks = steps.lines;
+    // The first accepted row starts the new list; a read error keeps the rows read before it.
+    callbacks.accepted = [&st, &shared, &steps](const Recipient &read) {
+        if (read.row == 1)
+            st.list.clear();
+        Recipient r = read;
+        r.title = shared(r.title);
+        r.firstName = shared(r.firstName);
+        r.lastName = shared(r.lastName);
+        st.list.append(std::move(r));
+        if (steps.lines.accepted)
+            steps.lines.accepted(st.list[st.list.size()]);
     };
-    callbacks.refused = [&ui](const QString &listLine) { ui.memoAppendLine(Control::FehlForm_Memo1, listLine); };
-    callbacks.step = [&ui, &range] {
+    const AddressReader::Result result = reader.read(st, callbacks);
+    st.RecipientCount = result.accepted;
+    return result;
+}
+
+void ImportFile(WindowOps &ui, RecipientState &st, Language language, const QString &firstNamesFile,
+                const QString &path)
+{
+    ui.memoClear(Control::FehlForm_Memo1);
+    RangeFields range(ui);
+    ImportSteps steps;
+    steps.firstNames = gaugeProgress(ui);
+    steps.fileRead = [&ui] {
+        ui.setProgressRange(Control::Gauge, 0, GaugeMaximum);
+        ui.setProgressStep(Control::Gauge, 1);
+        ui.setProgressPosition(Control::Gauge, 0);
+        ui.repaint(Control::Gauge);
+    };
+    // The grid shows each row as it comes.
+    steps.lines.accepted = [&ui, &range](const Recipient &placed) {
+        ui.setRowCount(placed.row + 1);
+        showRecipient(ui, placed);
+        range.accepted(placed.number());
+    };
+    steps.lines.refused = [&ui](const QString &listLine) { ui.memoAppendLine(Control::FehlForm_Memo1, listLine); };
+    steps.lines.step = [&ui, &range] {
         range.write();
         advanceGauge(ui);
     };
     AddressReader::Result result;
     try {
-        result = reader.read(st, callbacks);
+        result = ImportAddresses(st, language, firstNamesFile, path, steps);
     } catch (...) {
         range.write(); // the rows accepted before a read error stay, and with them the range
         throw;
     }
     range.write();
 
-    st.RecipientCount = result.accepted;
     ui.setProgressPosition(Control::Gauge, 0);
     ui.repaint(Control::Gauge);
     if (result.refused > 0)
         ui.showWindow(Control::FehlForm);
+}
+
+void Importieren(WindowOps &ui, RecipientState &st, Language language, const QString &firstNamesFile)
+{
+    st.codes = SalutationCodes::of(language);
+    ui.setProgressRange(Control::Gauge, 0, 1);
+    ui.setProgressPosition(Control::Gauge, 0);
+
+    const std::optional<QString> path = ui.runOpenDialog(Dialog::OpenDialog1);
+    if (!path)
+        return;
+    ImportFile(ui, st, language, firstNamesFile, *path);
 }

@@ -165,8 +165,8 @@ AddressReader::Result AddressReader::read(const RecipientState &st, const Callba
         r.row = ++result.accepted;
         SkipFields(rest, FieldsBeforeTitle);
         r.title = NextField(rest);
-        r.number = QString::number(r.row);
-        r.code = names.Gesch;
+        r.sex = st.codes.sexOf(names.Gesch);
+        r.codeLanguage = st.codes.language;
         r.firstName = CapitalizeFirst(names.VName);
         r.lastName = CapitalizeFirst(names.NName);
         r.email = fields.email;

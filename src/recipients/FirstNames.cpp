@@ -96,6 +96,11 @@ void LoadFirstNames(FirstNameTable &st, const QString &path, const FirstNameProg
 
 void LoadFirstNames(WindowOps &ui, FirstNameTable &st, const QString &path)
 {
+    LoadFirstNames(st, path, gaugeProgress(ui));
+}
+
+FirstNameProgress gaugeProgress(WindowOps &ui)
+{
     FirstNameProgress progress;
     progress.opened = [&ui] {
         ui.setProgressRange(Control::Gauge, 0, GaugeMaximum);
@@ -111,5 +116,5 @@ void LoadFirstNames(WindowOps &ui, FirstNameTable &st, const QString &path)
         ui.repaint(Control::Gauge);
         ui.repaint(Control::MainForm);
     };
-    LoadFirstNames(st, path, progress);
+    return progress;
 }

@@ -26,6 +26,9 @@ struct FirstNameProgress
 };
 void LoadFirstNames(FirstNameTable &st, const QString &path, const FirstNameProgress &progress = {});
 
+// The progress of a load as the window shows it: `Gauge` as LoadFirstNames(ui, ...) drives it.
+[[nodiscard]] FirstNameProgress gaugeProgress(WindowOps &ui);
+
 // The sex letter of the first entry whose name equals `name` after ASCII upper-casing, as a
 // one-character text; when no entry does, of the first entry whose FoldedName equals that of
 // `name` (so BÜŞRA, büşra and Busra find Büşra, Malgorzata finds Małgorzata); empty when

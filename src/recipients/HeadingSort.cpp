@@ -1,12 +1,13 @@
 #include "recipients/HeadingSort.h"
 
 #include "recipients/AsciiCase.h"
+#include "recipients/RecipientGrid.h"
 #include "recipients/RecipientState.h"
 
 #include <QString>
 
 #include <algorithm>
-#include <array>
+#include <cstdlib>
 #include <numeric>
 #include <vector>
 
@@ -14,8 +15,6 @@ namespace {
 
 // Columns that move with a recipient; column 0 (the running number) stays.
 constexpr int FirstMovingCol = 1;
-constexpr int LastMovingCol = 6;
-constexpr int MovingCols = LastMovingCol - FirstMovingCol + 1;
 
 // The Shell sort with halving gaps over positions 0 .. n - 1. `outOfOrder(a, b)` says
 // whether the item at position a must come after the one at b; `swap` exchanges them.
@@ -47,12 +46,13 @@ void HeadingSort::MausLos(MouseButton Button, Qt::KeyboardModifiers, int X, int 
     const int c = GibSpalte(X, Y);
     if (c == 0)
         return;
-    if (c != m_state.LastSortCol)
-        m_state.SortDescending = false;
+    SortState &sort = m_state.sort;
+    if (c != sort.LastSortCol)
+        sort.SortDescending = false;
     else
-        m_state.SortDescending = !m_state.SortDescending;
+        sort.SortDescending = !sort.SortDescending;
     SortRows(1, m_state.RecipientCount, c);
-    m_state.LastSortCol = c;
+    sort.LastSortCol = c;
 }
 
 int HeadingSort::GibSpalte(int X, int Y) const
@@ -80,7 +80,8 @@ int HeadingSort::GibZeile(int, int Y) const
         const int row = k + top - 1;
         if (row >= rows || start >= Y)
             return 0; // past the last row, or past Y: no later row can hold it
-        if (m_window.cell(FirstMovingCol, row).isEmpty())
+        // A row without a salutation code (or without a recipient) ends the walk.
+        if (!m_state.list.holds(row) || m_state.list[row].code().isEmpty())
             return 0;
         const int height = m_window.rowHeight(row);
         if (start < Y && Y < start + height)
@@ -92,28 +93,30 @@ int HeadingSort::GibZeile(int, int Y) const
 
 bool HeadingSort::RowsOutOfOrder(int ARow1, int ARow2, int ACol) const
 {
-    const QString a = AsciiUpper(m_window.cell(ACol, ARow1));
-    const QString b = AsciiUpper(m_window.cell(ACol, ARow2));
-    return outOfOrder(QStringView(a).compare(QStringView(b), Qt::CaseSensitive), m_state.SortDescending);
+    const QString a = AsciiUpper(columnText(m_state.list.at(ARow1), ACol));
+    const QString b = AsciiUpper(columnText(m_state.list.at(ARow2), ACol));
+    return outOfOrder(QStringView(a).compare(QStringView(b), Qt::CaseSensitive), m_state.sort.SortDescending);
 }
 
 void HeadingSort::SwapRows(int ARow1, int ARow2)
 {
-    std::array<QString, MovingCols> saved;
-    for (int c = FirstMovingCol; c <= LastMovingCol; ++c)
-        saved[c - FirstMovingCol] = m_window.cell(c, ARow1);
-    for (int c = FirstMovingCol; c <= LastMovingCol; ++c)
-        m_window.setCell(c, ARow1, m_window.cell(c, ARow2));
-    for (int c = FirstMovingCol; c <= LastMovingCol; ++c)
-        m_window.setCell(c, ARow2, saved[c - FirstMovingCol]);
+    if (!m_state.list.holds(ARow1) || !m_state.list.holds(ARow2) || ARow1 == ARow2)
+        return;
+    const int lo = std::min(ARow1, ARow2);
+    std::vector<int> order(static_cast<size_t>(std::abs(ARow2 - ARow1) + 1));
+    std::iota(order.begin(), order.end(), 0);
+    std::swap(order.front(), order.back());
+    m_state.list.reorder(lo, order);
+    for (int row : {ARow1, ARow2})
+        showRecipient(m_window, m_state.list[row], FirstMovingCol);
 }
 
 void HeadingSort::SortRows(int lo, int hi, int ACol)
 {
-    // Rows the grid does not have cannot be read or written: they would sort as empty
-    // texts and swallow the recipients moved onto them.
+    // Only the rows of the list move; the grid's empty rows take no part.
+    const RecipientList &list = m_state.list;
     lo = std::max(lo, 1);
-    hi = std::min(hi, m_window.rowCount() - 1);
+    hi = std::min(hi, list.size());
     const int n = hi - lo + 1;
     if (n < 2)
         return;
@@ -122,7 +125,7 @@ void HeadingSort::SortRows(int lo, int hi, int ACol)
     // integers and takes exactly the same steps as comparing the texts.
     std::vector<QString> keys(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        keys[size_t(i)] = AsciiUpper(m_window.cell(ACol, lo + i));
+        keys[size_t(i)] = AsciiUpper(columnText(list[lo + i], ACol));
     std::vector<int> byText(static_cast<size_t>(n));
     std::iota(byText.begin(), byText.end(), 0);
     std::sort(byText.begin(), byText.end(),
@@ -138,7 +141,7 @@ void HeadingSort::SortRows(int lo, int hi, int ACol)
     std::vector<int> perm(static_cast<size_t>(n));
     std::iota(perm.begin(), perm.end(), 0);
     std::vector<int> at = rank;
-    const bool descending = m_state.SortDescending;
+    const bool descending = m_state.sort.SortDescending;
     shellSort(
         n,
         [&at, descending](int a, int b) {
@@ -151,18 +154,10 @@ void HeadingSort::SortRows(int lo, int hi, int ACol)
             std::swap(at[size_t(a)], at[size_t(b)]);
         });
 
-    std::vector<std::array<QString, MovingCols>> rows;
-    rows.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        auto &texts = rows.emplace_back();
-        for (int c = FirstMovingCol; c <= LastMovingCol; ++c)
-            texts[c - FirstMovingCol] = m_window.cell(c, lo + i);
-    }
+    // The list takes the new order; the grid shows the rows that moved (column 0 stays).
+    m_state.list.reorder(lo, perm);
     for (int p = 0; p < n; ++p) {
-        if (perm[size_t(p)] == p)
-            continue;
-        const auto &texts = rows[size_t(perm[size_t(p)])];
-        for (int c = FirstMovingCol; c <= LastMovingCol; ++c)
-            m_window.setCell(c, lo + p, texts[c - FirstMovingCol]);
+        if (perm[size_t(p)] != p)
+            showRecipient(m_window, list[lo + p], FirstMovingCol);
     }
 }

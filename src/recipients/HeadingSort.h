@@ -9,7 +9,8 @@ struct RecipientState;
 // Sorting the recipient grid by a click on a column heading. A left-button release on the
 // heading of columns 1 to 6 sorts the recipient rows by that column; a second release on
 // the same heading reverses the order. Whole recipients (columns 1 to 6) move; the running
-// numbers in column 0 stay where they are. Works on the grid only through WindowOps.
+// numbers in column 0 stay where they are. The list is sorted; the grid shows the rows that
+// moved.
 //
 // The pixel arithmetic takes grid lines as 1 pixel, row 0 as the only fixed row and column
 // 0 at the left edge of the client area. When the list is scrolled, GibZeile walks the rows
@@ -33,14 +34,14 @@ public:
     [[nodiscard]] int GibZeile(int X, int Y) const;
 
     // Sorts rows lo .. hi by the text of column ACol in the direction SortDescending, with
-    // a Shell sort with halving gaps (not stable). Rows beyond the grid take no part. The
-    // texts are sorted in memory and only the rows that moved are written back, each cell
-    // once; the result is the same as exchanging the rows in the grid step by step.
+    // a Shell sort with halving gaps (not stable). Rows the list does not hold take no
+    // part. The list is put in its new order at once and the grid shows the rows that moved,
+    // each cell once; the result is the same as exchanging the rows step by step.
     void SortRows(int lo, int hi, int ACol);
     // True when row ARow1 must come after row ARow2 in the current direction: the texts of
     // column ACol, ASCII letters upper-cased, compared by UTF-16 code units.
     [[nodiscard]] bool RowsOutOfOrder(int ARow1, int ARow2, int ACol) const;
-    // Exchanges the texts of columns 1 to 6 of two rows.
+    // Exchanges the recipients of two rows of the list; the grid shows both.
     void SwapRows(int ARow1, int ARow2);
 
 private:

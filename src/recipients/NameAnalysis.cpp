@@ -155,23 +155,23 @@ QString SexCodeOf(const RecipientState &st, const QString &name, const QString &
         s.truncate(hyphen);
     }
 
-    QString letter = LookupFirstName(st, s);
+    QString letter = LookupFirstName(st.firstNames, s);
     if (!letter.isEmpty()) {
         swapFlag = 0;
     } else {
-        letter = LookupFirstName(st, second);
+        letter = LookupFirstName(st.firstNames, second);
         swapFlag = 1;
     }
     if (letter.isEmpty())
         return {};
     // A name for either sex lets the second part of a double first name decide.
     if (letter == QLatin1String("g") && !rest.isEmpty())
-        letter = LookupFirstName(st, rest);
+        letter = LookupFirstName(st.firstNames, rest);
     if (letter == QLatin1String("w"))
-        return st.FemaleCode;
+        return st.codes.FemaleCode;
     if (letter == QLatin1String("m"))
-        return st.MaleCode;
-    return st.UndecidedCode;
+        return st.codes.MaleCode;
+    return st.codes.UndecidedCode;
 }
 
 TNamensSatz AnalyseName(const RecipientState &st, const QString &F, const QString &L, const QString &D,

@@ -1,21 +1,43 @@
 #pragma once
 
+#include "window/Language.h"
+
+#include <QHash>
 #include <QString>
 
-class WindowOps;
+// The sex of a recipient as the first-name table gave it: a man, a woman, a first name that
+// either may bear, or no first name found (the salutation column stays empty).
+enum class Sex : quint8 { Unknown, Male, Female, Either };
 
-// One recipient row of the grid `Adressen`, as the import wrote it and a sort left it.
+// One recipient of the list: what the import found for one line of the address file.
 struct Recipient
 {
-    int row = 0;          // grid row, 1 and up
-    QString number;       // column "Nr."
-    QString code;         // salutation code: MaleCode, FemaleCode, UndecidedCode or empty
+    int row = 0;          // the list position the recipient stands at, 1 and up (the grid row)
+    Sex sex = Sex::Unknown;
+    // The language whose code words the import gave the recipient ("Herr" or "Mr."); the
+    // grid shows them, and only the current code words match them in a salutation.
+    Language codeLanguage = Language::German;
     QString title;
     QString firstName;
     QString lastName;
     QString email;
     QString displayName;
+    // Further columns of the list, by name (none yet from the address file).
+    QHash<QString, QString> more;
+
+    // The running number the grid shows in column "Nr.".
+    [[nodiscard]] QString number() const { return QString::number(row); }
+    // The salutation code the grid shows in column "Anr.": "Herr", "Frau", "H/F" (or "Mr.",
+    // "Mrs.", "M/W" by codeLanguage), empty when no sex was found.
+    [[nodiscard]] const QString &code() const;
+    // A further column by name; empty when the list has no such column.
+    [[nodiscard]] QString field(const QString &name) const { return more.value(name); }
 };
 
-// Reads grid row `row` (cells past the grid's end read as empty texts).
-[[nodiscard]] Recipient readRecipient(const WindowOps &ui, int row);
+// The code word of a sex in a language (an empty text for Sex::Unknown). One shared copy per
+// word, so that every row's salutation column holds the same text.
+[[nodiscard]] const QString &codeWord(Sex sex, Language language);
+
+// The sex whose code word `code` is among the code words of either language; Unknown for an
+// empty or any other text.
+[[nodiscard]] Sex sexOfCode(const QString &code, Language *language = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "recipients/RecipientList.h"
 #include "recipients/RecipientTypes.h"
 #include "window/Texts.h"
 
@@ -13,12 +14,28 @@ struct SalutationCodes
     QString MaleCode;
     QString FemaleCode;
     QString UndecidedCode;
+    // The language of the three words (German while they are still empty).
+    Language language = Language::German;
 
     // The codes of an interface language.
     [[nodiscard]] static SalutationCodes of(Language language)
     {
         const Texts &t = textsFor(language);
-        return {t.maleCode, t.femaleCode, t.undecidedCode};
+        return {t.maleCode, t.femaleCode, t.undecidedCode,
+                language};
+    }
+
+    // What a code word means under these words, compared exactly: a man, a woman, Either for
+    // any other text (the undecided word, a word of the other language), Unknown for none.
+    [[nodiscard]] Sex sexOf(const QString &code) const
+    {
+        if (code.isEmpty())
+            return Sex::Unknown;
+        if (code == MaleCode)
+            return Sex::Male;
+        if (code == FemaleCode)
+            return Sex::Female;
+        return Sex::Either;
     }
 };
 
@@ -46,10 +63,15 @@ struct ImportedFile
     QString sha256;
 };
 
-// What the recipient list owns: the codes, the first-name table, the sort state, the number
-// of rows the last import placed and the file they came from.
-struct RecipientState : SalutationCodes, FirstNameTable, SortState
+// What the recipient part of the program owns: the list, the current code words, the
+// first-name table, the sort state, the number of rows the last import placed and the file
+// they came from.
+struct RecipientState
 {
+    RecipientList list;
+    SalutationCodes codes;
+    FirstNameTable firstNames;
+    SortState sort;
     qint32 RecipientCount = 0;
     ImportedFile AddressFile;
 };

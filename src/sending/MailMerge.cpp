@@ -126,7 +126,7 @@ std::optional<AttachmentFault> attachmentFault(const QString &path)
 }
 
 std::optional<MailMerge> checkBeforeFirstMail(WindowOps &ui, const MailDraft &draft, Language language,
-                                              const SalutationCodes &codes, int first, int last)
+                                              const RecipientState &recipients, int first, int last)
 {
     const Texts &texts = textsFor(language);
     std::variant<MailMerge, MergeProblem> parsed = MailMerge::parse(draft);
@@ -138,14 +138,14 @@ std::optional<MailMerge> checkBeforeFirstMail(WindowOps &ui, const MailDraft &dr
     if (!merge.personalAttachment())
         return std::move(merge);
 
-    // Rows past the grid's end hold no recipient (their mail fails for want of an address);
+    // Rows past the list's end hold no recipient (their mail fails for want of an address);
     // 64-bit rows, so that a last row of 2147483647 cannot overflow.
     int refused = 0;
-    const qint64 lastInGrid = std::min<qint64>(last, qint64(ui.rowCount()) - 1);
-    for (qint64 row64 = first; row64 <= lastInGrid; ++row64) {
+    const qint64 lastInList = std::min<qint64>(last, recipients.list.size());
+    for (qint64 row64 = std::max(first, 1); row64 <= lastInList; ++row64) {
         const int row = static_cast<int>(row64);
-        const Recipient recipient = readRecipient(ui, row);
-        const QString salutation = BuildSalutation(recipient, draft, language, codes, true);
+        const Recipient &recipient = recipients.list[row];
+        const QString salutation = BuildSalutation(recipient, draft, language, recipients.codes, true);
         const MailMerge::PersonalPath personal = merge.attachmentFor(recipient, salutation);
         const std::optional<AttachmentFault> fault =
             personal.fitsAPath ? attachmentFault(personal.path) : AttachmentFault::FieldInPath;

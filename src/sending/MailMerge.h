@@ -12,7 +12,7 @@
 class WindowOps;
 struct MailDraft;
 struct Recipient;
-struct SalutationCodes;
+struct RecipientState;
 
 // Where in a draft a field fault lies, in the order the draft is checked.
 enum class MergePlace { Subject, Text, Attachment };
@@ -80,10 +80,10 @@ private:
 
 // The send run's check before its first mail: parses the draft's fields and, when the
 // attachment path holds fields, checks the attachment of every row from `first` to `last`
-// that the grid has.
+// that the list holds.
 // Returns the merge for the run, or nullopt when the run must not start: a field fault is
 // shown in a message box, or every row whose attachment is missing, unreadable or made
 // unsafe by a field value is listed in the error window with its path, which is shown,
 // followed by a message box that says so. The error list must be empty when it is called.
 [[nodiscard]] std::optional<MailMerge> checkBeforeFirstMail(WindowOps &ui, const MailDraft &draft, Language language,
-                                                           const SalutationCodes &codes, int first, int last);
+                                                           const RecipientState &recipients, int first, int last);

@@ -67,7 +67,7 @@ QString attachmentShown(const PersonalMail &mail, const Texts &texts)
 } // namespace
 
 std::variant<PersonalMail, MergeProblem> personalMail(const WindowOps &ui, Language language,
-                                                      const SalutationCodes &codes, int row)
+                                                      const RecipientState &recipients, int row)
 {
     const MailDraft draft = readMailDraft(ui);
     std::variant<MailMerge, MergeProblem> parsed = MailMerge::parse(draft);
@@ -76,8 +76,8 @@ std::variant<PersonalMail, MergeProblem> personalMail(const WindowOps &ui, Langu
     const MailMerge &merge = std::get<MailMerge>(parsed);
 
     PersonalMail mail;
-    mail.recipient = readRecipient(ui, row);
-    mail.salutation = BuildSalutation(mail.recipient, draft, language, codes, true);
+    mail.recipient = recipients.list.at(row);
+    mail.salutation = BuildSalutation(mail.recipient, draft, language, recipients.codes, true);
     mail.draft = merge.personaliseText(draft, mail.recipient, mail.salutation);
     if (merge.personalAttachment()) {
         const MailMerge::PersonalPath personal = merge.attachmentFor(mail.recipient, mail.salutation);
@@ -94,10 +94,10 @@ QByteArray PreviewEml(const PersonalMail &mail)
     return MessageWriter::toBytes(composeMessage(MailJob{mail.recipient, mail.draft, mail.salutation}));
 }
 
-bool ShowPreview(WindowOps &ui, Language language, const SalutationCodes &codes, int row, int lastRow)
+bool ShowPreview(WindowOps &ui, Language language, const RecipientState &recipients, int row, int lastRow)
 {
     const Texts &texts = textsFor(language);
-    std::variant<PersonalMail, MergeProblem> made = personalMail(ui, language, codes, row);
+    std::variant<PersonalMail, MergeProblem> made = personalMail(ui, language, recipients, row);
     if (const auto *problem = std::get_if<MergeProblem>(&made)) {
         ui.messageBox(mergeProblemText(*problem, language));
         return false;

@@ -12,7 +12,7 @@
 #include <variant>
 
 class WindowOps;
-struct SalutationCodes;
+struct RecipientState;
 
 // One row's mail as a send run started now would hand it to its transport: the draft read
 // from the window now, with the recipient's fields filled in. Nothing is sent.
@@ -24,10 +24,10 @@ struct PersonalMail
     bool attachmentFitsAPath = true; // false: a field value would take the path out of its folder
 };
 
-// Reads the draft and grid row `row` now and fills in the fields; the field fault instead
-// when the draft holds one.
+// Reads the draft now, takes the recipient at row `row` of the list and fills in the
+// fields; the field fault instead when the draft holds one.
 [[nodiscard]] std::variant<PersonalMail, MergeProblem> personalMail(const WindowOps &ui, Language language,
-                                                                    const SalutationCodes &codes, int row);
+                                                                    const RecipientState &recipients, int row);
 
 // The mail as the program's own SMTP client sends it (and the dry run writes it): the MIME
 // form with Date and Message-ID of this moment. Raises PostelloError when the attachment
@@ -39,4 +39,4 @@ struct PersonalMail
 // the whole text, in the interface's language; the buttons lead to the previous and the
 // next row within 1 to `lastRow`. A field fault is shown in a message box instead, and
 // false returned. Reads no attachment and sends nothing.
-bool ShowPreview(WindowOps &ui, Language language, const SalutationCodes &codes, int row, int lastRow);
+bool ShowPreview(WindowOps &ui, Language language, const RecipientState &recipients, int row, int lastRow);

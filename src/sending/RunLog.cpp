@@ -74,7 +74,8 @@ PostelloError RunLog::explain(const PostelloError &error, Language language)
                          path);
 }
 
-std::optional<QSet<int>> AskWhichRowsToSkip(WindowOps &ui, Language language, const EarlierSends &earlier)
+std::optional<QSet<int>> AskWhichRowsToSkip(WindowOps &ui, Language language, const EarlierSends &earlier,
+                                           const RunQuestion &ask)
 {
     if (earlier.isEmpty())
         return QSet<int>();
@@ -99,8 +100,11 @@ std::optional<QSet<int>> AskWhichRowsToSkip(WindowOps &ui, Language language, co
     }
     paragraphs.append(texts.resumeAsk.str());
 
-    switch (ui.askYesNoCancel(paragraphs.join(QStringLiteral("\n\n")), texts.resumeSkip.str(),
-                              texts.resumeSendAgain.str(), texts.resumeCancel.str())) {
+    const QString question = paragraphs.join(QStringLiteral("\n\n"));
+    const QString skip = texts.resumeSkip.str();
+    const QString again = texts.resumeSendAgain.str();
+    const QString cancel = texts.resumeCancel.str();
+    switch (ask ? ask(question, skip, again, cancel) : ui.askYesNoCancel(question, skip, again, cancel)) {
     case Answer::Yes: {
         QSet<int> rows;
         for (const auto *list : {&earlier.sent, &earlier.unknown})

@@ -4,11 +4,13 @@
 #include "recipients/RecipientState.h"
 #include "sending/SendLog.h"
 #include "window/Language.h"
+#include "window/WindowOps.h"
 
 #include <QList>
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class WindowOps;
@@ -45,8 +47,13 @@ private:
     LoggedMail m_mail;
 };
 
+// Who answers a question of the run (text, then the three buttons' texts): postello-send
+// answers from its command line. Empty: the window asks the user.
+using RunQuestion = std::function<Answer(const QString &text, const QString &yes, const QString &no, const QString &cancel)>;
+
 // Asks, when `earlier` knows any rows, whether to leave them out of the run: names how many
 // recipients got the mail and when, and lists those whose mail may have gone out. Returns the
 // rows to leave out: none when nothing was sent before or the user chose to send again;
 // nullopt when the user cancelled the run.
-[[nodiscard]] std::optional<QSet<int>> AskWhichRowsToSkip(WindowOps &ui, Language language, const EarlierSends &earlier);
+[[nodiscard]] std::optional<QSet<int>> AskWhichRowsToSkip(WindowOps &ui, Language language, const EarlierSends &earlier,
+                                                          const RunQuestion &ask = {});

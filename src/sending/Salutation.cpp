@@ -1,6 +1,5 @@
 #include "sending/Salutation.h"
 
-#include "recipients/RecipientRow.h"
 #include "recipients/RecipientState.h"
 #include "sending/MailDraft.h"
 #include "window/WindowOps.h"
@@ -12,30 +11,22 @@ QString withBlank(const QString &part)
     return part.isEmpty() ? QString() : QLatin1Char(' ') + part;
 }
 
-// An empty cell means "no sex found" and never matches, even while the code words are
-// still empty (before the first import or switch to German).
-enum class Sex { Male, Female, Neutral };
-
-Sex sexOf(const SalutationInput &in)
-{
-    if (in.code.isEmpty())
-        return Sex::Neutral;
-    if (in.code == in.maleCode)
-        return Sex::Male;
-    if (in.code == in.femaleCode)
-        return Sex::Female;
-    return Sex::Neutral;
-}
-
 } // namespace
+
+Sex salutationSex(const Recipient &recipient, const SalutationCodes &codes)
+{
+    // No sex found never matches, even while the code words are still empty (before the
+    // first import or switch to German).
+    const Sex sex = codes.sexOf(recipient.code());
+    return sex == Sex::Male || sex == Sex::Female ? sex : Sex::Unknown;
+}
 
 QString GermanSalutation(const SalutationInput &in)
 {
     switch (in.form) {
     case SalutationForm::Formal: {
-        const Sex sex = sexOf(in);
-        const bool male = sex == Sex::Male;
-        const bool female = sex == Sex::Female;
+        const bool male = in.sex == Sex::Male;
+        const bool female = in.sex == Sex::Female;
         if (in.lastName.isEmpty()) {
             // Without a last name the title has nothing to stand before, so it is dropped.
             if (male)
@@ -68,9 +59,8 @@ QString EnglishSalutation(const SalutationInput &in)
 {
     switch (in.form) {
     case SalutationForm::Formal: {
-        const Sex sex = sexOf(in);
-        const bool male = sex == Sex::Male;
-        const bool female = sex == Sex::Female;
+        const bool male = in.sex == Sex::Male;
+        const bool female = in.sex == Sex::Female;
         if (in.lastName.isEmpty()) {
             if (male)
                 return QStringLiteral("Dear Sir");
@@ -100,13 +90,11 @@ QString BuildSalutation(const Recipient &recipient, const MailDraft &draft, Lang
 {
     SalutationInput in;
     in.form = draft.form;
-    in.code = recipient.code;
+    in.sex = salutationSex(recipient, codes);
     in.title = recipient.title;
     in.firstName = recipient.firstName;
     in.lastName = recipient.lastName;
     in.useTitle = draft.useTitle;
-    in.maleCode = codes.MaleCode;
-    in.femaleCode = codes.FemaleCode;
 
     // Only the three real forms get the comma: with no form chosen (index -1 or out of
     // range) a lone "," would otherwise stand above the mail text.
@@ -120,10 +108,11 @@ QString BuildSalutation(const Recipient &recipient, const MailDraft &draft, Lang
     return line;
 }
 
-QString BuildSalutation(const WindowOps &ui, Language language, const SalutationCodes &codes, int row, bool noBreak)
+QString BuildSalutation(const WindowOps &ui, Language language, const RecipientState &recipients, int row,
+                        bool noBreak)
 {
     MailDraft draft;
     draft.form = ui.chosenItem(Control::AnredeWahl);
     draft.useTitle = ui.isChecked(Control::chkTitel);
-    return BuildSalutation(readRecipient(ui, row), draft, language, codes, noBreak);
+    return BuildSalutation(recipients.list.at(row), draft, language, recipients.codes, noBreak);
 }

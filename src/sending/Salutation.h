@@ -2,11 +2,12 @@
 
 #include <QString>
 
+#include "recipients/RecipientRow.h"
 #include "window/Language.h"
 
 class WindowOps;
 struct MailDraft;
-struct Recipient;
+struct RecipientState;
 struct SalutationCodes;
 
 // The forms of address, by their item index in `AnredeWahl`.
@@ -17,23 +18,28 @@ inline constexpr int FirstName = 2;     // "Hallo Vorname," / "Hello first name,
 inline constexpr int FullName = 3;      // "Hallo Vorname Name," / "Dear first name last name,"
 }
 
-// What one salutation is built from: the row's cells, the chosen form and title option,
-// and the current code words for a man and a woman.
+// What one salutation is built from: the recipient's names and title, the sex the formal
+// form addresses (see salutationSex; anything but a man or a woman takes the neutral form),
+// and the chosen form and title option.
 struct SalutationInput
 {
     int form = SalutationForm::None;
-    QString code;        // column 1
-    QString title;       // column 2
-    QString firstName;   // column 3
-    QString lastName;    // column 4
+    Sex sex = Sex::Unknown;
+    QString title;
+    QString firstName;
+    QString lastName;
     bool useTitle = false;
-    QString maleCode;
-    QString femaleCode;
 };
 
+// The sex a salutation addresses: the recipient's, when the code word the import gave it is
+// one of the current code words for a man or a woman; otherwise Unknown (the neutral form).
+// A list imported in English ("Mr.") therefore gets the neutral form after a switch to
+// German, which sets the German code words; a list imported in German keeps its forms.
+[[nodiscard]] Sex salutationSex(const Recipient &recipient, const SalutationCodes &codes);
+
 // The salutation text without its comma, in German or English. Empty for form 0 and for
-// any form outside 1 to 3. Codes are compared exactly (case and blanks count); the title is
-// used only by the German formal form, with the option on and a last name to follow.
+// any form outside 1 to 3. The title is used only by the German formal form, with the
+// option on and a last name to follow.
 [[nodiscard]] QString GermanSalutation(const SalutationInput &in);
 [[nodiscard]] QString EnglishSalutation(const SalutationInput &in);
 
@@ -43,7 +49,7 @@ struct SalutationInput
 [[nodiscard]] QString BuildSalutation(const Recipient &recipient, const MailDraft &draft, Language language,
                                       const SalutationCodes &codes, bool noBreak);
 
-// The same for grid row `row` (1 and up), with the row's cells, `AnredeWahl` and `chkTitel`
-// read now.
-[[nodiscard]] QString BuildSalutation(const WindowOps &ui, Language language, const SalutationCodes &codes, int row,
-                                      bool noBreak);
+// The same for the recipient at row `row` (1 and up) of the list, with `AnredeWahl` and
+// `chkTitel` read now.
+[[nodiscard]] QString BuildSalutation(const WindowOps &ui, Language language, const RecipientState &recipients,
+                                      int row, bool noBreak);

@@ -415,6 +415,14 @@ QString RowHash(const Recipient &recipient)
         hash.addData(QByteArray::number(bytes.size()) + ':');
         hash.addData(bytes);
     }
+    // Further columns of the list, by name; a row without any hashes as it always did.
+    QStringList names = recipient.more.keys();
+    names.sort();
+    for (const QString &name : names) {
+        const QByteArray bytes = (name + QLatin1Char('=') + recipient.more.value(name).trimmed()).toUtf8();
+        hash.addData(QByteArray::number(bytes.size()) + ':');
+        hash.addData(bytes);
+    }
     return QString::fromLatin1(hash.result().toHex());
 }
 

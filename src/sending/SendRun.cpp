@@ -1,7 +1,6 @@
 #include "sending/SendRun.h"
 
 #include "platform/system/EventPump.h"
-#include "recipients/RecipientRow.h"
 #include "recipients/RecipientState.h"
 #include "sending/MailDraft.h"
 #include "sending/MailMerge.h"
@@ -11,68 +10,271 @@
 #include "sending/RunLog.h"
 #include "sending/Salutation.h"
 #include "sending/SendChecks.h"
+#include "sending/SendRunView.h"
 #include "window/Texts.h"
 #include "window/WindowOps.h"
 
-#include <QDir>
 #include <QSet>
 
-#include <array>
+#include <memory>
 #include <optional>
+#include <variant>
 
 namespace {
 
-// The controls a run locks, so that a click during a pumped wait cannot start a second run
-// inside the first, re-import the list under it, or change the settings it sends with.
-constexpr std::array LockedDuringRun = {
-    Control::SendBut, Control::ImportBut, Control::ConfigBut, Control::SConfigBut, Control::SSLTYP,
-    Control::SMTPServer, Control::SMTPPort, Control::edtAccount, Control::edtPassword,
-    Control::cboAuthType, Control::ReplyName, Control::SenderAdr, Control::SenderName,
-};
-
-class RunLock
+// What the preparation hands to the rows: the draft and its fields, the range, the send log
+// with the rows to leave out, and the transport of the chosen mailer.
+struct RunPlan
 {
-public:
-    RunLock(WindowOps &ui, RunFlags &flags) : m_ui(ui), m_flags(flags)
-    {
-        for (size_t i = 0; i < LockedDuringRun.size(); ++i) {
-            m_wasEnabled[i] = ui.isEnabled(LockedDuringRun[i]);
-            ui.setEnabled(LockedDuringRun[i], false);
-        }
-        flags.SendRunActive = true;
-    }
-    ~RunLock()
-    {
-        for (size_t i = 0; i < LockedDuringRun.size(); ++i)
-            m_ui.setEnabled(LockedDuringRun[i], m_wasEnabled[i]);
-        m_flags.SendRunActive = false;
-    }
-    RunLock(const RunLock &) = delete;
-    RunLock &operator=(const RunLock &) = delete;
-
-private:
-    WindowOps &m_ui;
-    RunFlags &m_flags;
-    std::array<bool, LockedDuringRun.size()> m_wasEnabled{};
+    MailDraft draft;
+    std::optional<MailMerge> merge;
+    qint32 first = 0;
+    qint32 last = 0;
+    std::unique_ptr<RunLog> log; // none: the run keeps no log
+    QSet<int> skip;
+    MailTransport *transport = nullptr;
 };
 
-// The recipients of the rows first to last that the grid holds, for the look into the log.
-QList<Recipient> recipientsOf(const WindowOps &ui, qint32 first, qint32 last)
+// The recipients of the rows first to last that the list holds, for the look into the log.
+QList<Recipient> recipientsOf(const RecipientList &list, qint32 first, qint32 last)
 {
     QList<Recipient> recipients;
-    for (qint64 row = qMax(first, 1); row <= qMin<qint64>(last, ui.rowCount() - 1); ++row)
-        recipients.append(readRecipient(ui, static_cast<int>(row)));
+    for (qint64 row = qMax(first, 1); row <= qMin<qint64>(last, list.size()); ++row)
+        recipients.append(list[static_cast<int>(row)]);
     return recipients;
 }
 
-// Ends the run at a failure of the send log, before the next mail.
-SendResult &endAtLogFailure(WindowOps &ui, SendResult &result, const PostelloError &error)
+SendResult early(SendResult result, SendResult::End end, std::optional<PostelloError> error = std::nullopt)
 {
-    ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Failed));
-    ui.setEnabled(Control::StopBut, false);
-    SendProgress(ui).show();
-    result.end = SendResult::End::Error;
-    result.error = error;
+    result.end = end;
+    result.error = std::move(error);
+    return result;
+}
+
+// Opens the send log and asks about the rows it shows sent before. An early result when
+// the log failed or the user cancelled.
+std::optional<SendResult> openLog(SendRunView &view, const SendRunContext &run, RunPlan &plan, SendResult &result)
+{
+    result.sendLog = run.sendLog;
+    try {
+        plan.log = std::make_unique<RunLog>(run.sendLog, run.recipients.AddressFile, plan.draft, run.language);
+        const std::optional<QSet<int>> chosen = AskWhichRowsToSkip(
+            view.window(), run.language, plan.log->earlierSends(recipientsOf(run.recipients.list, plan.first, plan.last)),
+            run.ask);
+        if (!chosen) {
+            view.allowStop(false);
+            return early(result, SendResult::End::Cancelled);
+        }
+        plan.skip = *chosen;
+    } catch (const PostelloError &error) {
+        return early(result, SendResult::End::Error, error);
+    }
+    return std::nullopt;
+}
+
+// The checks before the first mail (subject, sender, range, fields and personal
+// attachments), the send log and the question about rows sent before. The plan, or the
+// result of a run that ends before its first row.
+std::variant<RunPlan, SendResult> prepareRun(SendRunView &view, const SendRunContext &run)
+{
+    const Texts &texts = textsFor(run.language);
+    WindowOps &ui = view.window();
+    SendResult result;
+    view.clearErrorList();
+
+    RunPlan plan;
+    plan.draft = readMailDraft(ui);
+    if (plan.draft.subject.isEmpty()) {
+        view.message(texts.noSubject);
+        return early(result, SendResult::End::NoSubject);
+    }
+    if (!CheckSenderAddress(ui, plan.draft.senderAddress, run.language))
+        return early(result, SendResult::End::NoSender);
+
+    view.allowStop(true);
+    const QString fromText = ui.text(Control::VonEd);
+    const QString toText = ui.text(Control::BisED);
+    plan.first = fromText.isEmpty() ? 1 : LenientToInt(fromText);
+    plan.last = toText.isEmpty() ? ui.rowCount() - 1 : LenientToInt(toText);
+    result.first = plan.first;
+    result.last = plan.last;
+    if (qint64(plan.last) - plan.first + 1 < 0)
+        return early(result, SendResult::End::Error,
+                     PostelloError(ErrorType::Range, texts.rangeReversed.str().arg(plan.last).arg(plan.first)));
+
+    plan.merge = checkBeforeFirstMail(ui, plan.draft, run.language, run.recipients, plan.first, plan.last);
+    if (!plan.merge) {
+        view.allowStop(false);
+        return early(result, SendResult::End::CheckFailed);
+    }
+    // The log is open, and the user knows what earlier runs sent, before any mail goes out.
+    if (!run.sendLog.isEmpty()) {
+        if (std::optional<SendResult> ended = openLog(view, run, plan, result))
+            return std::move(*ended);
+    }
+    plan.transport = &run.transports[mailerOf(ui.chosenItem(Control::SSLTYP))];
+    return plan;
+}
+
+// Sends the mail of one row: the row's own address and personal draft first (a fault there
+// fails the row before anything is sent or logged for it), then the tries.
+MailTries sendRow(const RunPlan &plan, const SendRunContext &run, SendRunView &view, const Recipient &recipient,
+                  int index, int total)
+{
+    view.connecting();
+    MailTries tries;
+    MailDraft personal;
+    QString salutation;
+    try {
+        CheckRecipientRow(recipient);
+        salutation = BuildSalutation(recipient, plan.draft, run.language, run.recipients.codes, true);
+        personal = plan.merge->personalise(plan.draft, recipient, salutation);
+    } catch (const std::exception &e) {
+        tries.end = MailTries::End::Failed;
+        tries.failure = ErrorText(e);
+        view.mailHandled();
+        return tries;
+    }
+    TryContext context{view.window(), run.language, run.flags, plan.log ? &plan.log->log() : nullptr,
+                       plan.log ? plan.log->entryFor(recipient) : SendLogLine(), nullptr};
+    if (run.observer)
+        context.waiting = [&](int nextTry, quint32 waitMs, const QString &failure) {
+            run.observer->mailWaiting(index, total, recipient, nextTry, waitMs, failure);
+        };
+    tries = SendWithTries(*plan.transport, MailJob{recipient, personal, salutation}, context);
+    view.mailHandled();
+    return tries;
+}
+
+// The rows of the range, one mail each, with the waits between them. Counts into `result`
+// and tells how the rows ended.
+class RowLoop
+{
+public:
+    RowLoop(RunPlan &plan, const SendRunContext &run, SendRunView &view, SendResult &result)
+        : m_plan(plan), m_run(run), m_view(view), m_result(result)
+    {}
+
+    RunEnd run()
+    {
+        m_view.startRows(m_result.total());
+        for (qint64 row64 = m_plan.first; row64 <= m_plan.last; ++row64) {
+            const int row = static_cast<int>(row64);
+            const int index = static_cast<int>(row64 - m_plan.first + 1);
+            const Recipient recipient = m_run.recipients.list.at(row);
+            m_view.rowReached(row, recipient.email);
+            std::optional<RunEnd> end = m_plan.skip.contains(row) ? skip(recipient, index) : send(recipient, index);
+            if (!end && !m_plan.skip.contains(row) && row64 != m_plan.last)
+                end = pause(row);
+            if (end)
+                return *end;
+        }
+        return RunEnd::Finished;
+    }
+
+private:
+    std::optional<RunEnd> logFailed(const PostelloError &error)
+    {
+        m_result.end = SendResult::End::Error;
+        m_result.error = error;
+        return RunEnd::LogFailed;
+    }
+
+    std::optional<RunEnd> skip(const Recipient &recipient, int index)
+    {
+        try {
+            m_plan.log->skipped(recipient);
+        } catch (const PostelloError &error) {
+            return logFailed(error);
+        }
+        ++m_result.skipped;
+        m_result.lastDone = recipient.row;
+        m_view.rowDone(false);
+        if (m_run.observer)
+            m_run.observer->mailSkipped(index, m_result.total(), recipient);
+        return std::nullopt;
+    }
+
+    std::optional<RunEnd> send(const Recipient &recipient, int index)
+    {
+        const MailTries tries = sendRow(m_plan, m_run, m_view, recipient, index, m_result.total());
+        if (tries.end == MailTries::End::Failed || tries.end == MailTries::End::Unknown)
+            return failed(recipient, index, tries);
+        if (tries.end == MailTries::End::Stopped) {
+            m_result.end = SendResult::End::Stopped;
+            return RunEnd::Stopped;
+        }
+        if (tries.end == MailTries::End::LogFailed)
+            return logFailed(RunLog::explain(*tries.logError, m_run.language));
+
+        ++m_result.sent;
+        m_result.lastDone = recipient.row;
+        m_view.rowDone(true);
+        if (m_run.observer)
+            m_run.observer->mailSent(index, m_result.total(), recipient);
+        // The mail went out, but the log could not say so: no further mail.
+        if (tries.logError)
+            return logFailed(RunLog::explain(*tries.logError, m_run.language));
+        PumpedWait(m_view.window().pump(), 1000);
+        m_view.window().pump().sleep(1000);
+        return std::nullopt;
+    }
+
+    std::optional<RunEnd> failed(const Recipient &recipient, int index, const MailTries &tries)
+    {
+        const bool unknown = tries.end == MailTries::End::Unknown;
+        m_view.listFailedRow(recipient, m_plan.log ? m_plan.log->path() : QString());
+        m_result.end = unknown ? SendResult::End::MailUnknown : SendResult::End::MailFailed;
+        m_result.failedRow = recipient.row;
+        m_result.failure = tries.failure;
+        if (m_run.observer) {
+            if (unknown)
+                m_run.observer->mailUnknown(index, m_result.total(), recipient, m_result.failure);
+            else
+                m_run.observer->mailFailed(index, m_result.total(), recipient, m_result.failure);
+        }
+        if (tries.logError) {
+            logFailed(RunLog::explain(*tries.logError, m_run.language));
+            m_result.end = SendResult::End::Error;
+            return RunEnd::LogFailed;
+        }
+        return RunEnd::Failed;
+    }
+
+    // The user's pause after a mail that was not the range's last; it ends at once on Stop.
+    std::optional<RunEnd> pause(int row)
+    {
+        WindowOps &ui = m_view.window();
+        const QString pauseText = ui.text(Control::Pause);
+        const std::optional<qint32> p = StrictToInt(pauseText);
+        if (!p) {
+            m_result.end = SendResult::End::Error;
+            m_result.error = PostelloError(ErrorType::Convert, textsFor(m_run.language).pauseNotANumber.str()
+                                                                   .arg(pauseText, QString::number(row)));
+            return RunEnd::PauseError;
+        }
+        if (*p > 3)
+            PumpedWait(ui.pump(), static_cast<quint32>(qMin<qint64>(qint64(*p - 3) * 1000, 0x7FFFFFFF)),
+                       [this] { return m_run.flags.StopRequested; });
+        if (m_run.flags.StopRequested) {
+            m_result.end = SendResult::End::Stopped;
+            return RunEnd::Stopped;
+        }
+        return std::nullopt;
+    }
+
+    RunPlan &m_plan;
+    const SendRunContext &m_run;
+    SendRunView &m_view;
+    SendResult &m_result;
+};
+
+// The end of a run that reached its rows, written once.
+SendResult finishRun(SendRunView &view, SendResult result, RunEnd end)
+{
+    const bool failed = end == RunEnd::Failed
+                        || (end == RunEnd::LogFailed && result.failedRow >= 0);
+    view.showEnd(end, RunCounts{result.sent, failed ? 1 : 0, result.skipped});
     return result;
 }
 
@@ -108,205 +310,16 @@ void Anhalten(WindowOps &ui, RunFlags &flags)
 
 SendResult SendRange(WindowOps &ui, const SendRunContext &run)
 {
-    const Texts &texts = textsFor(run.language);
+    SendRunView view(ui, run.language);
+    std::variant<RunPlan, SendResult> prepared = prepareRun(view, run);
+    if (auto *ended = std::get_if<SendResult>(&prepared))
+        return std::move(*ended);
+    RunPlan &plan = std::get<RunPlan>(prepared);
     SendResult result;
-    ui.memoClear(Control::FehlForm_Memo1);
-
-    const MailDraft draft = readMailDraft(ui);
-    if (draft.subject.isEmpty()) {
-        ui.messageBox(texts.noSubject.str());
-        result.end = SendResult::End::NoSubject;
-        return result;
-    }
-    if (!CheckSenderAddress(ui, draft.senderAddress, run.language)) {
-        result.end = SendResult::End::NoSender;
-        return result;
-    }
-
-    ui.setEnabled(Control::StopBut, true);
-
-    const QString fromText = ui.text(Control::VonEd);
-    const QString toText = ui.text(Control::BisED);
-    const qint32 first = fromText.isEmpty() ? 1 : LenientToInt(fromText);
-    const qint32 last = toText.isEmpty() ? ui.rowCount() - 1 : LenientToInt(toText);
-    result.first = first;
-    result.last = last;
-
-    const qint64 gaugeMax = qint64(last) - first + 1;
-    if (gaugeMax < 0) {
-        result.end = SendResult::End::Error;
-        result.error =
-            PostelloError(ErrorType::Range, texts.rangeReversed.arg(last).arg(first));
-        return result;
-    }
-    // Before the first mail: the fields of subject, text and attachment path, and the
-    // personal attachment of every row of the range.
-    const std::optional<MailMerge> merge = checkBeforeFirstMail(ui, draft, run.language, run.codes, first, last);
-    if (!merge) {
-        ui.setEnabled(Control::StopBut, false);
-        result.end = SendResult::End::CheckFailed;
-        return result;
-    }
-    // The log is open, and the user knows what earlier runs sent, before any mail goes out.
-    std::optional<RunLog> log;
-    QSet<int> skip;
-    if (!run.sendLog.isEmpty()) {
-        result.sendLog = run.sendLog;
-        try {
-            log.emplace(run.sendLog, run.addressFile, draft, run.language);
-            const std::optional<QSet<int>> chosen =
-                AskWhichRowsToSkip(ui, run.language, log->earlierSends(recipientsOf(ui, first, last)));
-            if (!chosen) {
-                ui.setEnabled(Control::StopBut, false);
-                result.end = SendResult::End::Cancelled;
-                return result;
-            }
-            skip = *chosen;
-        } catch (const PostelloError &error) {
-            result.end = SendResult::End::Error;
-            result.error = error;
-            return result;
-        }
-    }
-    result.lastDone = first - 1;
-
-    ui.setProgressRange(Control::Gauge, 0, static_cast<int>(gaugeMax));
-    ui.setProgressStep(Control::Gauge, 1);
-    ui.setProgressPosition(Control::Gauge, 0);
-    ui.repaint(Control::Gauge);
-
-    MailTransport &transport = run.transports[mailerOf(ui.chosenItem(Control::SSLTYP))];
-    SendProgress progress(ui);
-    for (qint64 row64 = first; row64 <= last; ++row64) {
-        const int row = static_cast<int>(row64);
-        const int index = static_cast<int>(row64 - first + 1);
-
-        ui.setSelectedRow(row);
-        ui.repaint(Control::Adressen);
-        if (row % 5 == 0)
-            ui.setTopRow(row);
-
-        const Recipient recipient = readRecipient(ui, row);
-        ui.setText(Control::edtTo, recipient.email);
-
-        if (skip.contains(row)) {
-            try {
-                log->skipped(recipient);
-            } catch (const PostelloError &error) {
-                return endAtLogFailure(ui, result, error);
-            }
-            ++result.skipped;
-            result.lastDone = row;
-            ui.setProgressPosition(Control::Gauge, ui.progressPosition(Control::Gauge) + 1);
-            ui.repaint(Control::Gauge);
-            if (run.observer)
-                run.observer->mailSkipped(index, result.total(), recipient);
-            continue;
-        }
-
-        ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Connecting));
-        progress.show(0);
-
-        ui.repaint(Control::MainForm);
-        // The row's own address, then its personal draft: a fault there fails the row before
-        // anything is sent or logged for it.
-        MailTries tries;
-        MailDraft personal;
-        QString salutation;
-        try {
-            CheckRecipientRow(recipient);
-            salutation = BuildSalutation(recipient, draft, run.language, run.codes, true);
-            personal = merge->personalise(draft, recipient, salutation);
-        } catch (const std::exception &e) {
-            tries.end = MailTries::End::Failed;
-            tries.failure = ErrorText(e);
-        }
-        if (tries.end != MailTries::End::Failed) {
-            const MailJob job{recipient, personal, salutation};
-            TryContext tryContext{ui, run.language, run.flags, log ? &log->log() : nullptr,
-                                  log ? log->entryFor(recipient) : SendLogLine(), nullptr};
-            if (run.observer)
-                tryContext.waiting = [&](int nextTry, quint32 waitMs, const QString &failure) {
-                    run.observer->mailWaiting(index, result.total(), recipient, nextTry, waitMs, failure);
-                };
-            tries = SendWithTries(transport, job, tryContext);
-        }
-        ui.repaint(Control::MainForm);
-
-        if (tries.end == MailTries::End::Failed || tries.end == MailTries::End::Unknown) {
-            const bool unknown = tries.end == MailTries::End::Unknown;
-            ui.memoAppendLine(Control::FehlForm_Memo1,
-                              recipient.firstName + QLatin1Char(' ') + recipient.lastName + QLatin1Char(' ')
-                                  + recipient.email);
-            if (log)
-                ui.memoAppendLine(Control::FehlForm_Memo1,
-                                  texts.sendLogNote.arg(QDir::toNativeSeparators(log->path())));
-            ui.showWindow(Control::FehlForm);
-            result.end = unknown ? SendResult::End::MailUnknown : SendResult::End::MailFailed;
-            result.failedRow = row;
-            result.failure = tries.failure;
-            if (run.observer) {
-                if (unknown)
-                    run.observer->mailUnknown(index, result.total(), recipient, result.failure);
-                else
-                    run.observer->mailFailed(index, result.total(), recipient, result.failure);
-            }
-            if (tries.logError)
-                return endAtLogFailure(ui, result, RunLog::explain(*tries.logError, run.language));
-            break;
-        }
-        if (tries.end == MailTries::End::Stopped) {
-            ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Stopped));
-            ui.setEnabled(Control::StopBut, false);
-            result.end = SendResult::End::Stopped;
-            return result;
-        }
-        if (tries.end == MailTries::End::LogFailed)
-            return endAtLogFailure(ui, result, RunLog::explain(*tries.logError, run.language));
-
-        ++result.sent;
-        result.lastDone = row;
-        ui.setProgressPosition(Control::Gauge, ui.progressPosition(Control::Gauge) + 1);
-        ui.repaint(Control::Gauge);
-        ui.repaint(Control::MainForm);
-        if (run.observer)
-            run.observer->mailSent(index, result.total(), recipient);
-        // The mail went out, but the log could not say so: no further mail.
-        if (tries.logError)
-            return endAtLogFailure(ui, result, RunLog::explain(*tries.logError, run.language));
-
-        PumpedWait(ui.pump(), 1000);
-        ui.pump().sleep(1000);
-
-        if (row64 != last) {
-            const QString pauseText = ui.text(Control::Pause);
-            const std::optional<qint32> p = StrictToInt(pauseText);
-            if (!p) {
-                result.end = SendResult::End::Error;
-                result.error = PostelloError(ErrorType::Convert,
-                                             texts.pauseNotANumber.arg(pauseText, QString::number(row)));
-                return result;
-            }
-            // The pause ends at once when the user pressed Stop.
-            if (*p > 3)
-                PumpedWait(ui.pump(), static_cast<quint32>(qMin<qint64>(qint64(*p - 3) * 1000, 0x7FFFFFFF)),
-                           [&run] { return run.flags.StopRequested; });
-            if (run.flags.StopRequested) {
-                ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Stopped));
-                ui.setEnabled(Control::StopBut, false);
-                result.end = SendResult::End::Stopped;
-                return result;
-            }
-        }
-    }
-
-    if (result.end == SendResult::End::MailFailed || result.end == SendResult::End::MailUnknown) {
-        ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Failed));
-    } else {
-        ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Finished));
-        ui.setProgressPosition(Control::ProgressBar1, 100);
-    }
-    ui.setEnabled(Control::StopBut, false);
-    progress.show();
-    return result;
+    result.first = plan.first;
+    result.last = plan.last;
+    result.lastDone = plan.first - 1;
+    result.sendLog = run.sendLog;
+    const RunEnd end = RowLoop(plan, run, view, result).run();
+    return finishRun(view, std::move(result), end);
 }

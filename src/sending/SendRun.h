@@ -3,6 +3,7 @@
 #include "platform/system/Error.h"
 #include "recipients/RecipientState.h"
 #include "sending/MailTransport.h"
+#include "sending/RunLog.h"
 #include "window/Language.h"
 
 #include <QString>
@@ -12,7 +13,6 @@ class WindowOps;
 struct MailDraft;
 struct Recipient;
 struct RunFlags;
-struct SalutationCodes;
 
 // The texts the run puts into `Sendlab` (the same in both interface languages).
 namespace SendRunText {
@@ -72,18 +72,19 @@ struct SendResult
     [[nodiscard]] int total() const { return last - first + 1; }
 };
 
-// What a run needs of the program: the interface language, the run flags, the current
-// salutation codes, the transports, an optional observer, the imported address file and
-// the send log's path (empty: no log, as for the dry run).
+// What a run needs of the program: the interface language, the run flags, the recipients
+// (the list, the current salutation codes and the file the list came from), the transports,
+// an optional observer and the send log's path (empty: no log, as for the dry run).
 struct SendRunContext
 {
     Language language = Language::German;
     RunFlags &flags;
-    const SalutationCodes &codes;
+    const RecipientState &recipients;
     MailTransports transports;
     SendObserver *observer = nullptr;
-    ImportedFile addressFile;
     QString sendLog;
+    // Answers the run's question about rows sent before; empty: the window asks the user.
+    RunQuestion ask;
 };
 
 // Click handler of `SendBut`: clears StopRequested and runs SendRange. While the run is under
@@ -97,7 +98,10 @@ void Anhalten(WindowOps &ui, RunFlags &flags);
 
 // Sends one mail per row from `VonEd` to `BisED` with the transport of the chosen mailer,
 // waiting between mails, stopping at the first failed mail (listed in the error window) or
-// when the user pressed Stop. The subject, text, attachment and options are read once, when
+// when the user pressed Stop. The run has three parts: preparing (the checks, the send log
+// and the question about rows sent before: a plan, or an early end), the rows (one mail
+// each, with its tries), and the end, which the sending window shows once, with how many
+// mails were sent, failed and skipped (`Status`). A SendRunView makes every window write. The subject, text, attachment and options are read once, when
 // the run starts; their recipient fields are checked before the first mail (see
 // checkBeforeFirstMail) and filled in for each mail. Like an empty subject, a sender address
 // that is not one valid address stops the run before the first mail with a message box; a

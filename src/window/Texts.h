@@ -102,6 +102,9 @@ struct Texts
     Text fileFaults[3];
     // The short confirmation after the settings were saved (%1 the settings file).
     Text configSaved;
+    // `Status` of the sending window at the end of a run: how many mails were sent (%1),
+    // failed (%2) and left out as sent before (%3).
+    Text runCounts;
 
     // The sign-in beside the login type OAuth 2.0: the caption in front of it (instead of the
     // password's), the state when signed in (%1 the account) and when not.

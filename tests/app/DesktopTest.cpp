@@ -190,7 +190,7 @@ TEST_F(Desktop, AClosedFileDialogLeavesNothingThatSwallowsTheNextClick)
         std::function<bool()> took;
     };
     const Case cases[] = {
-        {"address list", Control::ImportBut, 1, "liste.csv", [&] { return m_program->state().RecipientCount == 2; }},
+        {"address list", Control::ImportBut, 1, "liste.csv", [&] { return m_program->state().recipients.RecipientCount == 2; }},
         {"mail text", Control::Memo1, 2, "text.txt",
          [&] { return ui().memoLine(Control::Memo1, 0) == QStringLiteral("Liebe Freunde,"); }},
         {"attachment", Control::SelectBut, 1, "Programm.pdf", [&] { return ui().text(Control::FName) == path("Programm.pdf"); }},
@@ -239,7 +239,7 @@ TEST_F(Desktop, TheImportReadsNoLineWhileTheClosedDialogStillShows)
     });
     ASSERT_TRUE(clickInto(ui().widget(Control::ImportBut)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.given() && !ui().handlerRunning(); }, Patience));
-    EXPECT_EQ(m_program->state().RecipientCount, 2);
+    EXPECT_EQ(m_program->state().recipients.RecipientCount, 2);
 
     ASSERT_FALSE(onScreen.isNull()) << "the error window's list was not emptied";
     ASSERT_FALSE(area.isEmpty()) << "the dialog did not cover the main window";

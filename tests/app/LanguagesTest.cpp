@@ -1,5 +1,6 @@
 #include "app/Languages.h"
 #include "app/ProgramState.h"
+#include "support/RecipientRows.h"
 #include "sending/Salutation.h"
 #include "window/HeadlessWindow.h"
 #include "window/MainFormDesign.h"
@@ -99,9 +100,9 @@ void expectLanguage(const HeadlessWindow &ui, bool english)
 
 void setCodes(ProgramState &st, const char *male, const char *female, const char *undecided)
 {
-    st.MaleCode = QString::fromUtf8(male);
-    st.FemaleCode = QString::fromUtf8(female);
-    st.UndecidedCode = QString::fromUtf8(undecided);
+    st.recipients.codes.MaleCode = QString::fromUtf8(male);
+    st.recipients.codes.FemaleCode = QString::fromUtf8(female);
+    st.recipients.codes.UndecidedCode = QString::fromUtf8(undecided);
 }
 
 TEST(Languages, GermanTableIsTheDesignButForOneItem)
@@ -130,10 +131,10 @@ TEST(Languages, EachSwitchWritesItsWholeTable)
     ASSERT_EQ(ui.items(Control::AnredeWahl).value(3), QStringLiteral("Hallo Vorname Name,"));
 
     GoBritish(ui, st);
-    EXPECT_TRUE(st.LanguageIsEnglish);
+    EXPECT_TRUE(st.interfaceLanguage.LanguageIsEnglish);
     expectLanguage(ui, true);
     GoGerman(ui, st);
-    EXPECT_FALSE(st.LanguageIsEnglish);
+    EXPECT_FALSE(st.interfaceLanguage.LanguageIsEnglish);
     expectLanguage(ui, false);
     EXPECT_EQ(ui.items(Control::AnredeWahl).value(3), QStringLiteral("Hallo Vorame Name,"));
     GoGerman(ui, st);
@@ -149,8 +150,7 @@ TEST(Languages, LeavesEverythingElseAlone)
     ProgramState st;
     ui.setText(Control::edtSubject, QStringLiteral("Betreff"));
     ui.setText(Control::FName, QStringLiteral("/tmp/a.pdf"));
-    ui.setCell(RecipientColumn::Salutation, 1, QStringLiteral("Herr"));
-    ui.setCell(RecipientColumn::LastName, 1, QStringLiteral("Weber"));
+    putRecipient(ui, st.recipients, 1, recipientOf("Herr", "", "", "Weber", ""));
     ui.setEnabled(Control::SendBut, true);
     const QStringList memo = ui.memoLines(Control::Memo1);
 
@@ -188,7 +188,7 @@ TEST(Languages, HintsFollowTheLanguageAndTheTextsStay)
         SCOPED_TRACE(passwordIsSet ? "password stored" : "no password");
         HeadlessWindow ui;
         ProgramState st;
-        st.PasswordIsSet = passwordIsSet;
+        st.config.PasswordIsSet = passwordIsSet;
         for (Control c : settings)
             ui.setText(c, c == Control::SenderName ? QString() : controlName(c) + QStringLiteral(" real"));
         GoBritish(ui, st);
@@ -207,19 +207,19 @@ TEST(Languages, CodesChangeOnlyOnTheSwitchToGerman)
     HeadlessWindow ui;
     ProgramState st;
     GoBritish(ui, st);
-    EXPECT_EQ(st.MaleCode, QString()); // still empty before any import
+    EXPECT_EQ(st.recipients.codes.MaleCode, QString()); // still empty before any import
     GoGerman(ui, st);
-    EXPECT_EQ(st.MaleCode, QStringLiteral("Herr"));
-    EXPECT_EQ(st.FemaleCode, QStringLiteral("Frau"));
-    EXPECT_EQ(st.UndecidedCode, QStringLiteral("H/F"));
+    EXPECT_EQ(st.recipients.codes.MaleCode, QStringLiteral("Herr"));
+    EXPECT_EQ(st.recipients.codes.FemaleCode, QStringLiteral("Frau"));
+    EXPECT_EQ(st.recipients.codes.UndecidedCode, QStringLiteral("H/F"));
 
     setCodes(st, "Mr.", "Mrs.", "M/W"); // an import made in English
     GoBritish(ui, st);
-    EXPECT_EQ(st.MaleCode, QStringLiteral("Mr."));
+    EXPECT_EQ(st.recipients.codes.MaleCode, QStringLiteral("Mr."));
     GoGerman(ui, st);
-    EXPECT_EQ(st.MaleCode, QStringLiteral("Herr"));
-    EXPECT_EQ(st.FemaleCode, QStringLiteral("Frau"));
-    EXPECT_EQ(st.UndecidedCode, QStringLiteral("H/F"));
+    EXPECT_EQ(st.recipients.codes.MaleCode, QStringLiteral("Herr"));
+    EXPECT_EQ(st.recipients.codes.FemaleCode, QStringLiteral("Frau"));
+    EXPECT_EQ(st.recipients.codes.UndecidedCode, QStringLiteral("H/F"));
 }
 
 TEST(Languages, RowsKeepTheirCodesAcrossASwitch)
@@ -227,23 +227,22 @@ TEST(Languages, RowsKeepTheirCodesAcrossASwitch)
     HeadlessWindow ui;
     ProgramState st;
     ui.setChosenItem(Control::AnredeWahl, 1);
-    ui.setCell(RecipientColumn::Salutation, 1, QStringLiteral("Mrs."));
-    ui.setCell(RecipientColumn::LastName, 1, QStringLiteral("Smith"));
-    ui.setCell(RecipientColumn::Salutation, 2, QStringLiteral("Frau"));
-    ui.setCell(RecipientColumn::LastName, 2, QStringLiteral("Berger"));
+    putRecipient(ui, st.recipients, 1, recipientOf("Mrs.", "", "", "Smith", ""));
+    putRecipient(ui, st.recipients, 2, recipientOf("Frau", "", "", "Berger", ""));
 
     // Imported in English: after a switch to German the row matches no code.
     GoBritish(ui, st);
     setCodes(st, "Mr.", "Mrs.", "M/W");
-    EXPECT_EQ(BuildSalutation(ui, st.language(), st, 1, true), QStringLiteral("Dear Mrs. Smith,"));
+    EXPECT_EQ(BuildSalutation(ui, st.language(), st.recipients, 1, true), QStringLiteral("Dear Mrs. Smith,"));
     GoGerman(ui, st);
     EXPECT_EQ(ui.cell(RecipientColumn::Salutation, 1), QStringLiteral("Mrs."));
-    EXPECT_EQ(BuildSalutation(ui, st.language(), st, 1, true), QStringLiteral("Sehr geehrte(r) Frau/Herr Smith,"));
+    EXPECT_EQ(BuildSalutation(ui, st.language(), st.recipients, 1, true), QStringLiteral("Sehr geehrte(r) Frau/Herr Smith,"));
 
     // Imported in German: the codes stay German in English, so the row still matches.
-    EXPECT_EQ(BuildSalutation(ui, st.language(), st, 2, true), QStringLiteral("Sehr geehrte Frau Berger,"));
+    EXPECT_EQ(BuildSalutation(ui, st.language(), st.recipients, 2, true), QStringLiteral("Sehr geehrte Frau Berger,"));
     GoBritish(ui, st);
-    EXPECT_EQ(BuildSalutation(ui, st.language(), st, 2, true), QStringLiteral("Dear Mrs. Berger,"));
+    EXPECT_EQ(BuildSalutation(ui, st.language(), st.recipients, 2, true), QStringLiteral("Dear Mrs. Berger,"));
+    EXPECT_EQ(ui.cell(RecipientColumn::Salutation, 2), QStringLiteral("Frau"));
 }
 
 TEST(Languages, TitleOptionIsHiddenInEnglishAndKeepsItsState)

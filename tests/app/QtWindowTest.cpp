@@ -483,7 +483,7 @@ TEST_F(StartedProgram, TheSettingsBlockLocksAndUnlocksByClicks)
     for (Control c : fields)
         EXPECT_FALSE(ui().isEnabled(c)) << controlName(c).toStdString();
     EXPECT_FALSE(ui().isEnabled(Control::SConfigBut));
-    EXPECT_EQ(m_program->state().smtpSettings.ServerName, "mail.example.org");
+    EXPECT_EQ(m_program->state().config.smtpSettings.ServerName, "mail.example.org");
     QFile ini(m_dir.filePath(QStringLiteral("Postello.ini")));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QByteArray bytes = ini.readAll();
@@ -652,14 +652,11 @@ TEST_F(StartedProgram, FileDialogsStartInTheDocumentsAndRememberTheirFolder)
 TEST_F(StartedProgram, ARightClickOnARowOffersThePreview)
 {
     const char *const rows[][3] = {{"Herr", "Jürgen", "Müller"}, {"Frau", "Änne", "Schröder"}, {"Frau", "Anna", "Berger"}};
-    for (int r = 1; r <= 3; ++r) {
-        ui().setCell(0, r, QString::number(r));
-        ui().setCell(1, r, QString::fromUtf8(rows[r - 1][0]));
-        ui().setCell(3, r, QString::fromUtf8(rows[r - 1][1]));
-        ui().setCell(4, r, QString::fromUtf8(rows[r - 1][2]));
-        ui().setCell(5, r, QStringLiteral("r%1@example.org").arg(r));
-    }
-    m_program->state().RecipientCount = 3;
+    for (int r = 1; r <= 3; ++r)
+        putRecipient(ui(), m_program->state().recipients, r,
+                     recipientOf(QString::fromUtf8(rows[r - 1][0]), {}, QString::fromUtf8(rows[r - 1][1]),
+                                 QString::fromUtf8(rows[r - 1][2]), QStringLiteral("r%1@example.org").arg(r)));
+    m_program->state().recipients.RecipientCount = 3;
     ui().setText(Control::edtSubject, QStringLiteral("Für {{Vorname}} {{Name}}"));
 
     auto *grid = static_cast<QAbstractScrollArea *>(ui().widget(Control::Adressen));

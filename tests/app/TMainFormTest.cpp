@@ -36,7 +36,7 @@ protected:
 
 TEST_F(MainForm, CreationSetsGermanTheGridColumnsAndHeadings)
 {
-    EXPECT_FALSE(st.LanguageIsEnglish);
+    EXPECT_FALSE(st.interfaceLanguage.LanguageIsEnglish);
     EXPECT_FALSE(st.MemoIsCleared);
     const QStringList headings = {"Nr.", "Anr.", "Titel", "Vorname", "Name", "E-Mail", "Anzeigename"};
     for (int c = 0; c < 7; ++c)
@@ -57,10 +57,10 @@ TEST_F(MainForm, CreationSetsGermanTheGridColumnsAndHeadings)
 TEST_F(MainForm, TheFlagsSwitchTheLanguage)
 {
     ASSERT_TRUE(ui.click(Control::ImageBrit));
-    EXPECT_TRUE(st.LanguageIsEnglish);
+    EXPECT_TRUE(st.interfaceLanguage.LanguageIsEnglish);
     EXPECT_EQ(ui.text(Control::ImportBut), "Import addresses");
     ASSERT_TRUE(ui.click(Control::ImageDeut));
-    EXPECT_FALSE(st.LanguageIsEnglish);
+    EXPECT_FALSE(st.interfaceLanguage.LanguageIsEnglish);
     EXPECT_EQ(ui.cell(RecipientColumn::FirstName, 0), "Vorname");
 }
 
@@ -78,7 +78,7 @@ TEST_F(MainForm, AnErrorEscapingAHandlerGoesToTheErrorBoxAndTheProgramGoesOn)
     EXPECT_TRUE(ui.errors().first().contains(QStringLiteral("Postello.ini"))) << ui.errors().first().toStdString();
 
     ASSERT_TRUE(ui.click(Control::ImageBrit));
-    EXPECT_TRUE(st.LanguageIsEnglish);
+    EXPECT_TRUE(st.interfaceLanguage.LanguageIsEnglish);
 }
 
 // A stored password that cannot be read is told once, when the start is over, in the
@@ -138,11 +138,10 @@ TEST_F(MainForm, ClosingTheWindowDuringASendRunActsAsStop)
     EmlFileTransport written(out.path());
     TMainForm running{ui, st, pathsIn(m_dir.path()), MailTransports{&written, &written}};
     ui.setEventSink(&running);
-    for (int r = 1; r <= 3; ++r) {
-        ui.setCell(3, r, QStringLiteral("Vor%1").arg(r));
-        ui.setCell(4, r, QStringLiteral("Nach%1").arg(r));
-        ui.setCell(5, r, QStringLiteral("empfaenger%1@example.org").arg(r));
-    }
+    for (int r = 1; r <= 3; ++r)
+        putRecipient(ui, st.recipients, r,
+                     recipientOf({}, {}, QStringLiteral("Vor%1").arg(r), QStringLiteral("Nach%1").arg(r),
+                                 QStringLiteral("empfaenger%1@example.org").arg(r)));
     ui.setText(Control::VonEd, QStringLiteral("1"));
     ui.setText(Control::BisED, QStringLiteral("3"));
     ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
@@ -157,13 +156,13 @@ TEST_F(MainForm, ClosingTheWindowDuringASendRunActsAsStop)
     EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Stopped);
     EXPECT_FALSE(ui.isVisible(Control::MainForm));
     EXPECT_FALSE(ui.isEnabled(Control::StopBut));
-    EXPECT_FALSE(st.SendRunActive);
+    EXPECT_FALSE(st.run.SendRunActive);
     EXPECT_TRUE(ui.errors().isEmpty());
 
     // Without a run, closing only ends the program; the next run is not stopped by it.
-    st.StopRequested = false;
+    st.run.StopRequested = false;
     ui.closeWindow(Control::MainForm);
-    EXPECT_FALSE(st.StopRequested);
+    EXPECT_FALSE(st.run.StopRequested);
     ui.setEventSink(&form);
 }
 

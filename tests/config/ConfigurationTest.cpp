@@ -121,9 +121,9 @@ TEST_F(ConfigurationTest, FirstStartWithoutFileShowsTheDefaults)
     EXPECT_EQ(ui().text(Control::SMTPPort), u"25"_qs);
     EXPECT_EQ(ui().chosenItem(Control::cboAuthType), 0);
     EXPECT_EQ(ui().chosenItem(Control::SSLTYP), 0);
-    EXPECT_FALSE(m_st.PasswordIsSet);
-    EXPECT_EQ(m_st.smtpSettings.ServerPort, 25);
-    EXPECT_EQ(m_st.smtpSettings.SSL, 0);
+    EXPECT_FALSE(m_st.config.PasswordIsSet);
+    EXPECT_EQ(m_st.config.smtpSettings.ServerPort, 25);
+    EXPECT_EQ(m_st.config.smtpSettings.SSL, 0);
     EXPECT_EQ(designOf(Control::edtPassword).kind, ControlKind::PasswordEdit); // shown masked
 
     expectEnabled(ServerLabels, false);
@@ -168,7 +168,7 @@ TEST_P(EnabledStateTest, FollowsTheTable)
     expectEnabled(ServerLabels, !ownClient);
     expectEnabled(MailOptions, !ownClient);
     expectEnabled(ServerFields, false);
-    EXPECT_EQ(m_st.smtpSettings.SSL, ownClient ? 0 : 1);
+    EXPECT_EQ(m_st.config.smtpSettings.SSL, ownClient ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mailer, EnabledStateTest, testing::Values(0, 1),
@@ -182,14 +182,14 @@ TEST_F(ConfigurationTest, SaveAndReloadRoundTripWithoutPlainPassword)
     ASSERT_TRUE(ui().click(Control::SConfigBut));
     ASSERT_TRUE(ui().errors().isEmpty()) << ui().errors().join(u'\n').toStdString();
 
-    const SmtpSettings &cfg = m_st.smtpSettings;
+    const SmtpSettings &cfg = m_st.config.smtpSettings;
     EXPECT_EQ(cfg.ServerName, u"mail.example.org"_qs);
     EXPECT_EQ(cfg.ServerPort, 587);
     EXPECT_EQ(cfg.ServerUser, u"jürgen"_qs);
     EXPECT_EQ(cfg.ServerPassword, password);
     EXPECT_EQ(cfg.SMTPAuthenticationType, 1);
     EXPECT_EQ(cfg.SSL, 1);
-    EXPECT_FALSE(m_st.PasswordIsSet); // set at load only
+    EXPECT_FALSE(m_st.config.PasswordIsSet); // set at load only
 
     const QByteArray bytes = iniBytes();
     EXPECT_FALSE(bytes.contains(password.toUtf8()));
@@ -210,8 +210,8 @@ TEST_F(ConfigurationTest, SaveAndReloadRoundTripWithoutPlainPassword)
     EXPECT_EQ(ui().text(Control::SenderName), u"Jürgen Müller"_qs);
     EXPECT_EQ(ui().chosenItem(Control::cboAuthType), 1);
     EXPECT_EQ(ui().chosenItem(Control::SSLTYP), 1);
-    EXPECT_EQ(m_st.smtpSettings.ServerPassword, password);
-    EXPECT_TRUE(m_st.PasswordIsSet);
+    EXPECT_EQ(m_st.config.smtpSettings.ServerPassword, password);
+    EXPECT_TRUE(m_st.config.PasswordIsSet);
 }
 
 TEST_F(ConfigurationTest, AChosenFileIsReadAndWrittenInsteadOfTheOneBesideTheProgram)
@@ -226,7 +226,7 @@ TEST_F(ConfigurationTest, AChosenFileIsReadAndWrittenInsteadOfTheOneBesideThePro
     }
     m_paths.configFile = chosen;
     start();
-    EXPECT_EQ(m_st.smtpSettings.ServerName, u"chosen.example.org"_qs);
+    EXPECT_EQ(m_st.config.smtpSettings.ServerName, u"chosen.example.org"_qs);
     ui().choose(Control::SSLTYP, 1);
     ASSERT_TRUE(ui().click(Control::ConfigBut));
     ui().type(Control::SMTPServer, QStringLiteral("saved.example.org"));
@@ -236,30 +236,30 @@ TEST_F(ConfigurationTest, AChosenFileIsReadAndWrittenInsteadOfTheOneBesideThePro
     // The file beside the program was left alone.
     m_paths.configFile = iniPath();
     restart();
-    EXPECT_EQ(m_st.smtpSettings.ServerName, u"beside.example.org"_qs);
+    EXPECT_EQ(m_st.config.smtpSettings.ServerName, u"beside.example.org"_qs);
     m_paths.configFile = chosen;
     restart();
-    EXPECT_EQ(m_st.smtpSettings.ServerName, u"saved.example.org"_qs);
+    EXPECT_EQ(m_st.config.smtpSettings.ServerName, u"saved.example.org"_qs);
 }
 
 TEST_F(ConfigurationTest, PlainPasswordIsUsedAndProtectedAtTheNextSave)
 {
     writeIni("[Smtp0]\nServerPassword=altes Passwort\nSSL=1\n");
     start();
-    EXPECT_EQ(m_st.smtpSettings.ServerPassword, u"altes Passwort"_qs);
-    EXPECT_TRUE(m_st.PasswordIsSet);
+    EXPECT_EQ(m_st.config.smtpSettings.ServerPassword, u"altes Passwort"_qs);
+    EXPECT_TRUE(m_st.config.PasswordIsSet);
     ASSERT_TRUE(ui().click(Control::ConfigBut));
     ASSERT_TRUE(ui().click(Control::SConfigBut));
     EXPECT_FALSE(iniBytes().contains("altes"));
     restart();
-    EXPECT_EQ(m_st.smtpSettings.ServerPassword, u"altes Passwort"_qs);
+    EXPECT_EQ(m_st.config.smtpSettings.ServerPassword, u"altes Passwort"_qs);
 }
 
 TEST_F(ConfigurationTest, PasswordThatCannotBeUnprotectedLoadsEmpty)
 {
     writeIni("[Smtp0]\nServerPassword=" + ProtectedPasswordPrefixAes.toUtf8() + "c29tZXRoaW5nIGVsc2UgZW50aXJlbHk=\n");
     start();
-    EXPECT_EQ(m_st.smtpSettings.ServerPassword, QString());
+    EXPECT_EQ(m_st.config.smtpSettings.ServerPassword, QString());
     EXPECT_EQ(ui().text(Control::edtPassword), QString());
 }
 
@@ -271,7 +271,7 @@ TEST_F(ConfigurationTest, AnUnreadablePasswordStaysInTheFileUntilANewOneIsSaved)
     writeIni("[Smtp0]\nServerName=mail.example.org\nServerPassword=" + stored.toUtf8() + "\nSSL=1\n");
     start();
     EXPECT_EQ(ui().text(Control::edtPassword), QString());
-    EXPECT_EQ(m_st.unreadablePassword, stored);
+    EXPECT_EQ(m_st.config.unreadablePassword, stored);
 
     ASSERT_TRUE(ui().click(Control::ConfigBut));
     ui().type(Control::SMTPServer, QStringLiteral("smtp.example.org"));
@@ -279,16 +279,16 @@ TEST_F(ConfigurationTest, AnUnreadablePasswordStaysInTheFileUntilANewOneIsSaved)
     EXPECT_TRUE(iniBytes().contains("ServerName=smtp.example.org"));
     EXPECT_TRUE(iniBytes().contains("ServerPassword=" + stored.toUtf8()));
     restart();
-    EXPECT_EQ(m_st.unreadablePassword, stored) << "still unreadable, still kept";
+    EXPECT_EQ(m_st.config.unreadablePassword, stored) << "still unreadable, still kept";
 
     ASSERT_TRUE(ui().click(Control::ConfigBut));
     ui().type(Control::edtPassword, QStringLiteral("neu"));
     ASSERT_TRUE(ui().click(Control::SConfigBut));
     EXPECT_FALSE(iniBytes().contains(stored.toUtf8()));
-    EXPECT_TRUE(m_st.unreadablePassword.isEmpty());
+    EXPECT_TRUE(m_st.config.unreadablePassword.isEmpty());
     restart();
-    EXPECT_EQ(m_st.smtpSettings.ServerPassword, QStringLiteral("neu"));
-    EXPECT_TRUE(m_st.unreadablePassword.isEmpty());
+    EXPECT_EQ(m_st.config.smtpSettings.ServerPassword, QStringLiteral("neu"));
+    EXPECT_TRUE(m_st.config.unreadablePassword.isEmpty());
 }
 
 // Earlier versions kept the hints as the edits' texts and saved them: such a file shows the
@@ -304,10 +304,10 @@ TEST_F(ConfigurationTest, AStoredHintLoadsAsEmpty)
         EXPECT_EQ(ui().text(c), QString()) << controlName(c).toStdString();
         EXPECT_EQ(ui().placeholder(c), QString::fromUtf8(hint)) << controlName(c).toStdString();
     }
-    EXPECT_EQ(m_st.smtpSettings.Absender, QString());
-    EXPECT_EQ(m_st.smtpSettings.MeinName, QString());
-    EXPECT_EQ(m_st.smtpSettings.ServerPassword, QString());
-    EXPECT_FALSE(m_st.PasswordIsSet);
+    EXPECT_EQ(m_st.config.smtpSettings.Absender, QString());
+    EXPECT_EQ(m_st.config.smtpSettings.MeinName, QString());
+    EXPECT_EQ(m_st.config.smtpSettings.ServerPassword, QString());
+    EXPECT_FALSE(m_st.config.PasswordIsSet);
 
     ASSERT_TRUE(ui().click(Control::ConfigBut));
     ui().type(Control::edtPassword, QStringLiteral("Your password"));
@@ -316,7 +316,7 @@ TEST_F(ConfigurationTest, AStoredHintLoadsAsEmpty)
     ASSERT_TRUE(ui().click(Control::SConfigBut));
     restart();
     EXPECT_EQ(ui().text(Control::edtPassword), QString());
-    EXPECT_FALSE(m_st.PasswordIsSet);
+    EXPECT_FALSE(m_st.config.PasswordIsSet);
     EXPECT_EQ(ui().text(Control::SenderName), u"Ihr Namensvetter"_qs);
     EXPECT_EQ(ui().text(Control::SMTPServer), u"z.B. smtp.example.com.de"_qs);
 }
@@ -354,8 +354,8 @@ TEST_F(ConfigurationTest, UnsavedEditsDoNotReachTheSettings)
     ASSERT_TRUE(ui().click(Control::ConfigBut));
     ui().type(Control::SMTPServer, QStringLiteral("typed.example.org"));
     ui().type(Control::SMTPPort, QStringLiteral("465"));
-    EXPECT_EQ(m_st.smtpSettings.ServerName, u"saved.example.org"_qs);
-    EXPECT_EQ(m_st.smtpSettings.ServerPort, 25);
+    EXPECT_EQ(m_st.config.smtpSettings.ServerName, u"saved.example.org"_qs);
+    EXPECT_EQ(m_st.config.smtpSettings.ServerPort, 25);
 }
 
 TEST_F(ConfigurationTest, NonNumericPortIsStoredAsTypedAnd110InMemory)
@@ -365,10 +365,10 @@ TEST_F(ConfigurationTest, NonNumericPortIsStoredAsTypedAnd110InMemory)
     ui().type(Control::SMTPPort, QStringLiteral("abc"));
     ASSERT_TRUE(ui().click(Control::SConfigBut));
     EXPECT_TRUE(iniBytes().contains("\nServerPort=abc\n"));
-    EXPECT_EQ(m_st.smtpSettings.ServerPort, 110);
+    EXPECT_EQ(m_st.config.smtpSettings.ServerPort, 110);
     // At the next start the same text gives the same port, shown as the number in use.
     restart();
-    EXPECT_EQ(m_st.smtpSettings.ServerPort, 110);
+    EXPECT_EQ(m_st.config.smtpSettings.ServerPort, 110);
     EXPECT_EQ(ui().text(Control::SMTPPort), u"110"_qs);
 }
 
@@ -390,7 +390,7 @@ TEST_P(StoredChoiceTest, ShowsAndSavesTheChoices)
 {
     writeIni("[Smtp0]\n" + GetParam().lines);
     start();
-    EXPECT_EQ(m_st.smtpSettings.SSL, GetParam().ssl);
+    EXPECT_EQ(m_st.config.smtpSettings.SSL, GetParam().ssl);
     EXPECT_EQ(ui().chosenItem(Control::SSLTYP), GetParam().mailerItem);
     EXPECT_EQ(ui().chosenItem(Control::cboAuthType), GetParam().authItem);
     ASSERT_TRUE(ui().click(Control::ConfigBut));
@@ -437,14 +437,14 @@ TEST_F(ConfigurationTest, UnwritableFolderReportsThePathAndKeepsTheBlockOpen)
     blocker.close();
     m_paths.configFile = folder + QStringLiteral("/Postello.ini");
     start();
-    const SmtpSettings before = m_st.smtpSettings;
+    const SmtpSettings before = m_st.config.smtpSettings;
     enterSettings(QStringLiteral("secret"));
     ASSERT_TRUE(ui().click(Control::SConfigBut));
 
     const QString path = QDir::toNativeSeparators(folder + QStringLiteral("/Postello.ini"));
     EXPECT_EQ(ui().errors(), QStringList{QStringLiteral("In %1 kann nicht geschrieben werden").arg(path)});
-    EXPECT_EQ(m_st.smtpSettings.ServerName, before.ServerName);
-    EXPECT_EQ(m_st.smtpSettings.ServerPort, before.ServerPort);
+    EXPECT_EQ(m_st.config.smtpSettings.ServerName, before.ServerName);
+    EXPECT_EQ(m_st.config.smtpSettings.ServerPort, before.ServerPort);
     expectEnabled(ServerFields, true);
     expectEnabled({Control::SenderAdr, Control::SenderName, Control::SConfigBut}, true);
 }
@@ -455,7 +455,7 @@ TEST_F(ConfigurationTest, AFailedSaveKeepsEverySettingOldInFileAndMemory)
     enterSettings(QStringLiteral("altes-passwort"));
     ASSERT_TRUE(ui().click(Control::SConfigBut));
     const QByteArray savedFile = iniBytes();
-    const SmtpSettings saved = m_st.smtpSettings;
+    const SmtpSettings saved = m_st.config.smtpSettings;
 
     // A new server, user and a password whose protected form no longer fits the limit.
     ASSERT_TRUE(ui().click(Control::ConfigBut));
@@ -472,7 +472,7 @@ TEST_F(ConfigurationTest, AFailedSaveKeepsEverySettingOldInFileAndMemory)
 
     // Neither the file nor memory holds the new server with the old password.
     EXPECT_EQ(iniBytes(), savedFile);
-    const SmtpSettings &cfg = m_st.smtpSettings;
+    const SmtpSettings &cfg = m_st.config.smtpSettings;
     EXPECT_EQ(cfg.ServerName, saved.ServerName);
     EXPECT_EQ(cfg.ServerUser, saved.ServerUser);
     EXPECT_EQ(cfg.ServerPassword, u"altes-passwort"_qs);
@@ -484,9 +484,9 @@ TEST_F(ConfigurationTest, AFailedSaveKeepsEverySettingOldInFileAndMemory)
     EXPECT_EQ(ui().errors().size(), 1);
     EXPECT_FALSE(ui().isEnabled(Control::SConfigBut));
     restart();
-    EXPECT_EQ(m_st.smtpSettings.ServerName, u"neu.example.org"_qs);
-    EXPECT_EQ(m_st.smtpSettings.ServerUser, u"neu"_qs);
-    EXPECT_EQ(m_st.smtpSettings.ServerPassword, QString(3000, u'p'));
+    EXPECT_EQ(m_st.config.smtpSettings.ServerName, u"neu.example.org"_qs);
+    EXPECT_EQ(m_st.config.smtpSettings.ServerUser, u"neu"_qs);
+    EXPECT_EQ(m_st.config.smtpSettings.ServerPassword, QString(3000, u'p'));
 }
 
 } // namespace
@@ -532,8 +532,8 @@ TEST_F(ConfigurationTest, OAuthKeysAreStoredOnlyWithOAuthAndTheRefreshTokenLikeT
     EXPECT_FALSE(ui().isVisible(Control::edtPassword));
     EXPECT_TRUE(ui().isVisible(Control::SignInState));
     EXPECT_EQ(ui().text(Control::SignInState), u"angemeldet als anna@example.org"_qs);
-    EXPECT_EQ(m_st.oauth.config().tokenUrl, u"https://login.example.org/token"_qs);
-    EXPECT_EQ(m_st.oauth.refreshToken(), u"rt-plain-from-older-file"_qs);
+    EXPECT_EQ(m_st.config.oauth.config().tokenUrl, u"https://login.example.org/token"_qs);
+    EXPECT_EQ(m_st.config.oauth.refreshToken(), u"rt-plain-from-older-file"_qs);
 
     // Saving protects the refresh token exactly as the password: same form, same key.
     ASSERT_TRUE(ui().click(Control::ConfigBut));
@@ -558,7 +558,7 @@ TEST_F(ConfigurationTest, OAuthKeysAreStoredOnlyWithOAuthAndTheRefreshTokenLikeT
     EXPECT_EQ(ui().text(Control::SignInState), u"signed in as anna@example.org"_qs);
 
     restart();
-    EXPECT_EQ(m_st.oauth.refreshToken(), u"rt-plain-from-older-file"_qs);
+    EXPECT_EQ(m_st.config.oauth.refreshToken(), u"rt-plain-from-older-file"_qs);
 }
 
 TEST_F(ConfigurationTest, SavingOAuthWithoutASignInStartsTheSignIn)
@@ -584,7 +584,7 @@ TEST_F(ConfigurationTest, SavingOAuthWithoutASignInStartsTheSignIn)
     EXPECT_EQ(ui().text(Control::SignInState), u"angemeldet als anna@example.org"_qs);
     EXPECT_FALSE(iniBytes().contains("rt-new"));
     restart();
-    EXPECT_EQ(m_st.oauth.refreshToken(), u"rt-new"_qs);
+    EXPECT_EQ(m_st.config.oauth.refreshToken(), u"rt-new"_qs);
 }
 
 TEST_F(ConfigurationTest, SavingOAuthWithoutAnAppRegistrationSaysWhereItGoesInTheWindowsLanguage)

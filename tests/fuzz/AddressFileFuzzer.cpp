@@ -3,6 +3,7 @@
 #include "FuzzFiles.h"
 
 #include "app/ProgramState.h"
+#include "recipients/RecipientGrid.h"
 #include "platform/system/Error.h"
 #include "recipients/AddressImport.h"
 #include "recipients/RecipientTypes.h"
@@ -27,16 +28,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ProgramState st;
     ui.queueDialogAnswer(Dialog::OpenDialog1, list);
     try {
-        Importieren(ui, st, st.language(), fuzzFolder().filePath(QStringLiteral("Vornamen.csv")));
+        Importieren(ui, st.recipients, st.language(), fuzzFolder().filePath(QStringLiteral("Vornamen.csv")));
     } catch (const PostelloError &error) {
         std::fprintf(stderr, "raised for a readable file: %s\n", qPrintable(error.message()));
         std::abort();
     }
-    FUZZ_EXPECT(st.RecipientCount >= 0 && st.RecipientCount <= MaxRecipients);
-    FUZZ_EXPECT(st.RecipientCount < ui.rowCount());
-    for (int row = 1; row <= st.RecipientCount; ++row) {
+    FUZZ_EXPECT(st.recipients.RecipientCount >= 0 && st.recipients.RecipientCount <= MaxRecipients);
+    FUZZ_EXPECT(st.recipients.RecipientCount < ui.rowCount());
+    for (int row = 1; row <= st.recipients.RecipientCount; ++row) {
         FUZZ_EXPECT(!ui.cell(RecipientColumn::FirstName, row).isEmpty());
         FUZZ_EXPECT(ui.cell(RecipientColumn::Number, row) == QString::number(row));
+        for (int col = 0; col < RecipientColumn::Count; ++col)
+            FUZZ_EXPECT(ui.cell(col, row) == columnText(st.recipients.list.at(row), col));
     }
     return 0;
 }

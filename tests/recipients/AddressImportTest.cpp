@@ -1,6 +1,7 @@
 #include "ImportHarness.h"
 #include "platform/system/Error.h"
 #include "recipients/AddressImport.h"
+#include "recipients/RecipientGrid.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -38,7 +39,7 @@ TEST_P(ImportFileTest, FillsGridAndErrorList)
     EXPECT_EQ(h.rows(), c.rows);
     EXPECT_EQ(h.refused(), c.refused);
     const int n = static_cast<int>(c.rows.size());
-    EXPECT_EQ(h.st.RecipientCount, n);
+    EXPECT_EQ(h.st.recipients.RecipientCount, n);
     if (n > 0) {
         EXPECT_EQ(h.ui.rowCount(), n + 1);
         EXPECT_EQ(h.ui.text(Control::VonEd), "1");
@@ -149,18 +150,18 @@ TEST(LineFields, ReadByPosition)
 TEST(Importieren, CancelledDialogChangesOnlyCodesAndGauge)
 {
     ImportHarness h;
-    h.st.LanguageIsEnglish = true;
+    h.st.interfaceLanguage.LanguageIsEnglish = true;
     h.ui.setCell(RecipientColumn::FirstName, 1, "keep");
     h.ui.setProgressPosition(Control::Gauge, 5);
     h.ui.queueDialogAnswer(Dialog::OpenDialog1, std::nullopt);
-    Importieren(h.ui, h.st, h.st.language(), h.firstNames);
-    EXPECT_EQ(h.st.MaleCode, "Mr.");
-    EXPECT_EQ(h.st.FemaleCode, "Mrs.");
-    EXPECT_EQ(h.st.UndecidedCode, "M/W");
+    Importieren(h.ui, h.st.recipients, h.st.language(), h.firstNames);
+    EXPECT_EQ(h.st.recipients.codes.MaleCode, "Mr.");
+    EXPECT_EQ(h.st.recipients.codes.FemaleCode, "Mrs.");
+    EXPECT_EQ(h.st.recipients.codes.UndecidedCode, "M/W");
     EXPECT_EQ(h.ui.progressMaximum(Control::Gauge), 1);
     EXPECT_EQ(h.ui.progressPosition(Control::Gauge), 0);
     EXPECT_EQ(h.ui.cell(RecipientColumn::FirstName, 1), "keep");
-    EXPECT_EQ(h.st.VornamenAnzahl, 0);
+    EXPECT_EQ(h.st.recipients.firstNames.VornamenAnzahl, 0);
     EXPECT_EQ(h.refused().size(), 1); // the error list was not emptied
 }
 
@@ -170,23 +171,58 @@ TEST(Importieren, RemembersTheFileAndTheSha256OfItsBytes)
     ImportHarness h;
     h.write("Liste.csv", ";Hans;Meier;;hans@example.org\r\n");
     h.import(h.path("Liste.csv"));
-    EXPECT_EQ(h.st.AddressFile.path, QFileInfo(h.path("Liste.csv")).absoluteFilePath());
-    EXPECT_EQ(h.st.AddressFile.sha256, QString::fromLatin1(QCryptographicHash::hash(";Hans;Meier;;hans@example.org\r\n",
+    EXPECT_EQ(h.st.recipients.AddressFile.path, QFileInfo(h.path("Liste.csv")).absoluteFilePath());
+    EXPECT_EQ(h.st.recipients.AddressFile.sha256, QString::fromLatin1(QCryptographicHash::hash(";Hans;Meier;;hans@example.org\r\n",
                                                                                     QCryptographicHash::Sha256)
                                                                .toHex()));
-    const ImportedFile before = h.st.AddressFile;
+    const ImportedFile before = h.st.recipients.AddressFile;
     h.ui.queueDialogAnswer(Dialog::OpenDialog1, std::nullopt);
-    Importieren(h.ui, h.st, h.st.language(), h.firstNames);
-    EXPECT_EQ(h.st.AddressFile.sha256, before.sha256);
+    Importieren(h.ui, h.st.recipients, h.st.language(), h.firstNames);
+    EXPECT_EQ(h.st.recipients.AddressFile.sha256, before.sha256);
 }
 
 TEST(Importieren, EnglishCodesGoIntoTheGrid)
 {
     ImportHarness h;
-    h.st.LanguageIsEnglish = true;
+    h.st.interfaceLanguage.LanguageIsEnglish = true;
     h.import(ImportHarness::fixture("utf8-bom.csv"));
     EXPECT_EQ(h.ui.cell(RecipientColumn::Salutation, 1), "Mr.");
     EXPECT_EQ(h.ui.cell(RecipientColumn::Salutation, 2), "Mrs.");
+}
+
+// The grid shows the list: after each import, column by column, row by row; a file that
+// yields no recipient leaves both as they were, a shorter one shortens both.
+TEST(Importieren, TheGridShowsTheList)
+{
+    ImportHarness h;
+    const auto expectGridShowsList = [&h](const char *step) {
+        SCOPED_TRACE(step);
+        const RecipientList &list = h.st.recipients.list;
+        ASSERT_EQ(h.ui.rowCount(), list.size() + 1);
+        for (int r = 1; r <= list.size(); ++r) {
+            EXPECT_EQ(list[r].row, r);
+            for (int c = 0; c < RecipientColumn::Count; ++c)
+                EXPECT_EQ(columnText(list[r], c), h.ui.cell(c, r)) << "row " << r << " column " << c;
+        }
+    };
+    h.import(ImportHarness::fixture("standard.csv"));
+    expectGridShowsList("standard");
+    const int standardRows = h.st.recipients.list.size();
+    ASSERT_GT(standardRows, 2);
+    EXPECT_EQ(h.st.recipients.RecipientCount, standardRows);
+
+    h.import(ImportHarness::fixture("all-refused.csv"));
+    EXPECT_EQ(h.st.recipients.RecipientCount, 0);
+    EXPECT_EQ(h.st.recipients.list.size(), standardRows);
+    expectGridShowsList("all refused");
+
+    h.st.interfaceLanguage.LanguageIsEnglish = true;
+    h.import(ImportHarness::fixture("utf8-bom.csv"));
+    expectGridShowsList("English");
+    EXPECT_LT(h.st.recipients.list.size(), standardRows);
+    EXPECT_EQ(h.st.recipients.list[1].sex, Sex::Male);
+    EXPECT_EQ(h.st.recipients.list[1].codeLanguage, Language::English);
+    EXPECT_EQ(h.st.recipients.list[2].sex, Sex::Female);
 }
 
 TEST(Importieren, UnreadableFilesStopWithTheirNameAndKeepTheGrid)
@@ -195,7 +231,7 @@ TEST(Importieren, UnreadableFilesStopWithTheirNameAndKeepTheGrid)
         ImportHarness h;
         h.import(ImportHarness::fixture("export.csv"));
         const QStringList before = h.rows();
-        const qint32 names = h.st.VornamenAnzahl;
+        const qint32 names = h.st.recipients.firstNames.VornamenAnzahl;
         if (missingFirstNames)
             QFile::remove(h.path("Vornamen.csv"));
         const QString address = missingFirstNames ? ImportHarness::fixture("standard.csv") : h.path("missing.csv");
@@ -209,7 +245,7 @@ TEST(Importieren, UnreadableFilesStopWithTheirNameAndKeepTheGrid)
         }
         EXPECT_EQ(h.rows(), before);
         EXPECT_EQ(h.ui.rowCount(), 4);
-        EXPECT_EQ(h.st.VornamenAnzahl, names);
+        EXPECT_EQ(h.st.recipients.firstNames.VornamenAnzahl, names);
         EXPECT_EQ(h.refused(), QStringList()); // emptied before the files were opened
     }
 }
@@ -218,14 +254,14 @@ TEST(Importieren, AllRefusedLeavesTheGridAsItWas)
 {
     ImportHarness h;
     h.ui.setCell(RecipientColumn::FirstName, 1, "keep");
-    h.st.RecipientCount = 5;
+    h.st.recipients.RecipientCount = 5;
     h.import(ImportHarness::fixture("all-refused.csv"));
     EXPECT_EQ(h.ui.cell(RecipientColumn::FirstName, 1), "keep");
     EXPECT_EQ(h.ui.rowCount(), 600);
     EXPECT_EQ(h.ui.text(Control::VonEd), "");
     EXPECT_EQ(h.ui.text(Control::BisED), "");
     EXPECT_FALSE(h.ui.isEnabled(Control::SendBut));
-    EXPECT_EQ(h.st.RecipientCount, 0);
+    EXPECT_EQ(h.st.recipients.RecipientCount, 0);
     EXPECT_TRUE(h.ui.isVisible(Control::FehlForm));
 }
 
@@ -235,7 +271,7 @@ TEST(Importieren, SecondShorterImportKeepsOnlyItsRows)
     h.import(ImportHarness::fixture("standard.csv"));
     h.ui.closeWindow(Control::FehlForm);
     h.import(ImportHarness::fixture("utf8-bom.csv"));
-    EXPECT_EQ(h.st.RecipientCount, 2);
+    EXPECT_EQ(h.st.recipients.RecipientCount, 2);
     EXPECT_EQ(h.ui.rowCount(), 3);
     EXPECT_EQ(h.ui.text(Control::BisED), "2");
     EXPECT_EQ(h.ui.cell(RecipientColumn::FirstName, 2), QStringLiteral("Änne"));
@@ -260,7 +296,7 @@ TEST(Importieren, GaugeMovesOnEvery21stLine)
 // Every line of the file becomes a grid row or a line of the error list.
 void expectNothingLost(const ImportHarness &h, qsizetype lines)
 {
-    EXPECT_EQ(h.st.RecipientCount + h.refused().size(), lines);
+    EXPECT_EQ(h.st.recipients.RecipientCount + h.refused().size(), lines);
 }
 
 TEST(ImportBadInput, BeyondTheLimitAreListedWithANote)
@@ -272,7 +308,7 @@ TEST(ImportBadInput, BeyondTheLimitAreListedWithANote)
         lines += ";Hans;Meier;;h" + QByteArray::number(i) + "@example.de\n";
     h.write("big.csv", lines);
     h.import(h.path("big.csv"));
-    EXPECT_EQ(h.st.RecipientCount, MaxRecipients);
+    EXPECT_EQ(h.st.recipients.RecipientCount, MaxRecipients);
     EXPECT_EQ(h.ui.rowCount(), MaxRecipients + 1);
     EXPECT_EQ(h.ui.text(Control::BisED), "64000");
     EXPECT_EQ(h.ui.cell(RecipientColumn::Email, MaxRecipients), "h64000@example.de");
@@ -293,7 +329,7 @@ TEST(ImportBadInput, HugeLineNulBytesAndInvalidUtf8)
     bytes += ";J\xfcrgen;M\xfcller;;jm@example.de\n";       // not UTF-8: the file is Windows-1252
     h.write("bad.csv", bytes);
     h.import(h.path("bad.csv"));
-    ASSERT_EQ(h.st.RecipientCount, 3);
+    ASSERT_EQ(h.st.recipients.RecipientCount, 3);
     EXPECT_EQ(h.ui.cell(RecipientColumn::Email, 1).size(), longAddress.size());
     EXPECT_EQ(h.ui.cell(RecipientColumn::FirstName, 2), QString::fromUtf16(u"Hans\0x", 6));
     EXPECT_EQ(h.ui.cell(RecipientColumn::Salutation, 2), ""); // "Hans\0x" is no known first name

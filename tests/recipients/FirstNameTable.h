@@ -12,13 +12,13 @@
 inline ProgramState stateWithNames(const std::vector<std::pair<QString, QChar>> &names)
 {
     ProgramState st;
-    st.MaleCode = QStringLiteral("Herr");
-    st.FemaleCode = QStringLiteral("Frau");
-    st.UndecidedCode = QStringLiteral("H/F");
+    st.recipients.codes.MaleCode = QStringLiteral("Herr");
+    st.recipients.codes.FemaleCode = QStringLiteral("Frau");
+    st.recipients.codes.UndecidedCode = QStringLiteral("H/F");
     for (const auto &[name, sex] : names)
-        st.Vornamen.push_back(TVorname{name, sex});
-    st.VornamenAnzahl = static_cast<qint32>(st.Vornamen.size());
-    BuildFirstNameIndex(st);
+        st.recipients.firstNames.Vornamen.push_back(TVorname{name, sex});
+    st.recipients.firstNames.VornamenAnzahl = static_cast<qint32>(st.recipients.firstNames.Vornamen.size());
+    BuildFirstNameIndex(st.recipients.firstNames);
     return st;
 }
 

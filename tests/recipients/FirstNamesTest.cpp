@@ -12,13 +12,13 @@ QString scanLookup(const ProgramState &st, const QString &name)
 {
     if (name.isEmpty())
         return {};
-    for (qint32 i = 0; i < st.VornamenAnzahl; ++i) {
-        const TVorname &e = st.Vornamen[static_cast<size_t>(i)];
+    for (qint32 i = 0; i < st.recipients.firstNames.VornamenAnzahl; ++i) {
+        const TVorname &e = st.recipients.firstNames.Vornamen[static_cast<size_t>(i)];
         if (e.name == name || AsciiUpper(e.name) == AsciiUpper(name))
             return QString(e.sex);
     }
-    for (qint32 i = 0; i < st.VornamenAnzahl; ++i) {
-        const TVorname &e = st.Vornamen[static_cast<size_t>(i)];
+    for (qint32 i = 0; i < st.recipients.firstNames.VornamenAnzahl; ++i) {
+        const TVorname &e = st.recipients.firstNames.Vornamen[static_cast<size_t>(i)];
         if (!e.name.isEmpty() && FoldedName(e.name) == FoldedName(name))
             return QString(e.sex);
     }
@@ -31,8 +31,8 @@ TEST(LookupFirstName, AnswersLikeTheScanInFileOrder)
                                       {"Kim", 'g'}, {"kim", 'm'}, {"", 'x'}, {"Jürgen", 'm'},
                                       {"Dieter", ' '}, {"Uwe", 'm'}});
     // Entries beyond the fill count are never consulted.
-    st.VornamenAnzahl = 9;
-    BuildFirstNameIndex(st);
+    st.recipients.firstNames.VornamenAnzahl = 9;
+    BuildFirstNameIndex(st.recipients.firstNames);
 
     struct Row { QString name, letter; };
     const Row rows[] = {
@@ -45,8 +45,8 @@ TEST(LookupFirstName, AnswersLikeTheScanInFileOrder)
         {"Uwe", ""},                                    // beyond VornamenAnzahl
     };
     for (const Row &row : rows) {
-        EXPECT_EQ(LookupFirstName(st, row.name), row.letter) << row.name.toStdString();
-        EXPECT_EQ(LookupFirstName(st, row.name), scanLookup(st, row.name)) << row.name.toStdString();
+        EXPECT_EQ(LookupFirstName(st.recipients.firstNames, row.name), row.letter) << row.name.toStdString();
+        EXPECT_EQ(LookupFirstName(st.recipients.firstNames, row.name), scanLookup(st, row.name)) << row.name.toStdString();
     }
 }
 
@@ -73,8 +73,8 @@ TEST(LookupFirstName, FindsNamesWithLettersBeyondAToZ)
         {"Buesra", ""}, {"Bus", ""},                              // ue is no rule; no prefixes
     };
     for (const Row &row : rows) {
-        EXPECT_EQ(LookupFirstName(st, row.name), row.letter) << row.name.toStdString();
-        EXPECT_EQ(LookupFirstName(st, row.name), scanLookup(st, row.name)) << row.name.toStdString();
+        EXPECT_EQ(LookupFirstName(st.recipients.firstNames, row.name), row.letter) << row.name.toStdString();
+        EXPECT_EQ(LookupFirstName(st.recipients.firstNames, row.name), scanLookup(st, row.name)) << row.name.toStdString();
     }
 }
 }
@@ -96,12 +96,12 @@ TEST_P(LoadFirstNamesTest, StoresNameAndLastCharacter)
 {
     ImportHarness h;
     h.write("Vornamen.csv", GetParam().file);
-    LoadFirstNames(h.ui, h.st, h.firstNames);
+    LoadFirstNames(h.ui, h.st.recipients.firstNames, h.firstNames);
     const auto &want = GetParam().entries;
-    ASSERT_EQ(h.st.VornamenAnzahl, static_cast<qint32>(want.size()));
+    ASSERT_EQ(h.st.recipients.firstNames.VornamenAnzahl, static_cast<qint32>(want.size()));
     for (size_t i = 0; i < want.size(); ++i) {
-        EXPECT_EQ(h.st.Vornamen[i].name, want[i].first) << i;
-        EXPECT_EQ(h.st.Vornamen[i].sex, want[i].second) << i;
+        EXPECT_EQ(h.st.recipients.firstNames.Vornamen[i].name, want[i].first) << i;
+        EXPECT_EQ(h.st.recipients.firstNames.Vornamen[i].sex, want[i].second) << i;
     }
 }
 
@@ -128,9 +128,9 @@ TEST(LoadFirstNames, ReadsEveryLineAndReplacesTheTable)
     for (int i = 0; i < 20000; ++i)
         big += "Name" + QByteArray::number(i) + ";m\n";
     h.write("Vornamen.csv", big);
-    LoadFirstNames(h.ui, h.st, h.firstNames);
-    EXPECT_EQ(h.st.VornamenAnzahl, 20000);
-    EXPECT_EQ(LookupFirstName(h.st, "NAME19999"), "m");
+    LoadFirstNames(h.ui, h.st.recipients.firstNames, h.firstNames);
+    EXPECT_EQ(h.st.recipients.firstNames.VornamenAnzahl, 20000);
+    EXPECT_EQ(LookupFirstName(h.st.recipients.firstNames, "NAME19999"), "m");
     // The bar: maximum 13000, +10 on every eleventh line, back to 0 when full.
     EXPECT_EQ(h.ui.progressMaximum(Control::Gauge), 13000);
     // 1818 moves: 1300 fill the bar, the 1301st restarts it at 10.
@@ -138,17 +138,17 @@ TEST(LoadFirstNames, ReadsEveryLineAndReplacesTheTable)
     EXPECT_EQ(h.ui.repaintCount(Control::MainForm), 20000 / 11);
 
     h.write("Vornamen.csv", "Anna;w\n");
-    LoadFirstNames(h.ui, h.st, h.firstNames);
-    EXPECT_EQ(h.st.VornamenAnzahl, 1);
-    EXPECT_EQ(LookupFirstName(h.st, "Anna"), "w");
-    EXPECT_EQ(LookupFirstName(h.st, "Name5"), "");
+    LoadFirstNames(h.ui, h.st.recipients.firstNames, h.firstNames);
+    EXPECT_EQ(h.st.recipients.firstNames.VornamenAnzahl, 1);
+    EXPECT_EQ(LookupFirstName(h.st.recipients.firstNames, "Anna"), "w");
+    EXPECT_EQ(LookupFirstName(h.st.recipients.firstNames, "Name5"), "");
 }
 
 TEST(LoadFirstNames, ShippedListKnowsCommonNames)
 {
     ImportHarness h;
-    LoadFirstNames(h.ui, h.st, QStringLiteral(POSTELLO_SOURCE_DIR "/data/Vornamen.csv"));
-    EXPECT_GT(h.st.VornamenAnzahl, 12000);
+    LoadFirstNames(h.ui, h.st.recipients.firstNames, QStringLiteral(POSTELLO_SOURCE_DIR "/data/Vornamen.csv"));
+    EXPECT_GT(h.st.recipients.firstNames.VornamenAnzahl, 12000);
     struct Row { QString name, letter; };
     const Row rows[] = {
         // the package's names
@@ -168,6 +168,6 @@ TEST(LoadFirstNames, ShippedListKnowsCommonNames)
         {"Wagner", ""}, {"Yilmaz", ""}, {QStringLiteral("Yılmaz"), ""},
     };
     for (const Row &row : rows)
-        EXPECT_EQ(LookupFirstName(h.st, row.name), row.letter) << row.name.toStdString();
+        EXPECT_EQ(LookupFirstName(h.st.recipients.firstNames, row.name), row.letter) << row.name.toStdString();
 }
 }

@@ -1,4 +1,5 @@
 #include "app/ProgramState.h"
+#include "support/RecipientRows.h"
 #include "app/TMainForm.h"
 #include "recipients/HeadingSort.h"
 #include "window/HeadlessWindow.h"
@@ -26,17 +27,14 @@ protected:
             window.setCell(c, 0, heads[c]);
     }
 
-    // Rows 1.. get the recipients, column 0 the running number; RecipientCount follows.
+    // Rows 1.. of the list get the recipients (code, title, first and last name, address,
+    // display name), the grid shows them; RecipientCount follows.
     void load(const std::vector<QStringList> &recipients)
     {
         int r = 1;
-        for (const QStringList &fields : recipients) {
-            window.setCell(RecipientColumn::Number, r, QString::number(r));
-            for (int c = 0; c < fields.size(); ++c)
-                window.setCell(c + 1, r, fields[c]);
-            ++r;
-        }
-        state.RecipientCount = int(recipients.size());
+        for (const QStringList &f : recipients)
+            putRecipient(window, state.recipients, r++, recipientOf(f[0], f[1], f[2], f[3], f[4], f[5]));
+        state.recipients.RecipientCount = int(recipients.size());
     }
 
     QStringList column(int col, int rows) const
@@ -54,7 +52,7 @@ protected:
 
     HeadlessWindow window;
     ProgramState state;
-    HeadingSort sort{window, state};
+    HeadingSort sort{window, state.recipients};
     // The main window's wiring: grid mouse-ups go to MausLos.
     TMainForm form{window, state, ProgramPaths{}, MailTransports{}};
 };
@@ -74,18 +72,18 @@ TEST_F(HeadingSortTest, NameSortsAscendingThenTogglesThenFirstNameAscending)
     // Empty first; only a..z are upper-cased, so "müller" sorts as "MüLLER" after
     // "MUELLER", and a text starting with a letter outside ASCII comes after Z.
     EXPECT_EQ(column(4, 5), (QStringList{"", "Mueller", "müller", "Zander", "Ärzte"}));
-    EXPECT_EQ(state.LastSortCol, 4);
-    EXPECT_FALSE(state.SortDescending);
+    EXPECT_EQ(state.recipients.sort.LastSortCol, 4);
+    EXPECT_FALSE(state.recipients.sort.SortDescending);
     clickHeading(4);
     EXPECT_EQ(column(4, 5), (QStringList{"Ärzte", "Zander", "müller", "Mueller", ""}));
-    EXPECT_TRUE(state.SortDescending);
+    EXPECT_TRUE(state.recipients.sort.SortDescending);
     clickHeading(4);
     EXPECT_EQ(column(4, 5), (QStringList{"", "Mueller", "müller", "Zander", "Ärzte"}));
-    EXPECT_FALSE(state.SortDescending);
+    EXPECT_FALSE(state.recipients.sort.SortDescending);
     clickHeading(3);
     EXPECT_EQ(column(3, 5), (QStringList{"Anna", "Eva", "Hans", "Kim", "Sam"}));
-    EXPECT_EQ(state.LastSortCol, 3);
-    EXPECT_FALSE(state.SortDescending);
+    EXPECT_EQ(state.recipients.sort.LastSortCol, 3);
+    EXPECT_FALSE(state.recipients.sort.SortDescending);
 }
 
 TEST_F(HeadingSortTest, RecipientsMoveWholeAndNumbersStay)
@@ -96,6 +94,12 @@ TEST_F(HeadingSortTest, RecipientsMoveWholeAndNumbersStay)
     EXPECT_EQ(column(6, 5), (QStringList{"Anna Ärzte", "Eva müller", "Hans Mueller", "Kim Zander", "Sam"}));
     EXPECT_EQ(column(2, 5), (QStringList{"Dr.", "", "", "", ""}));
     EXPECT_EQ(column(1, 5), (QStringList{"Frau", "Frau", "Herr", "Herr", "H/F"}));
+    // The list itself took the order the grid shows.
+    for (int r = 1; r <= 5; ++r) {
+        EXPECT_EQ(state.recipients.list[r].row, r);
+        EXPECT_EQ(state.recipients.list[r].displayName, window.cell(RecipientColumn::DisplayName, r));
+        EXPECT_EQ(state.recipients.list[r].code(), window.cell(RecipientColumn::Salutation, r));
+    }
 }
 
 TEST_F(HeadingSortTest, OnlyLeftButtonOnAHeadingOfColumnOneAndUpSorts)
@@ -107,26 +111,26 @@ TEST_F(HeadingSortTest, OnlyLeftButtonOnAHeadingOfColumnOneAndUpSorts)
     clickHeading(0);
     window.gridMouseUp(MouseButton::Left, HeadingX[4], 30); // on data row 1
     EXPECT_EQ(column(4, 5), before);
-    EXPECT_EQ(state.LastSortCol, 0);
-    EXPECT_FALSE(state.SortDescending);
+    EXPECT_EQ(state.recipients.sort.LastSortCol, 0);
+    EXPECT_FALSE(state.recipients.sort.SortDescending);
 }
 
 TEST_F(HeadingSortTest, BeforeAnyImportOnlyTheSortStateChanges)
 {
     load(Sample);
-    state.RecipientCount = 0;
+    state.recipients.RecipientCount = 0;
     const QStringList before = column(4, 5);
     clickHeading(4);
     clickHeading(4);
     EXPECT_EQ(column(4, 5), before);
-    EXPECT_EQ(state.LastSortCol, 4);
-    EXPECT_TRUE(state.SortDescending);
+    EXPECT_EQ(state.recipients.sort.LastSortCol, 4);
+    EXPECT_TRUE(state.recipients.sort.SortDescending);
 }
 
 TEST_F(HeadingSortTest, RowsAfterRecipientCountTakeNoPart)
 {
     load(Sample);
-    state.RecipientCount = 3;
+    state.recipients.RecipientCount = 3;
     clickHeading(4);
     EXPECT_EQ(column(4, 5), (QStringList{"Mueller", "Zander", "Ärzte", "", "müller"}));
 }
@@ -135,7 +139,7 @@ TEST_F(HeadingSortTest, RecipientCountBeyondTheGridLosesNoRecipient)
 {
     window.setRowCount(6);
     load(Sample);
-    state.RecipientCount = 50;
+    state.recipients.RecipientCount = 50;
     clickHeading(4);
     EXPECT_EQ(column(4, 5), (QStringList{"", "Mueller", "müller", "Zander", "Ärzte"}));
 }
@@ -154,8 +158,9 @@ class HitTest : public HeadingSortTest, public ::testing::WithParamInterface<Hit
 TEST_P(HitTest, ColumnAndRowUnderTheMouse)
 {
     load(Sample);
-    window.setCell(RecipientColumn::Salutation, 6, QString());
-    window.setCell(RecipientColumn::Salutation, 7, QStringLiteral("Herr")); // after the first empty row: never found
+    putRecipient(window, state.recipients, 6, recipientOf("", "", "Xaver", "", "x@example.org"));
+    // after the first row without a code: never found
+    putRecipient(window, state.recipients, 7, recipientOf("Herr", "", "Hans", "", "h@example.org"));
     const Hit &h = GetParam();
     EXPECT_EQ(sort.GibSpalte(h.x, h.y), h.column);
     EXPECT_EQ(sort.GibZeile(h.x, h.y), h.row);
@@ -178,11 +183,11 @@ TEST_F(HeadingSortTest, ReleaseOnGridLineBelowHeadingSorts)
 {
     load(Sample);
     window.gridMouseUp(MouseButton::Left, 37, 18);
-    EXPECT_EQ(state.LastSortCol, 1);
+    EXPECT_EQ(state.recipients.sort.LastSortCol, 1);
     window.gridMouseUp(MouseButton::Left, 56, 5);
     window.gridMouseUp(MouseButton::Left, 36, 5);
-    EXPECT_EQ(state.LastSortCol, 1);
-    EXPECT_FALSE(state.SortDescending);
+    EXPECT_EQ(state.recipients.sort.LastSortCol, 1);
+    EXPECT_FALSE(state.recipients.sort.SortDescending);
 }
 
 TEST_F(HeadingSortTest, ScrolledListReportsTheRowShown)
@@ -205,24 +210,27 @@ TEST_P(SortEquivalenceTest, SameAsCellByCellSwaps)
     const auto [col, descending] = GetParam();
     HeadlessWindow fast;
     HeadlessWindow slow;
-    ProgramState state;
-    state.SortDescending = descending;
+    RecipientState fastState;
+    RecipientState slowState;
+    fastState.sort.SortDescending = descending;
+    slowState.sort.SortDescending = descending;
     const int rows = 400;
     fast.setRowCount(rows + 10);
     slow.setRowCount(rows + 10);
     std::mt19937 random(1234 + col);
     const QStringList names{"Meyer", "meyer", "Öztürk", "Zabel", "", "Ahrens", "ahrens", "Ångström", "Ze", "Z"};
+    const QStringList codes{"Herr", "Frau", "H/F", "Mr.", "Mrs.", "M/W", ""};
     for (int r = 1; r <= rows; ++r) {
-        for (int c = 0; c < 7; ++c) {
-            const QString text = c == 0 ? QString::number(r)
-                                        : names[int(random() % names.size())] + QString::number(c == 6 ? r : 0);
-            fast.setCell(c, r, text);
-            slow.setCell(c, r, text);
-        }
+        QStringList f;
+        f << codes[int(random() % codes.size())];
+        for (int c = 2; c < 7; ++c)
+            f << names[int(random() % names.size())] + QString::number(c == 6 ? r : 0);
+        putRecipient(fast, fastState, r, recipientOf(f[0], f[1], f[2], f[3], f[4], f[5]));
+        putRecipient(slow, slowState, r, recipientOf(f[0], f[1], f[2], f[3], f[4], f[5]));
     }
-    HeadingSort(fast, state).SortRows(1, rows, col);
+    HeadingSort(fast, fastState).SortRows(1, rows, col);
 
-    HeadingSort stepwise(slow, state);
+    HeadingSort stepwise(slow, slowState);
     for (int gap = rows / 2; gap > 0; gap /= 2)
         for (int i = 1 + gap; i <= rows; ++i)
             for (int j = i - gap; j >= 1 && stepwise.RowsOutOfOrder(j, j + gap, col); j -= gap)

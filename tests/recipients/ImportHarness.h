@@ -44,7 +44,7 @@ struct ImportHarness
     void import(const QString &file)
     {
         ui.queueDialogAnswer(Dialog::OpenDialog1, file);
-        Importieren(ui, st, st.language(), firstNames);
+        Importieren(ui, st.recipients, st.language(), firstNames);
     }
 
     // Grid row r as its seven cells joined by tabs.
@@ -58,7 +58,7 @@ struct ImportHarness
     [[nodiscard]] QStringList rows() const
     {
         QStringList all;
-        for (int r = 1; r <= st.RecipientCount; ++r)
+        for (int r = 1; r <= st.recipients.RecipientCount; ++r)
             all << row(r);
         return all;
     }

@@ -52,7 +52,7 @@ TEST(ImportThroughTheWindow, ButtonDialogGridAndErrorWindow)
     answer.stop();
 
     EXPECT_EQ(boxes, QStringList());
-    EXPECT_EQ(program.state().RecipientCount, 7);
+    EXPECT_EQ(program.state().recipients.RecipientCount, 7);
     EXPECT_EQ(ui.rowCount(), 8);
     const QStringList first = {"1", "Herr", "Dr.", "Hans", "Meier", "hans.meier@example.de", "Hans Meier"};
     for (int c = 0; c < 7; ++c)

@@ -20,7 +20,7 @@ TEST_P(AnalyseNameTest, GivesNamesCodeAndOrigin)
 {
     const AnalysisCase &c = GetParam();
     const ProgramState st = workedExampleState();
-    const TNamensSatz r = AnalyseName(st, c.F, c.L, c.D, c.A);
+    const TNamensSatz r = AnalyseName(st.recipients, c.F, c.L, c.D, c.A);
     EXPECT_EQ(r.VName, c.VName);
     EXPECT_EQ(r.NName, c.NName);
     EXPECT_EQ(r.Gesch, c.Gesch);
@@ -96,7 +96,7 @@ TEST(SexCodeOf, SetsTheSwapFlagOnlyWhenItLooksUp)
     };
     for (const Row &row : rows) {
         quint8 flag = 7;
-        EXPECT_EQ(SexCodeOf(st, row.name, row.second, flag), row.code) << row.name.toStdString();
+        EXPECT_EQ(SexCodeOf(st.recipients, row.name, row.second, flag), row.code) << row.name.toStdString();
         EXPECT_EQ(flag, row.flag) << row.name.toStdString();
     }
 }

@@ -48,17 +48,14 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ui.setRowCount(int(std::size(People)) + 1);
         int row = 0;
-        for (const Person &p : People) {
-            ++row;
-            const char *cells[] = {nullptr, p.code, p.title, p.first, p.last, p.email};
-            ui.setCell(0, row, QString::number(row));
-            for (int col = 1; col <= 5; ++col)
-                ui.setCell(col, row, QString::fromUtf8(cells[col]));
-        }
-        st.RecipientCount = row;
-        st.MaleCode = QStringLiteral("Herr");
-        st.FemaleCode = QStringLiteral("Frau");
-        st.UndecidedCode = QStringLiteral("H/F");
+        for (const Person &p : People)
+            putRecipient(ui, st.recipients, ++row,
+                         recipientOf(QString::fromUtf8(p.code), QString::fromUtf8(p.title), QString::fromUtf8(p.first),
+                                     QString::fromUtf8(p.last), QString::fromUtf8(p.email)));
+        st.recipients.RecipientCount = row;
+        st.recipients.codes.MaleCode = QStringLiteral("Herr");
+        st.recipients.codes.FemaleCode = QStringLiteral("Frau");
+        st.recipients.codes.UndecidedCode = QStringLiteral("H/F");
         ui.setText(Control::VonEd, QStringLiteral("1"));
         ui.setText(Control::BisED, QString::number(row));
         ui.setText(Control::SenderAdr, QStringLiteral("einladung@example.org"));
@@ -82,7 +79,7 @@ protected:
         QDir().mkpath(emlDir());
         EmlFileTransport writer(emlDir());
         CountingTransport systemMail;
-        return SendAll(ui, SendRunContext{st.language(), st, st, MailTransports{&systemMail, &writer}, nullptr});
+        return SendAll(ui, SendRunContext{st.language(), st.run, st.recipients, MailTransports{&systemMail, &writer}, nullptr});
     }
 
     QString emlDir() const { return dir.filePath(QStringLiteral("eml")); }
@@ -162,7 +159,7 @@ TEST_P(RefusedAttachments, StopTheRunBeforeTheFirstMail)
     if (c.language == Language::English)
         GoBritish(ui, st);
     ui.setText(Control::SenderAdr, QStringLiteral("einladung@example.org")); // the flag wrote its placeholder
-    ui.setCell(4, 4, QStringLiteral(".."));
+    changeRecipient(ui, st.recipients, 4, [](Recipient &r) { r.lastName = QStringLiteral(".."); });
     setText(QStringLiteral("Ihre Rechnung"), {QStringLiteral("anbei.")});
     writeFile(dir.filePath(QStringLiteral("R/Müller-1.pdf")), "1");
     QDir().mkpath(dir.filePath(QStringLiteral("R/Lang-3.pdf")));
@@ -180,7 +177,7 @@ TEST_P(RefusedAttachments, StopTheRunBeforeTheFirstMail)
     EXPECT_EQ(ui.messages(), QStringList{QString::fromUtf8(c.message)});
     EXPECT_FALSE(ui.isEnabled(Control::StopBut));
     EXPECT_TRUE(ui.isEnabled(Control::SendBut));
-    EXPECT_FALSE(st.SendRunActive);
+    EXPECT_FALSE(st.run.SendRunActive);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -321,7 +318,7 @@ TEST_F(PreviewTest, ShowsTheMailAsTheDryRunWritesIt)
     ASSERT_EQ(dryRun().end, SendResult::End::Finished);
     for (int row = 1; row <= 4; ++row) {
         SCOPED_TRACE(row);
-        ASSERT_TRUE(ShowPreview(ui, st.language(), st, row, 4));
+        ASSERT_TRUE(ShowPreview(ui, st.language(), st.recipients, row, 4));
         const QJsonObject mail = PythonMailParser::parseFile(emlPath(row));
         EXPECT_EQ(ui.text(Control::VorschauVon), PythonMailParser::header(mail, "From"));
         EXPECT_EQ(ui.text(Control::VorschauAn), PythonMailParser::header(mail, "To"));
@@ -332,7 +329,7 @@ TEST_F(PreviewTest, ShowsTheMailAsTheDryRunWritesIt)
 
     // The system's mail program gets the sender's name and the salutation before the whole text.
     ui.setChosenItem(Control::SSLTYP, 0);
-    ASSERT_TRUE(ShowPreview(ui, st.language(), st, 3, 4));
+    ASSERT_TRUE(ShowPreview(ui, st.language(), st.recipients, 3, 4));
     EXPECT_EQ(ui.text(Control::VorschauVon), QStringLiteral("Einladungsteam <einladung@example.org>"));
     EXPECT_EQ(ui.memoLines(Control::VorschauText),
               (QStringList{"Hallo Kim Lang,", "wir laden Sie ein,  Lang.", "", "Ihre Nummer: 3"}));

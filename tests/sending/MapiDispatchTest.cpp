@@ -49,11 +49,12 @@ protected:
     void SetUp() override
     {
         sendmail = delivery->sendmail();
-        st.MaleCode = QStringLiteral("Herr");
-        st.FemaleCode = QStringLiteral("Frau");
-        const QStringList row = {"1", "Frau", "Dr.", "Anna", "Müller", "anna.mueller@example.org", "Anna Müller"};
-        for (int col = 0; col < row.size(); ++col)
-            ui.setCell(col, 2, row[col]);
+        st.recipients.codes.MaleCode = QStringLiteral("Herr");
+        st.recipients.codes.FemaleCode = QStringLiteral("Frau");
+        putRecipient(ui, st.recipients, 2,
+                     recipientOf(QStringLiteral("Frau"), QStringLiteral("Dr."), QStringLiteral("Anna"),
+                                 QStringLiteral("Müller"), QStringLiteral("anna.mueller@example.org"),
+                                 QStringLiteral("Anna Müller")));
         ui.setChosenItem(Control::AnredeWahl, 1);
         ui.memoClear(Control::Memo1);
         ui.memoAppendLine(Control::Memo1, QStringLiteral("wir laden Sie herzlich ein."));

@@ -14,8 +14,7 @@ Recipient mueller()
 {
     Recipient r;
     r.row = 7;
-    r.number = QStringLiteral("7");
-    r.code = QStringLiteral("Herr");
+    r.sex = Sex::Male;
     r.title = QStringLiteral("Dr.");
     r.firstName = QStringLiteral("Jürgen");
     r.lastName = QStringLiteral("Müller");

@@ -61,17 +61,16 @@ protected:
     void prepare(int rows, quint16 port)
     {
         ui.setRowCount(rows + 1);
-        for (int r = 1; r <= rows; ++r) {
-            ui.setCell(RecipientColumn::Number, r, QString::number(r));
-            ui.setCell(RecipientColumn::Email, r, QStringLiteral("empfaenger%1@example.org").arg(r));
-        }
+        for (int r = 1; r <= rows; ++r)
+            putRecipient(ui, st.recipients, r,
+                         recipientOf({}, {}, {}, {}, QStringLiteral("empfaenger%1@example.org").arg(r)));
         ui.setText(Control::VonEd, QStringLiteral("1"));
         ui.setText(Control::BisED, QString::number(rows));
         ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
         ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
         ui.setChosenItem(Control::SSLTYP, 1);
         ui.setEnabled(Control::SendBut, true);
-        SmtpSettings &s = st.smtpSettings;
+        SmtpSettings &s = st.config.smtpSettings;
         s.ServerName = QStringLiteral("localhost");
         s.ServerPort = port;
         s.ServerUser = Account;
@@ -79,8 +78,8 @@ protected:
         s.SMTPAuthenticationType = static_cast<int>(LoginType::OAuth);
         BrowserStandIn browser;
         const OAuthTokens tokens = browserSignIn(provider->config(), browser);
-        st.oauth.setSignIn(provider->config(), tokens.refreshToken);
-        st.oauth.adopt(tokens);
+        st.config.oauth.setSignIn(provider->config(), tokens.refreshToken);
+        st.config.oauth.adopt(tokens);
     }
 
     std::unique_ptr<OAuthTestServer> provider = std::make_unique<OAuthTestServer>();
@@ -232,9 +231,9 @@ TEST_P(RevokedSignInTest, ARevokedRefreshTokenEndsTheRunAskingToSignInAgain)
 {
     const auto smtp = smtpServer({QStringLiteral("XOAUTH2")});
     prepare(2, smtp->port());
-    st.LanguageIsEnglish = GetParam();
-    const QString accessToken = st.oauth.accessToken();
-    const QString refreshToken = st.oauth.refreshToken();
+    st.interfaceLanguage.LanguageIsEnglish = GetParam();
+    const QString accessToken = st.config.oauth.accessToken();
+    const QString refreshToken = st.config.oauth.refreshToken();
     provider->expireAccessTokens();
     provider->revokeRefreshTokens();
     const SendResult result = SendAll(ui, st);
@@ -319,7 +318,7 @@ TEST_F(HostileProviderTest, ATokenTheProviderEchoesIsNeitherShownNorLogged)
 {
     const auto smtp = smtpServer({QStringLiteral("XOAUTH2")});
     prepare(1, smtp->port());
-    const QString refreshToken = st.oauth.refreshToken();
+    const QString refreshToken = st.config.oauth.refreshToken();
     provider->expireAccessTokens();
     provider->revokeRefreshTokens();
     provider->misbehave("echo=1");
@@ -330,7 +329,7 @@ TEST_F(HostileProviderTest, ATokenTheProviderEchoesIsNeitherShownNorLogged)
     // ... and reaches the user and the send log without it.
     QTemporaryDir dir;
     const ProgramPaths paths = pathsIn(dir.path());
-    st.oauth.forgetAccessToken();
+    st.config.oauth.forgetAccessToken();
     const SendResult result = SendAll(ui, st, paths);
     EXPECT_EQ(result.end, SendResult::End::MailFailed);
     EXPECT_TRUE(result.failure.contains(u"bad token"_qs)) << result.failure.toStdString();

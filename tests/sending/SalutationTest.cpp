@@ -1,4 +1,5 @@
 #include "app/ProgramState.h"
+#include "support/RecipientRows.h"
 #include "sending/Salutation.h"
 #include "window/HeadlessWindow.h"
 #include "recipients/RecipientTypes.h"
@@ -24,25 +25,24 @@ void PrintTo(const SalutationCase &c, std::ostream *os) { *os << c.name; }
 class SalutationTable : public ::testing::TestWithParam<SalutationCase>
 {
 protected:
-    // Puts the case into row 3 of the headless window (rows 1 and 2 hold decoys).
+    // Puts the case into row 3 of the list (rows 1 and 2 hold decoys).
     QString build(bool noBreak)
     {
         const SalutationCase &c = GetParam();
-        for (int col = 1; col <= 4; ++col) {
-            ui.setCell(col, 1, QStringLiteral("x"));
-            ui.setCell(col, 2, QStringLiteral("y"));
-        }
-        ui.setCell(RecipientColumn::Salutation, 3, QString::fromUtf8(c.code));
-        ui.setCell(RecipientColumn::Title, 3, QString::fromUtf8(c.title));
-        ui.setCell(RecipientColumn::FirstName, 3, QString::fromUtf8(c.firstName));
-        ui.setCell(RecipientColumn::LastName, 3, QString::fromUtf8(c.lastName));
+        putRecipient(ui, st.recipients, 1, recipientOf("Mr.", "x", "x", "x", "x"));
+        putRecipient(ui, st.recipients, 2, recipientOf("Frau", "y", "y", "y", "y"));
+        putRecipient(ui, st.recipients, 3,
+                     recipientOf(QString::fromUtf8(c.code), QString::fromUtf8(c.title), QString::fromUtf8(c.firstName),
+                                 QString::fromUtf8(c.lastName), QString()));
+        // The list holds only the code words of the two languages.
+        EXPECT_EQ(st.recipients.list[3].code(), QString::fromUtf8(c.code));
         ui.setChosenItem(Control::AnredeWahl, c.form);
         ui.setEnabled(Control::chkTitel, c.form == 1);
         ui.setChecked(Control::chkTitel, c.titleOption);
-        st.LanguageIsEnglish = c.english;
-        st.MaleCode = QString::fromUtf8(c.maleCode);
-        st.FemaleCode = QString::fromUtf8(c.femaleCode);
-        return BuildSalutation(ui, st.language(), st, 3, noBreak);
+        st.interfaceLanguage.LanguageIsEnglish = c.english;
+        st.recipients.codes.MaleCode = QString::fromUtf8(c.maleCode);
+        st.recipients.codes.FemaleCode = QString::fromUtf8(c.femaleCode);
+        return BuildSalutation(ui, st.language(), st.recipients, 3, noBreak);
     }
 
     HeadlessWindow ui;
@@ -79,8 +79,10 @@ const SalutationCase Cases[] = {
     {"UndecidedTitleOn", De, "Herr", "Frau", "H/F", "Dr.", "Kim", "Lang", 1, true, "Sehr geehrte(r) Frau/Herr Dr. Lang,"},
     {"UndecidedNoLastName", De, "Herr", "Frau", "H/F", "Dr.", "Kim", "", 1, true, "Sehr geehrte Dame, sehr geehrter Herr,"},
     {"BlankCountsAsFilled", De, "Herr", "Frau", "Herr", " ", "Klaus", " ", 1, true, "Sehr geehrter Herr    ,"},
-    {"CodeCaseDiffers", De, "Herr", "Frau", "herr", "", "Klaus", "Weber", 1, false, "Sehr geehrte(r) Frau/Herr Weber,"},
-    {"CodeTrailingBlank", De, "Herr", "Frau", "Herr ", "", "Klaus", "Weber", 1, false, "Sehr geehrte(r) Frau/Herr Weber,"},
+    // The current code words are compared exactly: one that differs in case or by a blank
+    // matches no row.
+    {"CurrentCodeCaseDiffers", De, "herr", "Frau", "Herr", "", "Klaus", "Weber", 1, false, "Sehr geehrte(r) Frau/Herr Weber,"},
+    {"CurrentCodeTrailingBlank", De, "Herr ", "Frau", "Herr", "", "Klaus", "Weber", 1, false, "Sehr geehrte(r) Frau/Herr Weber,"},
     {"EnglishRowAfterGerman", De, "Herr", "Frau", "Mr.", "", "John", "Smith", 1, false, "Sehr geehrte(r) Frau/Herr Smith,"},
     {"GermanRowInEnglish", En, "Herr", "Frau", "Frau", "", "Anna", "Berger", 1, false, "Dear Mrs. Berger,"},
     {"EnglishCodesInEnglish", En, "Mr.", "Mrs.", "Mr.", "", "John", "Smith", 1, false, "Dear Mr. Smith,"},
@@ -108,29 +110,26 @@ TEST(Salutation, ReadsTheControlsAtCallTime)
 {
     HeadlessWindow ui;
     ProgramState st;
-    st.MaleCode = QStringLiteral("Herr");
-    st.FemaleCode = QStringLiteral("Frau");
-    ui.setCell(RecipientColumn::Salutation, 1, QStringLiteral("Herr"));
-    ui.setCell(RecipientColumn::Title, 1, QStringLiteral("Dr."));
-    ui.setCell(RecipientColumn::FirstName, 1, QStringLiteral("Klaus"));
-    ui.setCell(RecipientColumn::LastName, 1, QStringLiteral("Weber"));
+    st.recipients.codes.MaleCode = QStringLiteral("Herr");
+    st.recipients.codes.FemaleCode = QStringLiteral("Frau");
+    putRecipient(ui, st.recipients, 1, recipientOf("Herr", "Dr.", "Klaus", "Weber", "klaus.weber@example.org"));
     ui.setChosenItem(Control::AnredeWahl, 1);
     ui.setChecked(Control::chkTitel, true);
-    EXPECT_EQ(BuildSalutation(ui, st.language(), st, 1, true), QStringLiteral("Sehr geehrter Herr Dr. Weber,"));
-    st.LanguageIsEnglish = true;
-    EXPECT_EQ(BuildSalutation(ui, st.language(), st, 1, true), QStringLiteral("Dear Mr. Weber,"));
+    EXPECT_EQ(BuildSalutation(ui, st.language(), st.recipients, 1, true), QStringLiteral("Sehr geehrter Herr Dr. Weber,"));
+    st.interfaceLanguage.LanguageIsEnglish = true;
+    EXPECT_EQ(BuildSalutation(ui, st.language(), st.recipients, 1, true), QStringLiteral("Dear Mr. Weber,"));
     ui.setChosenItem(Control::AnredeWahl, 2);
-    EXPECT_EQ(BuildSalutation(ui, st.language(), st, 1, false), QStringLiteral("Hello Klaus,\r\n"));
+    EXPECT_EQ(BuildSalutation(ui, st.language(), st.recipients, 1, false), QStringLiteral("Hello Klaus,\r\n"));
 }
 
 TEST(Salutation, NoFormChosenGivesNoLineAndNoComma)
 {
     HeadlessWindow ui;
     ProgramState st;
-    ui.setCell(RecipientColumn::LastName, 1, QStringLiteral("Weber"));
+    putRecipient(ui, st.recipients, 1, recipientOf("", "", "", "Weber", ""));
     ui.setChosenItem(Control::AnredeWahl, -1);
     ASSERT_EQ(ui.chosenItem(Control::AnredeWahl), -1);
-    EXPECT_EQ(BuildSalutation(ui, st.language(), st, 1, false), QString());
+    EXPECT_EQ(BuildSalutation(ui, st.language(), st.recipients, 1, false), QString());
     SalutationInput in;
     in.form = 4;
     in.lastName = QStringLiteral("Weber");

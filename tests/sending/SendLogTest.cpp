@@ -197,7 +197,6 @@ TEST(RowHash, TellsPeopleApartButNotTheirRowNumbers)
     const Recipient jana = person(QStringLiteral("familie@example.org"), QStringLiteral("Jana"));
     Recipient moved = jana;
     moved.row = 40;
-    moved.number = QStringLiteral("40");
     moved.email = QStringLiteral(" Familie@Example.org");
     EXPECT_EQ(RowHash(moved), RowHash(jana));
     for (QString Recipient::*field : {&Recipient::firstName, &Recipient::lastName, &Recipient::title,

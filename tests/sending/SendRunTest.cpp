@@ -41,23 +41,20 @@ protected:
     void fill(int rows)
     {
         ui.setRowCount(rows + 1);
-        for (int r = 1; r <= rows; ++r) {
-            ui.setCell(RecipientColumn::Number, r, QString::number(r));
-            ui.setCell(RecipientColumn::Salutation, r, r % 2 ? QStringLiteral("Herr") : QStringLiteral("Frau"));
-            ui.setCell(RecipientColumn::FirstName, r, QStringLiteral("Vor%1").arg(r));
-            ui.setCell(RecipientColumn::LastName, r, QStringLiteral("Nach%1").arg(r));
-            ui.setCell(RecipientColumn::Email, r, address(r));
-        }
+        for (int r = 1; r <= rows; ++r)
+            putRecipient(ui, st.recipients, r,
+                         recipientOf(r % 2 ? QStringLiteral("Herr") : QStringLiteral("Frau"), QString(),
+                                     QStringLiteral("Vor%1").arg(r), QStringLiteral("Nach%1").arg(r), address(r)));
         ui.setText(Control::VonEd, QStringLiteral("1"));
         ui.setText(Control::BisED, QString::number(rows));
         ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
         ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
         ui.setChosenItem(Control::SSLTYP, 1);
         ui.setEnabled(Control::SendBut, true);
-        st.MaleCode = QStringLiteral("Herr");
-        st.FemaleCode = QStringLiteral("Frau");
-        st.smtpSettings.ServerName = QStringLiteral("127.0.0.1");
-        st.smtpSettings.ServerPort = 25;
+        st.recipients.codes.MaleCode = QStringLiteral("Herr");
+        st.recipients.codes.FemaleCode = QStringLiteral("Frau");
+        st.config.smtpSettings.ServerName = QStringLiteral("127.0.0.1");
+        st.config.smtpSettings.ServerPort = 25;
     }
 
     void startServer(QStringList reject = {})
@@ -93,6 +90,7 @@ TEST_F(SendRunTest, SendsEveryRowOfTheRangeAndFinishes)
     EXPECT_FALSE(ui.isEnabled(Control::StopBut));
     EXPECT_EQ(ui.selectedRow(), 3);
     EXPECT_EQ(ui.text(Control::edtTo), address(3));
+    EXPECT_EQ(ui.text(Control::Status), QStringLiteral("3 gesendet, 0 Fehler, 0 übersprungen"));
     // 2 s after every mail, pumped and blocked, and no extra pause at "0".
     EXPECT_EQ(ui.virtualPump().sleptMs(), 3000u);
 
@@ -114,6 +112,7 @@ TEST_F(SendRunTest, AFailedMailEndsTheRunAndListsTheRow)
     EXPECT_EQ(ui.memoLines(Control::FehlForm_Memo1), QStringList{QStringLiteral("Vor3 Nach3 ") + address(3)});
     EXPECT_TRUE(ui.isVisible(Control::FehlForm));
     EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Failed);
+    EXPECT_EQ(ui.text(Control::Status), QStringLiteral("2 gesendet, 1 Fehler, 0 übersprungen"));
     EXPECT_FALSE(ui.isEnabled(Control::StopBut));
     EXPECT_EQ(ui.selectedRow(), 3);
     // One diagnostic line naming the error's type and carrying the server's reply.
@@ -125,8 +124,10 @@ TEST_F(SendRunTest, AFailedMailEndsTheRunAndListsTheRow)
 TEST_F(SendRunTest, EmptyCellsStillGiveBlankSeparatedErrorLine)
 {
     fill(1);
-    ui.setCell(RecipientColumn::FirstName, 1, QString());
-    ui.setCell(RecipientColumn::Email, 1, QStringLiteral("bad\r\nRCPT TO:<x@example.org>"));
+    changeRecipient(ui, st.recipients, 1, [](Recipient &r) {
+        r.firstName.clear();
+        r.email = QStringLiteral("bad\r\nRCPT TO:<x@example.org>");
+    });
     startServer();
     testing::internal::CaptureStdout();
     SendAll(ui, st);
@@ -141,21 +142,22 @@ TEST_F(SendRunTest, StopDuringAMiddleMailEndsAfterThatMail)
     fill(3);
     startServer();
     // Row 1 takes 3.5 s of waits; 4 s lies inside the dispatch of row 2.
-    ui.virtualPump().schedule(4000, [&] { Anhalten(ui, st); });
+    ui.virtualPump().schedule(4000, [&] { Anhalten(ui, st.run); });
     SendAll(ui, st);
 
     EXPECT_EQ(receivedRecipients(), (QStringList{address(1), address(2)}));
     EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Stopped);
+    EXPECT_EQ(ui.text(Control::Status), QStringLiteral("2 gesendet, 0 Fehler, 0 übersprungen"));
     EXPECT_EQ(ui.progressPosition(Control::Gauge), 2);
     EXPECT_FALSE(ui.isEnabled(Control::StopBut));
-    EXPECT_TRUE(st.StopRequested);
+    EXPECT_TRUE(st.run.StopRequested);
 }
 
 TEST_F(SendRunTest, StopDuringTheLastMailChangesNothing)
 {
     fill(2);
     startServer();
-    ui.virtualPump().schedule(4000, [&] { Anhalten(ui, st); });
+    ui.virtualPump().schedule(4000, [&] { Anhalten(ui, st.run); });
     SendAll(ui, st);
     EXPECT_EQ(receivedRecipients().size(), 2);
     EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Finished);
@@ -166,7 +168,7 @@ TEST_F(SendRunTest, StopEndsALongPauseAtItsFirstPass)
     fill(3);
     ui.setText(Control::Pause, QStringLiteral("100"));
     startServer();
-    ui.virtualPump().schedule(4000, [&] { Anhalten(ui, st); });
+    ui.virtualPump().schedule(4000, [&] { Anhalten(ui, st.run); });
     SendAll(ui, st);
     EXPECT_EQ(receivedRecipients().size(), 1);
     EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Stopped);
@@ -245,7 +247,7 @@ TEST_F(SendRunTest, ALastRowFurtherBelowIsARangeErrorThatSendsNothing)
     EXPECT_FALSE(ui.isEnabled(Control::StopBut));
     EXPECT_TRUE(ui.isEnabled(Control::SendBut));
     EXPECT_TRUE(ui.isEnabled(Control::ImportBut));
-    EXPECT_FALSE(st.SendRunActive);
+    EXPECT_FALSE(st.run.SendRunActive);
 }
 
 TEST_F(SendRunTest, ABadPauseEndsTheRunAfterTheMailJustSent)
@@ -265,7 +267,7 @@ TEST_F(SendRunTest, AnEmptySubjectStopsBeforeAnythingButEmptiesTheErrorList)
     for (bool english : {false, true}) {
         HeadlessWindow w;
         ProgramState s;
-        s.LanguageIsEnglish = english;
+        s.interfaceLanguage.LanguageIsEnglish = english;
         w.memoAppendLine(Control::FehlForm_Memo1, QStringLiteral("alt"));
         SendAll(w, s);
         EXPECT_EQ(w.messages(), QStringList{english ? QStringLiteral("No subject !") : QStringLiteral("Kein Betreff !")});
@@ -296,7 +298,7 @@ TEST_P(SenderTest, StopsTheRunBeforeTheFirstMail)
 {
     const SenderCase &c = GetParam();
     fill(2);
-    st.LanguageIsEnglish = c.english;
+    st.interfaceLanguage.LanguageIsEnglish = c.english;
     ui.setText(Control::SenderAdr, QString::fromUtf8(c.sender));
     startServer();
     SendAll(ui, st);
@@ -340,7 +342,7 @@ TEST_P(RowAddressTest, FailsTheRowBeforeAnythingIsSentForIt)
     using Mailer = RowAddressCase::Mailer;
     const RowAddressCase &c = GetParam();
     fill(3);
-    ui.setCell(RecipientColumn::Email, 2, QString::fromUtf8(c.field));
+    changeRecipient(ui, st.recipients, 2, [&c](Recipient &r) { r.email = QString::fromUtf8(c.field); });
     ui.setChosenItem(Control::SSLTYP, c.mailer == Mailer::System ? 0 : 1);
     startServer();
     QList<int> handedOver; // rows the system mail program or the dry run received
@@ -356,7 +358,7 @@ TEST_P(RowAddressTest, FailsTheRowBeforeAnythingIsSentForIt)
     if (c.mailer == Mailer::DryRun)
         chosen.smtp = &dryRun;
     testing::internal::CaptureStdout();
-    SendAll(ui, SendRunContext{st.language(), st, st, chosen});
+    SendAll(ui, SendRunContext{st.language(), st.run, st.recipients, chosen});
     const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
     if (c.mailer == Mailer::DryRun) {
         for (const QString &file : QDir(dryRunFolder.path()).entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name))
@@ -399,7 +401,7 @@ TEST_F(SendRunTest, SendImportAndSettingsAreLockedDuringTheRunOnly)
     ui.virtualPump().schedule(1000, [&] {
         lockedDuringRun = !ui.isEnabled(Control::SendBut) && !ui.isEnabled(Control::ImportBut)
                           && !ui.isEnabled(Control::ConfigBut) && !ui.isEnabled(Control::SenderAdr)
-                          && !ui.isEnabled(Control::SSLTYP) && st.SendRunActive;
+                          && !ui.isEnabled(Control::SSLTYP) && st.run.SendRunActive;
         stopUsable = ui.isEnabled(Control::StopBut);
     });
     SendAll(ui, st);
@@ -431,7 +433,7 @@ TEST_F(SendRunTest, DryRunComposesEveryMailAndSendsNone)
     EmlFileTransport dryRun(folder.path());
     ProgramTransports transports(st, {});
     transports.replaceSmtp(dryRun);
-    SendAll(ui, SendRunContext{st.language(), st, st, transports.transports()});
+    SendAll(ui, SendRunContext{st.language(), st.run, st.recipients, transports.transports()});
     QStringList seen;
     for (int row : {1, 2}) {
         const QJsonObject mail = PythonMailParser::parseFile(folder.filePath(QStringLiteral("0000%1.eml").arg(row)));
@@ -456,7 +458,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         paths = pathsIn(dir.path());
         // The list the grid came from, as an import notes it.
-        st.AddressFile = {dir.filePath(QStringLiteral("Liste.csv")), QStringLiteral("5a1e")};
+        st.recipients.AddressFile = {dir.filePath(QStringLiteral("Liste.csv")), QStringLiteral("5a1e")};
     }
 
     // A new server (the old one goes first: both want port 25).
@@ -503,7 +505,8 @@ protected:
 struct WaitText
 {
     bool english;
-    const char *label; // Sendlab 5.5 s into the first wait
+    const char *label;  // Sendlab 5.5 s into the first wait
+    const char *counts; // Status at the end
 };
 
 class RetryTest : public LoggedRunTest, public testing::WithParamInterface<WaitText>
@@ -513,7 +516,7 @@ class RetryTest : public LoggedRunTest, public testing::WithParamInterface<WaitT
 TEST_P(RetryTest, ATemporaryRefusalIsTriedAgainAfterTheWaits)
 {
     fill(2);
-    st.LanguageIsEnglish = GetParam().english;
+    st.interfaceLanguage.LanguageIsEnglish = GetParam().english;
     startServer({.tempFail = {address(1) + QStringLiteral("=2")}});
     QString label;
     // The first try ends at 1 s (two waits of 500 ms); the wait of 30 s follows.
@@ -523,6 +526,7 @@ TEST_P(RetryTest, ATemporaryRefusalIsTriedAgainAfterTheWaits)
     EXPECT_EQ(result.end, SendResult::End::Finished);
     EXPECT_EQ(receivedRecipients(), (QStringList{address(1), address(2)}));
     EXPECT_EQ(label, QString::fromUtf8(GetParam().label));
+    EXPECT_EQ(ui.text(Control::Status), QString::fromUtf8(GetParam().counts));
     EXPECT_EQ(logLines(), (QStringList{"1 attempt 1", "1 failed 1", "1 attempt 2", "1 failed 2", "1 attempt 3",
                                        "1 sent 3", "2 attempt 1", "2 sent 1"}));
     const std::vector<SendLogLine> lines = SendLog::read(paths.sendLogFile());
@@ -535,8 +539,9 @@ TEST_P(RetryTest, ATemporaryRefusalIsTriedAgainAfterTheWaits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RetryTest,
-                         testing::Values(WaitText{false, "Warte, neuer Versuch in 0:25"},
-                                         WaitText{true, "Waiting, next try in 0:25"}));
+                         testing::Values(WaitText{false, "Warte, neuer Versuch in 0:25",
+                                                  "2 gesendet, 0 Fehler, 0 übersprungen"},
+                                         WaitText{true, "Waiting, next try in 0:25", "2 sent, 0 failed, 0 skipped"}));
 
 // The server loses the connection after the first line of the data: the end of data never
 // went out, so the mail is tried again and arrives once.
@@ -610,7 +615,7 @@ TEST_F(LoggedRunTest, StopEndsTheWaitForAnotherTryAtOnce)
 {
     fill(2);
     startServer({.tempFail = {address(1) + QStringLiteral("=9")}});
-    ui.virtualPump().schedule(10000, [&] { Anhalten(ui, st); });
+    ui.virtualPump().schedule(10000, [&] { Anhalten(ui, st.run); });
     EXPECT_EQ(run().end, SendResult::End::Stopped);
 
     EXPECT_LT(ui.virtualPump().tickCount(), 10100u);
@@ -658,6 +663,7 @@ TEST_P(ResumeTest, AsksWhetherToSkipTheRowsSentBefore)
     EXPECT_EQ(question.mid(1), (QStringList{"Überspringen", "Erneut senden", "Abbrechen"}));
     if (c.answer == Answer::Yes) {
         EXPECT_EQ(result.skipped, 2);
+        EXPECT_EQ(ui.text(Control::Status), QStringLiteral("2 gesendet, 0 Fehler, 2 übersprungen"));
         EXPECT_EQ(logLines().mid(5), (QStringList{"1 skipped 0", "2 skipped 0", "3 attempt 1", "3 sent 1",
                                                   "4 attempt 1", "4 sent 1"}));
     }
@@ -672,7 +678,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ResumeTest,
 TEST_F(LoggedRunTest, RowsThatMayHaveGoneOutAreNamedApartAndSkipped)
 {
     fill(3);
-    st.LanguageIsEnglish = true;
+    st.interfaceLanguage.LanguageIsEnglish = true;
     startServer({.takeAndClose = {address(2)}});
     ASSERT_EQ(run().end, SendResult::End::MailUnknown);
 
@@ -696,14 +702,15 @@ TEST_F(LoggedRunTest, TwoPeopleAtOneAddressEachGetTheirMailOnResume)
 {
     fill(4);
     const QString family = QStringLiteral("familie@example.org");
-    for (int row : {1, 3, 4})
-        ui.setCell(RecipientColumn::Email, row, family);
-    for (int column = 0; column < ui.colCount(); ++column)
-        ui.setCell(column, 4, ui.cell(column, 1));
+    for (int row : {1, 3})
+        st.recipients.list[row].email = family;
+    Recipient repeated = st.recipients.list[1];
+    repeated.row = 4;
+    putRecipient(ui, st.recipients, 4, repeated);
     ui.setChosenItem(Control::AnredeWahl, 1); // the salutation names the person
     ui.setText(Control::Pause, QStringLiteral("100"));
     startServer({});
-    ui.virtualPump().schedule(4000, [&] { Anhalten(ui, st); }); // in the pause after row 1
+    ui.virtualPump().schedule(4000, [&] { Anhalten(ui, st.run); }); // in the pause after row 1
     ASSERT_EQ(run().end, SendResult::End::Stopped);
     ui.setText(Control::Pause, QStringLiteral("0"));
     ASSERT_EQ(server->messages().size(), 1);
@@ -727,7 +734,7 @@ TEST_F(LoggedRunTest, AnotherMailOrAnotherListAsksNothing)
     ASSERT_EQ(run().end, SendResult::End::Finished);
     ui.setText(Control::edtSubject, QStringLiteral("Erinnerung"));
     ASSERT_EQ(run().end, SendResult::End::Finished);
-    st.AddressFile = {dir.filePath(QStringLiteral("Andere.csv")), QStringLiteral("0th3r")};
+    st.recipients.AddressFile = {dir.filePath(QStringLiteral("Andere.csv")), QStringLiteral("0th3r")};
     ASSERT_EQ(run().end, SendResult::End::Finished);
     EXPECT_TRUE(ui.questions().isEmpty());
     EXPECT_EQ(receivedRecipients().size(), 6);

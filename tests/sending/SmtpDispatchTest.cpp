@@ -44,11 +44,9 @@ protected:
         f.write(attachmentBytes);
         f.close();
 
-        ui.setCell(RecipientColumn::Salutation, 1, QStringLiteral("Herr"));
-        ui.setCell(RecipientColumn::Title, 1, QStringLiteral("Dr."));
-        ui.setCell(RecipientColumn::FirstName, 1, QStringLiteral("Klaus"));
-        ui.setCell(RecipientColumn::LastName, 1, QStringLiteral("Weber"));
-        ui.setCell(RecipientColumn::Email, 1, QStringLiteral("klaus.weber@example.org"));
+        putRecipient(ui, st.recipients, 1,
+                     recipientOf(QStringLiteral("Herr"), QStringLiteral("Dr."), QStringLiteral("Klaus"),
+                                 QStringLiteral("Weber"), QStringLiteral("klaus.weber@example.org")));
         ui.setChosenItem(Control::AnredeWahl, 1);
         ui.setChecked(Control::chkTitel, true);
         ui.setText(Control::edtSubject, QStringLiteral("Grüße aus Köln"));
@@ -59,10 +57,10 @@ protected:
         ui.setChosenItem(Control::cboPriority, 0);
         ui.setChecked(Control::chkReturnReceipt, true);
         ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
-        st.MaleCode = QStringLiteral("Herr");
-        st.FemaleCode = QStringLiteral("Frau");
-        st.smtpSettings.ServerName = QStringLiteral("localhost");
-        st.smtpSettings.ServerPort = 25;
+        st.recipients.codes.MaleCode = QStringLiteral("Herr");
+        st.recipients.codes.FemaleCode = QStringLiteral("Frau");
+        st.config.smtpSettings.ServerName = QStringLiteral("localhost");
+        st.config.smtpSettings.ServerPort = 25;
     }
 
     QJsonObject onlyMail(const SmtpTestServer &server)
@@ -81,7 +79,7 @@ protected:
     // Sends grid row 1 with the program's own client, as a run does.
     void sendViaSmtp()
     {
-        SmtpTransport transport(st.smtpSettings);
+        SmtpTransport transport(st.config.smtpSettings);
         sendRow(transport, ui, st, 1);
     }
 };
@@ -158,9 +156,9 @@ TEST_F(SmtpDispatchTest, EveryOtherPortGoesThroughTheSecureClient)
     SmtpTestServer server({.tls = SmtpTestServer::Tls::Implicit, .certFile = certs.server().cert,
                            .keyFile = certs.server().key, .auth = {QStringLiteral("PLAIN")},
                            .user = QStringLiteral("anna"), .password = QStringLiteral("geheim")});
-    st.smtpSettings.ServerPort = server.port();
-    st.smtpSettings.ServerUser = QStringLiteral("anna");
-    st.smtpSettings.ServerPassword = QStringLiteral("geheim");
+    st.config.smtpSettings.ServerPort = server.port();
+    st.config.smtpSettings.ServerUser = QStringLiteral("anna");
+    st.config.smtpSettings.ServerPassword = QStringLiteral("geheim");
     sendViaSmtp();
     ASSERT_EQ(server.messages().size(), 1);
     EXPECT_TRUE(server.messages().first().tls);
@@ -172,8 +170,8 @@ TEST_F(SmtpDispatchTest, DefaultLoginOnThePlainSessionOnlyWithAUserName)
     for (const QString user : {QStringLiteral("anna"), QString()}) {
         SmtpTestServer server({.auth = {QStringLiteral("LOGIN")}, .user = QStringLiteral("anna"),
                                .password = QStringLiteral("geheim"), .port = 25});
-        st.smtpSettings.ServerUser = user;
-        st.smtpSettings.ServerPassword = QStringLiteral("geheim");
+        st.config.smtpSettings.ServerUser = user;
+        st.config.smtpSettings.ServerPassword = QStringLiteral("geheim");
         sendViaSmtp();
         ASSERT_EQ(server.messages().size(), 1);
         EXPECT_EQ(server.messages().first().authMechanism, user.isEmpty() ? QString() : QStringLiteral("LOGIN"));
@@ -186,7 +184,7 @@ TEST_F(SmtpDispatchTest, FormZeroStartsWithTheMemoAndTwoAddressesGiveTwoRecipien
     ui.setChosenItem(Control::AnredeWahl, 0);
     ui.setText(Control::FName, QString());
     ui.setChecked(Control::chkReturnReceipt, false);
-    ui.setCell(RecipientColumn::Email, 1, QStringLiteral("a@example.org, Bert <b@example.org>"));
+    changeRecipient(ui, st.recipients, 1, [](Recipient &r) { r.email = QStringLiteral("a@example.org, Bert <b@example.org>"); });
     // Edited but not saved: the session keeps to the saved settings.
     ui.setText(Control::SMTPServer, QStringLiteral("anderer.example.invalid"));
     sendViaSmtp();
@@ -209,9 +207,11 @@ TEST_F(SmtpDispatchTest, FailuresAreRaisedWithOneDiagnosticLine)
     };
     const Case cases[] = {
         {"unreadable attachment", [&] { ui.setText(Control::FName, dir.filePath("fehlt.pdf")); }, ErrorType::FileOpen},
-        {"injected recipient", [&] { ui.setCell(RecipientColumn::Email, 1, "x@example.org\r\nRCPT TO:<y@example.org>"); },
+        {"injected recipient", [&] {
+             changeRecipient(ui, st.recipients, 1, [](Recipient &r) { r.email = "x@example.org\r\nRCPT TO:<y@example.org>"; });
+         },
          MailError::Address},
-        {"no server", [&] { st.smtpSettings.ServerPort = 1; }, MailError::Socket},
+        {"no server", [&] { st.config.smtpSettings.ServerPort = 1; }, MailError::Socket},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

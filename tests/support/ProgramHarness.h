@@ -5,10 +5,10 @@
 #include "app/ProgramSetup.h"
 #include "app/ProgramState.h"
 #include "platform/system/ProgramPaths.h"
-#include "recipients/RecipientRow.h"
 #include "sending/MailDraft.h"
 #include "sending/Salutation.h"
 #include "sending/SendRun.h"
+#include "support/RecipientRows.h"
 
 #include <QString>
 
@@ -31,16 +31,17 @@ inline SendResult SendAll(WindowOps &ui, ProgramState &st, const ProgramPaths &p
                           SendObserver *observer = nullptr)
 {
     ProgramTransports transports(st, paths);
-    return SendAll(ui, SendRunContext{st.language(), st, st, transports.transports(), observer, st.AddressFile,
+    return SendAll(ui, SendRunContext{st.language(), st.run, st.recipients, transports.transports(), observer,
                                       paths.sendLogFile()});
 }
 
-// One mail of grid row `row` through `transport`, with the window's draft and salutation as
-// a run reads them.
+// One mail of row `row` of the list through `transport`, with the window's draft and
+// salutation as a run reads them.
 inline void sendRow(MailTransport &transport, WindowOps &ui, const ProgramState &st, int row)
 {
     const MailDraft draft = readMailDraft(ui);
-    const Recipient recipient = readRecipient(ui, row);
+    const Recipient recipient = st.recipients.list.at(row);
     SendProgress progress(ui);
-    transport.send(MailJob{recipient, draft, BuildSalutation(recipient, draft, st.language(), st, true)}, progress);
+    transport.send(MailJob{recipient, draft, BuildSalutation(recipient, draft, st.language(), st.recipients.codes, true)},
+                   progress);
 }

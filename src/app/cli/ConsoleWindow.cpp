@@ -96,7 +96,12 @@ void ConsoleWindow::errorBox(const QString &text)
 
 Answer ConsoleWindow::askYesNoCancel(const QString &text, const QString &yes, const QString &no, const QString &cancel)
 {
-    const Answer answer = HeadlessWindow::askYesNoCancel(text, yes, no, cancel);
+    return printQuestion(text, yes, no, cancel, HeadlessWindow::askYesNoCancel(text, yes, no, cancel));
+}
+
+Answer ConsoleWindow::printQuestion(const QString &text, const QString &yes, const QString &no, const QString &cancel,
+                                    Answer answer)
+{
     for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         printLine(line);
     printLine(QStringLiteral("[%1]").arg(answer == Answer::Yes ? yes : answer == Answer::No ? no : cancel));

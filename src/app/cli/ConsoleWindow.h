@@ -28,6 +28,9 @@ public:
     void errorBox(const QString &text) override;
     // Prints the question and the scripted answer (Cancel unless one was queued).
     Answer askYesNoCancel(const QString &text, const QString &yes, const QString &no, const QString &cancel) override;
+    // Prints a question with the answer given to it (the command line's), and returns that.
+    Answer printQuestion(const QString &text, const QString &yes, const QString &no, const QString &cancel,
+                         Answer answer);
 
 private:
     void write(const QString &text);

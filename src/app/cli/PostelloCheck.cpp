@@ -1,15 +1,15 @@
 // postello-check ADDRESSFILE: shows how the window's import reads an address list. Runs the
-// import's reader and prints the rows it would write into the grid as UTF-8 lines of seven
-// tab-separated columns; refused addresses go to standard error after "refused: ",
+// import (the window's and postello-send's) and prints the rows of the list as the grid
+// shows them, as UTF-8 lines of seven tab-separated columns; refused addresses go to standard error after "refused: ",
 // then, after "warning: ", each accepted row whose mail would fail for its address.
 // Exit status: 0 when at least one recipient was accepted, 1 when none, 2 when a file could
 // not be read or the command line is wrong.
 #include "app/ProgramSetup.h"
 #include "platform/system/Error.h"
-#include "recipients/AddressReader.h"
+#include "recipients/AddressImport.h"
 #include "recipients/RecipientAddress.h"
-#include "recipients/FirstNames.h"
-#include "recipients/RecipientState.h"
+#include "recipients/RecipientGrid.h"
+#include "recipients/RecipientTypes.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -68,36 +68,36 @@ int main(int argc, char **argv)
         return Unreadable;
     }
 
-    // The import's reading, without a window: rows go out as they are accepted, refusals
-    // after the last row.
+    // The import without a window: rows go out as they are accepted, refusals after the
+    // last row.
     RecipientState st;
-    static_cast<SalutationCodes &>(st) = SalutationCodes::of(english ? Language::English : Language::German);
     int accepted = 0;
     QString refused;
     QString warnings;
     try {
-        LoadFirstNames(st, standardProgramPaths().firstNamesFile());
-        AddressReader reader(QFileInfo(args.front()).absoluteFilePath());
         QString line;
         Utf8Out out;
-        AddressReader::Callbacks callbacks;
-        callbacks.accepted = [&line, &out, &warnings](const Recipient &r) {
+        ImportSteps steps;
+        steps.lines.accepted = [&line, &out, &warnings](const Recipient &r) {
             const QString problem = RecipientAddressProblem(r.email, r.row);
             if (!problem.isEmpty())
                 warnings += QStringLiteral("warning: ") + problem + QLatin1Char('\n');
             line.resize(0); // keeps its capacity from row to row (clear() would not)
-            line += r.number;
-            for (const QString *cell : {&r.code, &r.title, &r.firstName, &r.lastName, &r.email, &r.displayName}) {
-                line += QLatin1Char('\t');
-                line += *cell;
+            for (int col = 0; col < RecipientColumn::Count; ++col) {
+                if (col > 0)
+                    line += QLatin1Char('\t');
+                line += columnText(r, col);
             }
             line += QLatin1Char('\n');
             out.write(line);
         };
-        callbacks.refused = [&refused](const QString &listLine) {
+        steps.lines.refused = [&refused](const QString &listLine) {
             refused += QStringLiteral("refused: ") + listLine + QLatin1Char('\n');
         };
-        accepted = reader.read(st, callbacks).accepted;
+        accepted = ImportAddresses(st, english ? Language::English : Language::German,
+                                   standardProgramPaths().firstNamesFile(), QFileInfo(args.front()).absoluteFilePath(),
+                                   steps)
+                       .accepted;
         out.flush();
     } catch (const PostelloError &e) {
         write(stderr, e.message() + QLatin1Char('\n'));

@@ -2,14 +2,15 @@
 
 #include "app/cli/ConsoleWindow.h"
 #include "app/cli/InterruptPump.h"
+#include "app/MailTextInputs.h"
 #include "app/ProgramState.h"
 #include "config/Configuration.h"
 #include "platform/oauth/BrowserSignIn.h"
 #include "platform/oauth/OAuthErrors.h"
 #include "platform/system/Error.h"
 #include "platform/system/EventPump.h"
+#include "recipients/AddressImport.h"
 #include "recipients/RecipientAddress.h"
-#include "recipients/RecipientRow.h"
 #include "sending/SendChecks.h"
 #include "sending/MailPreview.h"
 
@@ -57,7 +58,8 @@ ProgramPaths commandPaths(const SendOptions &options)
 
 SendCommand::SendCommand(SendOptions options, ConsoleWindow &ui, ProgramState &st)
     : m_options(std::move(options)), m_ui(ui), m_st(st), m_transports(st, commandPaths(m_options)),
-      m_dryRun(m_options.dryRunDir), m_form(ui, st, commandPaths(m_options), chosenTransports())
+      m_dryRun(m_options.dryRunDir), m_sendTransports(chosenTransports()),
+      m_form(ui, st, commandPaths(m_options), m_sendTransports)
 {
     m_form.setSendObserver(this);
     m_ui.setEventSink(&m_form);
@@ -78,10 +80,17 @@ SendCommand::~SendCommand()
 
 template<typename Action> bool SendCommand::withoutError(Action &&action)
 {
-    // The main form shows an escaping error in the error box, which the console prints.
-    const qsizetype before = m_ui.errors().size();
-    action();
-    return m_ui.errors().size() == before;
+    // An error goes to the error box, which the console prints, as the main form does with
+    // an error that escapes a handler.
+    try {
+        action();
+        return true;
+    } catch (const PostelloError &e) {
+        m_ui.errorBox(e.message());
+    } catch (const std::exception &e) {
+        m_ui.errorBox(QString::fromUtf8(e.what()));
+    }
+    return false;
 }
 
 int SendCommand::refuse(const QString &reason)
@@ -117,7 +126,7 @@ int SendCommand::checkRange()
     const bool senderUsable = CheckSenderAddress(m_ui, m_ui.text(Control::SenderAdr), m_st.language());
     int failing = 0;
     for (int row = m_first; row <= m_last; ++row) {
-        const QString problem = RecipientAddressProblem(readRecipient(m_ui, row).email, row);
+        const QString problem = RecipientAddressProblem(m_st.recipients.list.at(row).email, row);
         if (!problem.isEmpty()) {
             m_ui.printLine(problem);
             ++failing;
@@ -163,28 +172,31 @@ bool SendCommand::checkFiles()
     return true;
 }
 
-// The window's creation (settings loaded and shown), then the British flag when asked for.
+// The window's creation (settings loaded and shown), then the English interface when asked for.
 void SendCommand::startWindow()
 {
     m_form.Erzeugung();
     if (m_options.english) {
-        m_ui.click(Control::ImageBrit);
+        m_form.GoBritish();
         // The flag writes placeholders into the settings edits while the file holds no
         // password; the sender address and name of the settings file must stay.
-        ShowConfig(m_ui, m_st);
+        ShowConfig(m_ui, m_st.config);
     }
     m_form.Gestartet();
 }
 
 bool SendCommand::importAddresses()
 {
-    m_ui.queueDialogAnswer(Dialog::OpenDialog1, absolute(m_options.addresses));
-    if (!withoutError([&] { m_ui.click(Control::ImportBut); }))
+    // The window's import of the chosen file: the list, and the grid showing it.
+    if (!withoutError([&] {
+            ImportFile(m_ui, m_st.recipients, m_st.language(), m_form.paths().firstNamesFile(),
+                       absolute(m_options.addresses));
+        }))
         return false;
     const int refused = m_ui.memoLineCount(Control::FehlForm_Memo1);
-    m_ui.printLine(QStringLiteral("%1 recipients imported, %2 refused.").arg(m_st.RecipientCount).arg(refused));
+    m_ui.printLine(QStringLiteral("%1 recipients imported, %2 refused.").arg(m_st.recipients.RecipientCount).arg(refused));
     m_ui.printErrorWindow();
-    if (m_st.RecipientCount == 0) {
+    if (m_st.recipients.RecipientCount == 0) {
         refuse(QStringLiteral("no recipient to send to in '%1'.").arg(QDir::toNativeSeparators(m_options.addresses)));
         return false;
     }
@@ -193,15 +205,12 @@ bool SendCommand::importAddresses()
 
 bool SendCommand::loadMailText()
 {
-    // A double click into the memo: its click clears the sample text, the double click
-    // loads the file chosen in the dialog.
-    m_ui.queueDialogAnswer(Dialog::OpenDialog3, absolute(m_options.text));
-    return withoutError([&] { m_ui.doubleClick(Control::Memo1); });
+    return withoutError([&] { LoadMailText(m_ui, m_st, absolute(m_options.text)); });
 }
 
 bool SendCommand::setRange()
 {
-    const int count = m_st.RecipientCount;
+    const int count = m_st.recipients.RecipientCount;
     m_first = m_options.first.value_or(1);
     m_last = m_options.last.value_or(count);
     for (const auto &[name, row] : {std::pair{"--first", m_first}, std::pair{"--last", m_last}}) {
@@ -217,18 +226,20 @@ bool SendCommand::setRange()
         refuse(QStringLiteral("--last %1 lies before --first %2.").arg(m_last).arg(m_first));
         return false;
     }
-    m_ui.type(Control::VonEd, QString::number(m_first));
-    m_ui.type(Control::BisED, QString::number(m_last));
+    m_ui.setText(Control::VonEd, QString::number(m_first));
+    m_ui.setText(Control::BisED, QString::number(m_last));
     return true;
 }
 
 void SendCommand::setMailOptions()
 {
-    m_ui.type(Control::edtSubject, m_options.subject);
-    m_ui.type(Control::FName, m_options.attachment.isEmpty() ? QString() : absolute(m_options.attachment));
-    m_ui.type(Control::Pause, QString::number(m_options.pause));
-    // Raises the form's handler, which enables the title option for the formal form.
-    m_ui.choose(Control::AnredeWahl, m_options.form);
+    // The mailing of the command line, shown in the window's fields that the run reads.
+    m_ui.setText(Control::edtSubject, m_options.subject);
+    m_ui.setText(Control::FName, m_options.attachment.isEmpty() ? QString() : absolute(m_options.attachment));
+    m_ui.setText(Control::Pause, QString::number(m_options.pause));
+    // A changed choice raises the form's handler, which enables the title option for the
+    // formal form.
+    m_ui.setChosenItem(Control::AnredeWahl, m_options.form);
     // Set directly: the window offers these only for some choices, the command line always.
     m_ui.setChecked(Control::chkTitel, m_options.title);
     m_ui.setChosenItem(Control::cboPriority, m_options.priority);
@@ -280,25 +291,31 @@ int SendCommand::sendRange()
     SystemEventPump systemPump;
     InterruptPump pump(dryRun ? static_cast<EventPump &>(m_ui.virtualPump()) : systemPump, [this] {
         m_ui.printLine(QStringLiteral("Stopping after the current mail (Ctrl+C again ends the program at once)."));
-        m_ui.click(Control::StopBut);
+        // As the Stop button: only while the run offers it.
+        if (m_ui.isEnabled(Control::StopBut))
+            m_form.Anhalten();
     });
     m_ui.usePump(pump);
 
     const int total = m_last - m_first + 1;
     const qsizetype errorsBefore = m_ui.errors().size();
     m_result.reset();
-    // The answer to the question about rows sent before, should the send log raise it.
-    if (m_options.resume)
-        m_ui.queueAnswer(Answer::Yes);
-    else if (m_options.resend)
-        m_ui.queueAnswer(Answer::No);
+    if (!m_ui.isEnabled(Control::SendBut)) {
+        m_ui.useVirtualPump();
+        return refuse(QStringLiteral("the send button is locked; nothing was sent."));
+    }
+    // The question about rows sent before, should the send log raise it, is answered by
+    // --resume (leave them out) or --resend (send again); without either the run is cancelled.
+    const Answer decided = m_options.resume ? Answer::Yes : m_options.resend ? Answer::No : Answer::Cancel;
+    SendRunContext run{m_st.language(), m_st.run, m_st.recipients, m_sendTransports, this, m_form.paths().sendLogFile()};
+    run.ask = [this, decided](const QString &text, const QString &yes, const QString &no, const QString &cancel) {
+        return m_ui.printQuestion(text, yes, no, cancel, decided);
+    };
     m_ui.setReporting(true);
-    const bool clicked = m_ui.click(Control::SendBut);
+    (void)withoutError([&] { ::SendAll(m_ui, run); });
     m_ui.setReporting(false);
     m_ui.closeBar();
     m_ui.useVirtualPump();
-    if (!clicked)
-        return refuse(QStringLiteral("the send button is locked; nothing was sent."));
 
     const int done = m_result ? m_result->sent : 0;
     const int next = m_result ? m_result->lastDone + 1 : m_first;
@@ -382,11 +399,11 @@ int SendCommand::sendRange()
 int SendCommand::printPreview()
 {
     const int row = *m_options.preview;
-    if (row > m_st.RecipientCount)
+    if (row > m_st.recipients.RecipientCount)
         return refuse(QStringLiteral("--preview %1 lies beyond the last imported recipient (row %2).")
                           .arg(row)
-                          .arg(m_st.RecipientCount));
-    const std::variant<PersonalMail, MergeProblem> made = personalMail(m_ui, m_st.language(), m_st, row);
+                          .arg(m_st.recipients.RecipientCount));
+    const std::variant<PersonalMail, MergeProblem> made = personalMail(m_ui, m_st.language(), m_st.recipients, row);
     if (const auto *problem = std::get_if<MergeProblem>(&made))
         return refuse(mergeProblemText(*problem, m_st.language()));
     QByteArray eml;
@@ -414,7 +431,7 @@ void printOut(const QString &text)
 }
 } // namespace
 
-int runSignIn(const SendOptions &options, ConsoleWindow &ui, ProgramState &st)
+int runSignIn(const SendOptions &options, ConsoleWindow &ui, ConfigState &st)
 {
     installInterruptHandler();
     const ProgramPaths paths = commandPaths(options);

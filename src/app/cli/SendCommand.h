@@ -8,13 +8,14 @@
 #include <optional>
 
 class ConsoleWindow;
+struct ConfigState;
 struct ProgramState;
 
 // postello-send --sign-in: loads the settings (of --config), takes the provider, client ID and
 // user given, signs in (device code, or with --browser the loopback redirect) and stores the
 // sign-in in the settings file. Addresses and codes to enter go to standard output, messages
 // to the console. Ctrl+C cancels. Returns one of SendExit (Sent when stored).
-[[nodiscard]] int runSignIn(const SendOptions &options, ConsoleWindow &ui, ProgramState &st);
+[[nodiscard]] int runSignIn(const SendOptions &options, ConsoleWindow &ui, ConfigState &st);
 
 // Exit statuses of postello-send.
 namespace SendExit {
@@ -24,10 +25,10 @@ inline constexpr int BadInput = 2;
 inline constexpr int Interrupted = 130;
 }
 
-// One mailing from the command line: does with the headless window what a user does with
-// the window (created, flag clicked, import, double click into the memo, options, range,
-// send button), so the main form's event table runs the very handlers the window runs, and
-// turns the run's end into an exit status. Progress and messages go to the window's console;
+// One mailing from the command line, through the functions the window runs: the main form
+// created (English when asked for), the list imported from the file, the mail text loaded,
+// the options and range shown in the headless window's fields, and the send run, whose end
+// becomes an exit status. Progress and messages go to the window's console;
 // every mail of the run gives a line "3/120 anna.berger@example.org ok" (or "failed",
 // "unknown", "skipped"). The question about rows sent before is answered by --resume (skip)
 // or --resend (send again); without either it is cancelled and the run refused.
@@ -71,6 +72,7 @@ private:
     ProgramState &m_st;
     ProgramTransports m_transports;
     EmlFileTransport m_dryRun;
+    MailTransports m_sendTransports; // the program's, or with the dry run in place of SMTP
     TMainForm m_form;
     std::optional<SendResult> m_result;
     int m_first = 0;

@@ -41,6 +41,6 @@ int main(int argc, char **argv)
     ConsoleWindow ui(stderr);
     ProgramState st;
     if (parsed.options.signIn)
-        return runSignIn(parsed.options, ui, st);
+        return runSignIn(parsed.options, ui, st.config);
     return SendCommand(parsed.options, ui, st).run();
 }
