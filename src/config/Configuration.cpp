@@ -240,25 +240,18 @@ void StoreRefreshToken(ConfigState &st, const ProgramPaths &paths, const QString
 void ShowSignInState(WindowOps &ui, const ConfigState &st, Language language)
 {
     const bool oauth = ui.chosenItem(Control::cboAuthType) == static_cast<int>(LoginType::OAuth);
-    const bool english = language == Language::English;
+    const Texts &texts = textsFor(language);
     ui.setVisible(Control::edtPassword, !oauth);
     ui.setVisible(Control::SignInState, oauth);
     // The caption in front names what stands beside it; the password's caption is the
     // language table's.
-    if (oauth) {
-        ui.setText(Control::LabPas, english ? QStringLiteral("Sign-in:") : QStringLiteral("Anmeldung:"));
-    } else {
-        for (const CaptionText &t : textsFor(language).captions) {
-            if (t.control == Control::LabPas && t.item < 0)
-                ui.setText(Control::LabPas, QString::fromUtf8(t.text));
-        }
-    }
+    ui.setText(Control::LabPas, oauth ? texts.signInCaption.str() : texts.caption(Control::LabPas));
     if (!oauth)
         return;
     const bool signedIn = st.smtpSettings.usesOAuth() && st.oauth.isSignedIn();
     const QString user = st.smtpSettings.ServerUser;
     if (signedIn)
-        ui.setText(Control::SignInState, (english ? QStringLiteral("signed in as %1") : QStringLiteral("angemeldet als %1")).arg(user));
+        ui.setText(Control::SignInState, texts.signedInAs.arg(user));
     else
-        ui.setText(Control::SignInState, english ? QStringLiteral("not signed in") : QStringLiteral("nicht angemeldet"));
+        ui.setText(Control::SignInState, texts.notSignedIn);
 }

@@ -16,7 +16,7 @@ constexpr int NamedRows = 12;
 
 QString timeText(const QDateTime &time, const Texts &texts)
 {
-    return time.toLocalTime().toString(QString::fromUtf8(texts.timeFormat));
+    return time.toLocalTime().toString(texts.timeFormat.str());
 }
 
 } // namespace
@@ -70,7 +70,7 @@ PostelloError RunLog::explain(const PostelloError &error, Language language)
 {
     const QString path = error.detail();
     return PostelloError(ErrorType::SendLog,
-                         QString::fromUtf8(textsFor(language).sendLogFailed).arg(QDir::toNativeSeparators(path), error.message()),
+                         textsFor(language).sendLogFailed.arg(QDir::toNativeSeparators(path), error.message()),
                          path);
 }
 
@@ -86,8 +86,8 @@ std::optional<QSet<int>> AskWhichRowsToSkip(WindowOps &ui, Language language, co
                                                        [](const auto &a, const auto &b) { return a.when < b.when; });
         const QString from = timeText(first->when, texts);
         const QString to = timeText(last->when, texts);
-        const QString when = from == to ? from : QString::fromUtf8(texts.timeSpan).arg(from, to);
-        paragraphs.append(QString::fromUtf8(texts.resumeSent).arg(earlier.sent.size()).arg(when));
+        const QString when = from == to ? from : texts.timeSpan.arg(from, to);
+        paragraphs.append(texts.resumeSent.arg(earlier.sent.size()).arg(when));
     }
     if (!earlier.unknown.isEmpty()) {
         QStringList rows;
@@ -95,12 +95,12 @@ std::optional<QSet<int>> AskWhichRowsToSkip(WindowOps &ui, Language language, co
             rows.append(QString::number(row.row));
         if (earlier.unknown.size() > NamedRows)
             rows.append(QStringLiteral("…"));
-        paragraphs.append(QString::fromUtf8(texts.resumeUnknown).arg(earlier.unknown.size()).arg(rows.join(QStringLiteral(", "))));
+        paragraphs.append(texts.resumeUnknown.arg(earlier.unknown.size()).arg(rows.join(QStringLiteral(", "))));
     }
-    paragraphs.append(QString::fromUtf8(texts.resumeAsk));
+    paragraphs.append(texts.resumeAsk.str());
 
-    switch (ui.askYesNoCancel(paragraphs.join(QStringLiteral("\n\n")), QString::fromUtf8(texts.resumeSkip),
-                              QString::fromUtf8(texts.resumeSendAgain), QString::fromUtf8(texts.resumeCancel))) {
+    switch (ui.askYesNoCancel(paragraphs.join(QStringLiteral("\n\n")), texts.resumeSkip.str(),
+                              texts.resumeSendAgain.str(), texts.resumeCancel.str())) {
     case Answer::Yes: {
         QSet<int> rows;
         for (const auto *list : {&earlier.sent, &earlier.unknown})

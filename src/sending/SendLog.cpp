@@ -53,13 +53,13 @@ QString systemReason(int err, Language language, const QString &fallback = {})
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-        return QString::fromUtf8(texts.fileFaults[0]);
+        return QString(texts.fileFaults[0]);
     case EACCES:
     case EPERM:
-        return QString::fromUtf8(texts.fileFaults[1]);
+        return QString(texts.fileFaults[1]);
 #ifdef EROFS
     case EROFS:
-        return QString::fromUtf8(texts.fileFaults[2]);
+        return QString(texts.fileFaults[2]);
 #endif
     default:
         break;

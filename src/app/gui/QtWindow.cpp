@@ -388,7 +388,7 @@ template<typename Fn> void QtWindow::runHandler(Fn &&handler)
     } catch (const std::exception &e) {
         errorBox(QString::fromUtf8(e.what()));
     } catch (...) {
-        errorBox(QStringLiteral("Unbekannter Fehler"));
+        errorBox(QStringLiteral("Unbekannter Fehler / Unknown error"));
     }
     --m_handlerDepth;
     quitWhenIdle();
