@@ -53,13 +53,13 @@ QString systemReason(int err, Language language, const QString &fallback = {})
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-        return QString(texts.fileFaults[0]);
+        return texts.fileFaults[0].str();
     case EACCES:
     case EPERM:
-        return QString(texts.fileFaults[1]);
+        return texts.fileFaults[1].str();
 #ifdef EROFS
     case EROFS:
-        return QString(texts.fileFaults[2]);
+        return texts.fileFaults[2].str();
 #endif
     default:
         break;

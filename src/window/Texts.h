@@ -100,6 +100,8 @@ struct Texts
     // The system's reasons a file cannot be written: the disk is full, permission denied, a
     // read-only file system.
     Text fileFaults[3];
+    // The short confirmation after the settings were saved (%1 the settings file).
+    Text configSaved;
 
     // The sign-in beside the login type OAuth 2.0: the caption in front of it (instead of the
     // password's), the state when signed in (%1 the account) and when not.

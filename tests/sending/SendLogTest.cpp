@@ -294,7 +294,7 @@ TEST_F(SendLogTest, NamesTheSystemsReasonInTheInterfaceLanguage)
             } catch (const PostelloError &e) {
                 EXPECT_EQ(e.typeName(), ErrorType::SendLog);
                 const QString shown = RunLog::explain(e, language).message();
-                EXPECT_TRUE(shown.contains(QString(textsFor(language).fileFaults[c.fault]))) << shown.toStdString();
+                EXPECT_TRUE(shown.contains(textsFor(language).fileFaults[c.fault].str())) << shown.toStdString();
                 EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(path))) << shown.toStdString();
             }
         }
