@@ -197,6 +197,21 @@ TEST_F(SecureMailClientTest, QuitFollowsAFailedSend)
     EXPECT_EQ(server.commands().last(), "QUIT");
 }
 
+// A server that names the password in its refusal: the error the user sees holds the server's
+// words without it.
+TEST_F(SecureMailClientTest, APasswordTheServerEchoesIsCleanedFromTheError)
+{
+    ScriptedSmtpServer server;
+    server.setExtensions({"AUTH PLAIN"});
+    server.script("AUTH", {"535 5.7.8 Bad credentials for anna: geheim-4711"});
+    TSSLEmail client(QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("anna"), QStringLiteral("geheim-4711"));
+    client.setEdSSLConnection(false);
+    const PostelloError error = errorOf([&] { client.SendEmailMitMsg(composedMessage(), proBar, pump); });
+    const QString seen = error.message() + error.detail() + QString::fromUtf8(error.what());
+    EXPECT_TRUE(seen.contains(QStringLiteral("Bad credentials for anna"))) << seen.toStdString();
+    EXPECT_FALSE(seen.contains(QStringLiteral("geheim-4711"))) << seen.toStdString();
+}
+
 // The send log's hooks: the attempt is noted when only the end of data is still to go, the
 // server's reply is handed on before QUIT; a hook that fails keeps the end of data back, so
 // the server never takes the mail.
