@@ -62,7 +62,7 @@ bool makeConfigFolder(const ProgramPaths &paths)
 }
 
 ProgramTransports::ProgramTransports(ProgramState &st, const ProgramPaths &paths)
-    : m_smtp(st.smtpSettings, &st.oauth, &st), m_systemMail(paths.sendmailPath), m_smtpChoice(&m_smtp)
+    : m_smtp(st.smtpSettings, &st.oauth), m_systemMail(paths.sendmailPath), m_smtpChoice(&m_smtp)
 {
     if (!paths.configFile.isEmpty())
         st.oauth.setRefreshTokenStore(

@@ -33,7 +33,12 @@ constexpr std::array<const char *, 5> OutcomeWords = {"attempt", "sent", "failed
 
 [[noreturn]] void fail(const QString &path, const QString &reason)
 {
-    throw PostelloError(ErrorType::SendLog, reason, path);
+    throw PostelloError(ErrorType::SendLog, &ErrorTexts::systemReason, {reason}, path);
+}
+
+[[noreturn]] void fail(const QString &path, PostelloError::Sentence why, const QString &value = {})
+{
+    throw PostelloError(ErrorType::SendLog, why, {value}, path);
 }
 
 QString systemReason()
@@ -186,7 +191,7 @@ void SendLog::open()
 {
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
-        fail(m_path, QStringLiteral("the folder %1 cannot be made").arg(QDir::toNativeSeparators(folder)));
+        fail(m_path, &ErrorTexts::sendLogFolder, QDir::toNativeSeparators(folder));
 
     QFile &file = m_file->file;
     file.setFileName(m_path);
@@ -220,7 +225,7 @@ void SendLog::append(const SendLogLine &line, Sync sync)
 {
     QFile &file = m_file->file;
     if (!file.isOpen())
-        fail(m_path, QStringLiteral("the log is not open"));
+        fail(m_path, &ErrorTexts::sendLogNotOpen);
     const QByteArray bytes = format(line);
     if (file.write(bytes) != bytes.size())
         fail(m_path, file.errorString());

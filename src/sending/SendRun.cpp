@@ -8,9 +8,11 @@
 #include "sending/MailRetry.h"
 #include "sending/NumberText.h"
 #include "sending/RunFlags.h"
+#include "sending/RunReport.h"
 #include "sending/RunLog.h"
 #include "sending/Salutation.h"
 #include "sending/SendChecks.h"
+#include "window/ErrorSentence.h"
 #include "window/Texts.h"
 #include "window/WindowOps.h"
 
@@ -214,15 +216,16 @@ SendResult SendRange(WindowOps &ui, const SendRunContext &run)
         MailDraft personal;
         QString salutation;
         try {
-            CheckRecipientRow(recipient);
+            CheckRecipientRow(recipient, run.language);
             salutation = BuildSalutation(recipient, draft, run.language, run.codes, true);
             personal = merge->personalise(draft, recipient, salutation);
         } catch (const std::exception &e) {
             tries.end = MailTries::End::Failed;
-            tries.failure = ErrorText(e);
+            tries.failure = ErrorLine(e, run.language);
+            tries.reason = ErrorSentence(e, run.language);
         }
         if (tries.end != MailTries::End::Failed) {
-            const MailJob job{recipient, personal, salutation};
+            const MailJob job{recipient, personal, salutation, run.language};
             TryContext tryContext{ui, run.language, run.flags, log ? &log->log() : nullptr,
                                   log ? log->entryFor(recipient) : SendLogLine(), nullptr};
             if (run.observer)
@@ -235,16 +238,11 @@ SendResult SendRange(WindowOps &ui, const SendRunContext &run)
 
         if (tries.end == MailTries::End::Failed || tries.end == MailTries::End::Unknown) {
             const bool unknown = tries.end == MailTries::End::Unknown;
-            ui.memoAppendLine(Control::FehlForm_Memo1,
-                              recipient.firstName + QLatin1Char(' ') + recipient.lastName + QLatin1Char(' ')
-                                  + recipient.email);
-            if (log)
-                ui.memoAppendLine(Control::FehlForm_Memo1,
-                                  texts.sendLogNote.arg(QDir::toNativeSeparators(log->path())));
-            ui.showWindow(Control::FehlForm);
+            ListFailedMail(ui, recipient, tries.reason, log ? log->path() : QString(), run.language);
             result.end = unknown ? SendResult::End::MailUnknown : SendResult::End::MailFailed;
             result.failedRow = row;
             result.failure = tries.failure;
+            result.reason = tries.reason;
             if (run.observer) {
                 if (unknown)
                     run.observer->mailUnknown(index, result.total(), recipient, result.failure);

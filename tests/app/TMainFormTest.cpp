@@ -167,4 +167,53 @@ TEST_F(MainForm, ClosingTheWindowDuringASendRunActsAsStop)
     ui.setEventSink(&form);
 }
 
+// A failed mail: the error window gives the row and its reason in the interface language,
+// and a message box at the end of the run says what to do.
+TEST_F(MainForm, AFailedRunListsTheReasonAndSaysWhatToDo)
+{
+    const struct
+    {
+        bool english;
+        const char *reason;
+        const char *box;
+    } cases[] = {
+        {false, "  Grund: ", "Die Mail an Zeile 2 ging nicht hinaus:\n"},
+        {true, "  Reason: ", "The mail to row 2 did not go out:\n"},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir out;
+        const QString missing = out.filePath(QStringLiteral("fehlt"));
+        EmlFileTransport unwritable(missing);
+        ui.setEventSink(nullptr);
+        TMainForm running{ui, st, pathsIn(m_dir.path()), MailTransports{&unwritable, &unwritable}};
+        ui.setEventSink(&running);
+        ASSERT_TRUE(ui.click(c.english ? Control::ImageBrit : Control::ImageDeut));
+        ui.setRowCount(4);
+        for (int r = 1; r <= 3; ++r) {
+            ui.setCell(3, r, QStringLiteral("Vor%1").arg(r));
+            ui.setCell(4, r, QStringLiteral("Nach%1").arg(r));
+            ui.setCell(5, r, QStringLiteral("empfaenger%1@example.org").arg(r));
+        }
+        ui.setText(Control::VonEd, QStringLiteral("2"));
+        ui.setText(Control::BisED, QStringLiteral("3"));
+        ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
+        ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
+        ui.setEnabled(Control::SendBut, true);
+        const qsizetype messagesBefore = ui.messages().size();
+
+        ASSERT_TRUE(ui.click(Control::SendBut));
+
+        const QStringList listed = ui.memoLines(Control::FehlForm_Memo1);
+        ASSERT_GE(listed.size(), 2);
+        EXPECT_EQ(listed[0], QStringLiteral("Vor2 Nach2 empfaenger2@example.org"));
+        const QString file = QDir::toNativeSeparators(QDir(missing).filePath(QStringLiteral("00002.eml")));
+        EXPECT_TRUE(listed[1].startsWith(QString::fromUtf8(c.reason) + file)) << listed[1].toStdString();
+        ASSERT_EQ(ui.messages().size(), messagesBefore + 1);
+        const QString box = ui.messages().last();
+        EXPECT_TRUE(box.startsWith(QString::fromUtf8(c.box) + file)) << box.toStdString();
+        EXPECT_TRUE(ui.errors().isEmpty());
+        ui.setEventSink(&form);
+    }
+}
+
 } // namespace
