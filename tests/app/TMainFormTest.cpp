@@ -115,8 +115,9 @@ TEST(MainFormStart, AnUnreadablePasswordIsToldOnceInTheInterfaceLanguage)
         ui.setEventSink(&form);
         form.Erzeugung();
         EXPECT_TRUE(ui.messages().isEmpty()) << "nothing before the window is shown";
-        if (c.english)
+        if (c.english) {
             ASSERT_TRUE(ui.click(Control::ImageBrit));
+        }
         form.Gestartet();
 
         if (c.notice) {

@@ -127,7 +127,7 @@ TEST_F(SmtpDispatchTest, EveryOtherPortGoesThroughTheSecureClient)
 
 TEST_F(SmtpDispatchTest, DefaultLoginOnThePlainSessionOnlyWithAUserName)
 {
-    for (const QString user : {QStringLiteral("anna"), QString()}) {
+    for (const QString &user : {QStringLiteral("anna"), QString()}) {
         SmtpTestServer server({.auth = {QStringLiteral("LOGIN")}, .user = QStringLiteral("anna"),
                                .password = QStringLiteral("geheim"), .port = 25});
         st.smtpSettings.ServerUser = user;
