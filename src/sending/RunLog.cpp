@@ -23,7 +23,7 @@ QString timeText(const QDateTime &time, const Texts &texts)
 } // namespace
 
 RunLog::RunLog(const QString &path, const ImportedFile &addressFile, const MailDraft &draft, Language language)
-    : m_log(path), m_language(language), m_run(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+    : m_log(path, language), m_language(language), m_run(QUuid::createUuid().toString(QUuid::WithoutBraces)),
       m_mail{addressFile.path, addressFile.sha256, MailHash(draft)}
 {
     try {
@@ -42,13 +42,14 @@ SendLogLine RunLog::entryFor(const Recipient &recipient) const
     line.mailHash = m_mail.mailHash;
     line.row = recipient.row;
     line.address = recipient.email;
+    line.rowHash = RowHash(recipient);
     return line;
 }
 
 EarlierSends RunLog::earlierSends(const QList<Recipient> &range) const
 {
     try {
-        return FindEarlierSends(SendLog::read(m_log.path()), m_mail, range);
+        return FindEarlierSends(m_log.path(), m_mail, range);
     } catch (const PostelloError &error) {
         throw explain(error, m_language);
     }

@@ -139,6 +139,8 @@ const Texts German = {
     .timeFormat = "dd.MM.yyyy HH:mm",
     .timeSpan = "%1 bis %2",
     .retryWait = "Warte, neuer Versuch in %1",
+    .fileFaults = {"der Datenträger ist voll", "keine Berechtigung zum Schreiben",
+                   "das Dateisystem ist schreibgeschützt"},
     .failedMailReason = "  Grund: %1",
     .runFailedBox =
         "Die Mail an Zeile %1 ging nicht hinaus:\n%2\n\nDie Mails davor sind versandt, die danach nicht. "
@@ -243,7 +245,7 @@ const Texts German = {
             .iniCannotWrite = "In %1 kann nicht geschrieben werden",
             .mailFileCannotWrite = "%1 kann nicht geschrieben werden: %2",
             .systemReason = "%1",
-            .sendLogFolder = "der Ordner %1 kann nicht angelegt werden",
+            .sendLogFolder = "der Ordner %1 kann nicht angelegt werden%2",
             .sendLogNotOpen = "das Protokoll ist nicht geöffnet",
             .passwordNotProtected = "Das Passwort kann nicht geschützt werden: %1",
             .passwordKeyInvalid = "Das Passwort kann nicht geschützt werden: %1 ist kein gültiger Schlüssel",
@@ -314,6 +316,10 @@ const Texts German = {
             .signInNoLongerAccepted = "%1 nimmt die gespeicherte Anmeldung nicht mehr an: %2",
             .tokenRequestRefused = "%1 hat die Token-Anfrage abgelehnt: %2",
             .noAccessToken = "%1 hat ohne Zugriffstoken geantwortet.",
+            .tokenTypeNotBearer = "%1 hat ein Token der Art „%2“ ausgegeben; dieses Programm meldet sich nur mit "
+                                  "Bearer-Tokens an.",
+            .redirectRefused = "Die OAuth-Adresse %1 hat die Anfrage nach %2 umgeleitet; Anfragen mit Tokens folgen "
+                               "keiner Umleitung an eine andere Adresse.",
             .noStoredSignIn = "Es ist keine Anmeldung gespeichert.",
             .noDeviceEndpoint = "Die Einstellungen des Anbieters nennen keine Adresse für die Geräte-Anmeldung.",
             .deviceSignInRefused = "%1 hat die Geräte-Anmeldung abgelehnt: %2",
@@ -381,6 +387,7 @@ const Texts English = {
     .timeFormat = "yyyy-MM-dd HH:mm",
     .timeSpan = "%1 to %2",
     .retryWait = "Waiting, next try in %1",
+    .fileFaults = {"the disk is full", "no permission to write", "the file system is read-only"},
     .failedMailReason = "  Reason: %1",
     .runFailedBox =
         "The mail to row %1 did not go out:\n%2\n\nThe mails before it were sent, those after it were "
@@ -479,7 +486,7 @@ const Texts English = {
             .iniCannotWrite = "In %1 kann nicht geschrieben werden",
             .mailFileCannotWrite = "%1 cannot be written: %2",
             .systemReason = "%1",
-            .sendLogFolder = "the folder %1 cannot be made",
+            .sendLogFolder = "the folder %1 cannot be made%2",
             .sendLogNotOpen = "the log is not open",
             .passwordNotProtected = "The password cannot be protected: %1",
             .passwordKeyInvalid = "The password cannot be protected: %1 is no valid key",
@@ -541,6 +548,10 @@ const Texts English = {
             .signInNoLongerAccepted = "%1 no longer accepts the stored sign-in: %2",
             .tokenRequestRefused = "%1 refused the token request: %2",
             .noAccessToken = "%1 answered without an access token.",
+            .tokenTypeNotBearer = "%1 handed out a token of the type \"%2\"; this program signs in only with Bearer "
+                                  "tokens.",
+            .redirectRefused = "The OAuth endpoint %1 redirected the request to %2; requests with tokens follow no "
+                               "redirect to another address.",
             .noStoredSignIn = "There is no stored sign-in.",
             .noDeviceEndpoint = "The provider's settings name no device authorization endpoint.",
             .deviceSignInRefused = "%1 refused the device sign-in: %2",

@@ -163,6 +163,9 @@ struct Texts
     Text timeSpan;   // %1 to %2
     // `Sendlab` while a temporarily refused mail waits for its next try (%1 the time left, m:ss).
     Text retryWait;
+    // The system's reasons a file cannot be written: the disk is full, permission denied, a
+    // read-only file system.
+    Text fileFaults[3];
     // The line under a failed mail in the error window (%1 the reason with the server's reply).
     Text failedMailReason;
     // The message box at the end of a run that stopped at a failed mail (%1 its row, %2 the

@@ -1,5 +1,7 @@
 #include "support/SmtpTestServer.h"
 
+#include "support/OwnNetwork.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -7,11 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <stdexcept>
+#include <string>
 
 SmtpTestServer::SmtpTestServer() : SmtpTestServer(Options()) {}
 
@@ -19,12 +18,10 @@ SmtpTestServer::SmtpTestServer(const Options &options)
 {
     if (!m_dir.isValid())
         throw std::runtime_error("SmtpTestServer: no temporary folder");
-    if (options.port != 0) {
-        const QByteArray lockPath = QStringLiteral("/tmp/postello-test-port-%1.lock").arg(options.port).toLocal8Bit();
-        m_lockFd = ::open(lockPath.constData(), O_CREAT | O_RDWR, 0666);
-        if (m_lockFd >= 0)
-            ::flock(m_lockFd, LOCK_EX);
-    }
+    // A fixed port is this process's own only in a network namespace of its own.
+    if (options.port != 0 && !OwnNetwork::entered())
+        throw std::runtime_error("SmtpTestServer: port " + std::to_string(options.port)
+                                 + " needs a network namespace of its own: " + OwnNetwork::enter().toStdString());
     QStringList arguments{QStringLiteral(POSTELLO_SOURCE_DIR "/tests/support/smtp_server.py"),
                           QStringLiteral("--outdir"), m_dir.path(), QStringLiteral("--port"),
                           QString::number(options.port)};
@@ -72,8 +69,6 @@ SmtpTestServer::~SmtpTestServer()
         m_process.kill();
         m_process.waitForFinished(3000);
     }
-    if (m_lockFd >= 0)
-        ::close(m_lockFd);
 }
 
 QList<ReceivedMail> SmtpTestServer::messages() const

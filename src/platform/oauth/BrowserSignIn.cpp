@@ -1,6 +1,7 @@
 #include "platform/oauth/BrowserSignIn.h"
 
 #include "platform/oauth/OAuthErrors.h"
+#include "platform/oauth/OAuthNetwork.h"
 #include "platform/system/Error.h"
 
 #include <QCryptographicHash>
@@ -29,11 +30,16 @@ class LoopbackReplyHandler : public QOAuthHttpServerReplyHandler
 public:
     LoopbackReplyHandler() : QOAuthHttpServerReplyHandler(QHostAddress(QHostAddress::LocalHost), 0) {}
 
-    std::optional<QString> failure;              // the provider's reason
-    PostelloError::Sentence badAnswer = nullptr; // what was wrong with the answer to the sign-in
+    std::optional<QString> failure;               // the provider's reason
+    std::optional<PostelloError> redirectRefused; // the code exchange was redirected elsewhere
+    PostelloError::Sentence badAnswer = nullptr;  // what was wrong with the answer to the sign-in
 
     void networkReplyFinished(QNetworkReply *reply) override
     {
+        if (const QUrl refused = OAuthNetworkAccess::refusedRedirect(reply); !refused.isEmpty()) {
+            redirectRefused = OAuthNetworkAccess::refusedRedirectError(reply->request().url(), refused);
+            return;
+        }
         if (reply->error() == QNetworkReply::NoError) {
             QOAuthHttpServerReplyHandler::networkReplyFinished(reply);
             return;
@@ -102,7 +108,8 @@ OAuthTokens signInWithBrowser(const OAuthConfig &config, const BrowserSignInOpti
                                            "Sign-in complete, you may close this window."));
 
     const QByteArray verifier = newCodeVerifier();
-    QOAuth2AuthorizationCodeFlow flow;
+    OAuthNetworkAccess network; // the code exchange follows no redirect to another address
+    QOAuth2AuthorizationCodeFlow flow(&network);
     flow.setClientIdentifier(config.clientId);
     flow.setAuthorizationUrl(QUrl(config.authorizationUrl));
     flow.setAccessTokenUrl(QUrl(config.tokenUrl));
@@ -119,6 +126,10 @@ OAuthTokens signInWithBrowser(const OAuthConfig &config, const BrowserSignInOpti
 
     bool granted = false;
     std::optional<QString> refused;
+    QString tokenType;
+    QObject::connect(&handler, &QAbstractOAuthReplyHandler::tokensReceived, [&](const QVariantMap &values) {
+        tokenType = values.value(QStringLiteral("token_type")).toString();
+    });
     QObject::connect(&flow, &QAbstractOAuth::authorizeWithBrowser, [&](const QUrl &url) {
         if (options.openBrowser)
             options.openBrowser(url);
@@ -150,7 +161,7 @@ OAuthTokens signInWithBrowser(const OAuthConfig &config, const BrowserSignInOpti
     bool cancelled = false;
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
         cancelled = options.cancelled && options.cancelled();
-        if (granted || refused || handler.failure || handler.badAnswer || cancelled
+        if (granted || refused || handler.failure || handler.redirectRefused || handler.badAnswer || cancelled
             || clock.elapsed() >= options.timeLimitMs)
             loop.quit();
     });
@@ -161,6 +172,8 @@ OAuthTokens signInWithBrowser(const OAuthConfig &config, const BrowserSignInOpti
     const QString host = QUrl(config.tokenUrl).host();
     if (handler.badAnswer)
         throw PostelloError(OAuthError::Provider, handler.badAnswer, {host});
+    if (handler.redirectRefused)
+        throw *handler.redirectRefused;
     if (handler.failure)
         throw PostelloError(OAuthError::Provider, &ErrorTexts::signInRefusedBy, {host, *handler.failure},
                             *handler.failure);
@@ -169,6 +182,7 @@ OAuthTokens signInWithBrowser(const OAuthConfig &config, const BrowserSignInOpti
     if (!granted)
         throw PostelloError(OAuthError::Cancelled,
                             cancelled ? &ErrorTexts::signInCancelled : &ErrorTexts::signInNotInTime);
+    TokenClient::requireBearer(tokenType, host);
     OAuthTokens tokens;
     tokens.accessToken = flow.token();
     tokens.refreshToken = flow.refreshToken();

@@ -1,7 +1,9 @@
 #include "platform/oauth/TokenClient.h"
 
 #include "platform/oauth/OAuthErrors.h"
+#include "platform/oauth/OAuthNetwork.h"
 #include "platform/system/Error.h"
+#include "platform/system/Secrets.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -68,6 +70,13 @@ bool isAllowedEndpoint(const QUrl &url)
     return !address.isNull() && address.isLoopback();
 }
 
+void requireBearer(const QString &tokenType, const QString &host)
+{
+    if (tokenType.isEmpty() || tokenType.compare(QLatin1String("Bearer"), Qt::CaseInsensitive) == 0)
+        return;
+    throw PostelloError(OAuthError::Provider, &ErrorTexts::tokenTypeNotBearer, {host, tokenType.left(40)});
+}
+
 QJsonObject postForm(const QString &endpoint, const QList<std::pair<QString, QString>> &form,
                      const CancelCheck &cancelled)
 {
@@ -80,7 +89,7 @@ QJsonObject postForm(const QString &endpoint, const QList<std::pair<QString, QSt
             body += '&';
         body += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
     }
-    QNetworkAccessManager manager;
+    OAuthNetworkAccess manager;
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     request.setRawHeader("Accept", "application/json");
@@ -93,6 +102,10 @@ QJsonObject postForm(const QString &endpoint, const QList<std::pair<QString, QSt
         if (cancelled && cancelled())
             throw PostelloError(OAuthError::Cancelled, &ErrorTexts::signInCancelled);
         throw PostelloError(OAuthError::Provider, &ErrorTexts::providerTimeout, {url.host()});
+    }
+    if (const QUrl refusedRedirect = OAuthNetworkAccess::refusedRedirect(reply); !refusedRedirect.isEmpty()) {
+        reply->deleteLater();
+        throw OAuthNetworkAccess::refusedRedirectError(url, refusedRedirect);
     }
     const QByteArray answer = reply->readAll();
     const QNetworkReply::NetworkError error = reply->error();
@@ -116,6 +129,7 @@ OAuthTokens tokensFrom(const QJsonObject &answer, const QString &endpoint)
     if (!error.isEmpty())
         throw PostelloError(OAuthError::Provider, &ErrorTexts::tokenRequestRefused, {host, describe(answer)},
                             describe(answer));
+    requireBearer(answer.value(QStringLiteral("token_type")).toString(), host);
     OAuthTokens tokens;
     tokens.accessToken = answer.value(QStringLiteral("access_token")).toString();
     tokens.refreshToken = answer.value(QStringLiteral("refresh_token")).toString();
@@ -134,6 +148,7 @@ OAuthTokens refresh(const OAuthConfig &config, const QString &refreshToken)
 {
     if (refreshToken.isEmpty())
         throw PostelloError(OAuthError::SignInNeeded, &ErrorTexts::noStoredSignIn);
+    const HeldSecret held(refreshToken); // an answer that echoes it is cleaned of it
     QList<std::pair<QString, QString>> form = {{QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
                                                {QStringLiteral("refresh_token"), refreshToken},
                                                {QStringLiteral("client_id"), config.clientId}};

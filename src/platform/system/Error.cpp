@@ -32,14 +32,26 @@ QString typeNameOf(ErrorKind kind)
     return QStringLiteral("Exception");
 }
 
+namespace {
+
+QStringList cleaned(QStringList values)
+{
+    for (QString &value : values)
+        value = Secrets::clean(std::move(value));
+    return values;
+}
+
+} // namespace
+
 PostelloError::PostelloError(ErrorKind kind, Sentence sentence, QStringList values, QString detail)
-    : m_kind(kind), m_sentence(sentence), m_values(std::move(values)), m_detail(std::move(detail)),
+    : m_kind(kind), m_sentence(sentence), m_values(cleaned(std::move(values))),
+      m_detail(Secrets::clean(std::move(detail))),
       m_what((typeNameOf(kind) + QStringLiteral(": ") + m_values.join(QStringLiteral(", "))).toStdString())
 {
 }
 
 PostelloError::PostelloError(ErrorKind kind, QString text, QString detail)
-    : m_kind(kind), m_text(std::move(text)), m_detail(std::move(detail)),
+    : m_kind(kind), m_text(Secrets::clean(std::move(text))), m_detail(Secrets::clean(std::move(detail))),
       m_what((typeNameOf(kind) + QStringLiteral(": ") + m_text).toStdString())
 {
 }
@@ -53,6 +65,6 @@ PostelloError PostelloError::refusal(Sentence sentence, QStringList values, int 
     const QRegularExpressionMatch match = enhanced.match(replyText);
     if (match.hasMatch() && match.captured(1).front() == replyText.front())
         error.m_enhancedCode = match.captured(1);
-    error.m_what += " " + replyText.toStdString();
+    error.m_what += " " + error.m_detail.toStdString();
     return error;
 }

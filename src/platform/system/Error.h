@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/system/ErrorTexts.h"
+#include "platform/system/Secrets.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,7 +49,9 @@ enum class ErrorKind {
 // texts of the language tables with its values (the layers below the window raise these,
 // and the sentence is made in the interface language where the error is shown:
 // ErrorSentence in window/), or a text already made in the interface language or fixed in
-// one language (the mail program's messages).
+// one language (the mail program's messages). Its values, text and detail are cleaned of the
+// secrets the program holds (Secrets::clean): a peer's text that echoes a token or the
+// password never reaches a message box, a log line or the send log.
 class PostelloError : public std::exception
 {
 public:

@@ -13,7 +13,7 @@ struct ErrorTexts
     Text iniCannotWrite; // %1 path
     Text mailFileCannotWrite; // a dry run's .eml file: %1 path, %2 the system's reason
     Text systemReason;   // %1 the system's reason, as it gives it
-    Text sendLogFolder;  // %1 the folder that cannot be made
+    Text sendLogFolder;  // %1 the folder that cannot be made, %2 ": " and the system's reason, or nothing
     Text sendLogNotOpen;
     Text passwordNotProtected; // %1 why
     Text passwordKeyInvalid;   // %1 the key file
@@ -80,6 +80,8 @@ struct ErrorTexts
     Text signInNoLongerAccepted;
     Text tokenRequestRefused;
     Text noAccessToken;
+    Text tokenTypeNotBearer; // %1 host, %2 the token type
+    Text redirectRefused;    // %1 host, %2 where it redirected to
     Text noStoredSignIn;
     Text noDeviceEndpoint;
     Text deviceSignInRefused;
