@@ -14,6 +14,8 @@
 #include "window/ErrorSentence.h"
 #include "window/Texts.h"
 
+#include <QDir>
+
 #include <exception>
 
 TMainForm::TMainForm(WindowOps &ui, ProgramState &st, ProgramPaths paths, MailTransports transports)
@@ -35,6 +37,7 @@ void TMainForm::Erzeugung()
     guarded([&] {
         m_st.LanguageIsEnglish = false;
         m_st.MemoIsCleared = false;
+        ShowSettingsHints(m_ui, Language::German);
         ::LoadConfig(m_ui, m_st, m_paths);
         ::ShowConfig(m_ui, m_st);
         ShowSignInState(m_ui, m_st, m_st.language());
@@ -98,6 +101,7 @@ void TMainForm::SaveConfig()
     guarded([&] {
         ::SaveConfig(m_ui, m_st, m_paths);
         ShowSignInState(m_ui, m_st, m_st.language());
+        m_ui.messageBox(textsFor(m_st.language()).configSaved.arg(QDir::toNativeSeparators(m_paths.configFile)));
         if (m_st.smtpSettings.usesOAuth() && !m_st.oauth.isSignedIn())
             SignInNow();
     });

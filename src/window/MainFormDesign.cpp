@@ -24,7 +24,6 @@ QString de(Control control, int item = -1)
 
 std::vector<ControlDesign> buildDesign()
 {
-    const QString zb = QStringLiteral("z.B. ");
     return {
         // Windows
         {C::MainForm, K::Window, C::MainForm, 0, 0, 1016, 700, ProgramCaption},
@@ -62,7 +61,7 @@ std::vector<ControlDesign> buildDesign()
         {C::SSLTYP, K::RadioGroup, C::Panel2, 630, 97, 321, 42, de(C::SSLTYP),
          {de(C::SSLTYP, 0), de(C::SSLTYP, 1)}, 0, true, 13, false, {}, {}, 2},
         {C::LabAnt, K::Label, C::Panel2, 630, 145, 66, 16, de(C::LabAnt), {}, -1, true, 13},
-        {C::ReplyName, K::Edit, C::Panel2, 760, 143, 191, 21, QStringLiteral("Ihre Mailadresse"), {}, -1, false},
+        {C::ReplyName, K::Edit, C::Panel2, 760, 143, 191, 21, {}, {}, -1, false},
         {C::LabSMT, K::Label, C::Panel2, 630, 172, 80, 16, QStringLiteral("SMTP-Server:"), {}, -1, true, 13},
         {C::LabPor, K::Label, C::Panel2, 630, 198, 28, 16, QStringLiteral("Port:"), {}, -1, true, 13},
         {C::LabLog, K::Label, C::Panel2, 630, 224, 67, 16, de(C::LabLog), {}, -1, true, 13},
@@ -79,14 +78,14 @@ std::vector<ControlDesign> buildDesign()
         {C::edtTo, K::Edit, C::MainForm, 370, 273, 185, 21, {}},
         {C::ConfigBut, K::Button, C::MainForm, 630, 15, 115, 25, de(C::ConfigBut), {}, -1, true, 13},
         {C::SConfigBut, K::Button, C::MainForm, 760, 15, 191, 25, de(C::SConfigBut), {}, -1, false, 13},
-        {C::SenderName, K::Edit, C::MainForm, 760, 46, 191, 21, QStringLiteral("Ihr Name"), {}, -1, false},
-        {C::SenderAdr, K::Edit, C::MainForm, 760, 74, 191, 21, QStringLiteral("Ihre Mailadresse"), {}, -1, false},
-        {C::SMTPServer, K::Edit, C::MainForm, 760, 170, 191, 21, zb + ExampleSmtpHost, {}, -1, false},
-        {C::SMTPPort, K::Edit, C::MainForm, 760, 197, 25, 21, QStringLiteral("25"), {}, -1, false},
+        {C::SenderName, K::Edit, C::MainForm, 760, 46, 191, 21, {}, {}, -1, false},
+        {C::SenderAdr, K::Edit, C::MainForm, 760, 74, 191, 21, {}, {}, -1, false},
+        {C::SMTPServer, K::Edit, C::MainForm, 760, 170, 191, 21, {}, {}, -1, false},
+        {C::SMTPPort, K::Edit, C::MainForm, 760, 197, 49, 21, QStringLiteral("25"), {}, -1, false},
         {C::cboAuthType, K::ComboBox, C::MainForm, 760, 222, 191, 21, {},
          {QStringLiteral("None"), QStringLiteral("Simple Login"), QStringLiteral("OAuth 2.0")}, 0, false},
-        {C::edtAccount, K::Edit, C::MainForm, 760, 249, 191, 21, zb + ExamplePersonName, {}, -1, false},
-        {C::edtPassword, K::PasswordEdit, C::MainForm, 760, 276, 191, 21, QStringLiteral("Ihr Passwort"), {}, -1, false},
+        {C::edtAccount, K::Edit, C::MainForm, 760, 249, 191, 21, {}, {}, -1, false},
+        {C::edtPassword, K::PasswordEdit, C::MainForm, 760, 276, 191, 21, {}, {}, -1, false},
         {C::SignInState, K::Label, C::MainForm, 762, 279, 189, 16, {}, {}, -1, true, 13, false, {}, {}, 1, false, true},
 
         // Bottom area

@@ -83,7 +83,7 @@ const PlaceholderText GermanPlaceholders[] = {
     {Control::SenderAdr, "Ihre Mailadresse", nullptr},
     {Control::ReplyName, "Ihre Mailadresse", nullptr},
     {Control::SMTPServer, "z.B. ", &ExampleSmtpHost},
-    {Control::edtAccount, "z.B. ", &ExamplePersonName},
+    {Control::edtAccount, "Ihr Login-Name", nullptr},
     {Control::edtPassword, "Ihr Passwort", nullptr},
 };
 
@@ -93,7 +93,7 @@ const PlaceholderText EnglishPlaceholders[] = {
     {Control::SenderAdr, "Your mail address", nullptr},
     {Control::ReplyName, "Your mail address", nullptr},
     {Control::SMTPServer, "e.g ", &ExampleSmtpHost},
-    {Control::edtAccount, "e.g. ", &ExamplePersonName},
+    {Control::edtAccount, "Your login name", nullptr},
     {Control::edtPassword, "Your password", nullptr},
 };
 
@@ -141,6 +141,7 @@ const Texts German = {
     .retryWait = "Warte, neuer Versuch in %1",
     .fileFaults = {"der Datenträger ist voll", "keine Berechtigung zum Schreiben",
                    "das Dateisystem ist schreibgeschützt"},
+    .configSaved = "Die Konfiguration ist gespeichert (%1).",
     .failedMailReason = "  Grund: %1",
     .runFailedBox =
         "Die Mail an Zeile %1 ging nicht hinaus:\n%2\n\nDie Mails davor sind versandt, die danach nicht. "
@@ -388,6 +389,7 @@ const Texts English = {
     .timeSpan = "%1 to %2",
     .retryWait = "Waiting, next try in %1",
     .fileFaults = {"the disk is full", "no permission to write", "the file system is read-only"},
+    .configSaved = "The configuration is saved (%1).",
     .failedMailReason = "  Reason: %1",
     .runFailedBox =
         "The mail to row %1 did not go out:\n%2\n\nThe mails before it were sent, those after it were "

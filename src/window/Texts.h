@@ -166,6 +166,8 @@ struct Texts
     // The system's reasons a file cannot be written: the disk is full, permission denied, a
     // read-only file system.
     Text fileFaults[3];
+    // The short confirmation after the settings were saved (%1 the settings file).
+    Text configSaved;
     // The line under a failed mail in the error window (%1 the reason with the server's reply).
     Text failedMailReason;
     // The message box at the end of a run that stopped at a failed mail (%1 its row, %2 the

@@ -1,5 +1,6 @@
 #include "app/gui/PostelloProgram.h"
 
+#include "config/Configuration.h"
 #include "platform/oauth/BrowserSignIn.h"
 #include "window/Texts.h"
 
@@ -61,6 +62,16 @@ PostelloProgram::PostelloProgram(QApplication &app, const QString &styleName, Pr
         return signInWithSystemBrowser(m_window->widget(Control::MainForm), m_state.language(), config);
     });
     m_form->Erzeugung();
+    // Each file dialog opens where its last file was chosen, also after a restart.
+    for (Dialog d : {Dialog::OpenDialog1, Dialog::OpenDialog2, Dialog::OpenDialog3})
+        m_window->setDialogFolder(d, LoadDialogFolder(m_form->paths(), d));
+    m_window->onDialogFolderChosen([this](Dialog d, const QString &folder) {
+        // A folder that cannot be kept costs only the convenience; the choice itself stands.
+        try {
+            StoreDialogFolder(m_form->paths(), d, folder);
+        } catch (...) {
+        }
+    });
 }
 
 PostelloProgram::~PostelloProgram()

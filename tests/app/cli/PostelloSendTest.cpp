@@ -571,7 +571,8 @@ TEST_F(PostelloSendTest, ASenderNeverSetUpStopsBeforeTheFirstMail)
         SCOPED_TRACE(mode.join(' ').toStdString());
         const Outcome o = runSend(baseArguments() + mode);
         EXPECT_EQ(o.exitCode, 2) << o.err.toStdString();
-        EXPECT_TRUE(o.err.contains(QStringLiteral("Die Absender-Adresse \"Ihre E-Mail-Adresse\" ist keine")))
+        // The sender's stored default is the field's hint, not an address: no sender is set.
+        EXPECT_TRUE(o.err.contains(QStringLiteral("Es ist keine Absender-Adresse eingetragen.")))
             << o.err.toStdString();
         EXPECT_TRUE(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files).isEmpty());
     }
