@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # postello-check on the import benchmark's list of 64000 recipients against Python's C csv
 # module that only splits the same file into fields, in one hyperfine run.
-#   cmake --build --preset default --target postello-check bench_import
+#   cmake --build --preset bench --target postello-check bench_import
 #   bench/compare-check.sh [RUNS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$root/build}
+build=${BUILD_DIR:-$root/build-bench}
 runs=${1:-20}
 
 work=$(mktemp -d)

@@ -9,7 +9,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${BUILD_DIR:-$root/build}
+build=${BUILD_DIR:-$root/build-bench}
 runs=${1:-1}
 messages=${MESSAGES:-200}
 bench_bin=$build/bench-bin/bench_smtp_send
@@ -17,7 +17,7 @@ node_dir=$root/bench/nodemailer
 
 if [[ ! -x $bench_bin ]]; then
     echo "compare-smtp.sh: $bench_bin is missing; build it with" >&2
-    echo "  cmake --preset default && cmake --build --preset default --target bench_smtp_send" >&2
+    echo "  cmake --preset bench && cmake --build --preset bench --target bench_smtp_send" >&2
     exit 1
 fi
 if [[ ! -d $node_dir/node_modules/nodemailer ]]; then

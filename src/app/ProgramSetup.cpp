@@ -62,8 +62,7 @@ bool makeConfigFolder(const ProgramPaths &paths)
 }
 
 ProgramTransports::ProgramTransports(ProgramState &st, const ProgramPaths &paths)
-    : m_smtp(st.config.smtpSettings, &st.config.oauth, &st.interfaceLanguage), m_systemMail(paths.sendmailPath),
-      m_smtpChoice(&m_smtp)
+    : m_smtp(st.config.smtpSettings, &st.config.oauth), m_systemMail(paths.sendmailPath), m_smtpChoice(&m_smtp)
 {
     ConfigState &config = st.config;
     if (!paths.configFile.isEmpty())

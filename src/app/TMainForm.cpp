@@ -11,6 +11,7 @@
 #include "recipients/RecipientTypes.h"
 #include "sending/MailPreview.h"
 #include "sending/SendRun.h"
+#include "window/ErrorSentence.h"
 #include "window/Texts.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@
 #include <exception>
 
 TMainForm::TMainForm(WindowOps &ui, ProgramState &st, ProgramPaths paths, MailTransports transports)
-    : m_ui(ui), m_st(st), m_paths(std::move(paths)), m_transports(transports)
+    : m_ui(ui), m_st(st), m_paths(std::move(paths)), m_transports(transports), m_windowReport(ui, st.interfaceLanguage)
 {
 }
 
@@ -26,10 +27,8 @@ template<typename Fn> void TMainForm::guarded(Fn &&handler)
 {
     try {
         handler();
-    } catch (const PostelloError &e) {
-        m_ui.errorBox(e.message());
     } catch (const std::exception &e) {
-        m_ui.errorBox(QString::fromUtf8(e.what()));
+        m_ui.errorBox(ErrorSentence(e, m_st.language()));
     }
 }
 
@@ -111,16 +110,13 @@ void TMainForm::SaveConfig()
 void TMainForm::SignInNow()
 {
     if (!m_signIn)
-        throw PostelloError(OAuthError::Settings,
-                            QStringLiteral("This program cannot open a browser for the sign-in; run postello-send --sign-in."));
+        throw PostelloError(OAuthError::Settings, &ErrorTexts::noBrowserSignIn);
     const OAuthConfig &provider = m_st.config.oauth.config();
     if (provider.clientId.isEmpty() || provider.authorizationUrl.isEmpty() || provider.tokenUrl.isEmpty())
         throw PostelloError(OAuthError::Settings, textsFor(m_st.language()).oauthRegistrationMissing.arg(m_paths.configFile));
     const OAuthTokens tokens = m_signIn(provider);
     if (tokens.refreshToken.isEmpty())
-        throw PostelloError(OAuthError::Provider,
-                            QStringLiteral("The provider gave no refresh token; the scopes need offline access "
-                                           "(offline_access) for a lasting sign-in."));
+        throw PostelloError(OAuthError::Provider, &ErrorTexts::noRefreshToken);
     m_st.config.smtpSettings.OAuthRefreshToken = tokens.refreshToken;
     StoreSignIn(m_st.config, m_paths);
     m_st.config.oauth.adopt(tokens);

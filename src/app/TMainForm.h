@@ -3,6 +3,7 @@
 #include "platform/oauth/TokenClient.h"
 #include "platform/system/ProgramPaths.h"
 #include "sending/MailTransport.h"
+#include "sending/RunReport.h"
 #include "window/WindowOps.h"
 
 #include <functional>
@@ -20,7 +21,8 @@ public:
     // outlive the form.
     TMainForm(WindowOps &ui, ProgramState &st, ProgramPaths paths, MailTransports transports);
 
-    // Told of every mail of a send run and of its end (none by default).
+    // Told of every mail of a send run and of its end (by default the window's report, which
+    // says in a message box what to do after a failed mail).
     void setSendObserver(SendObserver *observer) { m_observer = observer; }
     [[nodiscard]] const ProgramPaths &paths() const { return m_paths; }
     // How this program signs in with OAuth 2.0 (the window: the browser; none by default).
@@ -85,7 +87,8 @@ private:
     ProgramState &m_st;
     ProgramPaths m_paths;
     MailTransports m_transports;
-    SendObserver *m_observer = nullptr;
+    WindowRunReport m_windowReport;
+    SendObserver *m_observer = &m_windowReport;
     int m_previewRow = 0; // the row the preview window shows
     SignIn m_signIn;
 };

@@ -30,10 +30,14 @@ namespace {
 // Binds a protected value to its purpose: a blob cut from elsewhere does not decrypt here.
 const QByteArray Purpose = QByteArrayLiteral("Postello ServerPassword v1");
 
+[[noreturn]] void fail(PostelloError::Sentence why, const QString &value = {})
+{
+    throw PostelloError(ErrorKind::PasswordProtection, why, {value});
+}
+
 [[noreturn]] void fail(const QString &reason)
 {
-    throw PostelloError(PasswordProtectionError,
-                        QStringLiteral("Das Passwort kann nicht geschützt werden: %1").arg(reason));
+    fail(&ErrorTexts::passwordNotProtected, reason);
 }
 
 std::optional<QByteArray> decodeBase64(QStringView text)
@@ -55,7 +59,7 @@ QString protect(const QString &plain, const QString & /*keyFile*/)
     const BOOL ok = CryptProtectData(&in, L"Postello", &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out);
     SecureZeroMemory(data.data(), size_t(data.size()));
     if (!ok)
-        fail(QStringLiteral("CryptProtectData (Fehler %1)").arg(GetLastError()));
+        fail(&ErrorTexts::passwordSystemError, QString::number(GetLastError()));
     const QByteArray blob(reinterpret_cast<const char *>(out.pbData), qsizetype(out.cbData));
     LocalFree(out.pbData);
     return ProtectedPasswordPrefixDpapi + QString::fromLatin1(blob.toBase64());
@@ -116,7 +120,7 @@ bool readKey(const QString &path, Key &key)
     ok = ok && ::read(fd, key.bytes, KeyBytes) == KeyBytes;
     ::close(fd);
     if (!ok)
-        fail(QStringLiteral("%1 ist kein gültiger Schlüssel").arg(QDir::toNativeSeparators(path)));
+        fail(&ErrorTexts::passwordKeyInvalid, QDir::toNativeSeparators(path));
     return true;
 }
 
@@ -133,7 +137,7 @@ void createKey(const QString &path, Key &key)
         fail(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder), systemError()));
 
     if (RAND_bytes(key.bytes, KeyBytes) != 1)
-        fail(QStringLiteral("kein Zufall vom System"));
+        fail(&ErrorTexts::passwordNoRandom);
     QByteArray temp = QFile::encodeName(path) + ".XXXXXX";
     const int fd = ::mkstemp(temp.data()); // 0600
     if (fd < 0)
@@ -157,7 +161,7 @@ using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_f
 QString protect(const QString &plain, const QString &keyFile)
 {
     if (keyFile.isEmpty())
-        fail(QStringLiteral("kein Konfigurationsordner für den Schlüssel"));
+        fail(&ErrorTexts::passwordNoKeyFolder);
     Key key;
     if (!readKey(keyFile, key))
         createKey(keyFile, key);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/Error.h"
+
 #include <QString>
 
 #include <optional>
@@ -14,7 +16,7 @@ inline const QString ProtectedPasswordPrefixAes = QStringLiteral("aes256gcm:");
 inline const QString ProtectedPasswordPrefixDpapi = QStringLiteral("dpapi:");
 
 // The kind of error ProtectPassword raises.
-inline const QString PasswordProtectionError = QStringLiteral("EPasswordProtectionError");
+inline constexpr ErrorKind PasswordProtectionError = ErrorKind::PasswordProtection;
 
 // The protected form of `plain`; a new random nonce each time. Creates the key when there is
 // none. Throws PostelloError (PasswordProtectionError) when the key cannot be read or

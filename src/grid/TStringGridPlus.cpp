@@ -11,9 +11,10 @@ namespace {
 
 const std::array<QColor, 3> FontColors{QColor(0x00, 0x00, 0x00), QColor(0x80, 0x00, 0x00), QColor(0x00, 0x00, 0x80)};
 
-// The text cut from its end, one character at a time, with ".." added, until it is no
-// wider than `limit` or down to its first two characters. Each step is measured anew.
-QString cutToWidth(Canvas &canvas, const QString &full, int limit, int *width)
+} // namespace
+
+// Each step is measured anew.
+QString TStringGridPlus::CutToWidth(Canvas &canvas, const QString &full, int limit, int *width)
 {
     QString text = full;
     int w = canvas.textWidth(text);
@@ -26,8 +27,6 @@ QString cutToWidth(Canvas &canvas, const QString &full, int limit, int *width)
     *width = w;
     return text;
 }
-
-} // namespace
 
 const QColor TStringGridPlus::EvenRowColor(0xF6, 0xF6, 0xF6);
 const QColor TStringGridPlus::SelectedRowColor(0xA6, 0xCA, 0xF0);
@@ -156,7 +155,7 @@ void TStringGridPlus::DrawCell(Canvas &canvas, int ACol, int ARow, const GridRec
     canvas.setFontBold(bold);
     int w = 0;
     const QString full = cell(ACol, ARow);
-    const QString text = (just == 2 || !known) ? full : cutToWidth(canvas, full, colWidth(ACol) - 4, &w);
+    const QString text = (just == 2 || !known) ? full : CutToWidth(canvas, full, colWidth(ACol) - 4, &w);
     if (just == 2 || !known)
         w = canvas.textWidth(text);
 

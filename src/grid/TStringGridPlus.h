@@ -124,6 +124,10 @@ private:
     void MeasureColWidth(int ACol, Canvas &ACanvas, const QString &FontName);
     void FitColWidths(Canvas &ACanvas, int Width, const QString &FontName);
     void PrintRow(int ARow, PrintJob &job);
+    // The text cut from its end, one character at a time, with ".." added, until it is no
+    // wider than `limit` or down to its first two characters; its width in `width`. The
+    // screen and the print cut alike.
+    [[nodiscard]] static QString CutToWidth(Canvas &canvas, const QString &full, int limit, int *width);
     [[nodiscard]] QString ExportRow(int ARow) const;
     void allocateCellStyles();
     [[nodiscard]] int settingsColumns() const; // columns covered by the settings

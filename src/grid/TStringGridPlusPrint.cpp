@@ -172,21 +172,9 @@ void TStringGridPlus::PrintRow(int ARow, PrintJob &job)
         canvas.setFontBold(Bold[c]);
         const QString full = cell(c, ARow);
         int tw = 0;
-        QString text;
-        if (JustStyles[c] == 2) {
-            text = full;
+        const QString text = JustStyles[c] == 2 ? full : CutToWidth(canvas, full, width - 12, &tw);
+        if (JustStyles[c] == 2)
             tw = canvas.textWidth(text);
-        } else {
-            int removed = 0;
-            const int n = int(full.size());
-            text = full;
-            tw = canvas.textWidth(text);
-            while (tw > width - 12 && removed < n - 2) {
-                ++removed;
-                text = full.left(n - removed) + QStringLiteral("..");
-                tw = canvas.textWidth(text);
-            }
-        }
 
         if (!job.silent) {
             canvas.moveTo(left, bottom);

@@ -2,6 +2,7 @@
 
 #include "platform/mail/MailErrors.h"
 #include "platform/system/Error.h"
+#include "window/ErrorSentence.h"
 
 #include <QRegularExpression>
 
@@ -66,27 +67,28 @@ AddressKind ClassifyAddress(const QString &text)
     return addresses > 1 ? AddressKind::Several : AddressKind::Invalid;
 }
 
-QString RecipientAddressProblem(const QString &field, int row)
+std::optional<PostelloError> RecipientAddressError(const QString &field, int row)
 {
+    const QString number = QString::number(row);
     switch (ClassifyAddress(field)) {
-    case AddressKind::Single:
-        return {};
-    case AddressKind::Empty:
-        return QStringLiteral("Row %1 has no e-mail address; nothing can be sent to it.").arg(row);
+    case AddressKind::Single: return std::nullopt;
+    case AddressKind::Empty: return PostelloError(MailError::Recipient, &ErrorTexts::rowNoAddress, {number}, field);
     case AddressKind::Several:
-        return QStringLiteral("The e-mail field of row %1 holds several addresses (\"%2\"); one row is one "
-                              "recipient.")
-            .arg(row)
-            .arg(shown(field));
+        return PostelloError(MailError::Recipient, &ErrorTexts::rowSeveralAddresses, {number, shown(field)}, field);
     case AddressKind::Invalid:
         break;
     }
-    return QStringLiteral("The e-mail field of row %1 holds no valid mail address (\"%2\").").arg(row).arg(shown(field));
+    return PostelloError(MailError::Recipient, &ErrorTexts::rowInvalidAddress, {number, shown(field)}, field);
+}
+
+QString RecipientAddressProblem(const QString &field, int row, Language language)
+{
+    const std::optional<PostelloError> error = RecipientAddressError(field, row);
+    return error ? ErrorSentence(*error, language) : QString();
 }
 
 void CheckRecipientAddress(const QString &field, int row)
 {
-    const QString problem = RecipientAddressProblem(field, row);
-    if (!problem.isEmpty())
-        throw PostelloError(MailError::Recipient, problem, field);
+    if (std::optional<PostelloError> error = RecipientAddressError(field, row))
+        throw *error;
 }

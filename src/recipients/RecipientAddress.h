@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/system/Error.h"
+#include "window/Language.h"
+
 #include <QString>
+#include <optional>
 
 // What an address text holds, judged as one recipient row or the sender setting needs it:
 // exactly one plain mail address "local@domain".
@@ -14,11 +18,14 @@ enum class AddressKind {
 
 [[nodiscard]] AddressKind ClassifyAddress(const QString &text);
 
-// Empty when the e-mail field of grid row `row` holds exactly one address; otherwise one
-// sentence that names the row and the field and says what is wrong with it.
-[[nodiscard]] QString RecipientAddressProblem(const QString &field, int row);
+// None when the e-mail field of grid row `row` holds exactly one address; otherwise the
+// error (ERecipientError, the field as detail) whose sentence names the row and the field
+// and says what is wrong with it.
+[[nodiscard]] std::optional<PostelloError> RecipientAddressError(const QString &field, int row);
 
-// Raises PostelloError (ERecipientError, the sentence of RecipientAddressProblem, the
-// field as detail) when the field does not hold exactly one address. One row is one
+// That sentence in the interface language; empty when the field holds exactly one address.
+[[nodiscard]] QString RecipientAddressProblem(const QString &field, int row, Language language);
+
+// Raises RecipientAddressError when the field does not hold exactly one address. One row is one
 // recipient: a field of several addresses fails as a whole.
 void CheckRecipientAddress(const QString &field, int row);

@@ -1,6 +1,6 @@
 #include "sending/MailDiagnostic.h"
 
-#include "platform/system/Error.h"
+#include "window/ErrorSentence.h"
 
 #include <QString>
 
@@ -18,14 +18,11 @@ bool hasStandardOutput()
 
 } // namespace
 
-void WriteMailDiagnostic(const std::exception &error)
+void WriteMailDiagnostic(const std::exception &error, Language language)
 {
     if (!hasStandardOutput())
         return;
-    const auto *known = dynamic_cast<const PostelloError *>(&error);
-    const QString typeName = known ? known->typeName() : QStringLiteral("Exception");
-    const QString message = known ? known->message() : QString::fromLocal8Bit(error.what());
-    const QByteArray line = (typeName + QStringLiteral(": ") + message + QLatin1Char('\n')).toUtf8();
+    const QByteArray line = (ErrorLine(error, language) + QLatin1Char('\n')).toUtf8();
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
     std::fflush(stdout);
 }

@@ -95,11 +95,8 @@ MailMerge::PersonalPath MailMerge::attachmentFor(const Recipient &recipient, con
 
 PostelloError fieldInPathError(int row, const QString &path)
 {
-    return PostelloError(ErrorType::FileOpen,
-                         QStringLiteral("A field value of row %1 would put a path separator into the attachment "
-                                        "path \"%2\"")
-                             .arg(QString::number(row), QDir::toNativeSeparators(path)),
-                         path);
+    return PostelloError(ErrorType::FileOpen, &ErrorTexts::fieldPathSeparator,
+                         {QString::number(row), QDir::toNativeSeparators(path)}, path);
 }
 
 QString mergeProblemText(const MergeProblem &problem, Language language)

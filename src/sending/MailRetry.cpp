@@ -1,24 +1,15 @@
 #include "sending/MailRetry.h"
 
-#include "platform/mail/MailErrors.h"
 #include "platform/system/EventPump.h"
 #include "sending/RunFlags.h"
 #include "sending/SendRun.h"
+#include "window/ErrorSentence.h"
 #include "window/Texts.h"
 #include "window/WindowOps.h"
 
 #include <QDateTime>
 
 namespace {
-
-// The code of an SMTP reply as the mail layer keeps it in an error's detail ("451 4.3.0 ...");
-// 0 when there is none.
-int replyCode(const QString &reply)
-{
-    if (reply.size() < 3 || !reply[0].isDigit() || !reply[1].isDigit() || !reply[2].isDigit())
-        return 0;
-    return reply.left(3).toInt();
-}
 
 // Writes a try's lines into the log as the transport reports its hand-over, and notes how
 // far the mail got.
@@ -97,31 +88,22 @@ bool waitForNextTry(const TryContext &context, quint32 waitMs)
 
 } // namespace
 
-QString ErrorText(const std::exception &e)
-{
-    if (const auto *error = dynamic_cast<const PostelloError *>(&e))
-        return error->typeName() + QStringLiteral(": ") + error->message();
-    return QStringLiteral("Exception: ") + QString::fromLocal8Bit(e.what());
-}
-
 TryFailure ClassifyFailure(const std::exception &e, bool handedOver)
 {
     const auto *error = dynamic_cast<const PostelloError *>(&e);
     if (!error)
         return handedOver ? TryFailure::Unknown : TryFailure::Permanent;
-    const QString &type = error->typeName();
+    const ErrorKind kind = error->kind();
     // A reply decides, before and after the data alike: a 4xx means "not now", so the mail
     // was not taken.
-    if (type == MailError::SmtpReply) {
-        const int code = replyCode(error->detail());
-        return code >= 400 && code < 500 ? TryFailure::Temporary : TryFailure::Permanent;
-    }
-    const bool connectionLost = type == MailError::Socket || type == MailError::ConnectTimeout
-                                || type == MailError::ReadTimeout;
+    if (kind == ErrorKind::SmtpReply)
+        return error->replyCode() >= 400 && error->replyCode() < 500 ? TryFailure::Temporary : TryFailure::Permanent;
+    const bool connectionLost =
+        kind == ErrorKind::Socket || kind == ErrorKind::ConnectTimeout || kind == ErrorKind::ReadTimeout;
     if (handedOver) {
         // The end of data may have reached the server before the line went dead or the
         // answer turned into garbage.
-        if (connectionLost || type == MailError::Protocol || type == MailError::Tls)
+        if (connectionLost || kind == ErrorKind::Protocol || kind == ErrorKind::Tls)
             return TryFailure::Unknown;
         return TryFailure::Permanent; // the mail program's own refusal, a dry run's file
     }
@@ -153,7 +135,8 @@ MailTries SendWithTries(MailTransport &transport, const MailJob &job, const TryC
             if (watch.wasAccepted) // taken by the server; what failed afterwards changes nothing
                 return result;
 
-            result.failure = ErrorText(error);
+            result.failure = ErrorLine(error, context.language);
+            result.reason = ErrorSentence(error, context.language);
             const TryFailure failure = ClassifyFailure(error, watch.handedOver);
             const auto *postello = dynamic_cast<const PostelloError *>(&error);
             const QString reply = postello && !postello->detail().isEmpty() ? postello->detail() : result.failure;

@@ -29,9 +29,6 @@ enum class TryFailure {
 // (SendProgress::handingOver) when the error came.
 [[nodiscard]] TryFailure ClassifyFailure(const std::exception &error, bool handedOver);
 
-// An error as the diagnostic line and the send run name it: "Type: message".
-[[nodiscard]] QString ErrorText(const std::exception &error);
-
 // How one mail ended after all its tries.
 struct MailTries
 {
@@ -44,7 +41,8 @@ struct MailTries
     };
     End end = End::Sent;
     int tries = 0;
-    QString failure;                       // "Type: message" of the last try
+    QString failure;                       // "Type: sentence" of the last try
+    QString reason;                        // its sentence alone, in the interface language
     std::optional<PostelloError> logError; // the log failed (also after a mail that went out)
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/SmtpSettings.h"
+#include "window/Language.h"
 
 #include <QString>
 
@@ -55,13 +56,15 @@ private:
     HandOverWatch *m_watch;
 };
 
-// One mail of a run: the recipient's row, the run's draft and the row's salutation line
-// (without its line break; empty when no form is chosen).
+// One mail of a run: the recipient's row, the run's draft, the row's salutation line
+// (without its line break; empty when no form is chosen) and the interface language that
+// the transport's messages speak.
 struct MailJob
 {
     const Recipient &recipient;
     const MailDraft &draft;
     QString salutation;
+    Language language = Language::German;
 };
 
 // A way for a mail to leave the program: the own SMTP client, the system's mail program, or

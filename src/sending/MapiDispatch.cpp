@@ -88,8 +88,7 @@ int MapiSendMessage(const MapiSendMailCall &call, const QByteArray &subject, con
     const std::uint32_t code = call(0, 0, &message, 0, 0);
     if (code == SUCCESS_SUCCESS)
         return 0;
-    throw PostelloError(QStringLiteral("Exception"), MapiErrorMessage(code),
-                        QStringLiteral("MAPISendMail %1").arg(code));
+    throw PostelloError(ErrorKind::MailProgram, MapiErrorMessage(code), QStringLiteral("MAPISendMail %1").arg(code));
 }
 
 SystemMailTransport::SystemMailTransport(QString sendmailPath, MapiSendMailCall call)
@@ -109,7 +108,7 @@ QString SystemMailText(const MailJob &job)
 
 void SystemMailTransport::send(const MailJob &job, SendProgress &progress)
 {
-    WithMailDiagnostic([&] { sendNow(job, progress); });
+    WithMailDiagnostic(job.language, [&] { sendNow(job, progress); });
 }
 
 void SystemMailTransport::sendNow(const MailJob &job, SendProgress &progress)

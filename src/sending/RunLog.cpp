@@ -1,6 +1,7 @@
 #include "sending/RunLog.h"
 
 #include "recipients/RecipientRow.h"
+#include "window/ErrorSentence.h"
 #include "window/Texts.h"
 #include "window/WindowOps.h"
 
@@ -69,9 +70,9 @@ void RunLog::skipped(const Recipient &recipient)
 PostelloError RunLog::explain(const PostelloError &error, Language language)
 {
     const QString path = error.detail();
-    return PostelloError(ErrorType::SendLog,
-                         textsFor(language).sendLogFailed.arg(QDir::toNativeSeparators(path), error.message()),
-                         path);
+    return PostelloError(
+        ErrorType::SendLog,
+        textsFor(language).sendLogFailed.arg(QDir::toNativeSeparators(path), ErrorSentence(error, language)), path);
 }
 
 std::optional<QSet<int>> AskWhichRowsToSkip(WindowOps &ui, Language language, const EarlierSends &earlier,

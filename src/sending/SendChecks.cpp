@@ -20,7 +20,7 @@ bool CheckSenderAddress(WindowOps &ui, const QString &sender, Language language)
     return false;
 }
 
-void CheckRecipientRow(const Recipient &recipient)
+void CheckRecipientRow(const Recipient &recipient, Language language)
 {
-    WithMailDiagnostic([&] { CheckRecipientAddress(recipient.email, recipient.row); });
+    WithMailDiagnostic(language, [&] { CheckRecipientAddress(recipient.email, recipient.row); });
 }

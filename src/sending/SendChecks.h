@@ -18,4 +18,4 @@ struct Recipient;
 // Raises PostelloError (ERecipientError), after writing the mail's diagnostic line, when the
 // recipient's e-mail field does not hold exactly one address; nothing is sent for the row
 // then, whichever mailer is chosen.
-void CheckRecipientRow(const Recipient &recipient);
+void CheckRecipientRow(const Recipient &recipient, Language language);

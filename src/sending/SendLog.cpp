@@ -39,7 +39,12 @@ constexpr std::array<const char *, 5> OutcomeWords = {"attempt", "sent", "failed
 
 [[noreturn]] void fail(const QString &path, const QString &reason)
 {
-    throw PostelloError(ErrorType::SendLog, reason, path);
+    throw PostelloError(ErrorType::SendLog, &ErrorTexts::systemReason, {reason}, path);
+}
+
+[[noreturn]] void fail(const QString &path, PostelloError::Sentence why, QStringList values = {})
+{
+    throw PostelloError(ErrorType::SendLog, why, std::move(values), path);
 }
 
 // The system's reason for a failed file operation (its errno) in the interface language, for
@@ -251,9 +256,9 @@ void SendLog::open()
     const QString folder = QFileInfo(m_path).absolutePath();
     errno = 0;
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
-        const QString made = QStringLiteral("the folder %1 cannot be made").arg(QDir::toNativeSeparators(folder));
         const QString reason = systemReason(errno, m_language);
-        fail(m_path, reason.isEmpty() ? made : made + QStringLiteral(": ") + reason);
+        fail(m_path, &ErrorTexts::sendLogFolder,
+             {QDir::toNativeSeparators(folder), reason.isEmpty() ? QString() : QStringLiteral(": ") + reason});
     }
 
     QFile &file = m_file->file;
@@ -289,7 +294,7 @@ void SendLog::append(const SendLogLine &line, Sync sync)
 {
     QFile &file = m_file->file;
     if (!file.isOpen())
-        fail(m_path, QStringLiteral("the log is not open"));
+        fail(m_path, &ErrorTexts::sendLogNotOpen);
     const QByteArray bytes = format(line);
     if (const int err = writeAll(file, bytes))
         fail(m_path, systemReason(err, m_language, file.errorString()));

@@ -11,6 +11,7 @@
 #include "sending/Salutation.h"
 #include "sending/SendChecks.h"
 #include "sending/SendRunView.h"
+#include "window/ErrorSentence.h"
 #include "window/Texts.h"
 #include "window/WindowOps.h"
 
@@ -126,12 +127,13 @@ MailTries sendRow(const RunPlan &plan, const SendRunContext &run, SendRunView &v
     MailDraft personal;
     QString salutation;
     try {
-        CheckRecipientRow(recipient);
+        CheckRecipientRow(recipient, run.language);
         salutation = BuildSalutation(recipient, plan.draft, run.language, run.recipients.codes, true);
         personal = plan.merge->personalise(plan.draft, recipient, salutation);
     } catch (const std::exception &e) {
         tries.end = MailTries::End::Failed;
-        tries.failure = ErrorText(e);
+        tries.failure = ErrorLine(e, run.language);
+        tries.reason = ErrorSentence(e, run.language);
         view.mailHandled();
         return tries;
     }
@@ -141,7 +143,7 @@ MailTries sendRow(const RunPlan &plan, const SendRunContext &run, SendRunView &v
         context.waiting = [&](int nextTry, quint32 waitMs, const QString &failure) {
             run.observer->mailWaiting(index, total, recipient, nextTry, waitMs, failure);
         };
-    tries = SendWithTries(*plan.transport, MailJob{recipient, personal, salutation}, context);
+    tries = SendWithTries(*plan.transport, MailJob{recipient, personal, salutation, run.language}, context);
     view.mailHandled();
     return tries;
 }
@@ -223,10 +225,11 @@ private:
     std::optional<RunEnd> failed(const Recipient &recipient, int index, const MailTries &tries)
     {
         const bool unknown = tries.end == MailTries::End::Unknown;
-        m_view.listFailedRow(recipient, m_plan.log ? m_plan.log->path() : QString());
+        m_view.listFailedRow(recipient, tries.reason, m_plan.log ? m_plan.log->path() : QString());
         m_result.end = unknown ? SendResult::End::MailUnknown : SendResult::End::MailFailed;
         m_result.failedRow = recipient.row;
         m_result.failure = tries.failure;
+        m_result.reason = tries.reason;
         if (m_run.observer) {
             if (unknown)
                 m_run.observer->mailUnknown(index, m_result.total(), recipient, m_result.failure);

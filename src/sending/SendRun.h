@@ -65,7 +65,8 @@ struct SendResult
     int skipped = 0;                    // rows left out because the log shows them sent
     int lastDone = 0;                   // the last row sent or skipped; first - 1 before any
     int failedRow = -1;                 // the row whose mail failed
-    QString failure;                    // its error, "Type: message"
+    QString failure;                    // its error, "Type: sentence"
+    QString reason;                     // the sentence alone, in the interface language
     QString sendLog;                    // the send log's path; empty when the run kept none
     std::optional<PostelloError> error; // the refused range or pause, or the log's failure
 

@@ -1,6 +1,7 @@
 #include "sending/SendRunView.h"
 
 #include "recipients/RecipientRow.h"
+#include "sending/RunReport.h"
 #include "sending/RunFlags.h"
 #include "sending/SendRun.h"
 #include "window/MainFormDesign.h"
@@ -61,15 +62,9 @@ void SendRunView::rowDone(bool repaintMainWindow)
         m_ui.repaint(Control::MainForm);
 }
 
-void SendRunView::listFailedRow(const Recipient &recipient, const QString &sendLog)
+void SendRunView::listFailedRow(const Recipient &recipient, const QString &reason, const QString &sendLog)
 {
-    // The blanks stand even where a name is empty.
-    m_ui.memoAppendLine(Control::FehlForm_Memo1, recipient.firstName + QLatin1Char(' ') + recipient.lastName
-                                                     + QLatin1Char(' ') + recipient.email);
-    if (!sendLog.isEmpty())
-        m_ui.memoAppendLine(Control::FehlForm_Memo1,
-                            textsFor(m_language).sendLogNote.str().arg(QDir::toNativeSeparators(sendLog)));
-    m_ui.showWindow(Control::FehlForm);
+    ListFailedMail(m_ui, recipient, reason, sendLog, m_language);
 }
 
 void SendRunView::showEnd(RunEnd end, const RunCounts &counts)

@@ -56,7 +56,7 @@ public:
     // The gauge moves on by one row sent or skipped; after a sent mail the main window too.
     void rowDone(bool repaintMainWindow);
     // The row whose mail failed, in the error window, with the send log's path when there is one.
-    void listFailedRow(const Recipient &recipient, const QString &sendLog);
+    void listFailedRow(const Recipient &recipient, const QString &reason, const QString &sendLog);
     // The end of the rows, written once: the sending window's label and bar, Stop, and how
     // many mails were sent, failed and skipped.
     void showEnd(RunEnd end, const RunCounts &counts);

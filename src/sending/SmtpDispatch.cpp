@@ -14,6 +14,7 @@
 #include "sending/IndySecureMailClient.h"
 #include "sending/MailDiagnostic.h"
 #include "sending/MailDraft.h"
+#include "window/ErrorSentence.h"
 #include "window/Texts.h"
 
 #include <QDir>
@@ -61,7 +62,7 @@ MailMessage composeMessage(const MailJob &job)
 
 void MimeTransport::send(const MailJob &job, SendProgress &progress)
 {
-    WithMailDiagnostic([&] {
+    WithMailDiagnostic(job.language, [&] {
         const MailMessage message = composeMessage(job);
 
         progress.show(DispatchText::Sending, 35);
@@ -79,7 +80,7 @@ QString signInAgainMessage(Language language, const QString &reason)
     return textsFor(language).signInAgain.arg(reason);
 }
 
-void SmtpTransport::deliver(const MailJob &, const MailMessage &message, SendProgress &progress)
+void SmtpTransport::deliver(const MailJob &job, const MailMessage &message, SendProgress &progress)
 {
     const bool oauth = m_settings.usesOAuth();
     if (m_settings.ServerPort == 25) {
@@ -98,16 +99,15 @@ void SmtpTransport::deliver(const MailJob &, const MailMessage &message, SendPro
         return;
     }
     if (!m_oauth)
-        throw PostelloError(OAuthError::Settings, QStringLiteral("OAuth 2.0 is the login type, but this program has no sign-in."));
+        throw PostelloError(OAuthError::Settings, &ErrorTexts::oauthWithoutSignIn);
     try {
         SendSecureSmtp(progress, m_settings, message, m_oauth);
     } catch (const PostelloError &error) {
-        if (error.typeName() != OAuthError::SignInNeeded)
+        if (error.kind() != ErrorKind::SignInNeeded)
             throw;
         m_oauth->forgetAccessToken();
-        throw PostelloError(error.typeName(),
-                            signInAgainMessage(m_language ? m_language->language() : Language::German,
-                                               error.detail().isEmpty() ? error.message() : error.detail()));
+        const QString reason = error.detail().isEmpty() ? ErrorSentence(error, job.language) : error.detail();
+        throw PostelloError(error.kind(), signInAgainMessage(job.language, reason));
     }
 }
 
@@ -120,9 +120,8 @@ void EmlFileTransport::deliver(const MailJob &job, const MailMessage &message, S
     progress.handingOver();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
-        throw PostelloError(ErrorType::FileOpen,
-                            QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), file.errorString()),
-                            path);
+        throw PostelloError(ErrorType::FileOpen, &ErrorTexts::mailFileCannotWrite,
+                            {QDir::toNativeSeparators(path), file.errorString()}, path);
     progress.accepted(QDir::toNativeSeparators(path));
 }
 

@@ -36,9 +36,8 @@ protected:
 class SmtpTransport final : public MimeTransport
 {
 public:
-    explicit SmtpTransport(const SmtpSettings &settings, OAuthSession *oauth = nullptr,
-                           const LanguageState *language = nullptr)
-        : m_settings(settings), m_oauth(oauth), m_language(language)
+    explicit SmtpTransport(const SmtpSettings &settings, OAuthSession *oauth = nullptr)
+        : m_settings(settings), m_oauth(oauth)
     {}
 
 protected:
@@ -47,7 +46,6 @@ protected:
 private:
     const SmtpSettings &m_settings;
     OAuthSession *m_oauth;
-    const LanguageState *m_language;
 };
 
 // The dry run: every mail is written, as the client would send it after DATA, to

@@ -6,10 +6,8 @@
 void checkProgressRange(int minimum, int maximum)
 {
     if (maximum < minimum)
-        throw PostelloError(ErrorType::Range,
-                            QStringLiteral("Der Bereich der Fortschrittsanzeige ist ungültig (Minimum %1, Maximum %2).")
-                                .arg(minimum)
-                                .arg(maximum));
+        throw PostelloError(ErrorType::Range, &ErrorTexts::progressRange,
+                            {QString::number(minimum), QString::number(maximum)});
 }
 
 // --- HeadlessWindow ---

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/system/ProgramVersion.h"
 #include "window/WindowOps.h"
 
 #include <optional>
@@ -50,7 +51,7 @@ inline constexpr int DesignGridFontPx = 11;
 inline const QString DefaultFontFamily = QStringLiteral("MS Sans Serif");
 inline constexpr int DefaultFontPx = 11;
 
-inline const QString ProgramCaption = QStringLiteral("Postello 1.3");
+inline const QString ProgramCaption = QStringLiteral("Postello " POSTELLO_VERSION);
 
 // The example in the hint of the server field ("z.B. " / "e.g " + host).
 inline const QString ExampleSmtpHost = QStringLiteral("smtp.example.com");

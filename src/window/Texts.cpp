@@ -109,25 +109,29 @@ const Texts German = {
     .pauseNotANumber = "'%1' ist keine gültige Pause in ganzen Sekunden; der Versand endete nach Zeile %2.",
     .noSender = "Es ist keine Absender-Adresse eingetragen.",
     .senderNotOneAddress = "Die Absender-Adresse \"%1\" ist keine gültige E-Mail-Adresse.",
-    .fixSender = " Bitte unter \"Konfiguration\" bei \"Adresse\" Ihre E-Mail-Adresse eintragen und sichern. Nichts wurde versandt.",
+    .fixSender = " Bitte unter \"Konfiguration\" bei \"Adresse\" Ihre E-Mail-Adresse eintragen und sichern. Nichts "
+                 "wurde versandt.",
     .fieldUnknown = "Unbekanntes Feld „%1“ %2, Zeile %3, Spalte %4. Bekannte Felder: %5.",
     .fieldUnclosed = "Nicht geschlossenes Feld „%1“ %2, Zeile %3, Spalte %4: es fehlt „}}“.",
     .fieldPlaces = {"im Betreff", "im Mailtext", "im Pfad des Anhangs"},
     .nothingSent = "Nichts wurde versandt.",
     .attachmentRow = "Zeile %1, Anhang %2: %3",
     .attachmentFaults = {"fehlt", "nicht lesbar", "mit Pfadzeichen aus einem Feld"},
-    .attachmentsRefused = "Der persönliche Anhang von %1 Zeile(n) fehlt oder ist unbrauchbar; die Fehlerliste nennt sie. "
+    .attachmentsRefused =
+        "Der persönliche Anhang von %1 Zeile(n) fehlt oder ist unbrauchbar; die Fehlerliste nennt sie. "
         "Nichts wurde versandt.",
     .previewMenuItem = "Vorschau",
     .previewCaption = "Vorschau – Zeile %1",
     .previewNoAttachment = "(keiner)",
     .previewAttachmentFault = "%1 (%2)",
-    .sendLogFailed = "Das Versandprotokoll %1 kann nicht geschrieben werden (%2). Der Versand wurde angehalten, bevor eine "
+    .sendLogFailed =
+        "Das Versandprotokoll %1 kann nicht geschrieben werden (%2). Der Versand wurde angehalten, bevor eine "
         "weitere Mail hinausging.",
     .sendLogNote = "Versandprotokoll: %1",
     .resumeSent = "Laut Versandprotokoll ging diese Mail aus dieser Adressdatei schon an %1 Empfänger dieses Bereichs "
-        "(versandt %2).",
-    .resumeUnknown = "Bei %1 weiteren ist offen, ob die Mail hinausging (Zeilen %2); „Überspringen“ lässt auch sie aus.",
+                  "(versandt %2).",
+    .resumeUnknown =
+        "Bei %1 weiteren ist offen, ob die Mail hinausging (Zeilen %2); „Überspringen“ lässt auch sie aus.",
     .resumeAsk = "Diese Empfänger überspringen? „Erneut senden“ schickt allen im Bereich die Mail noch einmal.",
     .resumeSkip = "Überspringen",
     .resumeSendAgain = "Erneut senden",
@@ -135,22 +139,215 @@ const Texts German = {
     .timeFormat = "dd.MM.yyyy HH:mm",
     .timeSpan = "%1 bis %2",
     .retryWait = "Warte, neuer Versuch in %1",
-    .fileFaults = {"der Datenträger ist voll", "keine Berechtigung zum Schreiben", "das Dateisystem ist schreibgeschützt"},
+    .fileFaults = {"der Datenträger ist voll", "keine Berechtigung zum Schreiben",
+                   "das Dateisystem ist schreibgeschützt"},
     .configSaved = "Die Konfiguration ist gespeichert (%1).",
     .runCounts = "%1 gesendet, %2 Fehler, %3 übersprungen",
+    .failedMailReason = "  Grund: %1",
+    .runFailedBox =
+        "Die Mail an Zeile %1 ging nicht hinaus:\n%2\n\nDie Mails davor sind versandt, die danach nicht. "
+        "Bitte den Grund beheben und dann ab Zeile %1 weiter senden: „Erster Empfänger“ auf %1 setzen und „Mails "
+        "versenden“ klicken.",
+    .runUnknownBox =
+        "Nach der Mail an Zeile %1 kam keine Antwort; sie ist vielleicht angekommen:\n%2\n\nDie Mails "
+        "davor sind versandt. Bitte beim Empfänger nachfragen und dann ab Zeile %3 weiter senden (ab Zeile %1, wenn "
+        "die Mail nicht ankam): „Erster Empfänger“ setzen und „Mails versenden“ klicken.",
     .signInCaption = "Anmeldung:",
     .signedInAs = "angemeldet als %1",
     .notSignedIn = "nicht angemeldet",
-    .unreadablePassword = "Das gespeicherte Passwort konnte nicht gelesen werden: Die Einstellungen stammen von einem "
+    .unreadablePassword =
+        "Das gespeicherte Passwort konnte nicht gelesen werden: Die Einstellungen stammen von einem "
         "anderen Rechner oder Benutzer, oder sein Schlüssel fehlt. Bitte das Passwort nach „Konfiguration“ neu "
         "eingeben und mit „Konfiguration sichern“ speichern; bis dahin bleibt der alte Wert in der Einstellungsdatei.",
-    .oauthRegistrationMissing = "Die Anmeldung mit OAuth 2.0 braucht die Client-ID Ihrer eigenen App-Registrierung beim "
-        "Anbieter. Tragen Sie sie in %1 als OAuthClientId ein (OAuthProvider 0 = Microsoft 365, 1 = Google, 2 = eigener "
-        "Anbieter mit OAuthAuthorizationUrl und OAuthTokenUrl) oder melden Sie sich mit postello-send --sign-in "
-        "--provider microsoft|google --client-id ID an.",
-    .browserSignInWait = "Bitte melden Sie sich im Browser an. Postello wartet auf die Anmeldung (höchstens 5 Minuten).",
+    .oauthRegistrationMissing =
+        "Die Anmeldung mit OAuth 2.0 braucht die Client-ID Ihrer eigenen App-Registrierung beim Anbieter. Tragen "
+        "Sie sie in %1 als OAuthClientId ein (OAuthProvider 0 = Microsoft 365, 1 = Google, 2 = eigener Anbieter mit "
+        "OAuthAuthorizationUrl und OAuthTokenUrl) oder melden Sie sich mit postello-send --sign-in --provider "
+        "microsoft|google --client-id ID an.",
+    .browserSignInWait =
+        "Bitte melden Sie sich im Browser an. Postello wartet auf die Anmeldung (höchstens 5 Minuten).",
     .signInAgain = "Die OAuth-2.0-Anmeldung ist nicht mehr gültig (%1). Bitte melden Sie sich neu an: "
-        "\"Konfiguration\", dann \"Konfiguration sichern\", oder postello-send --sign-in.",
+                   "\"Konfiguration\", dann \"Konfiguration sichern\", oder postello-send --sign-in.",
+    .command =
+        {
+            .tryHelp = "„postello-send --help“ nennt die Optionen.",
+            .errorPrefix = "Fehler: ",
+            .errorListHeading = "Adressen ohne Vornamen oder mit Sendefehler:",
+            .cannotRead = "%1 „%2“ kann nicht gelesen werden.",
+            .fileKinds = {"Die Adressdatei", "Die Mailtext-Datei", "Der Anhang", "Die Einstellungsdatei"},
+            .cannotWriteFolder = "In den Ordner „%1“ kann nicht geschrieben werden.",
+            .imported = "%1 Empfänger importiert, %2 abgelehnt.",
+            .noRecipient = "In „%1“ steht kein Empfänger, an den gesendet werden könnte.",
+            .beyondLast = "%1 %2 liegt hinter dem letzten importierten Empfänger (Zeile %3).",
+            .lastBeforeFirst = "--last %1 liegt vor --first %2.",
+            .stoppedBeforeFirst = "Vor der ersten Mail angehalten; nichts wurde versandt.",
+            .allAddressesValid = "Alle %1 Zeilen des Bereichs haben eine gültige Adresse.",
+            .addressesWouldFail = "%1 von %2 Zeilen des Bereichs würden an ihrer Adresse scheitern.",
+            .mailOk = "%1/%2 %3 versandt",
+            .mailFailed = "%1/%2 %3 fehlgeschlagen",
+            .mailUnknown = "%1/%2 %3 unbekannt",
+            .mailSkipped = "%1/%2 %3 ausgelassen",
+            .refusedForNow = "%1/%2 %3 vorerst abgelehnt (%4); Versuch %5 in %6 s",
+            .stopping = "Halte nach der laufenden Mail an (ein zweites Strg+C beendet das Programm sofort).",
+            .sendLocked = "Der Sendeknopf ist gesperrt; nichts wurde versandt.",
+            .sentVerb = "versandt",
+            .writtenVerb = "geschrieben",
+            .skippedPart = ", %1 als schon versandt ausgelassen",
+            .resumeHint =
+                "Derselbe Befehl mit --resume lässt die Zeilen aus, die das Versandprotokoll als versandt zeigt.",
+            .endedWithError = "%1 von %2 Mails %3%4. Weiter mit --first %5.",
+            .runMailFailed = "Die Mail an Zeile %1 ist fehlgeschlagen; %2 von %3 Mails %4%5. Weiter mit --first %1.",
+            .runMailUnknown =
+                "Nach der Mail an Zeile %1 kam keine Antwort: sie ist vielleicht angekommen, und das "
+                "Versandprotokoll nennt sie unbekannt; %2 von %3 Mails %4%5. Derselbe Befehl mit --resume macht danach "
+                "weiter.",
+            .runStopped = "Nach Zeile %1 angehalten; %2 von %3 Mails %4%5. Weiter mit --first %6.",
+            .allWritten = "%1 von %2 Mails nach %3 geschrieben.",
+            .allSent = "%1 von %2 Mails versandt%3.",
+            .sentBefore =
+                "Das Versandprotokoll %1 zeigt Zeilen dieses Bereichs, an die diese Mail aus dieser Adressdatei "
+                "schon ging; nichts wurde versandt. --resume lässt sie aus, --resend sendet ihnen noch einmal.",
+            .previewBeyond = "--preview %1 liegt hinter dem letzten importierten Empfänger (Zeile %2).",
+            .previewDone = "Die Mail von Zeile %1 steht auf der Standardausgabe; nichts wurde versandt.",
+            .signInNeedsClientId = "Die Anmeldung braucht die Client-ID Ihrer App-Registrierung (--client-id).",
+            .openBrowser = "Zum Anmelden diese Adresse in einem Browser auf diesem Rechner öffnen:",
+            .enterCode = "Zum Anmelden %1 in einem Browser auf einem beliebigen Gerät öffnen und den Code %2 eingeben",
+            .signedIn = "Angemeldet als %1; die Anmeldung ist in %2 gespeichert.",
+        },
+    .options =
+        {
+            .unexpectedArgument = "Unerwartetes Argument „%1“; jeder Wert folgt seiner Option.",
+            .signInAlone = "--sign-in sendet nichts; --%1 passt nicht dazu.",
+            .providerValues = "--provider nimmt microsoft, google oder custom.",
+            .signInOnly = "--%1 gehört nur zu --sign-in.",
+            .required = "--%1 fehlt.",
+            .needFiles = "--addresses und --text brauchen einen Dateinamen.",
+            .emptySubject = "--subject darf nicht leer sein.",
+            .attachNeedsFile = "--attach braucht einen Dateinamen.",
+            .wantsValue = "--%1 verlangt %2, nicht „%3“.",
+            .expected = {"eine ganze Zahl von 0 bis 3", "eine ganze Zahl von 0 bis 4", "eine Zeilennummer ab 1",
+                         "eine ganze Zahl von Sekunden, 0 oder mehr"},
+            .resumeOrResend = "--resume und --resend schließen einander aus.",
+            .mailerValues = "--mailer verlangt smtp oder system, nicht „%1“.",
+            .configNeedsFile = "--config braucht einen Dateinamen.",
+            .dryRunNeedsFolder = "--dry-run braucht einen Ordner.",
+            .dryRunNotSystem =
+                "--dry-run schreibt, was der eigene SMTP-Client des Programms senden würde; es geht nicht "
+                "zusammen mit --mailer system.",
+            .checkNotDryRun = "--check sendet und schreibt nichts; es geht nicht zusammen mit --dry-run.",
+            .checkNotPreview = "--check und --preview senden beide auf ihre Weise nichts; bitte nur eines angeben.",
+            .previewNotDryRun = "--preview gibt eine Mail aus und schreibt keine Dateien; es geht nicht zusammen mit "
+                                "--dry-run.",
+        },
+    .errors =
+        {
+            .fileCannotOpen = "Die Datei %1 kann nicht geöffnet werden: %2",
+            .fileCannotRead = "Die Datei %1 kann nicht gelesen werden: %2",
+            // The configuration file's message is the same in both languages.
+            .iniCannotWrite = "In %1 kann nicht geschrieben werden",
+            .mailFileCannotWrite = "%1 kann nicht geschrieben werden: %2",
+            .systemReason = "%1",
+            .sendLogFolder = "der Ordner %1 kann nicht angelegt werden%2",
+            .sendLogNotOpen = "das Protokoll ist nicht geöffnet",
+            .passwordNotProtected = "Das Passwort kann nicht geschützt werden: %1",
+            .passwordKeyInvalid = "Das Passwort kann nicht geschützt werden: %1 ist kein gültiger Schlüssel",
+            .passwordNoRandom = "Das Passwort kann nicht geschützt werden: kein Zufall vom System",
+            .passwordNoKeyFolder =
+                "Das Passwort kann nicht geschützt werden: kein Konfigurationsordner für den Schlüssel",
+            .passwordSystemError = "Das Passwort kann nicht geschützt werden: CryptProtectData (Fehler %1)",
+            .progressRange = "Der Bereich der Fortschrittsanzeige ist ungültig (Minimum %1, Maximum %2).",
+            .addressHasControl =
+                "Die Adresse \"%1\" wird abgelehnt: sie enthält ein Steuerzeichen oder einen Zeilenumbruch.",
+            .addressHasAngle = "Die Adresse \"%1\" wird abgelehnt: sie enthält eine spitze Klammer.",
+            .rowNoAddress = "Zeile %1 hat keine E-Mail-Adresse; an sie kann nichts gesendet werden.",
+            .rowSeveralAddresses =
+                "Das E-Mail-Feld von Zeile %1 enthält mehrere Adressen (\"%2\"); eine Zeile ist ein Empfänger.",
+            .rowInvalidAddress = "Das E-Mail-Feld von Zeile %1 enthält keine gültige Mailadresse (\"%2\").",
+            .fieldPathSeparator =
+                "Ein Feldwert von Zeile %1 brächte ein Pfadtrennzeichen in den Pfad des Anhangs \"%2\"",
+            .attachmentCannotOpen = "Der Anhang \"%1\" kann nicht geöffnet werden: %2",
+            .attachmentCannotRead = "Der Anhang \"%1\" kann nicht gelesen werden: %2",
+            .attachmentTooLarge = "Der Anhang \"%1\" ist zu groß.",
+            .mailNotWritten = "Die Mail konnte nicht geschrieben werden.",
+            .connectionClosed = "Die Verbindung zu %1 wurde geschlossen.",
+            .connectionFailed = "Die Verbindung zu %1 ist fehlgeschlagen: %2",
+            .serverClosed = "Der Server %1 hat die Verbindung geschlossen.",
+            .connectTimeout = "Keine Verbindung zu %1 innerhalb der Frist.",
+            .replyTimeout = "Der Server %1 hat nicht innerhalb der Frist geantwortet.",
+            .dataNotTaken = "Der Server %1 hat keine Daten mehr angenommen.",
+            .lineTooLong = "Der Server %1 hat eine viel zu lange Zeile gesendet.",
+            .tlsFailed = "Die TLS-Verbindung zu %1 ist fehlgeschlagen: %2",
+            .handshakeTimeout = "Der TLS-Aufbau mit %1 wurde nicht rechtzeitig fertig.",
+            .dataAfterStartTls = "Der Server %1 hat nach seiner Zusage zu STARTTLS noch Daten gesendet.",
+            .noTlsLibrary = "Es ist keine TLS-Bibliothek verfügbar.",
+            .tlsNeedsHandler = "Eine TLS-Art braucht einen TLS-Handler.",
+            .noConnection = "Es gibt keine Verbindung, über die die Mail gehen könnte.",
+            .noSmtpReply = "Der Server hat etwas gesendet, das keine SMTP-Antwort ist: %1",
+            .replyTooLong =
+                "Die Antwort des Servers geht über %1 Zeilen oder %2 Bytes hinaus; so antwortet kein Server.",
+            .replyCodesMixed = "Der Server hat in einer Antwort die Codes %1 und %2 gemischt.",
+            .sessionRefused = "Der Server %1 hat die Sitzung abgelehnt",
+            .greetingRefused = "Der Server hat die Begrüßung abgelehnt",
+            .startTlsRefused = "Der Server hat STARTTLS abgelehnt",
+            .noStartTls = "Der Server %1 bietet kein STARTTLS an.",
+            .unencryptedLogin =
+                "Der Server %1 bietet keine Verschlüsselung (STARTTLS) an; das Passwort wird nicht über "
+                "eine unverschlüsselte Verbindung gesendet.",
+            .loginRefused = "Der Server hat die Anmeldung mit %1 abgelehnt%2",
+            .noLoginOffered = "Der Server %1 bietet keine Anmeldung an.",
+            .noKnownLogin =
+                "Der Server %1 bietet keines der Anmeldeverfahren an, die dieses Programm kennt (er bietet: %2).",
+            .loginNotReady =
+                "Keines der Anmeldeverfahren, die der Server %1 anbietet, kann beginnen (%2); sie brauchen einen "
+                "Benutzernamen.",
+            .challengeNotBase64 = "Der Server hat eine Anfrage gesendet, die kein Base64 ist.",
+            .loginAskedMore = "Der Server hat bei LOGIN nach mehr als Benutzername und Passwort gefragt.",
+            .skeyChallenge = "Der Server hat eine SKEY-Anfrage gesendet, die nicht \"<Folge> <Saat>\" ist.",
+            .otpChallenge = "Der Server hat eine OTP-Anfrage gesendet, die dieses Programm nicht beantworten kann.",
+            .noRecipient = "Die Mail hat keinen Empfänger; nichts wurde versandt.",
+            .senderRefused = "Der Server hat den Absender <%1> abgelehnt",
+            .recipientRefused = "Der Server hat den Empfänger <%1> abgelehnt",
+            .dataRefused = "Der Server hat den Inhalt der Mail abgelehnt",
+            .messageRefused = "Der Server hat die Mail abgelehnt",
+            .endpointNotHttps =
+                "Die OAuth-Adresse \"%1\" ist keine https-Adresse; Tokens gehen nur über verschlüsselte "
+                "Verbindungen.",
+            .providerTimeout = "%1 hat nicht rechtzeitig geantwortet.",
+            .providerUnreachable = "Die OAuth-Adresse %1 ist nicht erreichbar: %2",
+            .providerNoJson = "Die OAuth-Adresse %1 hat etwas anderes als JSON geantwortet.",
+            .signInNoLongerAccepted = "%1 nimmt die gespeicherte Anmeldung nicht mehr an: %2",
+            .tokenRequestRefused = "%1 hat die Token-Anfrage abgelehnt: %2",
+            .noAccessToken = "%1 hat ohne Zugriffstoken geantwortet.",
+            .tokenTypeNotBearer = "%1 hat ein Token der Art „%2“ ausgegeben; dieses Programm meldet sich nur mit "
+                                  "Bearer-Tokens an.",
+            .redirectRefused = "Die OAuth-Adresse %1 hat die Anfrage nach %2 umgeleitet; Anfragen mit Tokens folgen "
+                               "keiner Umleitung an eine andere Adresse.",
+            .noStoredSignIn = "Es ist keine Anmeldung gespeichert.",
+            .noDeviceEndpoint = "Die Einstellungen des Anbieters nennen keine Adresse für die Geräte-Anmeldung.",
+            .deviceSignInRefused = "%1 hat die Geräte-Anmeldung abgelehnt: %2",
+            .deviceAnswerIncomplete = "%1 hat die Geräte-Anmeldung ohne Code oder Adresse beantwortet.",
+            .signInCancelled = "Die Anmeldung wurde abgebrochen.",
+            .codeExpired = "Der Code ist abgelaufen, bevor die Anmeldung bestätigt wurde.",
+            .signInRefused = "Die Anmeldung wurde abgelehnt.",
+            .signInRefusedReason = "Die Anmeldung wurde abgelehnt: %1",
+            .signInRefusedBy = "%1 hat die Anmeldung abgelehnt: %2",
+            .signInNotInTime = "Die Anmeldung wurde nicht rechtzeitig abgeschlossen.",
+            .signInNeedsSettings =
+                "Die Anmeldung braucht die Client-ID Ihrer App-Registrierung und die Adressen des Anbieters "
+                "für Autorisierung und Token.",
+            .noRedirectPort = "Auf 127.0.0.1 ließ sich kein Port für die Rückleitung der Anmeldung öffnen.",
+            .noCodeInAnswer =
+                "%1 hat die Anmeldung abgelehnt: die Antwort auf die Anmeldung trug keinen Autorisierungscode.",
+            .answerOfOtherSignIn =
+                "%1 hat die Anmeldung abgelehnt: die Antwort auf die Anmeldung gehört zu einer anderen "
+                "Anmeldung (ihr state weicht ab).",
+            .noRefreshToken = "Der Anbieter hat kein Refresh-Token gegeben; für eine dauerhafte Anmeldung brauchen die "
+                              "Bereiche (scopes) Offline-Zugriff (offline_access).",
+            .noBrowserSignIn =
+                "Dieses Programm kann für die Anmeldung keinen Browser öffnen; bitte postello-send --sign-in "
+                "aufrufen.",
+            .oauthWithoutSignIn = "OAuth 2.0 ist als Login-Typ gewählt, aber dieses Programm hat keine Anmeldung.",
+        },
 };
 
 const Texts English = {
@@ -165,21 +362,24 @@ const Texts English = {
     .pauseNotANumber = "'%1' is not a valid whole number of seconds for the pause; the run stopped after row %2.",
     .noSender = "No sender address is set.",
     .senderNotOneAddress = "The sender address \"%1\" is not one valid mail address.",
-    .fixSender = " Please enter your mail address as \"Sender address\" under \"Configuration\" and save it. Nothing was sent.",
+    .fixSender =
+        " Please enter your mail address as \"Sender address\" under \"Configuration\" and save it. Nothing was sent.",
     .fieldUnknown = "Unknown field \"%1\" %2, line %3, column %4. Known fields: %5.",
     .fieldUnclosed = "Unclosed field \"%1\" %2, line %3, column %4: \"}}\" is missing.",
     .fieldPlaces = {"in the subject", "in the mail text", "in the attachment path"},
     .nothingSent = "Nothing was sent.",
     .attachmentRow = "Row %1, attachment %2: %3",
     .attachmentFaults = {"missing", "not readable", "with a path character from a field"},
-    .attachmentsRefused = "The personal attachment of %1 row(s) is missing or unusable; the error list names them. Nothing was sent.",
+    .attachmentsRefused =
+        "The personal attachment of %1 row(s) is missing or unusable; the error list names them. Nothing was sent.",
     .previewMenuItem = "Preview",
     .previewCaption = "Preview – row %1",
     .previewNoAttachment = "(none)",
     .previewAttachmentFault = "%1 (%2)",
     .sendLogFailed = "The send log %1 cannot be written (%2). The run stopped before another mail went out.",
     .sendLogNote = "Send log: %1",
-    .resumeSent = "According to the send log, this mail from this address list already went to %1 recipient(s) of this range "
+    .resumeSent =
+        "According to the send log, this mail from this address list already went to %1 recipient(s) of this range "
         "(sent %2).",
     .resumeUnknown = "For %1 more it is not known whether the mail went out (rows %2); \"Skip\" leaves them out too.",
     .resumeAsk = "Skip these recipients? \"Send again\" sends the mail to everyone in the range once more.",
@@ -192,19 +392,193 @@ const Texts English = {
     .fileFaults = {"the disk is full", "no permission to write", "the file system is read-only"},
     .configSaved = "The configuration is saved (%1).",
     .runCounts = "%1 sent, %2 failed, %3 skipped",
+    .failedMailReason = "  Reason: %1",
+    .runFailedBox =
+        "The mail to row %1 did not go out:\n%2\n\nThe mails before it were sent, those after it were "
+        "not. Please mend the reason, then send on from row %1: set \"First receiver\" to %1 and click \"Send "
+        "mails\".",
+    .runUnknownBox =
+        "No answer came after the mail to row %1; it may have arrived:\n%2\n\nThe mails before it were "
+        "sent. Please ask the recipient, then send on from row %3 (from row %1 if the mail did not arrive): set "
+        "\"First receiver\" and click \"Send mails\".",
     .signInCaption = "Sign-in:",
     .signedInAs = "signed in as %1",
     .notSignedIn = "not signed in",
-    .unreadablePassword = "The stored password could not be read: the settings come from another computer or user, "
+    .unreadablePassword =
+        "The stored password could not be read: the settings come from another computer or user, "
         "or its key is lost. Please type the password again after \"Configuration\" and keep it with \"Save "
         "configuration\"; until then the old value stays in the settings file.",
-    .oauthRegistrationMissing = "The sign-in with OAuth 2.0 needs the client ID of your own app registration with the "
+    .oauthRegistrationMissing =
+        "The sign-in with OAuth 2.0 needs the client ID of your own app registration with the "
         "provider. Enter it in %1 as OAuthClientId (OAuthProvider 0 = Microsoft 365, 1 = Google, 2 = your own provider "
         "with OAuthAuthorizationUrl and OAuthTokenUrl), or sign in with postello-send --sign-in --provider "
         "microsoft|google --client-id ID.",
     .browserSignInWait = "Please sign in in your browser. Postello waits for the sign-in (5 minutes at most).",
     .signInAgain = "The OAuth 2.0 sign-in is no longer valid (%1). Please sign in again: choose \"Configuration\", "
-        "then \"Save configuration\", or run postello-send --sign-in.",
+                   "then \"Save configuration\", or run postello-send --sign-in.",
+    .command =
+        {
+            .tryHelp = "Try 'postello-send --help' for the options.",
+            .errorPrefix = "Error: ",
+            .errorListHeading = "Addresses without first name or sending error:",
+            .cannotRead = "cannot read the %1 '%2'.",
+            .fileKinds = {"address file", "mail-text file", "attachment", "settings file"},
+            .cannotWriteFolder = "cannot write into the folder '%1'.",
+            .imported = "%1 recipients imported, %2 refused.",
+            .noRecipient = "no recipient to send to in '%1'.",
+            .beyondLast = "%1 %2 lies beyond the last imported recipient (row %3).",
+            .lastBeforeFirst = "--last %1 lies before --first %2.",
+            .stoppedBeforeFirst = "Stopped before the first mail; nothing was sent.",
+            .allAddressesValid = "All %1 rows of the range have one valid address.",
+            .addressesWouldFail = "%1 of %2 rows of the range would fail for their address.",
+            .mailOk = "%1/%2 %3 ok",
+            .mailFailed = "%1/%2 %3 failed",
+            .mailUnknown = "%1/%2 %3 unknown",
+            .mailSkipped = "%1/%2 %3 skipped",
+            .refusedForNow = "%1/%2 %3 refused for now (%4); try %5 in %6 s",
+            .stopping = "Stopping after the current mail (Ctrl+C again ends the program at once).",
+            .sendLocked = "the send button is locked; nothing was sent.",
+            .sentVerb = "sent",
+            .writtenVerb = "written",
+            .skippedPart = ", %1 left out as sent before",
+            .resumeHint = "The same command with --resume leaves out the rows the send log shows sent.",
+            .endedWithError = "%1 of %2 mails %3%4. Resume with --first %5.",
+            .runMailFailed = "The mail to row %1 failed; %2 of %3 mails %4%5. Resume with --first %1.",
+            .runMailUnknown = "No answer came after the mail to row %1 went out: it may have arrived, and the send log "
+                              "marks it unknown; %2 of %3 mails %4%5. The same command with --resume goes on after it.",
+            .runStopped = "Stopped after row %1; %2 of %3 mails %4%5. Resume with --first %6.",
+            .allWritten = "%1 of %2 mails written to %3.",
+            .allSent = "%1 of %2 mails sent%3.",
+            .sentBefore =
+                "the send log %1 shows rows of this range sent before with this mail and address file; nothing "
+                "was sent. Give --resume to leave them out or --resend to send to them again.",
+            .previewBeyond = "--preview %1 lies beyond the last imported recipient (row %2).",
+            .previewDone = "The mail of row %1 is on standard output; nothing was sent.",
+            .signInNeedsClientId = "the sign-in needs the client ID of your app registration (--client-id).",
+            .openBrowser = "Open this address in a browser on this machine to sign in:",
+            .enterCode = "To sign in, open %1 in a browser on any device and enter the code %2",
+            .signedIn = "Signed in as %1; the sign-in is stored in %2.",
+        },
+    .options =
+        {
+            .unexpectedArgument = "Unexpected argument '%1'; every value follows its option.",
+            .signInAlone = "--sign-in sends nothing; --%1 does not go with it.",
+            .providerValues = "--provider takes microsoft, google or custom.",
+            .signInOnly = "--%1 goes only with --sign-in.",
+            .required = "--%1 is required.",
+            .needFiles = "--addresses and --text need a file name.",
+            .emptySubject = "--subject must not be empty.",
+            .attachNeedsFile = "--attach needs a file name.",
+            .wantsValue = "--%1 wants %2, not '%3'.",
+            .expected = {"a whole number from 0 to 3", "a whole number from 0 to 4", "a row number from 1 up",
+                         "a whole number of seconds, 0 or more"},
+            .resumeOrResend = "--resume and --resend exclude each other.",
+            .mailerValues = "--mailer wants smtp or system, not '%1'.",
+            .configNeedsFile = "--config needs a file name.",
+            .dryRunNeedsFolder = "--dry-run needs a folder.",
+            .dryRunNotSystem = "--dry-run writes what the program's own SMTP client would send; it cannot be combined "
+                               "with --mailer system.",
+            .checkNotDryRun = "--check sends and writes nothing; it cannot be combined with --dry-run.",
+            .checkNotPreview = "--check and --preview each send nothing in their own way; give only one.",
+            .previewNotDryRun = "--preview prints one mail and writes no files; it cannot be combined with --dry-run.",
+        },
+    .errors =
+        {
+            .fileCannotOpen = "The file %1 cannot be opened: %2",
+            .fileCannotRead = "The file %1 cannot be read: %2",
+            // The configuration file's message is the same in both languages.
+            .iniCannotWrite = "In %1 kann nicht geschrieben werden",
+            .mailFileCannotWrite = "%1 cannot be written: %2",
+            .systemReason = "%1",
+            .sendLogFolder = "the folder %1 cannot be made%2",
+            .sendLogNotOpen = "the log is not open",
+            .passwordNotProtected = "The password cannot be protected: %1",
+            .passwordKeyInvalid = "The password cannot be protected: %1 is no valid key",
+            .passwordNoRandom = "The password cannot be protected: no random bytes from the system",
+            .passwordNoKeyFolder = "The password cannot be protected: no configuration folder for the key",
+            .passwordSystemError = "The password cannot be protected: CryptProtectData (error %1)",
+            .progressRange = "The range of the progress bar is invalid (minimum %1, maximum %2).",
+            .addressHasControl = "The address \"%1\" is refused: it contains a control character or line break.",
+            .addressHasAngle = "The address \"%1\" is refused: it contains an angle bracket.",
+            .rowNoAddress = "Row %1 has no e-mail address; nothing can be sent to it.",
+            .rowSeveralAddresses =
+                "The e-mail field of row %1 holds several addresses (\"%2\"); one row is one recipient.",
+            .rowInvalidAddress = "The e-mail field of row %1 holds no valid mail address (\"%2\").",
+            .fieldPathSeparator = "A field value of row %1 would put a path separator into the attachment path \"%2\"",
+            .attachmentCannotOpen = "Cannot open the attachment \"%1\": %2",
+            .attachmentCannotRead = "Cannot read the attachment \"%1\": %2",
+            .attachmentTooLarge = "The attachment \"%1\" is too large.",
+            .mailNotWritten = "The mail could not be written.",
+            .connectionClosed = "The connection to %1 was closed.",
+            .connectionFailed = "The connection to %1 failed: %2",
+            .serverClosed = "The server %1 closed the connection.",
+            .connectTimeout = "No connection to %1 within the time limit.",
+            .replyTimeout = "The server %1 did not answer within the time limit.",
+            .dataNotTaken = "The server %1 stopped taking the data.",
+            .lineTooLong = "The server %1 sent a line that is far too long.",
+            .tlsFailed = "The TLS connection to %1 failed: %2",
+            .handshakeTimeout = "The TLS handshake with %1 did not finish in time.",
+            .dataAfterStartTls = "The server %1 sent data after agreeing to STARTTLS.",
+            .noTlsLibrary = "No TLS library is available.",
+            .tlsNeedsHandler = "A TLS mode needs a TLS handler.",
+            .noConnection = "There is no connection to send the mail over.",
+            .noSmtpReply = "The server sent something that is no SMTP reply: %1",
+            .replyTooLong = "The server's reply runs beyond %1 lines or %2 bytes; no server sends such a reply.",
+            .replyCodesMixed = "The server mixed reply codes %1 and %2 in one reply.",
+            .sessionRefused = "The server %1 refused the session",
+            .greetingRefused = "The server refused the greeting",
+            .startTlsRefused = "The server refused STARTTLS",
+            .noStartTls = "The server %1 offers no STARTTLS.",
+            .unencryptedLogin = "The server %1 offers no encryption (STARTTLS); the password is not sent over an "
+                                "unencrypted connection.",
+            .loginRefused = "The server refused the login with %1%2",
+            .noLoginOffered = "The server %1 offers no login.",
+            .noKnownLogin = "The server %1 offers none of the login methods this program knows (it offers: %2).",
+            .loginNotReady = "None of the login methods the server %1 offers can start (%2); they need a user name.",
+            .challengeNotBase64 = "The server sent a challenge that is not Base64.",
+            .loginAskedMore = "The server asked LOGIN for more than user name and password.",
+            .skeyChallenge = "The server sent an SKEY challenge that is not \"<sequence> <seed>\".",
+            .otpChallenge = "The server sent an OTP challenge this program cannot answer.",
+            .noRecipient = "The mail has no recipient; nothing was sent.",
+            .senderRefused = "The server refused the sender <%1>",
+            .recipientRefused = "The server refused the recipient <%1>",
+            .dataRefused = "The server refused the message data",
+            .messageRefused = "The server refused the message",
+            .endpointNotHttps =
+                "The OAuth endpoint \"%1\" is no https address; tokens go only over encrypted connections.",
+            .providerTimeout = "%1 did not answer in time.",
+            .providerUnreachable = "The OAuth endpoint %1 could not be reached: %2",
+            .providerNoJson = "The OAuth endpoint %1 answered something other than JSON.",
+            .signInNoLongerAccepted = "%1 no longer accepts the stored sign-in: %2",
+            .tokenRequestRefused = "%1 refused the token request: %2",
+            .noAccessToken = "%1 answered without an access token.",
+            .tokenTypeNotBearer = "%1 handed out a token of the type \"%2\"; this program signs in only with Bearer "
+                                  "tokens.",
+            .redirectRefused = "The OAuth endpoint %1 redirected the request to %2; requests with tokens follow no "
+                               "redirect to another address.",
+            .noStoredSignIn = "There is no stored sign-in.",
+            .noDeviceEndpoint = "The provider's settings name no device authorization endpoint.",
+            .deviceSignInRefused = "%1 refused the device sign-in: %2",
+            .deviceAnswerIncomplete = "%1 answered the device sign-in without a code or address.",
+            .signInCancelled = "The sign-in was cancelled.",
+            .codeExpired = "The code expired before the sign-in was approved.",
+            .signInRefused = "The sign-in was refused.",
+            .signInRefusedReason = "The sign-in was refused: %1",
+            .signInRefusedBy = "%1 refused the sign-in: %2",
+            .signInNotInTime = "The sign-in was not completed in time.",
+            .signInNeedsSettings = "The sign-in needs the client ID of your app registration and the provider's "
+                                   "authorization and token endpoints.",
+            .noRedirectPort = "No port on 127.0.0.1 could be opened for the sign-in's redirect.",
+            .noCodeInAnswer = "%1 refused the sign-in: the answer to the sign-in carried no authorization code.",
+            .answerOfOtherSignIn =
+                "%1 refused the sign-in: the answer to the sign-in belongs to another sign-in (its state "
+                "differs).",
+            .noRefreshToken =
+                "The provider gave no refresh token; the scopes need offline access (offline_access) for a "
+                "lasting sign-in.",
+            .noBrowserSignIn = "This program cannot open a browser for the sign-in; run postello-send --sign-in.",
+            .oauthWithoutSignIn = "OAuth 2.0 is the login type, but this program has no sign-in.",
+        },
 };
 
 } // namespace

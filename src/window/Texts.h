@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/system/UserText.h"
+#include "platform/system/ErrorTexts.h"
+#include "platform/system/Text.h"
 #include "window/Language.h"
 #include "window/WindowOps.h"
 
@@ -28,6 +29,71 @@ struct PlaceholderText
     Control control;
     const char *prefix; // put before `example`, or the whole text when there is no example
     const QString *example;
+};
+
+// What postello-send prints (the server's reply stays as it came).
+struct CommandTexts
+{
+    Text tryHelp;           // after a refused command line
+    Text errorPrefix;       // before an error that a window would show in its error box
+    Text errorListHeading;  // before the lines of the error window
+    Text cannotRead;        // %1 one of fileKinds, %2 path
+    Text fileKinds[4];      // address file, mail-text file, attachment, settings file
+    Text cannotWriteFolder; // %1 folder
+    Text imported;          // %1 imported, %2 refused
+    Text noRecipient;       // %1 the address file
+    Text beyondLast;        // %1 --first or --last, %2 its row, %3 the last row
+    Text lastBeforeFirst;   // %1 last, %2 first
+    Text stoppedBeforeFirst;
+    Text allAddressesValid;  // %1 rows
+    Text addressesWouldFail; // %1 failing, %2 rows
+    Text mailOk;             // %1/%2 index and total, %3 the address
+    Text mailFailed;
+    Text mailUnknown;
+    Text mailSkipped;
+    Text refusedForNow; // %1/%2, %3 address, %4 the error, %5 next try, %6 seconds
+    Text stopping;
+    Text sendLocked;
+    Text sentVerb;    // "sent" in "%1 of %2 mails sent"
+    Text writtenVerb; // the same for a dry run
+    Text skippedPart; // %1 rows left out
+    Text resumeHint;
+    Text endedWithError; // %1 done, %2 total, %3 verb, %4 skippedPart or nothing, %5 next row
+    Text runMailFailed;  // %1 row, %2 done, %3 total, %4 verb, %5 skippedPart
+    Text runMailUnknown; // as runMailFailed
+    Text runStopped;     // %1 last row done, %2 done, %3 total, %4 verb, %5 skippedPart, %6 next row
+    Text allWritten;     // %1 done, %2 total, %3 folder
+    Text allSent;        // %1 done, %2 total, %3 skippedPart
+    Text sentBefore;     // %1 the send log
+    Text previewBeyond;  // %1 row, %2 last row
+    Text previewDone;    // %1 row
+    Text signInNeedsClientId;
+    Text openBrowser;
+    Text enterCode; // %1 address, %2 code
+    Text signedIn;  // %1 account, %2 settings file
+};
+
+// The reasons postello-send gives for a command line it refuses.
+struct OptionTexts
+{
+    Text unexpectedArgument; // %1 the argument
+    Text signInAlone;        // %1 the option that does not go with --sign-in
+    Text providerValues;
+    Text signInOnly; // %1 the option
+    Text required;   // %1 the option
+    Text needFiles;
+    Text emptySubject;
+    Text attachNeedsFile;
+    Text wantsValue;  // %1 option, %2 one of expected, %3 what was given
+    Text expected[4]; // form, priority, a row, the pause
+    Text resumeOrResend;
+    Text mailerValues; // %1 what was given
+    Text configNeedsFile;
+    Text dryRunNeedsFolder;
+    Text dryRunNotSystem;
+    Text checkNotDryRun;
+    Text checkNotPreview;
+    Text previewNotDryRun;
 };
 
 struct Texts
@@ -105,6 +171,12 @@ struct Texts
     // `Status` of the sending window at the end of a run: how many mails were sent (%1),
     // failed (%2) and left out as sent before (%3).
     Text runCounts;
+    // The line under a failed mail in the error window (%1 the reason with the server's reply).
+    Text failedMailReason;
+    // The message box at the end of a run that stopped at a failed mail (%1 its row, %2 the
+    // reason), or at a mail that got no answer (%3 the row after it).
+    Text runFailedBox;
+    Text runUnknownBox;
 
     // The sign-in beside the login type OAuth 2.0: the caption in front of it (instead of the
     // password's), the state when signed in (%1 the account) and when not.
@@ -119,6 +191,12 @@ struct Texts
     Text browserSignInWait;
     // The stored sign-in is no longer good (%1 the provider's reason).
     Text signInAgain;
+
+    // postello-send's own lines, and its reasons for refusing a command line.
+    CommandTexts command;
+    OptionTexts options;
+    // The sentences of errors (ErrorSentence makes them).
+    ErrorTexts errors;
 
     [[nodiscard]] QString heading(int col) const { return headings[col]; }
     // The caption (`item` -1) or item text the flags write for `control`.

@@ -1,3 +1,4 @@
+#include "window/ErrorSentence.h"
 #include "app/MailTextInputs.h"
 #include "app/ProgramState.h"
 #include "app/TMainForm.h"
@@ -129,7 +130,8 @@ TEST(MemoFileError, MissingFileEscapesNamingTheFileAndLeavesTheMemoEmpty)
         MemoDoppelKlick(ui, st);
         FAIL() << "no error";
     } catch (const PostelloError &e) {
-        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(path))) << e.message().toStdString();
+        EXPECT_TRUE(ErrorSentence(e, Language::English).contains(QDir::toNativeSeparators(path)))
+            << ErrorSentence(e, Language::English).toStdString();
     }
     EXPECT_EQ(ui.memoLineCount(Control::Memo1), 0);
     EXPECT_TRUE(st.MemoIsCleared);
@@ -145,7 +147,8 @@ TEST(MemoFileError, UnreadableFileEscapesNamingTheFile)
         MemoDoppelKlick(ui, st);
         FAIL() << "no error";
     } catch (const PostelloError &e) {
-        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(dir.path()))) << e.message().toStdString();
+        EXPECT_TRUE(ErrorSentence(e, Language::English).contains(QDir::toNativeSeparators(dir.path())))
+            << ErrorSentence(e, Language::English).toStdString();
     }
     EXPECT_EQ(ui.memoLineCount(Control::Memo1), 0);
 }

@@ -129,8 +129,9 @@ TEST(QtWindowAsBuilt, EveryControlSitsWhereTheDesignPutsItWithItsFontTextAndStat
         EXPECT_EQ(w->window(), ui.widget(d.control == Control::FehlForm_Memo1 ? Control::FehlForm : d.parent)->window());
         EXPECT_EQ(w->pos(), QPoint(d.x, d.y));
         // Labels size themselves to their text, except the sending window's fixed ones.
-        if (d.kind != ControlKind::Label || d.parent == Control::Sending)
+        if (d.kind != ControlKind::Label || d.parent == Control::Sending) {
             EXPECT_EQ(w->size(), QSize(d.width, d.height));
+        }
         EXPECT_EQ(ui.isEnabled(d.control), d.enabled);
         if (d.fontPx > 0) {
             EXPECT_EQ(w->font().pixelSize(), d.fontPx);
@@ -143,14 +144,16 @@ TEST(QtWindowAsBuilt, EveryControlSitsWhereTheDesignPutsItWithItsFontTextAndStat
             for (const QRadioButton *item : w->findChildren<QRadioButton *>())
                 EXPECT_EQ(item->font().pixelSize(), d.fontPx);
         }
-        if (d.kind != ControlKind::Memo && d.kind != ControlKind::Panel)
+        if (d.kind != ControlKind::Memo && d.kind != ControlKind::Panel) {
             EXPECT_EQ(ui.text(d.control), d.text);
+        }
         if (d.kind == ControlKind::RadioGroup || d.kind == ControlKind::ComboBox) {
             EXPECT_EQ(ui.items(d.control), d.items);
             EXPECT_EQ(ui.chosenItem(d.control), d.chosen);
         }
-        if (d.kind == ControlKind::ProgressBar)
+        if (d.kind == ControlKind::ProgressBar) {
             EXPECT_EQ(ui.progressMaximum(d.control), d.chosen);
+        }
     }
     for (Control flag : {Control::ImageDeut, Control::ImageBrit})
         EXPECT_TRUE(static_cast<FlagPicture *>(ui.widget(flag))->hasPicture()) << controlName(flag).toStdString();

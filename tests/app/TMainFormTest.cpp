@@ -7,6 +7,7 @@
 #include "window/HeadlessWindow.h"
 
 #include "support/ProgramHarness.h"
+#include "support/RecipientRows.h"
 #include "recipients/RecipientTypes.h"
 
 #include <QDir>
@@ -115,8 +116,9 @@ TEST(MainFormStart, AnUnreadablePasswordIsToldOnceInTheInterfaceLanguage)
         ui.setEventSink(&form);
         form.Erzeugung();
         EXPECT_TRUE(ui.messages().isEmpty()) << "nothing before the window is shown";
-        if (c.english)
+        if (c.english) {
             ASSERT_TRUE(ui.click(Control::ImageBrit));
+        }
         form.Gestartet();
 
         if (c.notice) {
@@ -164,6 +166,54 @@ TEST_F(MainForm, ClosingTheWindowDuringASendRunActsAsStop)
     ui.closeWindow(Control::MainForm);
     EXPECT_FALSE(st.run.StopRequested);
     ui.setEventSink(&form);
+}
+
+// A failed mail: the error window gives the row and its reason in the interface language,
+// and a message box at the end of the run says what to do.
+TEST_F(MainForm, AFailedRunListsTheReasonAndSaysWhatToDo)
+{
+    const struct
+    {
+        bool english;
+        const char *reason;
+        const char *box;
+    } cases[] = {
+        {false, "  Grund: ", "Die Mail an Zeile 2 ging nicht hinaus:\n"},
+        {true, "  Reason: ", "The mail to row 2 did not go out:\n"},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir out;
+        const QString missing = out.filePath(QStringLiteral("fehlt"));
+        EmlFileTransport unwritable(missing);
+        ui.setEventSink(nullptr);
+        TMainForm running{ui, st, pathsIn(m_dir.path()), MailTransports{&unwritable, &unwritable}};
+        ui.setEventSink(&running);
+        ASSERT_TRUE(ui.click(c.english ? Control::ImageBrit : Control::ImageDeut));
+        ui.setRowCount(4);
+        for (int r = 1; r <= 3; ++r)
+            putRecipient(ui, st.recipients, r,
+                         recipientOf(QString(), QString(), QStringLiteral("Vor%1").arg(r), QStringLiteral("Nach%1").arg(r),
+                                     QStringLiteral("empfaenger%1@example.org").arg(r)));
+        ui.setText(Control::VonEd, QStringLiteral("2"));
+        ui.setText(Control::BisED, QStringLiteral("3"));
+        ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
+        ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
+        ui.setEnabled(Control::SendBut, true);
+        const qsizetype messagesBefore = ui.messages().size();
+
+        ASSERT_TRUE(ui.click(Control::SendBut));
+
+        const QStringList listed = ui.memoLines(Control::FehlForm_Memo1);
+        ASSERT_GE(listed.size(), 2);
+        EXPECT_EQ(listed[0], QStringLiteral("Vor2 Nach2 empfaenger2@example.org"));
+        const QString file = QDir::toNativeSeparators(QDir(missing).filePath(QStringLiteral("00002.eml")));
+        EXPECT_TRUE(listed[1].startsWith(QString::fromUtf8(c.reason) + file)) << listed[1].toStdString();
+        ASSERT_EQ(ui.messages().size(), messagesBefore + 1);
+        const QString box = ui.messages().last();
+        EXPECT_TRUE(box.startsWith(QString::fromUtf8(c.box) + file)) << box.toStdString();
+        EXPECT_TRUE(ui.errors().isEmpty());
+        ui.setEventSink(&form);
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "window/ErrorSentence.h"
 #include "ImportHarness.h"
 #include "platform/system/Error.h"
 #include "recipients/AddressImport.h"
@@ -239,9 +240,11 @@ TEST(Importieren, UnreadableFilesStopWithTheirNameAndKeepTheGrid)
             h.import(address);
             ADD_FAILURE() << "no error";
         } catch (const PostelloError &e) {
-            EXPECT_EQ(e.typeName(), ErrorType::FileOpen);
-            EXPECT_TRUE(e.message().contains(missingFirstNames ? QStringLiteral("Vornamen.csv") : QStringLiteral("missing.csv")))
-                << e.message().toStdString();
+            EXPECT_EQ(e.kind(), ErrorType::FileOpen);
+            EXPECT_TRUE(
+                ErrorSentence(e, Language::English)
+                    .contains(missingFirstNames ? QStringLiteral("Vornamen.csv") : QStringLiteral("missing.csv")))
+                << ErrorSentence(e, Language::English).toStdString();
         }
         EXPECT_EQ(h.rows(), before);
         EXPECT_EQ(h.ui.rowCount(), 4);

@@ -1,3 +1,4 @@
+#include "window/ErrorSentence.h"
 #include "platform/mail/MailErrors.h"
 #include "platform/system/Error.h"
 #include "recipients/RecipientAddress.h"
@@ -47,18 +48,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RecipientAddressTest, AFieldThatIsNoSingleAddressFailsNamingRowAndField)
 {
-    EXPECT_TRUE(RecipientAddressProblem(QStringLiteral("anna@example.org"), 2).isEmpty());
+    EXPECT_TRUE(RecipientAddressProblem(QStringLiteral("anna@example.org"), 2, Language::German).isEmpty());
     EXPECT_NO_THROW(CheckRecipientAddress(QStringLiteral("anna@example.org"), 2));
     try {
         CheckRecipientAddress(QStringLiteral("hans@example.de, other@example.com"), 4);
         FAIL() << "no error raised";
     } catch (const PostelloError &error) {
-        EXPECT_EQ(error.typeName(), MailError::Recipient);
-        EXPECT_TRUE(error.message().contains(QStringLiteral("e-mail field of row 4"))) << error.message().toStdString();
-        EXPECT_TRUE(error.message().contains(QStringLiteral("several addresses"))) << error.message().toStdString();
+        EXPECT_EQ(error.kind(), MailError::Recipient);
+        EXPECT_TRUE(ErrorSentence(error, Language::English).contains(QStringLiteral("e-mail field of row 4")))
+            << ErrorSentence(error, Language::English).toStdString();
+        EXPECT_TRUE(ErrorSentence(error, Language::English).contains(QStringLiteral("several addresses")))
+            << ErrorSentence(error, Language::English).toStdString();
         EXPECT_EQ(error.detail(), QStringLiteral("hans@example.de, other@example.com"));
     }
-    EXPECT_EQ(RecipientAddressProblem(QString(), 7), QStringLiteral("Row 7 has no e-mail address; nothing can be sent to it."));
+    EXPECT_EQ(RecipientAddressProblem(QString(), 7, Language::English), QStringLiteral("Row 7 has no e-mail address; nothing can be sent to it."));
+    EXPECT_EQ(RecipientAddressProblem(QString(), 7, Language::German),
+              QStringLiteral("Zeile 7 hat keine E-Mail-Adresse; an sie kann nichts gesendet werden."));
 }
 
 } // namespace

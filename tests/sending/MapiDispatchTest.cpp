@@ -1,3 +1,4 @@
+#include "window/ErrorSentence.h"
 #include "sending/MapiDispatch.h"
 
 #include "support/ProgramHarness.h"
@@ -154,7 +155,7 @@ TEST_F(MapiDispatchTest, MissingSendmailFailsWithTheFirstMessageOfTheTable)
     const auto error = raised([&] { sendViaMapi(2); });
 
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->message(), NotInstalled);
+    EXPECT_EQ(ErrorSentence(*error, Language::English), NotInstalled);
     // The error leaves the run at the hand-over: neither 70 nor "Mail ist versandt.".
     EXPECT_EQ(ui.text(Control::Sendlab), QStringLiteral("Mail wird gesendet ..."));
     EXPECT_EQ(ui.progressPosition(Control::ProgressBar1), 35);
@@ -177,7 +178,7 @@ TEST_F(MapiDispatchTest, MissingAttachmentFailsWithoutFullStop)
     const auto error = raised([&] { sendViaMapi(2); });
 
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->message(), QStringLiteral("Datei zum Anhängen nicht gefunden"));
+    EXPECT_EQ(ErrorSentence(*error, Language::English), QStringLiteral("Datei zum Anhängen nicht gefunden"));
     EXPECT_EQ(newMails(), 0);
 }
 
@@ -300,7 +301,7 @@ TEST_P(MapiCodeTest, RaisesTheGermanMessage)
     const auto error = raised([&] { MapiSendMessage(call, "S", "T", "N", "a@b.de", "", "c@d.de", "", "", false); });
 
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->message(), QString::fromUtf8(GetParam().message));
+    EXPECT_EQ(ErrorSentence(*error, Language::English), QString::fromUtf8(GetParam().message));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,7 @@
 // OAuth 2.0 end to end on this machine: the tests' own provider (PKCE, token, refresh, device
 // code, expired and revoked tokens) and a real aiosmtpd whose XOAUTH2/OAUTHBEARER check asks
 // it which access tokens are good. Nothing here reaches the internet.
+#include "window/ErrorSentence.h"
 #include "app/ProgramState.h"
 #include "platform/oauth/BrowserSignIn.h"
 #include "platform/oauth/OAuthErrors.h"
@@ -18,6 +19,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QNetworkReply>
@@ -150,11 +152,31 @@ TEST_F(OAuthSendTest, ARedirectWithoutCodeOrWithAnotherStateEndsTheSignInWithARe
             ADD_FAILURE() << "signed in with " << answer.toStdString();
         } catch (const PostelloError &e) {
             // Ended by the redirect, not by the time limit.
-            EXPECT_EQ(e.typeName(), OAuthError::Provider) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(u"answer to the sign-in"_qs)) << e.message().toStdString();
+            EXPECT_EQ(e.kind(), OAuthError::Provider) << ErrorSentence(e, Language::English).toStdString();
+            EXPECT_TRUE(ErrorSentence(e, Language::English).contains(u"answer to the sign-in"_qs))
+                << ErrorSentence(e, Language::English).toStdString();
         }
     }
     EXPECT_EQ(provider->stats().value("codes").toInt(), 0);
+}
+
+TEST_F(OAuthSendTest, TheSignInSilencesTheLibraryButLeavesTheProgramsLoggingRules)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("postello.test.debug=false"));
+    BrowserSignInOptions options;
+    options.cancelled = [] { return true; };
+    EXPECT_THROW((void)signInWithBrowser(provider->config(), options), PostelloError);
+
+    const QLoggingCategory own("postello.test");
+    const QLoggingCategory library("qt.networkauth");
+    EXPECT_FALSE(own.isDebugEnabled());
+    EXPECT_FALSE(library.isDebugEnabled());
+    EXPECT_FALSE(library.isWarningEnabled());
+    // Rules the program sets later still apply.
+    QLoggingCategory::setFilterRules(QStringLiteral("postello.test.debug=true"));
+    EXPECT_TRUE(own.isDebugEnabled());
+    EXPECT_FALSE(library.isDebugEnabled());
+    QLoggingCategory::setFilterRules(QString());
 }
 
 TEST_F(OAuthSendTest, DeviceCodeSignInWaitsForTheApproval)
@@ -244,6 +266,11 @@ TEST_P(RevokedSignInTest, ARevokedRefreshTokenEndsTheRunAskingToSignInAgain)
                                                    : QStringLiteral("Bitte melden Sie sich neu an")))
         << result.failure.toStdString();
     EXPECT_TRUE(result.failure.contains(QStringLiteral("invalid_grant")));
+    // The message names the buttons as the window shows them in its language.
+    EXPECT_TRUE(result.failure.contains(GetParam() ? QStringLiteral("\"Configuration\", then \"Save configuration\"")
+                                                   : QStringLiteral("\"Konfiguration\", dann \"Konfiguration sichern\"")))
+        << result.failure.toStdString();
+    EXPECT_EQ(result.failure.contains(QStringLiteral("Konfiguration")), !GetParam());
     // The row is listed in the error window; no token anywhere in what the user sees.
     const QString listed = ui.memoText(Control::FehlForm_Memo1);
     EXPECT_TRUE(listed.contains(QStringLiteral("empfaenger1@example.org"))) << listed.toStdString();
@@ -266,8 +293,8 @@ protected:
         try {
             request();
         } catch (const PostelloError &e) {
-            EXPECT_EQ(e.typeName(), OAuthError::Provider) << e.message().toStdString();
-            return e.message();
+            EXPECT_EQ(e.kind(), OAuthError::Provider) << ErrorSentence(e, Language::English).toStdString();
+            return ErrorSentence(e, Language::English);
         }
         ADD_FAILURE() << "the request was not refused";
         return {};
@@ -344,7 +371,8 @@ TEST_F(HostileProviderTest, ATokenTheProviderEchoesIsNeitherShownNorLogged)
         try {
             (void)TokenClient::refresh(provider->config(), refreshToken);
         } catch (const PostelloError &e) {
-            return e.message() + e.detail() + QString::fromUtf8(e.what());
+            return ErrorSentence(e, Language::English) + ErrorSentence(e, Language::German) + e.detail()
+                   + QString::fromUtf8(e.what());
         }
         return QString();
     }();

@@ -1,4 +1,5 @@
 // TSSLEmail against a real aiosmtpd over TLS, and against a scripted peer for its clean-up.
+#include "window/ErrorSentence.h"
 #include "sending/IndySecureMailClient.h"
 
 #include "platform/mail/MailErrors.h"
@@ -156,7 +157,7 @@ TEST_F(SecureMailClientTest, PasswordWithoutUserNameFindsNoReadyMechanism)
     SmtpTestServer server(tlsServer(SmtpTestServer::Tls::Implicit, {"PLAIN", "LOGIN"}));
     TSSLEmail client(QStringLiteral("localhost"), server.port(), QString(), QStringLiteral("geheim"));
     const PostelloError error = errorOf([&] { client.SendEmailMitMsg(composedMessage(), proBar, pump); });
-    EXPECT_EQ(error.typeName(), MailError::SaslNotReady);
+    EXPECT_EQ(error.kind(), MailError::SaslNotReady);
     EXPECT_TRUE(server.messages().isEmpty());
 }
 
@@ -167,7 +168,7 @@ TEST_F(SecureMailClientTest, UntrustedCertificateFailsTheMail)
                            .keyFile = certs.expired().key});
     TSSLEmail client(QStringLiteral("localhost"), server.port(), QString(), QString());
     const PostelloError error = errorOf([&] { client.SendEmailMitMsg(composedMessage(), proBar, pump); });
-    EXPECT_EQ(error.typeName(), MailError::Tls);
+    EXPECT_EQ(error.kind(), MailError::Tls);
     EXPECT_TRUE(progress.isEmpty());
     EXPECT_TRUE(server.messages().isEmpty());
 }
@@ -191,8 +192,8 @@ TEST_F(SecureMailClientTest, QuitFollowsAFailedSend)
     TSSLEmail client(QStringLiteral("127.0.0.1"), server.port(), QString(), QString());
     client.setEdSSLConnection(false);
     const PostelloError error = errorOf([&] { client.SendEmailMitMsg(composedMessage(), proBar, pump); });
-    EXPECT_EQ(error.typeName(), MailError::SmtpReply);
-    EXPECT_TRUE(error.message().contains(QStringLiteral("Recipient address rejected")));
+    EXPECT_EQ(error.kind(), MailError::SmtpReply);
+    EXPECT_TRUE(ErrorSentence(error, Language::English).contains(QStringLiteral("Recipient address rejected")));
     ASSERT_FALSE(server.commands().isEmpty());
     EXPECT_EQ(server.commands().last(), "QUIT");
 }
@@ -207,7 +208,8 @@ TEST_F(SecureMailClientTest, APasswordTheServerEchoesIsCleanedFromTheError)
     TSSLEmail client(QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("anna"), QStringLiteral("geheim-4711"));
     client.setEdSSLConnection(false);
     const PostelloError error = errorOf([&] { client.SendEmailMitMsg(composedMessage(), proBar, pump); });
-    const QString seen = error.message() + error.detail() + QString::fromUtf8(error.what());
+    const QString seen = ErrorSentence(error, Language::English) + error.detail() + error.values().join(QLatin1Char(' '))
+                         + QString::fromUtf8(error.what());
     EXPECT_TRUE(seen.contains(QStringLiteral("Bad credentials for anna"))) << seen.toStdString();
     EXPECT_FALSE(seen.contains(QStringLiteral("geheim-4711"))) << seen.toStdString();
 }
@@ -240,7 +242,7 @@ TEST_F(SecureMailClientTest, HandOverHooksFrameTheEndOfData)
     failing.setHandOverHooks([] { throw PostelloError(ErrorType::SendLog, QStringLiteral("No space left on device")); },
                              [&](const QString &reply) { events << reply; });
     const PostelloError error = errorOf([&] { failing.SendEmailMitMsg(composedMessage(), proBar, pump); });
-    EXPECT_EQ(error.typeName(), ErrorType::SendLog);
+    EXPECT_EQ(error.kind(), ErrorType::SendLog);
     for (int i = 0; i < 20; ++i) // let the server read whatever arrived
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_TRUE(second.commands().contains("DATA"));
@@ -269,8 +271,8 @@ TEST_F(SecureMailClientTest, UnreadableAttachmentFailsBeforeTheEnvelope)
     MailMessage message = composedMessage();
     message.addAttachment(QStringLiteral("/nonexistent/Preisliste.pdf"));
     const PostelloError error = errorOf([&] { client.SendEmailMitMsg(message, proBar, pump); });
-    EXPECT_EQ(error.typeName(), ErrorType::FileOpen);
-    EXPECT_TRUE(error.message().contains(QStringLiteral("Preisliste.pdf")));
+    EXPECT_EQ(error.kind(), ErrorType::FileOpen);
+    EXPECT_TRUE(ErrorSentence(error, Language::English).contains(QStringLiteral("Preisliste.pdf")));
     for (const QByteArray &line : server.commands())
         EXPECT_FALSE(line.startsWith("MAIL")) << line.toStdString();
 }
@@ -279,7 +281,7 @@ TEST_F(SecureMailClientTest, AddressThatCouldInjectFailsSendEmail)
 {
     TSSLEmail client(QStringLiteral("127.0.0.1"), 1, QString(), QString());
     client.setEdToEmail(QStringLiteral("anna@example.org\r\nRCPT TO:<evil@example.net>"));
-    EXPECT_EQ(errorOf([&] { client.SendEmail(); }).typeName(), MailError::Address);
+    EXPECT_EQ(errorOf([&] { client.SendEmail(); }).kind(), MailError::Address);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The send log's file (CSV a spreadsheet opens, synced lines, a line cut short by a crash),
 // what it tells a new run about earlier ones, and how a failed try is sorted.
+#include "window/ErrorSentence.h"
 #include "support/FileSizeLimit.h"
 #include "support/PrivateMount.h"
 
@@ -223,7 +224,7 @@ TEST_F(SendLogTest, AFolderThatCannotBeMadeIsRefusedWithItsPath)
         log.open();
         FAIL() << "opened";
     } catch (const PostelloError &e) {
-        EXPECT_EQ(e.typeName(), ErrorType::SendLog);
+        EXPECT_EQ(e.kind(), ErrorType::SendLog);
         EXPECT_EQ(e.detail(), logPath());
     }
 }
@@ -239,8 +240,8 @@ TEST_F(SendLogTest, AFullDiskFailsTheWriteThatDoesNotFit)
         log.append(lineOf(QStringLiteral("r1"), 2, QStringLiteral("b@example.org"), SendOutcome::Attempt, 1));
         FAIL() << "written";
     } catch (const PostelloError &e) {
-        EXPECT_EQ(e.typeName(), ErrorType::SendLog);
-        EXPECT_FALSE(e.message().isEmpty());
+        EXPECT_EQ(e.kind(), ErrorType::SendLog);
+        EXPECT_FALSE(ErrorSentence(e, Language::English).isEmpty());
     }
 }
 
@@ -291,8 +292,8 @@ TEST_F(SendLogTest, NamesTheSystemsReasonInTheInterfaceLanguage)
                     log.append(lineOf(QStringLiteral("r1"), row, QStringLiteral("a@example.org"), SendOutcome::Sent, 1));
                 ADD_FAILURE() << "every line was written";
             } catch (const PostelloError &e) {
-                EXPECT_EQ(e.typeName(), ErrorType::SendLog);
-                const QString shown = RunLog::explain(e, language).message();
+                EXPECT_EQ(e.kind(), ErrorType::SendLog);
+                const QString shown = ErrorSentence(RunLog::explain(e, language), language);
                 EXPECT_TRUE(shown.contains(textsFor(language).fileFaults[c.fault].str())) << shown.toStdString();
                 EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(path))) << shown.toStdString();
             }
@@ -458,8 +459,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct FailureCase
 {
     const char *name;
-    QString type;
-    QString detail;
+    ErrorKind type;
+    QString detail; // a refusal's reply
     bool handedOver;
     TryFailure expected;
 };
@@ -472,13 +473,18 @@ class ClassifyFailureTest : public testing::TestWithParam<FailureCase>
 TEST_P(ClassifyFailureTest, SortsTheError)
 {
     const FailureCase &c = GetParam();
-    EXPECT_EQ(ClassifyFailure(PostelloError(c.type, QStringLiteral("..."), c.detail), c.handedOver), c.expected);
+    const PostelloError error =
+        c.type == ErrorKind::SmtpReply
+            ? PostelloError::refusal(&ErrorTexts::messageRefused, {}, c.detail.left(3).toInt(), c.detail)
+            : PostelloError(c.type, QStringLiteral("..."), c.detail);
+    EXPECT_EQ(ClassifyFailure(error, c.handedOver), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, ClassifyFailureTest,
     testing::Values(
-        FailureCase{"greeting421", MailError::SmtpReply, "421 4.3.2 Service not available", false, TryFailure::Temporary},
+        FailureCase{"greeting421", MailError::SmtpReply, "421 4.3.2 Service not available", false,
+                    TryFailure::Temporary},
         FailureCase{"rcpt450", MailError::SmtpReply, "450 4.2.1 Mailbox busy", false, TryFailure::Temporary},
         FailureCase{"dataEnd451", MailError::SmtpReply, "451 4.3.0 Try again later", true, TryFailure::Temporary},
         FailureCase{"dataEnd452", MailError::SmtpReply, "452 4.3.1 Insufficient storage", true, TryFailure::Temporary},
@@ -494,7 +500,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"unsafeAddress", MailError::Address, "", false, TryFailure::Permanent},
         FailureCase{"unencryptedLogin", MailError::UnencryptedLogin, "", false, TryFailure::Permanent},
         FailureCase{"attachmentUnreadable", ErrorType::FileOpen, "/tmp/plan.pdf", false, TryFailure::Permanent},
-        FailureCase{"mailProgramRefused", "Exception", "MAPISendMail 2", true, TryFailure::Permanent}),
+        FailureCase{"mailProgramRefused", ErrorKind::MailProgram, "MAPISendMail 2", true, TryFailure::Permanent}),
     [](const testing::TestParamInfo<FailureCase> &info) { return info.param.name; });
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "window/ErrorSentence.h"
 #include "support/FileSizeLimit.h"
 #include "support/OwnNetwork.h"
 #include "support/ProgramHarness.h"
@@ -109,7 +110,12 @@ TEST_F(SendRunTest, AFailedMailEndsTheRunAndListsTheRow)
 
     EXPECT_EQ(receivedRecipients(), (QStringList{address(1), address(2)}));
     EXPECT_EQ(ui.progressPosition(Control::Gauge), 2);
-    EXPECT_EQ(ui.memoLines(Control::FehlForm_Memo1), QStringList{QStringLiteral("Vor3 Nach3 ") + address(3)});
+    // The row, then the reason in the interface language with the server's reply.
+    EXPECT_EQ(ui.memoLines(Control::FehlForm_Memo1),
+              (QStringList{QStringLiteral("Vor3 Nach3 ") + address(3),
+                           QStringLiteral("  Grund: Der Server hat den Empfänger <%1> abgelehnt: 550 5.1.1 Mailbox "
+                                          "unavailable")
+                               .arg(address(3))}));
     EXPECT_TRUE(ui.isVisible(Control::FehlForm));
     EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Failed);
     EXPECT_EQ(ui.text(Control::Status), QStringLiteral("2 gesendet, 1 Fehler, 0 übersprungen"));
@@ -117,7 +123,7 @@ TEST_F(SendRunTest, AFailedMailEndsTheRunAndListsTheRow)
     EXPECT_EQ(ui.selectedRow(), 3);
     // One diagnostic line naming the error's type and carrying the server's reply.
     EXPECT_EQ(QString::fromStdString(diagnostic).count(QLatin1Char('\n')), 1);
-    EXPECT_TRUE(diagnostic.rfind(MailError::SmtpReply.toStdString() + ": ", 0) == 0) << diagnostic;
+    EXPECT_TRUE(diagnostic.rfind(typeNameOf(MailError::SmtpReply).toStdString() + ": ", 0) == 0) << diagnostic;
     EXPECT_NE(diagnostic.find("Mailbox unavailable"), std::string::npos) << diagnostic;
 }
 
@@ -133,8 +139,11 @@ TEST_F(SendRunTest, EmptyCellsStillGiveBlankSeparatedErrorLine)
     SendAll(ui, st);
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(server->messages().isEmpty());
-    EXPECT_EQ(ui.memoLines(Control::FehlForm_Memo1),
-              QStringList{QStringLiteral(" Nach1 bad\r\nRCPT TO:<x@example.org>")});
+    const QStringList listed = ui.memoLines(Control::FehlForm_Memo1);
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0], QStringLiteral(" Nach1 bad\r\nRCPT TO:<x@example.org>"));
+    EXPECT_TRUE(listed[1].startsWith(QStringLiteral("  Grund: Das E-Mail-Feld von Zeile 1 enthält keine gültige")))
+        << listed[1].toStdString();
 }
 
 TEST_F(SendRunTest, StopDuringAMiddleMailEndsAfterThatMail)
@@ -238,8 +247,9 @@ TEST_F(SendRunTest, ALastRowFurtherBelowIsARangeErrorThatSendsNothing)
         SendAll(ui, st);
         FAIL() << "no range error";
     } catch (const PostelloError &e) {
-        EXPECT_EQ(e.typeName(), ErrorType::Range);
-        EXPECT_TRUE(e.message().contains(QStringLiteral("(1)"))) << e.message().toStdString();
+        EXPECT_EQ(e.kind(), ErrorType::Range);
+        EXPECT_TRUE(ErrorSentence(e, Language::English).contains(QStringLiteral("(1)")))
+            << ErrorSentence(e, Language::English).toStdString();
     }
     EXPECT_EQ(ui.memoLineCount(Control::FehlForm_Memo1), 0);
     EXPECT_EQ(ui.text(Control::Sendlab), QStringLiteral("Sending Mail"));
@@ -372,23 +382,26 @@ TEST_P(RowAddressTest, FailsTheRowBeforeAnythingIsSentForIt)
         EXPECT_EQ(handedOver, QList<int>{1});
     EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Failed);
     EXPECT_EQ(ui.progressPosition(Control::Gauge), 1);
-    EXPECT_EQ(ui.memoLines(Control::FehlForm_Memo1), QStringList{QStringLiteral("Vor2 Nach2 ") + QString::fromUtf8(c.field)});
+    const QStringList listed = ui.memoLines(Control::FehlForm_Memo1);
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0], QStringLiteral("Vor2 Nach2 ") + QString::fromUtf8(c.field));
+    EXPECT_TRUE(listed[1].contains(QString::fromUtf8(c.said))) << listed[1].toStdString();
     EXPECT_EQ(out.count(QLatin1Char('\n')), 1);
-    EXPECT_TRUE(out.startsWith(MailError::Recipient + QStringLiteral(": "))) << out.toStdString();
+    EXPECT_TRUE(out.startsWith(typeNameOf(MailError::Recipient) + QStringLiteral(": "))) << out.toStdString();
     EXPECT_TRUE(out.contains(QString::fromUtf8(c.said))) << out.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, RowAddressTest,
-    testing::Values(RowAddressCase{"NoAddressOverSmtp", "", RowAddressCase::Mailer::Smtp, "Row 2 has no e-mail address"},
+    testing::Values(RowAddressCase{"NoAddressOverSmtp", "", RowAddressCase::Mailer::Smtp, "Zeile 2 hat keine E-Mail-Adresse"},
                     RowAddressCase{"TwoAddressesOverSmtp", "hans@example.de, other@example.com",
-                                   RowAddressCase::Mailer::Smtp, "e-mail field of row 2 holds several addresses"},
+                                   RowAddressCase::Mailer::Smtp, "E-Mail-Feld von Zeile 2 enthält mehrere Adressen"},
                     RowAddressCase{"NoAddressThroughTheSystem", "", RowAddressCase::Mailer::System,
-                                   "Row 2 has no e-mail address"},
+                                   "Zeile 2 hat keine E-Mail-Adresse"},
                     RowAddressCase{"TwoAddressesThroughTheSystem", "hans@example.de, other@example.com",
-                                   RowAddressCase::Mailer::System, "e-mail field of row 2 holds several addresses"},
+                                   RowAddressCase::Mailer::System, "E-Mail-Feld von Zeile 2 enthält mehrere Adressen"},
                     RowAddressCase{"BlanksInADryRun", "   ", RowAddressCase::Mailer::DryRun,
-                                   "Row 2 has no e-mail address"}),
+                                   "Zeile 2 hat keine E-Mail-Adresse"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SendRunTest, SendImportAndSettingsAreLockedDuringTheRunOnly)
@@ -422,7 +435,7 @@ TEST_F(SendRunTest, MailerChoiceZeroGoesThroughTheSystemMailProgram)
     paths.sendmailPath = QStringLiteral("/nonexistent/sendmail");
     SendAll(ui, st, paths);
     EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Failed);
-    EXPECT_EQ(ui.memoLines(Control::FehlForm_Memo1), QStringList{QStringLiteral("Vor1 Nach1 ") + address(1)});
+    EXPECT_EQ(ui.memoLines(Control::FehlForm_Memo1).value(0), QStringLiteral("Vor1 Nach1 ") + address(1));
 }
 
 TEST_F(SendRunTest, DryRunComposesEveryMailAndSendsNone)
@@ -590,7 +603,12 @@ TEST_P(MailEndTest, EndsTheRunAtTheRowAndSaysWhereTheLogIs)
     EXPECT_EQ(result.failedRow, 1);
     EXPECT_EQ(server->messages().size(), c.received);
     EXPECT_EQ(logLines(), c.log);
-    EXPECT_EQ(ui.memoLines(Control::FehlForm_Memo1), (QStringList{QStringLiteral("Vor1 Nach1 ") + address(1), logNote()}));
+    // The row, its reason, and where the log is.
+    const QStringList listed = ui.memoLines(Control::FehlForm_Memo1);
+    ASSERT_EQ(listed.size(), 3);
+    EXPECT_EQ(listed[0], QStringLiteral("Vor1 Nach1 ") + address(1));
+    EXPECT_TRUE(listed[1].startsWith(QStringLiteral("  Grund: "))) << listed[1].toStdString();
+    EXPECT_EQ(listed[2], logNote());
     EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Failed);
     EXPECT_GE(ui.virtualPump().tickCount(), c.waitedMs);
     EXPECT_LT(ui.virtualPump().tickCount(), c.waitedMs + 10000);
@@ -751,10 +769,11 @@ TEST_F(LoggedRunTest, AnUnwritableLogFolderStopsTheRunBeforeTheFirstMail)
         run();
         FAIL() << "the run went on";
     } catch (const PostelloError &e) {
-        EXPECT_EQ(e.typeName(), ErrorType::SendLog);
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Das Versandprotokoll %1 kann nicht geschrieben werden")
-                                               .arg(QDir::toNativeSeparators(paths.sendLogFile()))))
-            << e.message().toStdString();
+        EXPECT_EQ(e.kind(), ErrorType::SendLog);
+        EXPECT_TRUE(ErrorSentence(e, Language::German)
+                        .startsWith(QStringLiteral("Das Versandprotokoll %1 kann nicht geschrieben werden")
+                                        .arg(QDir::toNativeSeparators(paths.sendLogFile()))))
+            << ErrorSentence(e, Language::English).toStdString();
     }
     EXPECT_TRUE(server->messages().isEmpty());
     EXPECT_TRUE(ui.isEnabled(Control::SendBut));

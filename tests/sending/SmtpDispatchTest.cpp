@@ -167,7 +167,7 @@ TEST_F(SmtpDispatchTest, EveryOtherPortGoesThroughTheSecureClient)
 
 TEST_F(SmtpDispatchTest, DefaultLoginOnThePlainSessionOnlyWithAUserName)
 {
-    for (const QString user : {QStringLiteral("anna"), QString()}) {
+    for (const QString &user : {QStringLiteral("anna"), QString()}) {
         SmtpTestServer server({.auth = {QStringLiteral("LOGIN")}, .user = QStringLiteral("anna"),
                                .password = QStringLiteral("geheim"), .port = 25});
         st.config.smtpSettings.ServerUser = user;
@@ -203,7 +203,7 @@ TEST_F(SmtpDispatchTest, FailuresAreRaisedWithOneDiagnosticLine)
     {
         const char *name;
         std::function<void()> prepare;
-        QString type;
+        ErrorKind type;
     };
     const Case cases[] = {
         {"unreadable attachment", [&] { ui.setText(Control::FName, dir.filePath("fehlt.pdf")); }, ErrorType::FileOpen},
@@ -222,10 +222,10 @@ TEST_F(SmtpDispatchTest, FailuresAreRaisedWithOneDiagnosticLine)
             sendViaSmtp();
             ADD_FAILURE() << "no error";
         } catch (const PostelloError &e) {
-            EXPECT_EQ(e.typeName(), c.type);
+            EXPECT_EQ(e.kind(), c.type);
         }
         const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
-        EXPECT_TRUE(out.startsWith(c.type + QStringLiteral(": "))) << out.toStdString();
+        EXPECT_TRUE(out.startsWith(typeNameOf(c.type) + QStringLiteral(": "))) << out.toStdString();
         EXPECT_EQ(out.count(QLatin1Char('\n')), 1);
         EXPECT_NE(ui.text(Control::Sendlab), DispatchText::Sent);
     }

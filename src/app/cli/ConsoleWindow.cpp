@@ -1,5 +1,7 @@
 #include "app/cli/ConsoleWindow.h"
 
+#include "window/Texts.h"
+
 #ifdef _WIN32
 #include <io.h>
 #define isatty _isatty
@@ -70,7 +72,7 @@ void ConsoleWindow::printErrorWindow()
     const QStringList lines = memoLines(Control::FehlForm_Memo1);
     if (lines.isEmpty())
         return;
-    printLine(text(Control::FehlForm) + QLatin1Char(':'));
+    printLine(textsFor(m_language).command.errorListHeading);
     for (const QString &line : lines)
         printLine(QStringLiteral("  ") + line);
 }
@@ -91,7 +93,7 @@ void ConsoleWindow::messageBox(const QString &text)
 void ConsoleWindow::errorBox(const QString &text)
 {
     HeadlessWindow::errorBox(text);
-    printLine(QStringLiteral("Error: ") + text);
+    printLine(textsFor(m_language).command.errorPrefix.str() + text);
 }
 
 Answer ConsoleWindow::askYesNoCancel(const QString &text, const QString &yes, const QString &no, const QString &cancel)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "window/HeadlessWindow.h"
+#include "window/Language.h"
 
 #include <cstdio>
 
@@ -14,6 +15,8 @@ public:
 
     // Draws the run's progress bar while on (the import moves the same bar, quietly).
     void setReporting(bool on);
+    // The language of the console's own words (the error box's prefix, the error list's heading).
+    void setLanguage(Language language) { m_language = language; }
     // Writes one line; a drawn progress bar is cleared first and drawn again after it.
     void printLine(const QString &line);
     // Lists the error window (`FehlForm`) under its caption, as the window would show it.
@@ -41,4 +44,5 @@ private:
     bool m_terminal;
     bool m_reporting = false;
     bool m_barDrawn = false;
+    Language m_language = Language::German;
 };

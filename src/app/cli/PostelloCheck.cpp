@@ -10,6 +10,7 @@
 #include "recipients/RecipientAddress.h"
 #include "recipients/RecipientGrid.h"
 #include "recipients/RecipientTypes.h"
+#include "window/ErrorSentence.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -78,8 +79,9 @@ int main(int argc, char **argv)
         QString line;
         Utf8Out out;
         ImportSteps steps;
-        steps.lines.accepted = [&line, &out, &warnings](const Recipient &r) {
-            const QString problem = RecipientAddressProblem(r.email, r.row);
+        steps.lines.accepted = [&line, &out, &warnings, english](const Recipient &r) {
+            const QString problem =
+                RecipientAddressProblem(r.email, r.row, english ? Language::English : Language::German);
             if (!problem.isEmpty())
                 warnings += QStringLiteral("warning: ") + problem + QLatin1Char('\n');
             line.resize(0); // keeps its capacity from row to row (clear() would not)
@@ -99,11 +101,8 @@ int main(int argc, char **argv)
                                    steps)
                        .accepted;
         out.flush();
-    } catch (const PostelloError &e) {
-        write(stderr, e.message() + QLatin1Char('\n'));
-        return Unreadable;
     } catch (const std::exception &e) {
-        write(stderr, QString::fromLocal8Bit(e.what()) + QLatin1Char('\n'));
+        write(stderr, ErrorSentence(e, english ? Language::English : Language::German) + QLatin1Char('\n'));
         return Unreadable;
     }
     std::fflush(stdout);

@@ -13,6 +13,8 @@
 #include "recipients/RecipientAddress.h"
 #include "sending/SendChecks.h"
 #include "sending/MailPreview.h"
+#include "window/ErrorSentence.h"
+#include "window/Texts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,6 +65,7 @@ SendCommand::SendCommand(SendOptions options, ConsoleWindow &ui, ProgramState &s
 {
     m_form.setSendObserver(this);
     m_ui.setEventSink(&m_form);
+    m_ui.setLanguage(language());
 }
 
 MailTransports SendCommand::chosenTransports()
@@ -85,10 +88,8 @@ template<typename Action> bool SendCommand::withoutError(Action &&action)
     try {
         action();
         return true;
-    } catch (const PostelloError &e) {
-        m_ui.errorBox(e.message());
     } catch (const std::exception &e) {
-        m_ui.errorBox(QString::fromUtf8(e.what()));
+        m_ui.errorBox(ErrorSentence(e, language()));
     }
     return false;
 }
@@ -113,7 +114,7 @@ int SendCommand::run()
     if (m_options.preview)
         return printPreview();
     if (interruptRequested()) {
-        m_ui.printLine(QStringLiteral("Stopped before the first mail; nothing was sent."));
+        m_ui.printLine(says().stoppedBeforeFirst);
         return SendExit::Interrupted;
     }
     return m_options.check ? checkRange() : sendRange();
@@ -126,17 +127,15 @@ int SendCommand::checkRange()
     const bool senderUsable = CheckSenderAddress(m_ui, m_ui.text(Control::SenderAdr), m_st.language());
     int failing = 0;
     for (int row = m_first; row <= m_last; ++row) {
-        const QString problem = RecipientAddressProblem(m_st.recipients.list.at(row).email, row);
+        const QString problem = RecipientAddressProblem(m_st.recipients.list.at(row).email, row, language());
         if (!problem.isEmpty()) {
             m_ui.printLine(problem);
             ++failing;
         }
     }
     const int total = m_last - m_first + 1;
-    m_ui.printLine(failing == 0 ? QStringLiteral("All %1 rows of the range have one valid address.").arg(total)
-                                : QStringLiteral("%1 of %2 rows of the range would fail for their address.")
-                                      .arg(failing)
-                                      .arg(total));
+    m_ui.printLine(failing == 0 ? says().allAddressesValid.arg(total)
+                                : says().addressesWouldFail.arg(failing).arg(total));
     if (!senderUsable)
         return SendExit::BadInput;
     return failing == 0 ? SendExit::Sent : SendExit::MailFailed;
@@ -144,20 +143,12 @@ int SendCommand::checkRange()
 
 bool SendCommand::checkFiles()
 {
-    const struct
-    {
-        const QString &path;
-        const char *what;
-    } files[] = {
-        {m_options.addresses, "address file"},
-        {m_options.text, "mail-text file"},
-        {m_options.attachment, "attachment"},
-        {m_options.config, "settings file"},
-    };
-    for (const auto &f : files) {
+    const QString *files[] = {&m_options.addresses, &m_options.text, &m_options.attachment, &m_options.config};
+    for (size_t i = 0; i < std::size(files); ++i) {
+        const QString &path = *files[i];
         // A path with recipient fields names a file per row; the run checks them all.
-        if (!f.path.isEmpty() && !mayHoldFields(f.path) && !readableFile(f.path)) {
-            refuse(QStringLiteral("cannot read the %1 '%2'.").arg(QString::fromLatin1(f.what), QDir::toNativeSeparators(f.path)));
+        if (!path.isEmpty() && !mayHoldFields(path) && !readableFile(path)) {
+            refuse(says().cannotRead.arg(says().fileKinds[i].str(), QDir::toNativeSeparators(path)));
             return false;
         }
     }
@@ -165,7 +156,7 @@ bool SendCommand::checkFiles()
         const QFileInfo dir(m_options.dryRunDir);
         if (!QDir().mkpath(m_options.dryRunDir) || !QFileInfo(m_options.dryRunDir).isDir()
             || !QFileInfo(m_options.dryRunDir).isWritable()) {
-            refuse(QStringLiteral("cannot write into the folder '%1'.").arg(QDir::toNativeSeparators(dir.filePath())));
+            refuse(says().cannotWriteFolder.arg(QDir::toNativeSeparators(dir.filePath())));
             return false;
         }
     }
@@ -194,10 +185,10 @@ bool SendCommand::importAddresses()
         }))
         return false;
     const int refused = m_ui.memoLineCount(Control::FehlForm_Memo1);
-    m_ui.printLine(QStringLiteral("%1 recipients imported, %2 refused.").arg(m_st.recipients.RecipientCount).arg(refused));
+    m_ui.printLine(says().imported.arg(m_st.recipients.RecipientCount).arg(refused));
     m_ui.printErrorWindow();
     if (m_st.recipients.RecipientCount == 0) {
-        refuse(QStringLiteral("no recipient to send to in '%1'.").arg(QDir::toNativeSeparators(m_options.addresses)));
+        refuse(says().noRecipient.arg(QDir::toNativeSeparators(m_options.addresses)));
         return false;
     }
     return true;
@@ -215,15 +206,12 @@ bool SendCommand::setRange()
     m_last = m_options.last.value_or(count);
     for (const auto &[name, row] : {std::pair{"--first", m_first}, std::pair{"--last", m_last}}) {
         if (row > count) {
-            refuse(QStringLiteral("%1 %2 lies beyond the last imported recipient (row %3).")
-                       .arg(QString::fromLatin1(name))
-                       .arg(row)
-                       .arg(count));
+            refuse(says().beyondLast.arg(QString::fromLatin1(name)).arg(row).arg(count));
             return false;
         }
     }
     if (m_last < m_first) {
-        refuse(QStringLiteral("--last %1 lies before --first %2.").arg(m_last).arg(m_first));
+        refuse(says().lastBeforeFirst.arg(m_last).arg(m_first));
         return false;
     }
     m_ui.setText(Control::VonEd, QString::number(m_first));
@@ -254,33 +242,29 @@ void SendCommand::setMailOptions()
 
 void SendCommand::mailSent(int index, int total, const Recipient &recipient)
 {
-    m_ui.printLine(QStringLiteral("%1/%2 %3 ok").arg(index).arg(total).arg(recipient.email));
+    m_ui.printLine(says().mailOk.arg(index).arg(total).arg(recipient.email));
 }
 
 void SendCommand::mailFailed(int index, int total, const Recipient &recipient, const QString &)
 {
-    m_ui.printLine(QStringLiteral("%1/%2 %3 failed").arg(index).arg(total).arg(recipient.email));
+    m_ui.printLine(says().mailFailed.arg(index).arg(total).arg(recipient.email));
 }
 
 void SendCommand::mailUnknown(int index, int total, const Recipient &recipient, const QString &)
 {
-    m_ui.printLine(QStringLiteral("%1/%2 %3 unknown").arg(index).arg(total).arg(recipient.email));
+    m_ui.printLine(says().mailUnknown.arg(index).arg(total).arg(recipient.email));
 }
 
 void SendCommand::mailSkipped(int index, int total, const Recipient &recipient)
 {
-    m_ui.printLine(QStringLiteral("%1/%2 %3 skipped").arg(index).arg(total).arg(recipient.email));
+    m_ui.printLine(says().mailSkipped.arg(index).arg(total).arg(recipient.email));
 }
 
 void SendCommand::mailWaiting(int index, int total, const Recipient &recipient, int nextTry, quint32 waitMs,
                               const QString &error)
 {
-    m_ui.printLine(QStringLiteral("%1/%2 %3 refused for now (%4); try %5 in %6 s")
-                       .arg(index)
-                       .arg(total)
-                       .arg(recipient.email, error)
-                       .arg(nextTry)
-                       .arg(waitMs / 1000));
+    m_ui.printLine(
+        says().refusedForNow.arg(index).arg(total).arg(recipient.email, error).arg(nextTry).arg(waitMs / 1000));
 }
 
 int SendCommand::sendRange()
@@ -290,7 +274,7 @@ int SendCommand::sendRange()
     // A dry run keeps the virtual clock (its waits take no time); a real run waits for real.
     SystemEventPump systemPump;
     InterruptPump pump(dryRun ? static_cast<EventPump &>(m_ui.virtualPump()) : systemPump, [this] {
-        m_ui.printLine(QStringLiteral("Stopping after the current mail (Ctrl+C again ends the program at once)."));
+        m_ui.printLine(says().stopping);
         // As the Stop button: only while the run offers it.
         if (m_ui.isEnabled(Control::StopBut))
             m_form.Anhalten();
@@ -302,7 +286,7 @@ int SendCommand::sendRange()
     m_result.reset();
     if (!m_ui.isEnabled(Control::SendBut)) {
         m_ui.useVirtualPump();
-        return refuse(QStringLiteral("the send button is locked; nothing was sent."));
+        return refuse(says().sendLocked);
     }
     // The question about rows sent before, should the send log raise it, is answered by
     // --resume (leave them out) or --resend (send again); without either the run is cancelled.
@@ -319,24 +303,18 @@ int SendCommand::sendRange()
 
     const int done = m_result ? m_result->sent : 0;
     const int next = m_result ? m_result->lastDone + 1 : m_first;
-    const QString verb = dryRun ? QStringLiteral("written") : QStringLiteral("sent");
-    const QString skipped = m_result && m_result->skipped > 0
-                                ? QStringLiteral(", %1 left out as sent before").arg(m_result->skipped)
-                                : QString();
+    const QString verb = dryRun ? says().writtenVerb : says().sentVerb;
+    const QString skipped = m_result && m_result->skipped > 0 ? says().skippedPart.arg(m_result->skipped) : QString();
     const bool logged = m_result && !m_result->sendLog.isEmpty();
     const auto resumeHint = [&] {
         if (logged)
-            m_ui.printLine(QStringLiteral("The same command with --resume leaves out the rows the send log shows sent."));
+            m_ui.printLine(says().resumeHint);
     };
     // An error that left the run went to the error box (and so to the console) already.
     if (m_ui.errors().size() > errorsBefore) {
         if (done == 0 && next == m_first)
             return SendExit::BadInput;
-        m_ui.printLine(QStringLiteral("%1 of %2 mails %3%4. Resume with --first %5.")
-                           .arg(done)
-                           .arg(total)
-                           .arg(verb, skipped)
-                           .arg(next));
+        m_ui.printLine(says().endedWithError.arg(done).arg(total).arg(verb, skipped).arg(next));
         resumeHint();
         return SendExit::MailFailed;
     }
@@ -345,48 +323,27 @@ int SendCommand::sendRange()
     switch (m_result->end) {
     case SendResult::End::MailFailed:
         m_ui.printErrorWindow();
-        m_ui.printLine(QStringLiteral("The mail to row %1 failed; %2 of %3 mails %4%5. Resume with --first %1.")
-                           .arg(m_result->failedRow)
-                           .arg(done)
-                           .arg(total)
-                           .arg(verb, skipped));
+        m_ui.printLine(says().runMailFailed.arg(m_result->failedRow).arg(done).arg(total).arg(verb, skipped));
         resumeHint();
         return SendExit::MailFailed;
     case SendResult::End::MailUnknown:
         m_ui.printErrorWindow();
-        m_ui.printLine(QStringLiteral("No answer came after the mail to row %1 went out: it may have arrived, and the "
-                                      "send log marks it unknown; %2 of %3 mails %4%5. The same command with --resume "
-                                      "goes on after it.")
-                           .arg(m_result->failedRow)
-                           .arg(done)
-                           .arg(total)
-                           .arg(verb, skipped));
+        m_ui.printLine(says().runMailUnknown.arg(m_result->failedRow).arg(done).arg(total).arg(verb, skipped));
         return SendExit::MailFailed;
     case SendResult::End::Stopped:
-        m_ui.printLine(QStringLiteral("Stopped after row %1; %2 of %3 mails %4%5. Resume with --first %6.")
-                           .arg(next - 1)
-                           .arg(done)
-                           .arg(total)
-                           .arg(verb, skipped)
-                           .arg(next));
+        m_ui.printLine(says().runStopped.arg(next - 1).arg(done).arg(total).arg(verb, skipped).arg(next));
         resumeHint();
         return SendExit::Interrupted;
     case SendResult::End::Finished:
-        m_ui.printLine(dryRun ? QStringLiteral("%1 of %2 mails written to %3.")
-                                    .arg(done)
-                                    .arg(total)
-                                    .arg(QDir::toNativeSeparators(m_options.dryRunDir))
-                              : QStringLiteral("%1 of %2 mails sent%3.").arg(done).arg(total).arg(skipped));
+        m_ui.printLine(dryRun
+                           ? says().allWritten.arg(done).arg(total).arg(QDir::toNativeSeparators(m_options.dryRunDir))
+                           : says().allSent.arg(done).arg(total).arg(skipped));
         return SendExit::Sent;
     case SendResult::End::CheckFailed:
         // The message box said why; the error list names the rows whose file is missing.
         m_ui.printErrorWindow();
         return SendExit::BadInput;
-    case SendResult::End::Cancelled:
-        return refuse(QStringLiteral("the send log %1 shows rows of this range sent before with this mail and "
-                                     "address file; nothing was sent. Give --resume to leave them out or --resend "
-                                     "to send to them again.")
-                          .arg(QDir::toNativeSeparators(m_result->sendLog)));
+    case SendResult::End::Cancelled: return refuse(says().sentBefore.arg(QDir::toNativeSeparators(m_result->sendLog)));
     case SendResult::End::NoSubject:
     case SendResult::End::NoSender:
     case SendResult::End::Error:
@@ -400,9 +357,7 @@ int SendCommand::printPreview()
 {
     const int row = *m_options.preview;
     if (row > m_st.recipients.RecipientCount)
-        return refuse(QStringLiteral("--preview %1 lies beyond the last imported recipient (row %2).")
-                          .arg(row)
-                          .arg(m_st.recipients.RecipientCount));
+        return refuse(says().previewBeyond.arg(row).arg(m_st.recipients.RecipientCount));
     const std::variant<PersonalMail, MergeProblem> made = personalMail(m_ui, m_st.language(), m_st.recipients, row);
     if (const auto *problem = std::get_if<MergeProblem>(&made))
         return refuse(mergeProblemText(*problem, m_st.language()));
@@ -410,7 +365,7 @@ int SendCommand::printPreview()
     try {
         eml = PreviewEml(std::get<PersonalMail>(made));
     } catch (const PostelloError &e) {
-        return refuse(e.message());
+        return refuse(ErrorSentence(e, language()));
     }
 #ifdef _WIN32
     // The mail's CR LF must reach the file as they are.
@@ -418,7 +373,7 @@ int SendCommand::printPreview()
 #endif
     std::fwrite(eml.constData(), 1, static_cast<size_t>(eml.size()), stdout);
     std::fflush(stdout);
-    m_ui.printLine(QStringLiteral("The mail of row %1 is on standard output; nothing was sent.").arg(row));
+    m_ui.printLine(says().previewDone.arg(row));
     return SendExit::Sent;
 }
 
@@ -434,6 +389,9 @@ void printOut(const QString &text)
 int runSignIn(const SendOptions &options, ConsoleWindow &ui, ConfigState &st)
 {
     installInterruptHandler();
+    const Language language = options.english ? Language::English : Language::German;
+    const CommandTexts &says = textsFor(language).command;
+    ui.setLanguage(language);
     const ProgramPaths paths = commandPaths(options);
     makeConfigFolder(paths);
     LoadConfig(ui, st, paths);
@@ -446,38 +404,34 @@ int runSignIn(const SendOptions &options, ConsoleWindow &ui, ConfigState &st)
         cfg.ServerUser = options.user;
     const OAuthConfig config = oauthConfigOf(cfg);
     if (config.clientId.isEmpty()) {
-        ui.printLine(QStringLiteral("postello-send: the sign-in needs the client ID of your app registration "
-                                    "(--client-id)."));
+        ui.printLine(QStringLiteral("postello-send: ") + says.signInNeedsClientId.str());
         return SendExit::BadInput;
     }
     try {
         OAuthTokens tokens;
         if (options.browser || config.deviceUrl.isEmpty()) {
             BrowserSignInOptions browser;
-            browser.openBrowser = [](const QUrl &url) {
-                printOut(QStringLiteral("Open this address in a browser on this machine to sign in:"));
+            browser.openBrowser = [&says](const QUrl &url) {
+                printOut(says.openBrowser);
                 printOut(url.toString(QUrl::FullyEncoded));
             };
             browser.cancelled = [] { return interruptRequested(); };
             tokens = signInWithBrowser(config, browser);
         } else {
             const DeviceAuthorization device = TokenClient::startDeviceAuthorization(config);
-            printOut(QStringLiteral("To sign in, open %1 in a browser on any device and enter the code %2")
-                         .arg(device.verificationUri, device.userCode));
+            printOut(says.enterCode.arg(device.verificationUri, device.userCode));
             tokens = TokenClient::pollDeviceTokens(config, device, [] { return interruptRequested(); });
         }
         if (tokens.refreshToken.isEmpty())
-            throw PostelloError(OAuthError::Provider,
-                                QStringLiteral("The provider gave no refresh token; the scopes need offline access."));
+            throw PostelloError(OAuthError::Provider, &ErrorTexts::noRefreshToken);
         cfg.OAuthRefreshToken = tokens.refreshToken;
         StoreSignIn(st, paths);
         st.oauth.adopt(tokens);
     } catch (const PostelloError &error) {
-        ui.printLine(QStringLiteral("postello-send: %1").arg(error.message()));
-        return error.typeName() == OAuthError::Cancelled && interruptRequested() ? SendExit::Interrupted
-                                                                                 : SendExit::MailFailed;
+        ui.printLine(QStringLiteral("postello-send: %1").arg(ErrorSentence(error, language)));
+        return error.kind() == OAuthError::Cancelled && interruptRequested() ? SendExit::Interrupted
+                                                                             : SendExit::MailFailed;
     }
-    ui.printLine(QStringLiteral("Signed in as %1; the sign-in is stored in %2.")
-                     .arg(cfg.ServerUser, QDir::toNativeSeparators(paths.configFile)));
+    ui.printLine(says.signedIn.arg(cfg.ServerUser, QDir::toNativeSeparators(paths.configFile)));
     return SendExit::Sent;
 }

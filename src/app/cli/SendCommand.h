@@ -4,6 +4,7 @@
 #include "app/ProgramSetup.h"
 #include "app/TMainForm.h"
 #include "sending/SendRun.h"
+#include "window/Texts.h"
 
 #include <optional>
 
@@ -55,6 +56,9 @@ private:
     [[nodiscard]] int checkRange();
     [[nodiscard]] int printPreview();
     int refuse(const QString &reason);
+    // The interface language of the run (German, or English with --english) and its lines.
+    [[nodiscard]] Language language() const { return m_options.english ? Language::English : Language::German; }
+    [[nodiscard]] const CommandTexts &says() const { return textsFor(language()).command; }
     // Runs a user's action; false when a handler's error reached the error box.
     template<typename Action> [[nodiscard]] bool withoutError(Action &&action);
 

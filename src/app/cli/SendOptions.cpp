@@ -1,6 +1,7 @@
 #include "app/cli/SendOptions.h"
 
 #include "platform/text/WholeNumber.h"
+#include "window/Texts.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -144,6 +145,14 @@ SendOptionsResult failure(const QString &reason)
     return r;
 }
 
+SendOptionsResult runWith(const SendOptions &o)
+{
+    SendOptionsResult r;
+    r.kind = SendOptionsResult::Kind::Run;
+    r.options = o;
+    return r;
+}
+
 // A whole number within [low, high]; nullopt when the text is anything else.
 std::optional<int> numberIn(const QString &text, int low, int high)
 {
@@ -153,7 +162,154 @@ std::optional<int> numberIn(const QString &text, int low, int high)
     return n;
 }
 
+// The parsed command line, read by option name.
+class ParsedLine
+{
+public:
+    explicit ParsedLine(const QCommandLineParser &parser) : m_parser(parser) {}
+    [[nodiscard]] bool isSet(const char *name) const { return m_parser.isSet(QString::fromLatin1(name)); }
+    [[nodiscard]] QString value(const char *name) const { return m_parser.value(QString::fromLatin1(name)); }
+
+private:
+    const QCommandLineParser &m_parser;
+};
+
+// --sign-in and its own options; nothing else goes with it.
+SendOptionsResult parseSignIn(const ParsedLine &line, const OptionTexts &says)
+{
+    for (const OptionSpec &spec : Specs) {
+        static const QStringList allowed = {QStringLiteral("sign-in"),   QStringLiteral("provider"),
+                                            QStringLiteral("client-id"), QStringLiteral("user"),
+                                            QStringLiteral("browser"),   QStringLiteral("config"),
+                                            QStringLiteral("english")};
+        if (line.isSet(spec.name) && !allowed.contains(QString::fromLatin1(spec.name)))
+            return failure(says.signInAlone.arg(QString::fromLatin1(spec.name)));
+    }
+    SendOptions o;
+    o.signIn = true;
+    if (line.isSet("provider")) {
+        static const QStringList providers = {QStringLiteral("microsoft"), QStringLiteral("google"),
+                                              QStringLiteral("custom")};
+        const qsizetype index = providers.indexOf(line.value("provider").toLower());
+        if (index < 0)
+            return failure(says.providerValues);
+        o.oauthProvider = static_cast<int>(index);
+    }
+    o.clientId = line.value("client-id");
+    o.user = line.value("user");
+    o.browser = line.isSet("browser");
+    o.config = line.value("config");
+    o.english = line.isSet("english");
+    return runWith(o);
+}
+
+// The files and the subject of a mailing; an empty text when they are given.
+QString readMailing(const ParsedLine &line, const OptionTexts &says, SendOptions &o)
+{
+    for (const char *signInOnly : {"provider", "client-id", "user", "browser"}) {
+        if (line.isSet(signInOnly))
+            return says.signInOnly.arg(QString::fromLatin1(signInOnly));
+    }
+    for (const char *required : {"addresses", "text", "subject"}) {
+        if (!line.isSet(required))
+            return says.required.arg(QString::fromLatin1(required));
+    }
+    o.addresses = line.value("addresses");
+    o.text = line.value("text");
+    o.subject = line.value("subject");
+    if (o.addresses.isEmpty() || o.text.isEmpty())
+        return says.needFiles;
+    if (o.subject.isEmpty())
+        return says.emptySubject;
+    if (line.isSet("attach")) {
+        o.attachment = line.value("attach");
+        if (o.attachment.isEmpty())
+            return says.attachNeedsFile;
+    }
+    return {};
+}
+
+// The numbers, switches and choices of a mailing; an empty text when each has a valid value.
+QString readSendOptions(const ParsedLine &line, const OptionTexts &says, SendOptions &o)
+{
+    constexpr int Most = std::numeric_limits<int>::max();
+    const struct
+    {
+        const char *name;
+        int low, high;
+        int expected; // index into says.expected
+    } numbers[] = {{"form", 0, 3, 0},    {"priority", 0, 4, 1}, {"first", 1, Most, 2},
+                   {"last", 1, Most, 2}, {"pause", 0, Most, 3}, {"preview", 1, Most, 2}};
+    std::optional<int> read[std::size(numbers)];
+    for (size_t i = 0; i < std::size(numbers); ++i) {
+        if (!line.isSet(numbers[i].name))
+            continue;
+        read[i] = numberIn(line.value(numbers[i].name), numbers[i].low, numbers[i].high);
+        if (!read[i])
+            return says.wantsValue.arg(QString::fromLatin1(numbers[i].name), says.expected[numbers[i].expected].str(),
+                                       line.value(numbers[i].name));
+    }
+    o.form = read[0].value_or(0);
+    o.priority = read[1].value_or(2);
+    o.first = read[2];
+    o.last = read[3];
+    o.pause = read[4].value_or(0);
+    o.preview = read[5];
+    o.title = line.isSet("title");
+    o.english = line.isSet("english");
+    o.receipt = line.isSet("receipt");
+    o.resume = line.isSet("resume");
+    o.resend = line.isSet("resend");
+    o.check = line.isSet("check");
+    if (line.isSet("mailer")) {
+        const QString m = line.value("mailer");
+        if (m == QLatin1String("smtp"))
+            o.mailer = Mailer::Smtp;
+        else if (m == QLatin1String("system"))
+            o.mailer = Mailer::SystemMail;
+        else
+            return says.mailerValues.arg(m);
+    }
+    if (line.isSet("config")) {
+        o.config = line.value("config");
+        if (o.config.isEmpty())
+            return says.configNeedsFile;
+    }
+    if (line.isSet("dry-run")) {
+        o.dryRunDir = line.value("dry-run");
+        if (o.dryRunDir.isEmpty())
+            return says.dryRunNeedsFolder;
+    }
+    return {};
+}
+
+// Options that are each valid but do not go together; an empty text when none clash.
+QString checkCombinations(const SendOptions &o, const Texts &texts)
+{
+    const OptionTexts &says = texts.options;
+    if (o.first && o.last && *o.last < *o.first)
+        return texts.command.lastBeforeFirst.arg(*o.last).arg(*o.first);
+    if (o.resume && o.resend)
+        return says.resumeOrResend;
+    // The dry run shows what the program's own client sends; the system's mail program
+    // would really send.
+    if (!o.dryRunDir.isEmpty() && o.mailer == Mailer::SystemMail)
+        return says.dryRunNotSystem;
+    if (o.check && !o.dryRunDir.isEmpty())
+        return says.checkNotDryRun;
+    if (o.check && o.preview)
+        return says.checkNotPreview;
+    if (o.preview && !o.dryRunDir.isEmpty())
+        return says.previewNotDryRun;
+    return {};
+}
+
 } // namespace
+
+Language commandLineLanguage(const QStringList &arguments)
+{
+    return arguments.contains(QStringLiteral("--english")) ? Language::English : Language::German;
+}
 
 SendOptionsResult parseSendOptions(const QStringList &arguments, const QString &sendLogFile)
 {
@@ -177,146 +333,19 @@ SendOptionsResult parseSendOptions(const QStringList &arguments, const QString &
         r.text = helpText(sendLogFile);
         return r;
     }
+    const Texts &texts = textsFor(commandLineLanguage(arguments));
     if (!parser.positionalArguments().isEmpty())
-        return failure(QStringLiteral("Unexpected argument '%1'; every value follows its option.")
-                           .arg(parser.positionalArguments().constFirst()));
+        return failure(texts.options.unexpectedArgument.arg(parser.positionalArguments().constFirst()));
 
-    const auto value = [&](const char *name) { return parser.value(QString::fromLatin1(name)); };
-    const auto isSet = [&](const char *name) { return parser.isSet(QString::fromLatin1(name)); };
-
+    const ParsedLine line(parser);
+    if (line.isSet("sign-in"))
+        return parseSignIn(line, texts.options);
     SendOptions o;
-    if (isSet("sign-in")) {
-        for (const OptionSpec &spec : Specs) {
-            const QString name = QString::fromLatin1(spec.name);
-            static const QStringList allowed = {QStringLiteral("sign-in"), QStringLiteral("provider"),
-                                                QStringLiteral("client-id"), QStringLiteral("user"),
-                                                QStringLiteral("browser"), QStringLiteral("config")};
-            if (parser.isSet(name) && !allowed.contains(name))
-                return failure(QStringLiteral("--sign-in sends nothing; --%1 does not go with it.").arg(name));
-        }
-        o.signIn = true;
-        if (isSet("provider")) {
-            static const QStringList providers = {QStringLiteral("microsoft"), QStringLiteral("google"),
-                                                  QStringLiteral("custom")};
-            const qsizetype index = providers.indexOf(value("provider").toLower());
-            if (index < 0)
-                return failure(QStringLiteral("--provider takes microsoft, google or custom."));
-            o.oauthProvider = static_cast<int>(index);
-        }
-        o.clientId = value("client-id");
-        o.user = value("user");
-        o.browser = isSet("browser");
-        o.config = value("config");
-        SendOptionsResult r;
-        r.kind = SendOptionsResult::Kind::Run;
-        r.options = o;
-        return r;
+    for (const QString &reason : {readMailing(line, texts.options, o), readSendOptions(line, texts.options, o)}) {
+        if (!reason.isEmpty())
+            return failure(reason);
     }
-    for (const char *signInOnly : {"provider", "client-id", "user", "browser"}) {
-        if (isSet(signInOnly))
-            return failure(QStringLiteral("--%1 goes only with --sign-in.").arg(QString::fromLatin1(signInOnly)));
-    }
-    for (const char *required : {"addresses", "text", "subject"}) {
-        if (!isSet(required))
-            return failure(QStringLiteral("--%1 is required.").arg(QString::fromLatin1(required)));
-    }
-    o.addresses = value("addresses");
-    o.text = value("text");
-    o.subject = value("subject");
-    if (o.addresses.isEmpty() || o.text.isEmpty())
-        return failure(QStringLiteral("--addresses and --text need a file name."));
-    if (o.subject.isEmpty())
-        return failure(QStringLiteral("--subject must not be empty."));
-    if (isSet("attach")) {
-        o.attachment = value("attach");
-        if (o.attachment.isEmpty())
-            return failure(QStringLiteral("--attach needs a file name."));
-    }
-
-    struct Ranged
-    {
-        const char *name;
-        int low, high;
-        const char *expected;
-    };
-    const auto ranged = [&](const Ranged &r) -> std::optional<std::optional<int>> {
-        if (!isSet(r.name))
-            return std::optional<int>();
-        const std::optional<int> n = numberIn(value(r.name), r.low, r.high);
-        if (!n)
-            return std::nullopt;
-        return n;
-    };
-    const Ranged numbers[] = {
-        {"form", 0, 3, "a whole number from 0 to 3"},
-        {"priority", 0, 4, "a whole number from 0 to 4"},
-        {"first", 1, std::numeric_limits<int>::max(), "a row number from 1 up"},
-        {"last", 1, std::numeric_limits<int>::max(), "a row number from 1 up"},
-        {"pause", 0, std::numeric_limits<int>::max(), "a whole number of seconds, 0 or more"},
-        {"preview", 1, std::numeric_limits<int>::max(), "a row number from 1 up"},
-    };
-    std::optional<int> read[std::size(numbers)];
-    for (size_t i = 0; i < std::size(numbers); ++i) {
-        const auto n = ranged(numbers[i]);
-        if (!n)
-            return failure(QStringLiteral("--%1 wants %2, not '%3'.")
-                               .arg(QString::fromLatin1(numbers[i].name), QString::fromLatin1(numbers[i].expected),
-                                    value(numbers[i].name)));
-        read[i] = *n;
-    }
-    o.form = read[0].value_or(0);
-    o.priority = read[1].value_or(2);
-    o.first = read[2];
-    o.last = read[3];
-    o.pause = read[4].value_or(0);
-    o.preview = read[5];
-    if (o.first && o.last && *o.last < *o.first)
-        return failure(QStringLiteral("--last %1 lies before --first %2.").arg(*o.last).arg(*o.first));
-
-    o.title = isSet("title");
-    o.english = isSet("english");
-    o.receipt = isSet("receipt");
-    o.resume = isSet("resume");
-    o.resend = isSet("resend");
-    if (o.resume && o.resend)
-        return failure(QStringLiteral("--resume and --resend exclude each other."));
-
-    if (isSet("mailer")) {
-        const QString m = value("mailer");
-        if (m == QLatin1String("smtp"))
-            o.mailer = Mailer::Smtp;
-        else if (m == QLatin1String("system"))
-            o.mailer = Mailer::SystemMail;
-        else
-            return failure(QStringLiteral("--mailer wants smtp or system, not '%1'.").arg(m));
-    }
-    if (isSet("config")) {
-        o.config = value("config");
-        if (o.config.isEmpty())
-            return failure(QStringLiteral("--config needs a file name."));
-    }
-    if (isSet("dry-run")) {
-        o.dryRunDir = value("dry-run");
-        if (o.dryRunDir.isEmpty())
-            return failure(QStringLiteral("--dry-run needs a folder."));
-        // The dry run shows what the program's own client sends; the system's mail program
-        // would really send.
-        if (o.mailer == Mailer::SystemMail)
-            return failure(QStringLiteral("--dry-run writes what the program's own SMTP client would send; "
-                                          "it cannot be combined with --mailer system."));
-    }
-
-    o.check = isSet("check");
-    if (o.check && !o.dryRunDir.isEmpty())
-        return failure(QStringLiteral("--check sends and writes nothing; it cannot be combined with --dry-run."));
-    if (o.check && o.preview)
-        return failure(QStringLiteral("--check and --preview each send nothing in their own way; give only one."));
-    if (o.preview && !o.dryRunDir.isEmpty())
-        return failure(QStringLiteral("--preview prints one mail and writes no files; it cannot be combined with "
-                                      "--dry-run."));
-
-    SendOptionsResult r;
-    r.kind = SendOptionsResult::Kind::Run;
-    r.options = o;
-    return r;
+    if (const QString clash = checkCombinations(o, texts); !clash.isEmpty())
+        return failure(clash);
+    return runWith(o);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/SmtpSettings.h"
+#include "window/Language.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,12 @@ struct SendOptionsResult
     QString text; // the help text for Help, the reason for Error
 };
 
-// Reads the arguments (without the program name). Checks the form of every value; whether
-// the files can be read is left to the run. The help text names `sendLogFile`.
+// The language postello-send speaks: English when the arguments hold --english, German
+// otherwise (the window, too, starts in German).
+[[nodiscard]] Language commandLineLanguage(const QStringList &arguments);
+
+// Reads the arguments (without the program name): the sign-in, or a mailing with its files,
+// numbers and choices, then the options that do not go together. The reasons speak the
+// language of commandLineLanguage. Checks the form of every value; whether the files can be
+// read is left to the run. The help text names `sendLogFile`.
 [[nodiscard]] SendOptionsResult parseSendOptions(const QStringList &arguments, const QString &sendLogFile = {});

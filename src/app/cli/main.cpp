@@ -4,6 +4,7 @@
 #include "app/cli/ConsoleWindow.h"
 #include "app/cli/SendCommand.h"
 #include "app/cli/SendOptions.h"
+#include "window/Texts.h"
 
 #include <QCoreApplication>
 
@@ -25,14 +26,15 @@ int main(int argc, char **argv)
     // The window's name: both keep their send log in the same data folder.
     QCoreApplication::setApplicationName(QStringLiteral("Postello"));
 
-    const SendOptionsResult parsed =
-        parseSendOptions(QCoreApplication::arguments().mid(1), standardProgramPaths().sendLogFile());
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const SendOptionsResult parsed = parseSendOptions(arguments, standardProgramPaths().sendLogFile());
     switch (parsed.kind) {
     case SendOptionsResult::Kind::Help:
         writeTo(stdout, parsed.text);
         return SendExit::Sent;
     case SendOptionsResult::Kind::Error:
-        writeTo(stderr, QStringLiteral("postello-send: %1\nTry 'postello-send --help' for the options.\n").arg(parsed.text));
+        writeTo(stderr, QStringLiteral("postello-send: %1\n%2\n")
+                            .arg(parsed.text, textsFor(commandLineLanguage(arguments)).command.tryHelp.str()));
         return SendExit::BadInput;
     case SendOptionsResult::Kind::Run:
         break;

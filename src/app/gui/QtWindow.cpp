@@ -11,6 +11,7 @@
 #include "app/gui/WindowFit.h"
 #include "grid/GridFonts.h"
 #include "grid/TStringGridPlus.h"
+#include "window/ErrorSentence.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -495,7 +496,9 @@ template<typename Fn> void QtWindow::runHandler(Fn &&handler)
     try {
         handler();
     } catch (const std::exception &e) {
-        errorBox(QString::fromUtf8(e.what()));
+        // The main form's handlers show their errors in the interface language; only what
+        // escapes them comes here, in the language the program starts in.
+        errorBox(ErrorSentence(e, Language::German));
     } catch (...) {
         errorBox(QStringLiteral("Unbekannter Fehler / Unknown error"));
     }

@@ -8,8 +8,6 @@ void openAttachment(QFile &file, const QString &path)
 {
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw PostelloError(ErrorType::FileOpen,
-                            QStringLiteral("Cannot open the attachment \"%1\": %2")
-                                .arg(QDir::toNativeSeparators(path), file.errorString()),
-                            path);
+        throw PostelloError(ErrorType::FileOpen, &ErrorTexts::attachmentCannotOpen,
+                            {QDir::toNativeSeparators(path), file.errorString()}, path);
 }

@@ -15,15 +15,14 @@ bool hasControlCharacter(const QString &text)
     return false;
 }
 
-[[noreturn]] void refuse(const QString &text, const QString &why)
+[[noreturn]] void refuse(const QString &text, PostelloError::Sentence why)
 {
     QString shown = text;
     for (QChar &c : shown) {
         if (c.category() == QChar::Other_Control)
             c = QChar(u'?');
     }
-    throw PostelloError(MailError::Address,
-                        QStringLiteral("The address \"%1\" is refused: %2.").arg(shown, why), shown);
+    throw PostelloError(MailError::Address, why, {shown}, shown);
 }
 
 QString unquote(QString name)
@@ -63,15 +62,15 @@ QString MailAddress::toString() const
 void MailAddress::checkSafe(const QString &address)
 {
     if (hasControlCharacter(address))
-        refuse(address, QStringLiteral("it contains a control character or line break"));
+        refuse(address, &ErrorTexts::addressHasControl);
     if (address.contains(u'<') || address.contains(u'>'))
-        refuse(address, QStringLiteral("it contains an angle bracket"));
+        refuse(address, &ErrorTexts::addressHasAngle);
 }
 
 MailAddress MailAddress::parse(const QString &text)
 {
     if (hasControlCharacter(text))
-        refuse(text, QStringLiteral("it contains a control character or line break"));
+        refuse(text, &ErrorTexts::addressHasControl);
     const QString item = text.trimmed();
     MailAddress mailbox;
     const qsizetype open = item.lastIndexOf(u'<');

@@ -141,18 +141,15 @@ GByteArray *readWhole(QFile &file, const QString &path)
             capacity *= 2;
         if (capacity > G_MAXUINT) { // what a GMime stream can hold
             g_byte_array_unref(bytes);
-            throw PostelloError(ErrorType::InOut,
-                                QStringLiteral("The attachment \"%1\" is too large.").arg(QDir::toNativeSeparators(path)),
+            throw PostelloError(ErrorType::InOut, &ErrorTexts::attachmentTooLarge, {QDir::toNativeSeparators(path)},
                                 path);
         }
         g_byte_array_set_size(bytes, static_cast<guint>(capacity));
         const qint64 got = file.read(reinterpret_cast<char *>(bytes->data) + used, capacity - used);
         if (got < 0) {
             g_byte_array_unref(bytes);
-            throw PostelloError(ErrorType::InOut,
-                                QStringLiteral("Cannot read the attachment \"%1\": %2")
-                                    .arg(QDir::toNativeSeparators(path), file.errorString()),
-                                path);
+            throw PostelloError(ErrorType::InOut, &ErrorTexts::attachmentCannotRead,
+                                {QDir::toNativeSeparators(path), file.errorString()}, path);
         }
         if (got == 0)
             break;
@@ -347,7 +344,7 @@ void MessageWriter::write(const Sink &sink) const
     if (context.error)
         std::rethrow_exception(context.error);
     if (written < 0)
-        throw PostelloError(ErrorType::InOut, QStringLiteral("The mail could not be written."));
+        throw PostelloError(ErrorType::InOut, &ErrorTexts::mailNotWritten);
 }
 
 QByteArray MessageWriter::toBytes() const

@@ -16,5 +16,5 @@ QByteArray SaslLogin::answerChallenge(const QByteArray &)
     case 1: return password().toUtf8();
     default: break;
     }
-    throw PostelloError(MailError::Protocol, QStringLiteral("The server asked LOGIN for more than user name and password."));
+    throw PostelloError(MailError::Protocol, &ErrorTexts::loginAskedMore);
 }

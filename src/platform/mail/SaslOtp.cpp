@@ -20,8 +20,7 @@ QByteArray SaslOtp::answerChallenge(const QByteArray &challenge)
     else if (kind != "otp-md5")
         numeric = false;
     if (!numeric || sequence < 0)
-        throw PostelloError(MailError::Protocol,
-                            QStringLiteral("The server sent an OTP challenge this program cannot answer."));
+        throw PostelloError(MailError::Protocol, &ErrorTexts::otpChallenge);
     // RFC 2289: the seed counts without case and is used in lower case.
     const QByteArray key = OneTimePassword::compute(algorithm, parts[2].toLower(), password().toUtf8(), sequence);
     return "hex:" + key.toHex();

@@ -12,7 +12,6 @@ QByteArray SaslSKey::answerChallenge(const QByteArray &challenge)
     bool numeric = false;
     const int sequence = parts.size() == 2 ? parts[0].toInt(&numeric) : -1;
     if (!numeric || sequence < 0)
-        throw PostelloError(MailError::Protocol,
-                            QStringLiteral("The server sent an SKEY challenge that is not \"<sequence> <seed>\"."));
+        throw PostelloError(MailError::Protocol, &ErrorTexts::skeyChallenge);
     return OneTimePassword::compute(QCryptographicHash::Md4, parts[1], password().toUtf8(), sequence);
 }

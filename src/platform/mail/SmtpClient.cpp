@@ -31,7 +31,7 @@ void SmtpClient::setTlsHandler(std::unique_ptr<TlsHandler> handler)
 void SmtpClient::setUseTls(TIdUseTLS mode)
 {
     if (mode != utNoTLSSupport && !m_tlsHandler)
-        throw PostelloError(MailError::Tls, QStringLiteral("A TLS mode needs a TLS handler."));
+        throw PostelloError(MailError::Tls, &ErrorTexts::tlsNeedsHandler);
     m_useTls = mode;
 }
 
@@ -79,17 +79,12 @@ SmtpReply SmtpClient::readReply(QDeadlineTimer deadline)
         // the reply's time limit.
         bytes += line.size() + 2;
         if (reply.lines.size() >= MaxReplyLines || bytes > MaxReplyBytes)
-            throw PostelloError(MailError::Protocol,
-                                QStringLiteral("The server's reply runs beyond %1 lines or %2 bytes; no server "
-                                               "sends such a reply.")
-                                    .arg(MaxReplyLines)
-                                    .arg(MaxReplyBytes));
+            throw PostelloError(MailError::Protocol, &ErrorTexts::replyTooLong,
+                                {QString::number(MaxReplyLines), QString::number(MaxReplyBytes)});
         SmtpReply::parseLine(line, code, text, last);
         if (reply.code != 0 && code != reply.code)
-            throw PostelloError(MailError::Protocol,
-                                QStringLiteral("The server mixed reply codes %1 and %2 in one reply.")
-                                    .arg(reply.code)
-                                    .arg(code));
+            throw PostelloError(MailError::Protocol, &ErrorTexts::replyCodesMixed,
+                                {QString::number(reply.code), QString::number(code)});
         reply.code = code;
         reply.lines.append(text);
         if (last)
@@ -103,12 +98,12 @@ SmtpReply SmtpClient::command(const QByteArray &line)
     return readReply(replyDeadline());
 }
 
-void SmtpClient::expect(const SmtpReply &reply, std::initializer_list<int> codes, const QString &what)
+void SmtpClient::expect(const SmtpReply &reply, std::initializer_list<int> codes, PostelloError::Sentence what,
+                        const QStringList &values)
 {
     if (std::find(codes.begin(), codes.end(), reply.code) != codes.end())
         return;
-    const QString text = reply.toString();
-    throw PostelloError(MailError::SmtpReply, QStringLiteral("%1: %2").arg(what, text), text);
+    throw PostelloError::refusal(what, values, reply.code, reply.toString());
 }
 
 QString SmtpClient::heloName() const
@@ -125,13 +120,14 @@ QString SmtpClient::heloName() const
 void SmtpClient::connectToServer()
 {
     closeConnection();
-    m_connection = std::make_unique<SslSocketConnection>(m_tlsHandler ? *m_tlsHandler : TlsHandler());
+    const TlsHandler tls = m_tlsHandler ? *m_tlsHandler : TlsHandler();
+    m_connection = m_connectionFactory ? m_connectionFactory(tls) : std::make_unique<SslSocketConnection>(tls);
     try {
         const int connectLimit = m_connectTimeout > 0 ? m_connectTimeout : DefaultConnectTimeout;
         m_connection->open(m_host, m_port, m_useTls == utUseImplicitTLS, QDeadlineTimer(connectLimit),
                            replyDeadline());
         const SmtpReply greeting = readReply(replyDeadline());
-        expect(greeting, {220}, QStringLiteral("The server %1 refused the session").arg(m_host));
+        expect(greeting, {220}, &ErrorTexts::sessionRefused, {m_host});
         greet();
     } catch (...) {
         closeConnection();
@@ -164,12 +160,12 @@ void SmtpClient::greet()
             return;
         }
     }
-    expect(command("HELO " + name), {250}, QStringLiteral("The server refused the greeting"));
+    expect(command("HELO " + name), {250}, &ErrorTexts::greetingRefused);
 }
 
 void SmtpClient::startTls()
 {
-    expect(command("STARTTLS"), {220}, QStringLiteral("The server refused STARTTLS"));
+    expect(command("STARTTLS"), {220}, &ErrorTexts::startTlsRefused);
     m_connection->startTls(replyDeadline());
     // What the server announced before the handshake no longer counts (RFC 3207).
     greet();
@@ -184,7 +180,7 @@ void SmtpClient::startTlsIfWanted()
     if (m_extensions.contains(QStringLiteral("STARTTLS")))
         startTls();
     else if (m_useTls == utUseRequireTLS)
-        throw PostelloError(MailError::Tls, QStringLiteral("The server %1 offers no STARTTLS.").arg(m_host));
+        throw PostelloError(MailError::Tls, &ErrorTexts::noStartTls, {m_host});
 }
 
 bool SmtpClient::isSecureForLogin() const
@@ -194,10 +190,7 @@ bool SmtpClient::isSecureForLogin() const
 
 void SmtpClient::refuseUnencryptedLogin()
 {
-    throw PostelloError(MailError::UnencryptedLogin,
-                        QStringLiteral("The server %1 offers no encryption (STARTTLS); the password is not sent "
-                                       "over an unencrypted connection.")
-                            .arg(m_host));
+    throw PostelloError(MailError::UnencryptedLogin, &ErrorTexts::unencryptedLogin, {m_host});
 }
 
 std::optional<PostelloError> SmtpClient::authenticate(SaslMechanism &mechanism)
@@ -213,8 +206,7 @@ std::optional<PostelloError> SmtpClient::authenticate(SaslMechanism &mechanism)
                                                             QByteArray::AbortOnBase64DecodingErrors);
         try {
             if (!decoded)
-                throw PostelloError(MailError::Protocol,
-                                    QStringLiteral("The server sent a challenge that is not Base64."));
+                throw PostelloError(MailError::Protocol, &ErrorTexts::challengeNotBase64);
             answer = mechanism.answerChallenge(*decoded);
         } catch (const PostelloError &error) {
             // Cancel the exchange (RFC 4954) and let the next mechanism try.
@@ -225,13 +217,11 @@ std::optional<PostelloError> SmtpClient::authenticate(SaslMechanism &mechanism)
     }
     if (reply.code == 235)
         return std::nullopt;
-    const QString text = reply.toString();
     const QString detail = mechanism.failureDetail();
-    return PostelloError(MailError::SmtpReply,
-                         QStringLiteral("The server refused the login with %1: %2")
-                                 .arg(QString::fromLatin1(mechanism.name()), text)
-                             + (detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail)),
-                         text);
+    return PostelloError::refusal(
+        &ErrorTexts::loginRefused,
+        {QString::fromLatin1(mechanism.name()), detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail)},
+        reply.code, reply.toString());
 }
 
 void SmtpClient::login()
@@ -262,12 +252,11 @@ void SmtpClient::login()
         if (m_authMechanisms.contains(QString::fromLatin1((*it)->name())))
             offered.push_back(it->get());
     }
+    if (offered.empty() && m_authMechanisms.isEmpty())
+        throw PostelloError(MailError::SaslNotSupported, &ErrorTexts::noLoginOffered, {m_host});
     if (offered.empty())
-        throw PostelloError(MailError::SaslNotSupported,
-                            QStringLiteral("The server %1 offers none of the login methods this program knows "
-                                           "(it offers: %2).")
-                                .arg(m_host, m_authMechanisms.isEmpty() ? QStringLiteral("none")
-                                                                        : m_authMechanisms.join(u' ')));
+        throw PostelloError(MailError::SaslNotSupported, &ErrorTexts::noKnownLogin,
+                            {m_host, m_authMechanisms.join(u' ')});
     std::vector<SaslMechanism *> ready;
     std::copy_if(offered.begin(), offered.end(), std::back_inserter(ready),
                  [](SaslMechanism *mechanism) { return mechanism->isReadyToStart(); });
@@ -275,10 +264,7 @@ void SmtpClient::login()
         QStringList names;
         for (SaslMechanism *mechanism : offered)
             names.append(QString::fromLatin1(mechanism->name()));
-        throw PostelloError(MailError::SaslNotReady,
-                            QStringLiteral("None of the login methods the server %1 offers can start (%2); "
-                                           "they need a user name.")
-                                .arg(m_host, names.join(u' ')));
+        throw PostelloError(MailError::SaslNotReady, &ErrorTexts::loginNotReady, {m_host, names.join(u' ')});
     }
     if (!isSecureForLogin())
         refuseUnencryptedLogin();
@@ -302,7 +288,7 @@ void SmtpClient::login()
 void SmtpClient::send(const MailMessage &message)
 {
     if (!isConnected())
-        throw PostelloError(MailError::Socket, QStringLiteral("There is no connection to send the mail over."));
+        throw PostelloError(MailError::Socket, &ErrorTexts::noConnection);
     // Reads the attachments and checks the header addresses: nothing is sent when one fails.
     const MessageWriter writer(message);
     beginData(message.envelopeSender(), message.envelopeRecipients());
@@ -341,24 +327,22 @@ void SmtpClient::sendData(const QString &from, const QStringList &recipients, co
 void SmtpClient::beginData(const QString &from, const QStringList &recipients)
 {
     if (!isConnected())
-        throw PostelloError(MailError::Socket, QStringLiteral("There is no connection to send the mail over."));
+        throw PostelloError(MailError::Socket, &ErrorTexts::noConnection);
     m_acceptedReply.clear();
     MailAddress::checkSafe(from);
     // A lenient server would take MAIL FROM and DATA without any RCPT and call it delivered.
     if (recipients.isEmpty())
-        throw PostelloError(MailError::Recipient, QStringLiteral("The mail has no recipient; nothing was sent."));
+        throw PostelloError(MailError::Recipient, &ErrorTexts::noRecipient);
     for (const QString &recipient : recipients)
         MailAddress::checkSafe(recipient);
 
     startTlsIfWanted();
     login();
 
-    expect(command("MAIL FROM:<" + from.toUtf8() + '>'), {250},
-           QStringLiteral("The server refused the sender <%1>").arg(from));
+    expect(command("MAIL FROM:<" + from.toUtf8() + '>'), {250}, &ErrorTexts::senderRefused, {from});
     for (const QString &recipient : recipients)
-        expect(command("RCPT TO:<" + recipient.toUtf8() + '>'), {250, 251},
-               QStringLiteral("The server refused the recipient <%1>").arg(recipient));
-    expect(command("DATA"), {354}, QStringLiteral("The server refused the message data"));
+        expect(command("RCPT TO:<" + recipient.toUtf8() + '>'), {250, 251}, &ErrorTexts::recipientRefused, {recipient});
+    expect(command("DATA"), {354}, &ErrorTexts::dataRefused);
 }
 
 void SmtpClient::runBeforeDataEnd()
@@ -381,7 +365,7 @@ void SmtpClient::endData()
     const QDeadlineTimer dataEnd =
         m_dataEndTimeout > 0 ? QDeadlineTimer(m_dataEndTimeout) : QDeadlineTimer(QDeadlineTimer::Forever);
     const SmtpReply reply = readReply(dataEnd);
-    expect(reply, {250}, QStringLiteral("The server refused the message"));
+    expect(reply, {250}, &ErrorTexts::messageRefused);
     m_acceptedReply = reply.toString();
 }
 

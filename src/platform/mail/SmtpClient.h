@@ -62,6 +62,11 @@ public:
     [[nodiscard]] const QString &username() const { return m_username; }
     void setPassword(const QString &password) { m_password = password; }
 
+    // Makes the connection of each session from the TLS handler's settings: by default the
+    // socket with TLS (SslSocketConnection); protocol tests give an in-memory one.
+    using ConnectionFactory = std::function<std::unique_ptr<SmtpConnection>(const TlsHandler &)>;
+    void setConnectionFactory(ConnectionFactory factory) { m_connectionFactory = std::move(factory); }
+
     // The TLS handler; the client owns it.
     void setTlsHandler(std::unique_ptr<TlsHandler> handler);
     [[nodiscard]] TlsHandler *tlsHandler() const { return m_tlsHandler.get(); }
@@ -124,7 +129,10 @@ private:
     [[nodiscard]] QDeadlineTimer replyDeadline() const;
     [[nodiscard]] SmtpReply readReply(QDeadlineTimer deadline);
     [[nodiscard]] SmtpReply command(const QByteArray &line);
-    void expect(const SmtpReply &reply, std::initializer_list<int> codes, const QString &what);
+    // Raises the server's refusal (`what` with `values`, then the reply) unless the reply's
+    // code is one of `codes`.
+    void expect(const SmtpReply &reply, std::initializer_list<int> codes, PostelloError::Sentence what,
+                const QStringList &values = {});
     void greet();
     [[nodiscard]] QString heloName() const;
     void startTls();
@@ -156,6 +164,7 @@ private:
     bool m_useEhlo = true;
     bool m_plainLoginToLoopback = true;
 
+    ConnectionFactory m_connectionFactory;
     std::unique_ptr<SmtpConnection> m_connection;
     QSet<QString> m_extensions;
     QStringList m_authMechanisms;

@@ -19,9 +19,7 @@ void SmtpReply::parseLine(const QByteArray &line, int &code, QString &text, bool
                         && std::isdigit(static_cast<unsigned char>(line[1]))
                         && std::isdigit(static_cast<unsigned char>(line[2]));
     if (!digits || (line.size() > 3 && line[3] != ' ' && line[3] != '-'))
-        throw PostelloError(MailError::Protocol,
-                            QStringLiteral("The server sent something that is no SMTP reply: %1")
-                                .arg(QString::fromUtf8(line.left(200))),
+        throw PostelloError(MailError::Protocol, &ErrorTexts::noSmtpReply, {QString::fromUtf8(line.left(200))},
                             QString::fromUtf8(line.left(200)));
     code = line.left(3).toInt();
     last = line.size() == 3 || line[3] == ' ';

@@ -47,8 +47,8 @@ QString SslSocketConnection::endpoint() const
     return QStringLiteral("%1:%2").arg(m_host).arg(m_port);
 }
 
-void SslSocketConnection::waitUntil(const std::function<bool()> &done, QDeadlineTimer deadline,
-                                    const QString &timeoutType, const QString &timeoutText)
+void SslSocketConnection::waitUntil(const std::function<bool()> &done, QDeadlineTimer deadline, ErrorKind timeoutKind,
+                                    PostelloError::Sentence timeoutText)
 {
     QEventLoop loop;
     QTimer timer;
@@ -68,10 +68,9 @@ void SslSocketConnection::waitUntil(const std::function<bool()> &done, QDeadline
         if (m_failed)
             raiseSocketError();
         if (m_socket->state() == QAbstractSocket::UnconnectedState)
-            throw PostelloError(MailError::Socket,
-                                QStringLiteral("The connection to %1 was closed.").arg(endpoint()));
+            throw PostelloError(MailError::Socket, &ErrorTexts::connectionClosed, {endpoint()});
         if (deadline.hasExpired())
-            throw PostelloError(timeoutType, timeoutText);
+            throw PostelloError(timeoutKind, timeoutText, {endpoint()});
         const qint64 remaining = deadline.remainingTime();
         if (remaining >= 0)
             timer.start(static_cast<int>(std::min<qint64>(remaining, INT_MAX)));
@@ -87,16 +86,12 @@ void SslSocketConnection::raiseSocketError()
             reasons.append(error.errorString());
         if (reasons.isEmpty())
             reasons.append(m_errorText);
-        throw PostelloError(MailError::Tls,
-                            QStringLiteral("The TLS connection to %1 failed: %2")
-                                .arg(endpoint(), reasons.join(QStringLiteral("; "))),
+        throw PostelloError(MailError::Tls, &ErrorTexts::tlsFailed, {endpoint(), reasons.join(QStringLiteral("; "))},
                             m_errorText);
     }
     if (m_error == QAbstractSocket::RemoteHostClosedError)
-        throw PostelloError(MailError::Socket,
-                            QStringLiteral("The server %1 closed the connection.").arg(endpoint()), m_errorText);
-    throw PostelloError(MailError::Socket,
-                        QStringLiteral("The connection to %1 failed: %2").arg(endpoint(), m_errorText), m_errorText);
+        throw PostelloError(MailError::Socket, &ErrorTexts::serverClosed, {endpoint()}, m_errorText);
+    throw PostelloError(MailError::Socket, &ErrorTexts::connectionFailed, {endpoint(), m_errorText}, m_errorText);
 }
 
 void SslSocketConnection::open(const QString &host, quint16 port, bool tls, QDeadlineTimer connectDeadline,
@@ -105,7 +100,7 @@ void SslSocketConnection::open(const QString &host, quint16 port, bool tls, QDea
     m_host = host;
     m_port = port;
     if (!QSslSocket::supportsSsl())
-        throw PostelloError(MailError::Tls, QStringLiteral("No TLS library is available."));
+        throw PostelloError(MailError::Tls, &ErrorTexts::noTlsLibrary);
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setProtocol(QSsl::TlsV1_2OrLater);
     configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
@@ -115,8 +110,7 @@ void SslSocketConnection::open(const QString &host, quint16 port, bool tls, QDea
 
     m_socket->connectToHost(host, port);
     waitUntil([this] { return m_socket->state() == QAbstractSocket::ConnectedState; }, connectDeadline,
-              MailError::ConnectTimeout,
-              QStringLiteral("No connection to %1 within the time limit.").arg(endpoint()));
+              MailError::ConnectTimeout, &ErrorTexts::connectTimeout);
     if (tls)
         handshake(handshakeDeadline);
 }
@@ -126,7 +120,7 @@ void SslSocketConnection::handshake(QDeadlineTimer deadline)
     // The name given to connectToHost is the one checked against the certificate and sent by SNI.
     m_socket->startClientEncryption();
     waitUntil([this] { return m_socket->isEncrypted(); }, deadline, MailError::ReadTimeout,
-              QStringLiteral("The TLS handshake with %1 did not finish in time.").arg(endpoint()));
+              &ErrorTexts::handshakeTimeout);
 }
 
 void SslSocketConnection::startTls(QDeadlineTimer deadline)
@@ -134,8 +128,7 @@ void SslSocketConnection::startTls(QDeadlineTimer deadline)
     // Plain bytes after the STARTTLS answer would be read as if they came encrypted: someone
     // on the line may have put them there (RFC 3207, section 4.2).
     if (m_socket->bytesAvailable() > 0)
-        throw PostelloError(MailError::Tls,
-                            QStringLiteral("The server %1 sent data after agreeing to STARTTLS.").arg(endpoint()));
+        throw PostelloError(MailError::Tls, &ErrorTexts::dataAfterStartTls, {endpoint()});
     handshake(deadline);
 }
 
@@ -190,7 +183,7 @@ void SslSocketConnection::waitForRoom(qint64 maxPending, int idleLimitMs)
         const QDeadlineTimer deadline = idleLimitMs > 0 ? QDeadlineTimer(idleLimitMs)
                                                         : QDeadlineTimer(QDeadlineTimer::Forever);
         waitUntil([&] { return pendingBytes() < pending; }, deadline, MailError::ReadTimeout,
-                  QStringLiteral("The server %1 stopped taking the data.").arg(endpoint()));
+                  &ErrorTexts::dataNotTaken);
     }
 }
 
@@ -201,12 +194,10 @@ QByteArray SslSocketConnection::readLine(QDeadlineTimer deadline)
             if (m_socket->canReadLine())
                 return true;
             if (m_socket->bytesAvailable() > MaxLineLength)
-                throw PostelloError(MailError::Protocol,
-                                    QStringLiteral("The server %1 sent a line that is far too long.").arg(endpoint()));
+                throw PostelloError(MailError::Protocol, &ErrorTexts::lineTooLong, {endpoint()});
             return false;
         },
-        deadline, MailError::ReadTimeout,
-        QStringLiteral("The server %1 did not answer within the time limit.").arg(endpoint()));
+        deadline, MailError::ReadTimeout, &ErrorTexts::replyTimeout);
     QByteArray line = m_socket->readLine();
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);

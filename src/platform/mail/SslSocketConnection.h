@@ -2,6 +2,7 @@
 
 #include "platform/mail/SmtpConnection.h"
 #include "platform/mail/TlsHandler.h"
+#include "platform/system/Error.h"
 
 #include <QAbstractSocket>
 #include <QList>
@@ -36,8 +37,8 @@ public:
 
 private:
     // Runs the event loop until `done` holds; raises on a socket error or at the deadline.
-    void waitUntil(const std::function<bool()> &done, QDeadlineTimer deadline, const QString &timeoutType,
-                   const QString &timeoutText);
+    void waitUntil(const std::function<bool()> &done, QDeadlineTimer deadline, ErrorKind timeoutKind,
+                   PostelloError::Sentence timeoutText);
     [[noreturn]] void raiseSocketError();
     void handshake(QDeadlineTimer deadline);
     [[nodiscard]] QString endpoint() const;

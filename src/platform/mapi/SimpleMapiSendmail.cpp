@@ -135,15 +135,39 @@ std::uint32_t writeMessage(const MailMessage &mail, QByteArray &bytes)
     try {
         bytes = MessageWriter::toBytes(mail);
     } catch (const PostelloError &error) {
-        const bool fileError = error.typeName() == ErrorType::FileOpen || error.typeName() == ErrorType::InOut;
+        const bool fileError = error.kind() == ErrorKind::FileOpen || error.kind() == ErrorKind::InOut;
         return fileError ? MAPI_E_ATTACHMENT_OPEN_FAILURE : MAPI_E_FAILURE;
     }
     bytes.replace("\r\n", "\n");
     return SUCCESS_SUCCESS;
 }
 
-// Runs sendmail with the message on its standard input. The wait runs a local event loop,
-// so the window keeps painting and taking input while the mail program works.
+// Waits until the mail program ends, at most SendmailTimeLimitMs. With an application object
+// the wait runs a local event loop, so the window keeps painting and taking input while the
+// mail program works. False when the limit passed; the program is then ended.
+bool waitForSendmail(QProcess &process)
+{
+    if (QCoreApplication::instance() == nullptr) {
+        if (process.waitForFinished(SendmailTimeLimitMs))
+            return true;
+    } else {
+        QEventLoop loop;
+        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        limit.start(SendmailTimeLimitMs);
+        if (process.state() != QProcess::NotRunning)
+            loop.exec();
+        if (process.state() == QProcess::NotRunning)
+            return true;
+    }
+    process.kill();
+    process.waitForFinished();
+    return false;
+}
+
+// Runs sendmail with the message on its standard input.
 std::uint32_t runSendmail(const QString &program, const QByteArray &mail)
 {
     QProcess process;
@@ -154,50 +178,12 @@ std::uint32_t runSendmail(const QString &program, const QByteArray &mail)
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 
-    bool failedToStart = false;
-    bool timedOut = false;
-    if (QCoreApplication::instance() != nullptr) {
-        QEventLoop loop;
-        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-        QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
-            if (error == QProcess::FailedToStart) {
-                failedToStart = true;
-                loop.quit();
-            }
-        });
-        QTimer limit;
-        limit.setSingleShot(true);
-        QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
-            timedOut = true;
-            process.kill();
-        });
-        process.start(QIODevice::ReadWrite);
-        process.write(mail);
-        process.closeWriteChannel();
-        limit.start(SendmailTimeLimitMs);
-        if (!failedToStart && process.state() != QProcess::NotRunning)
-            loop.exec();
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
-    } else {
-        process.start(QIODevice::ReadWrite);
-        failedToStart = !process.waitForStarted();
-        if (!failedToStart) {
-            process.write(mail);
-            process.closeWriteChannel();
-            if (!process.waitForFinished(SendmailTimeLimitMs)) {
-                timedOut = true;
-                process.kill();
-                process.waitForFinished();
-            }
-        }
-    }
-
-    if (failedToStart)
+    process.start(QIODevice::ReadWrite);
+    if (!process.waitForStarted())
         return MAPI_USER_ABORT;
-    if (timedOut || process.exitStatus() != QProcess::NormalExit)
+    process.write(mail);
+    process.closeWriteChannel();
+    if (!waitForSendmail(process) || process.exitStatus() != QProcess::NormalExit)
         return MAPI_E_FAILURE;
     if (process.exitCode() == 0)
         return SUCCESS_SUCCESS;

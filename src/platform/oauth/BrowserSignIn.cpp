@@ -30,12 +30,14 @@ class LoopbackReplyHandler : public QOAuthHttpServerReplyHandler
 public:
     LoopbackReplyHandler() : QOAuthHttpServerReplyHandler(QHostAddress(QHostAddress::LocalHost), 0) {}
 
-    std::optional<QString> failure;
+    std::optional<QString> failure;               // the provider's reason
+    std::optional<PostelloError> redirectRefused; // the code exchange was redirected elsewhere
+    PostelloError::Sentence badAnswer = nullptr;  // what was wrong with the answer to the sign-in
 
     void networkReplyFinished(QNetworkReply *reply) override
     {
         if (const QUrl refused = OAuthNetworkAccess::refusedRedirect(reply); !refused.isEmpty()) {
-            failure = OAuthNetworkAccess::refusedRedirectText(reply->request().url(), refused);
+            redirectRefused = OAuthNetworkAccess::refusedRedirectError(reply->request().url(), refused);
             return;
         }
         if (reply->error() == QNetworkReply::NoError) {
@@ -51,6 +53,29 @@ public:
             failure = description.isEmpty() ? error : QStringLiteral("%1 (%2)").arg(error, description);
     }
 };
+
+// The library logs callbacks and token answers at its debug level: its categories are
+// silenced, while every other category keeps the program's own rules.
+QLoggingCategory::CategoryFilter programFilter = nullptr;
+
+void silenceNetworkAuth(QLoggingCategory *category)
+{
+    if (programFilter)
+        programFilter(category);
+    if (qstrncmp(category->categoryName(), "qt.networkauth", 14) == 0) {
+        for (QtMsgType type : {QtDebugMsg, QtInfoMsg, QtWarningMsg, QtCriticalMsg})
+            category->setEnabled(type, false);
+    }
+}
+
+void quietNetworkAuthLogging()
+{
+    static const bool installed = [] {
+        programFilter = QLoggingCategory::installFilter(silenceNetworkAuth);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 
 } // namespace
 
@@ -69,23 +94,16 @@ QByteArray codeChallengeS256(const QByteArray &verifier)
 OAuthTokens signInWithBrowser(const OAuthConfig &config, const BrowserSignInOptions &options)
 {
     if (config.clientId.isEmpty() || config.authorizationUrl.isEmpty() || config.tokenUrl.isEmpty())
-        throw PostelloError(OAuthError::Settings,
-                            QStringLiteral("The sign-in needs the client ID of your app registration and the "
-                                           "provider's authorization and token endpoints."));
+        throw PostelloError(OAuthError::Settings, &ErrorTexts::signInNeedsSettings);
     for (const QString &endpoint : {config.authorizationUrl, config.tokenUrl}) {
         if (!TokenClient::isAllowedEndpoint(QUrl(endpoint)))
-            throw PostelloError(OAuthError::Settings,
-                                QStringLiteral("The OAuth endpoint \"%1\" is no https address; tokens go only over "
-                                               "encrypted connections.")
-                                    .arg(endpoint));
+            throw PostelloError(OAuthError::Settings, &ErrorTexts::endpointNotHttps, {endpoint});
     }
-    // The library logs callbacks and token answers at its debug level.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.networkauth*=false"));
+    quietNetworkAuthLogging();
 
     LoopbackReplyHandler handler;
     if (!handler.isListening())
-        throw PostelloError(OAuthError::Provider,
-                            QStringLiteral("No port on 127.0.0.1 could be opened for the sign-in's redirect."));
+        throw PostelloError(OAuthError::Provider, &ErrorTexts::noRedirectPort);
     handler.setCallbackText(QStringLiteral("Postello: Anmeldung abgeschlossen, Sie können dieses Fenster schließen. / "
                                            "Sign-in complete, you may close this window."));
 
@@ -124,9 +142,9 @@ OAuthTokens signInWithBrowser(const OAuthConfig &config, const BrowserSignInOpti
             return; // the flow reports the provider's error itself
         const QString state = QUrl::fromPercentEncoding(values.value(QStringLiteral("state")).toByteArray());
         if (values.value(QStringLiteral("code")).toString().isEmpty())
-            handler.failure = QStringLiteral("the answer to the sign-in carried no authorization code");
+            handler.badAnswer = &ErrorTexts::noCodeInAnswer;
         else if (state != flow.state())
-            handler.failure = QStringLiteral("the answer to the sign-in belongs to another sign-in (its state differs)");
+            handler.badAnswer = &ErrorTexts::answerOfOtherSignIn;
     });
     QObject::connect(&flow, &QAbstractOAuth2::error,
                      [&](const QString &error, const QString &description, const QUrl &) {
@@ -143,7 +161,8 @@ OAuthTokens signInWithBrowser(const OAuthConfig &config, const BrowserSignInOpti
     bool cancelled = false;
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
         cancelled = options.cancelled && options.cancelled();
-        if (granted || refused || handler.failure || cancelled || clock.elapsed() >= options.timeLimitMs)
+        if (granted || refused || handler.failure || handler.redirectRefused || handler.badAnswer || cancelled
+            || clock.elapsed() >= options.timeLimitMs)
             loop.quit();
     });
     tick.start();
@@ -151,14 +170,18 @@ OAuthTokens signInWithBrowser(const OAuthConfig &config, const BrowserSignInOpti
     handler.close();
 
     const QString host = QUrl(config.tokenUrl).host();
+    if (handler.badAnswer)
+        throw PostelloError(OAuthError::Provider, handler.badAnswer, {host});
+    if (handler.redirectRefused)
+        throw *handler.redirectRefused;
     if (handler.failure)
-        throw PostelloError(OAuthError::Provider,
-                            QStringLiteral("%1 refused the sign-in: %2").arg(host, *handler.failure), *handler.failure);
+        throw PostelloError(OAuthError::Provider, &ErrorTexts::signInRefusedBy, {host, *handler.failure},
+                            *handler.failure);
     if (refused)
-        throw PostelloError(OAuthError::Provider, QStringLiteral("The sign-in was refused: %1").arg(*refused), *refused);
+        throw PostelloError(OAuthError::Provider, &ErrorTexts::signInRefusedReason, {*refused}, *refused);
     if (!granted)
-        throw PostelloError(OAuthError::Cancelled, cancelled ? QStringLiteral("The sign-in was cancelled.")
-                                                             : QStringLiteral("The sign-in was not completed in time."));
+        throw PostelloError(OAuthError::Cancelled,
+                            cancelled ? &ErrorTexts::signInCancelled : &ErrorTexts::signInNotInTime);
     TokenClient::requireBearer(tokenType, host);
     OAuthTokens tokens;
     tokens.accessToken = flow.token();
@@ -166,6 +189,6 @@ OAuthTokens signInWithBrowser(const OAuthConfig &config, const BrowserSignInOpti
     tokens.expiresAt = flow.expirationAt().isValid() ? flow.expirationAt().toUTC()
                                                       : QDateTime::currentDateTimeUtc().addSecs(3600);
     if (tokens.accessToken.isEmpty())
-        throw PostelloError(OAuthError::Provider, QStringLiteral("%1 answered without an access token.").arg(host));
+        throw PostelloError(OAuthError::Provider, &ErrorTexts::noAccessToken, {host});
     return tokens;
 }

@@ -39,11 +39,9 @@ QUrl OAuthNetworkAccess::refusedRedirect(const QNetworkReply *reply)
     return reply->property(RefusedRedirectProperty).toUrl();
 }
 
-QString OAuthNetworkAccess::refusedRedirectText(const QUrl &from, const QUrl &to)
+PostelloError OAuthNetworkAccess::refusedRedirectError(const QUrl &from, const QUrl &to)
 {
-    return QStringLiteral("The OAuth endpoint %1 redirected the request to %2; requests with tokens follow no "
-                          "redirect to another address.")
-        .arg(from.host(), originOf(to));
+    return PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::redirectRefused, {from.host(), originOf(to)});
 }
 
 QNetworkReply *OAuthNetworkAccess::createRequest(Operation op, const QNetworkRequest &request, QIODevice *outgoingData)

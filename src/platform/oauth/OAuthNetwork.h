@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/Error.h"
+
 #include <QNetworkAccessManager>
 #include <QString>
 #include <QUrl>
@@ -17,7 +19,7 @@ public:
     // The address a finished request was not allowed to go on to; empty when none.
     [[nodiscard]] static QUrl refusedRedirect(const QNetworkReply *reply);
     // The sentence that names such a refusal: the endpoint's host and where it pointed.
-    [[nodiscard]] static QString refusedRedirectText(const QUrl &from, const QUrl &to);
+    [[nodiscard]] static PostelloError refusedRedirectError(const QUrl &from, const QUrl &to);
 
     // Whether a redirect from `from` to `to` may be followed.
     [[nodiscard]] static bool mayFollow(const QUrl &from, const QUrl &to);

@@ -74,10 +74,7 @@ void requireBearer(const QString &tokenType, const QString &host)
 {
     if (tokenType.isEmpty() || tokenType.compare(QLatin1String("Bearer"), Qt::CaseInsensitive) == 0)
         return;
-    throw PostelloError(OAuthError::Provider,
-                        QStringLiteral("%1 handed out a token of the type \"%2\"; this program signs in only with "
-                                       "Bearer tokens.")
-                            .arg(host, tokenType.left(40)));
+    throw PostelloError(OAuthError::Provider, &ErrorTexts::tokenTypeNotBearer, {host, tokenType.left(40)});
 }
 
 QJsonObject postForm(const QString &endpoint, const QList<std::pair<QString, QString>> &form,
@@ -85,10 +82,7 @@ QJsonObject postForm(const QString &endpoint, const QList<std::pair<QString, QSt
 {
     const QUrl url(endpoint);
     if (!isAllowedEndpoint(url))
-        throw PostelloError(OAuthError::Settings,
-                            QStringLiteral("The OAuth endpoint \"%1\" is no https address; tokens go only over "
-                                           "encrypted connections.")
-                                .arg(endpoint));
+        throw PostelloError(OAuthError::Settings, &ErrorTexts::endpointNotHttps, {endpoint});
     QByteArray body;
     for (const auto &[key, value] : form) {
         if (!body.isEmpty())
@@ -106,12 +100,12 @@ QJsonObject postForm(const QString &endpoint, const QList<std::pair<QString, QSt
         reply->abort();
         reply->deleteLater();
         if (cancelled && cancelled())
-            throw PostelloError(OAuthError::Cancelled, QStringLiteral("The sign-in was cancelled."));
-        throw PostelloError(OAuthError::Provider, QStringLiteral("%1 did not answer in time.").arg(url.host()));
+            throw PostelloError(OAuthError::Cancelled, &ErrorTexts::signInCancelled);
+        throw PostelloError(OAuthError::Provider, &ErrorTexts::providerTimeout, {url.host()});
     }
     if (const QUrl refusedRedirect = OAuthNetworkAccess::refusedRedirect(reply); !refusedRedirect.isEmpty()) {
         reply->deleteLater();
-        throw PostelloError(OAuthError::Provider, OAuthNetworkAccess::refusedRedirectText(url, refusedRedirect));
+        throw OAuthNetworkAccess::refusedRedirectError(url, refusedRedirect);
     }
     const QByteArray answer = reply->readAll();
     const QNetworkReply::NetworkError error = reply->error();
@@ -121,10 +115,8 @@ QJsonObject postForm(const QString &endpoint, const QList<std::pair<QString, QSt
     if (document.isObject())
         return document.object();
     if (error != QNetworkReply::NoError)
-        throw PostelloError(OAuthError::Provider,
-                            QStringLiteral("The OAuth endpoint %1 could not be reached: %2").arg(url.host(), errorText));
-    throw PostelloError(OAuthError::Provider,
-                        QStringLiteral("The OAuth endpoint %1 answered something other than JSON.").arg(url.host()));
+        throw PostelloError(OAuthError::Provider, &ErrorTexts::providerUnreachable, {url.host(), errorText});
+    throw PostelloError(OAuthError::Provider, &ErrorTexts::providerNoJson, {url.host()});
 }
 
 OAuthTokens tokensFrom(const QJsonObject &answer, const QString &endpoint)
@@ -132,18 +124,17 @@ OAuthTokens tokensFrom(const QJsonObject &answer, const QString &endpoint)
     const QString host = QUrl(endpoint).host();
     const QString error = errorOf(answer);
     if (error == QLatin1String("invalid_grant"))
-        throw PostelloError(OAuthError::SignInNeeded,
-                            QStringLiteral("%1 no longer accepts the stored sign-in: %2").arg(host, describe(answer)),
+        throw PostelloError(OAuthError::SignInNeeded, &ErrorTexts::signInNoLongerAccepted, {host, describe(answer)},
                             describe(answer));
     if (!error.isEmpty())
-        throw PostelloError(OAuthError::Provider, QStringLiteral("%1 refused the token request: %2").arg(host, describe(answer)),
+        throw PostelloError(OAuthError::Provider, &ErrorTexts::tokenRequestRefused, {host, describe(answer)},
                             describe(answer));
     requireBearer(answer.value(QStringLiteral("token_type")).toString(), host);
     OAuthTokens tokens;
     tokens.accessToken = answer.value(QStringLiteral("access_token")).toString();
     tokens.refreshToken = answer.value(QStringLiteral("refresh_token")).toString();
     if (tokens.accessToken.isEmpty())
-        throw PostelloError(OAuthError::Provider, QStringLiteral("%1 answered without an access token.").arg(host));
+        throw PostelloError(OAuthError::Provider, &ErrorTexts::noAccessToken, {host});
     // expires_in is a number by RFC 6749; some providers send it as text.
     const QJsonValue expires = answer.value(QStringLiteral("expires_in"));
     qint64 seconds = expires.isString() ? expires.toString().toLongLong() : expires.toInteger(3600);
@@ -156,7 +147,7 @@ OAuthTokens tokensFrom(const QJsonObject &answer, const QString &endpoint)
 OAuthTokens refresh(const OAuthConfig &config, const QString &refreshToken)
 {
     if (refreshToken.isEmpty())
-        throw PostelloError(OAuthError::SignInNeeded, QStringLiteral("There is no stored sign-in."));
+        throw PostelloError(OAuthError::SignInNeeded, &ErrorTexts::noStoredSignIn);
     const HeldSecret held(refreshToken); // an answer that echoes it is cleaned of it
     QList<std::pair<QString, QString>> form = {{QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
                                                {QStringLiteral("refresh_token"), refreshToken},
@@ -169,14 +160,12 @@ OAuthTokens refresh(const OAuthConfig &config, const QString &refreshToken)
 DeviceAuthorization startDeviceAuthorization(const OAuthConfig &config)
 {
     if (config.deviceUrl.isEmpty())
-        throw PostelloError(OAuthError::Settings,
-                            QStringLiteral("The provider's settings name no device authorization endpoint."));
+        throw PostelloError(OAuthError::Settings, &ErrorTexts::noDeviceEndpoint);
     const QJsonObject answer = postForm(config.deviceUrl, {{QStringLiteral("client_id"), config.clientId},
                                                            {QStringLiteral("scope"), config.scopes}});
     if (!errorOf(answer).isEmpty())
-        throw PostelloError(OAuthError::Provider,
-                            QStringLiteral("%1 refused the device sign-in: %2").arg(QUrl(config.deviceUrl).host(), describe(answer)),
-                            describe(answer));
+        throw PostelloError(OAuthError::Provider, &ErrorTexts::deviceSignInRefused,
+                            {QUrl(config.deviceUrl).host(), describe(answer)}, describe(answer));
     DeviceAuthorization device;
     device.deviceCode = answer.value(QStringLiteral("device_code")).toString();
     device.userCode = answer.value(QStringLiteral("user_code")).toString();
@@ -188,9 +177,7 @@ DeviceAuthorization startDeviceAuthorization(const OAuthConfig &config)
     device.expiresIn = answer.value(QStringLiteral("expires_in")).toInt(900);
     device.interval = std::max(1, answer.value(QStringLiteral("interval")).toInt(5));
     if (device.deviceCode.isEmpty() || device.userCode.isEmpty() || device.verificationUri.isEmpty())
-        throw PostelloError(OAuthError::Provider,
-                            QStringLiteral("%1 answered the device sign-in without a code or address.")
-                                .arg(QUrl(config.deviceUrl).host()));
+        throw PostelloError(OAuthError::Provider, &ErrorTexts::deviceAnswerIncomplete, {QUrl(config.deviceUrl).host()});
     return device;
 }
 
@@ -202,9 +189,9 @@ OAuthTokens pollDeviceTokens(const OAuthConfig &config, const DeviceAuthorizatio
     for (;;) {
         sleepFor(interval, cancelled);
         if (cancelled && cancelled())
-            throw PostelloError(OAuthError::Cancelled, QStringLiteral("The sign-in was cancelled."));
+            throw PostelloError(OAuthError::Cancelled, &ErrorTexts::signInCancelled);
         if (clock.elapsed() > qint64(device.expiresIn) * 1000)
-            throw PostelloError(OAuthError::Cancelled, QStringLiteral("The code expired before the sign-in was approved."));
+            throw PostelloError(OAuthError::Cancelled, &ErrorTexts::codeExpired);
         const QJsonObject answer =
             postForm(config.tokenUrl, {{QStringLiteral("grant_type"), QStringLiteral("urn:ietf:params:oauth:grant-type:device_code")},
                                        {QStringLiteral("device_code"), device.deviceCode},
@@ -218,9 +205,9 @@ OAuthTokens pollDeviceTokens(const OAuthConfig &config, const DeviceAuthorizatio
             continue;
         }
         if (error == QLatin1String("expired_token"))
-            throw PostelloError(OAuthError::Cancelled, QStringLiteral("The code expired before the sign-in was approved."));
+            throw PostelloError(OAuthError::Cancelled, &ErrorTexts::codeExpired);
         if (error == QLatin1String("access_denied"))
-            throw PostelloError(OAuthError::Cancelled, QStringLiteral("The sign-in was refused."));
+            throw PostelloError(OAuthError::Cancelled, &ErrorTexts::signInRefused);
         return tokensFrom(answer, config.tokenUrl);
     }
 }

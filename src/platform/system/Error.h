@@ -1,45 +1,102 @@
 #pragma once
 
+#include "platform/system/ErrorTexts.h"
 #include "platform/system/Secrets.h"
 
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <string>
 
-// The one error type the program raises. A failure carries a type name (what kind of
-// failure, e.g. "EFOpenError" or "ESmtpReplyError"), our own sentence, and the peer's
-// reply or the file's path kept apart in `detail`. Both texts are cleaned of the secrets the
-// program holds (Secrets::clean): a peer's text that echoes a token or the password never
-// reaches a message box, a log line or the send log. Turning it into a message box happens
-// in one place (the main form's event dispatch).
+// What kind of failure an error is. The send run's retry rule and the callers that treat
+// one failure apart (a sign-in to renew, a file that cannot be read) decide by it.
+enum class ErrorKind {
+    // Files and values
+    FileOpen,           // a file cannot be opened or created
+    InOut,              // a read or write failed
+    Convert,            // text is not a number
+    Range,              // a value outside its range
+    IniWrite,           // a configuration key cannot be written
+    SendLog,            // the send log cannot be opened, read or written
+    PasswordProtection, // the stored password cannot be protected or read back
+    // Mail
+    Address,          // an address that could inject commands or headers
+    Recipient,        // a mail or a row without exactly one valid recipient
+    SmtpReply,        // the server refused a step; replyCode() and detail() hold its reply
+    Socket,           // connection refused, host not found, connection lost
+    ConnectTimeout,   // no connection within the connect time-out
+    ReadTimeout,      // the server did not answer in time
+    Tls,              // handshake or certificate check failed, no TLS
+    SaslNotSupported, // the server offers none of our login methods
+    SaslNotReady,     // the offered login methods cannot start
+    UnencryptedLogin, // a password would cross a plain connection
+    Protocol,         // a reply that is no SMTP reply, or misuse
+    // OAuth 2.0 sign-in
+    SignInNeeded,    // the stored sign-in is no longer good: the user has to sign in again
+    SignInCancelled, // the sign-in was cancelled or ran out of time
+    OAuthProvider,   // the provider refused a request or answered something that is no token
+    OAuthSettings,   // the settings lack what a sign-in needs (client ID, endpoints)
+    // The system's mail program refused the mail (its result code in detail())
+    MailProgram,
+};
+
+// The type name of a kind, as the diagnostic line of a failed mail names it
+// ("ESmtpReplyError: ..."); the mail program's failures are plain "Exception"s.
+[[nodiscard]] QString typeNameOf(ErrorKind kind);
+
+// The one error type the program raises: its kind, what to tell the user, and the peer's
+// reply or the file's path kept apart in `detail`. The sentence is either one of the error
+// texts of the language tables with its values (the layers below the window raise these,
+// and the sentence is made in the interface language where the error is shown:
+// ErrorSentence in window/), or a text already made in the interface language or fixed in
+// one language (the mail program's messages). Its values, text and detail are cleaned of the
+// secrets the program holds (Secrets::clean): a peer's text that echoes a token or the
+// password never reaches a message box, a log line or the send log.
 class PostelloError : public std::exception
 {
 public:
-    PostelloError(QString typeName, QString message, QString detail = {})
-        : m_typeName(std::move(typeName)), m_message(Secrets::clean(std::move(message))),
-          m_detail(Secrets::clean(std::move(detail))),
-          m_what(m_message.toStdString())
-    {}
+    using Sentence = Text ErrorTexts::*;
 
-    [[nodiscard]] const QString &typeName() const { return m_typeName; }
-    [[nodiscard]] const QString &message() const { return m_message; }
+    PostelloError(ErrorKind kind, Sentence sentence, QStringList values = {}, QString detail = {});
+    PostelloError(ErrorKind kind, QString text, QString detail = {});
+
+    // A server's refusal: the reply's code, its enhanced status code ("5.1.1") when it has
+    // one, and its whole text (detail()), which follows the sentence verbatim.
+    [[nodiscard]] static PostelloError refusal(Sentence sentence, QStringList values, int replyCode,
+                                               const QString &replyText);
+
+    [[nodiscard]] ErrorKind kind() const { return m_kind; }
+    [[nodiscard]] QString typeName() const { return typeNameOf(m_kind); }
+    [[nodiscard]] Sentence sentence() const { return m_sentence; }
+    [[nodiscard]] const QStringList &values() const { return m_values; }
+    // The finished text, when the error carries no sentence of the tables.
+    [[nodiscard]] const QString &text() const { return m_text; }
     // The server's reply or the file's path, when there is one.
     [[nodiscard]] const QString &detail() const { return m_detail; }
+    // The SMTP reply code of a server's refusal; 0 when the error is no reply.
+    [[nodiscard]] int replyCode() const { return m_replyCode; }
+    // The enhanced status code of that reply (RFC 3463, "4.2.2"); empty when it has none.
+    [[nodiscard]] const QString &enhancedCode() const { return m_enhancedCode; }
+    // The type name and values, for logs of the program's developers; users see ErrorSentence.
     [[nodiscard]] const char *what() const noexcept override { return m_what.c_str(); }
 
 private:
-    QString m_typeName;
-    QString m_message;
+    ErrorKind m_kind;
+    Sentence m_sentence = nullptr;
+    QStringList m_values;
+    QString m_text;
     QString m_detail;
+    int m_replyCode = 0;
+    QString m_enhancedCode;
     std::string m_what;
 };
 
-// Common kinds, so callers and tests agree on the names.
+// The kinds under the names the layers have always used for them.
 namespace ErrorType {
-inline const QString FileOpen = QStringLiteral("EFOpenError");      // a file cannot be opened or created
-inline const QString InOut = QStringLiteral("EInOutError");         // a read or write failed
-inline const QString Convert = QStringLiteral("EConvertError");     // text is not a number
-inline const QString Range = QStringLiteral("ERangeError");         // a value outside its range
-inline const QString IniWrite = QStringLiteral("EIniFileException"); // a configuration key cannot be written
-inline const QString SendLog = QStringLiteral("ESendLogError");     // the send log cannot be opened, read or written
+inline constexpr ErrorKind FileOpen = ErrorKind::FileOpen;
+inline constexpr ErrorKind InOut = ErrorKind::InOut;
+inline constexpr ErrorKind Convert = ErrorKind::Convert;
+inline constexpr ErrorKind Range = ErrorKind::Range;
+inline constexpr ErrorKind IniWrite = ErrorKind::IniWrite;
+inline constexpr ErrorKind SendLog = ErrorKind::SendLog;
 }

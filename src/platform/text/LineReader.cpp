@@ -11,17 +11,13 @@ LineReader::LineReader(const QString &path, Options options)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw PostelloError(ErrorType::FileOpen,
-                            QStringLiteral("Die Datei %1 kann nicht geöffnet werden: %2")
-                                .arg(QDir::toNativeSeparators(path), file.errorString()),
-                            QDir::toNativeSeparators(path));
+        throw PostelloError(ErrorType::FileOpen, &ErrorTexts::fileCannotOpen,
+                            {QDir::toNativeSeparators(path), file.errorString()}, QDir::toNativeSeparators(path));
     }
     m_data = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        throw PostelloError(ErrorType::InOut,
-                            QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
-                                .arg(QDir::toNativeSeparators(path), file.errorString()),
-                            QDir::toNativeSeparators(path));
+        throw PostelloError(ErrorType::InOut, &ErrorTexts::fileCannotRead,
+                            {QDir::toNativeSeparators(path), file.errorString()}, QDir::toNativeSeparators(path));
     }
     if (HasUtf8Bom(m_data)) {
         m_hasBom = true;

@@ -68,9 +68,12 @@ TEST(PostelloCheck, WarnsAboutRowsWithoutOneAddress)
     const CheckRun run = runCheck({list});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.count('\n'), 3);
-    EXPECT_EQ(run.err, QStringLiteral("warning: Row 2 has no e-mail address; nothing can be sent to it.\n"
-                                      "warning: The e-mail field of row 3 holds several addresses (\"hans@example.de, "
-                                      "other@example.com\"); one row is one recipient.\n"));
+    // In the language of the run: German unless --english.
+    EXPECT_EQ(run.err, QStringLiteral("warning: Zeile 2 hat keine E-Mail-Adresse; an sie kann nichts gesendet werden.\n"
+                                      "warning: Das E-Mail-Feld von Zeile 3 enthält mehrere Adressen (\"hans@example.de, "
+                                      "other@example.com\"); eine Zeile ist ein Empfänger.\n"));
+    EXPECT_TRUE(runCheck({QStringLiteral("--english"), list})
+                    .err.startsWith(QStringLiteral("warning: Row 2 has no e-mail address; nothing can be sent to it.\n")));
 }
 
 TEST(PostelloCheck, ReadsTheSampleList)

@@ -166,11 +166,17 @@ TEST_P(DryRunSalutations, EveryRowGetsItsMailWithItsSalutation)
         EXPECT_EQ(lines[0], c.firstLines[row - 1]);
         EXPECT_TRUE(mail.value("text").toString().contains(QStringLiteral("Viele Grüße aus Köln")));
     }
-    // Progress: the refused address as the error window lists it, one line per mail.
-    EXPECT_TRUE(o.err.contains(QStringLiteral("Addresses without First Name or Sending Error:\n  info@example.com\n")))
+    // Progress in the run's language: the refused address as the error window lists it, one
+    // line per mail.
+    const bool english = c.options.contains(QStringLiteral("--english"));
+    EXPECT_TRUE(o.err.contains((english ? QStringLiteral("Addresses without first name or sending error:\n")
+                                        : QStringLiteral("Adressen ohne Vornamen oder mit Sendefehler:\n"))
+                               + QStringLiteral("  info@example.com\n")))
         << o.err.toStdString();
     for (int row = 1; row <= 4; ++row)
-        EXPECT_TRUE(o.err.contains(QStringLiteral("%1/4 %2 ok\n").arg(row).arg(RowAddresses[row - 1])));
+        EXPECT_TRUE(o.err.contains((english ? QStringLiteral("%1/4 %2 ok\n") : QStringLiteral("%1/4 %2 versandt\n"))
+                                       .arg(row)
+                                       .arg(RowAddresses[row - 1])));
 }
 
 const QString Invitation = QStringLiteral("wir laden Sie herzlich zu unserem Sommerfest ein.");
@@ -202,8 +208,8 @@ TEST_F(PostelloSendTest, DryRunOfTheSampleList)
                                    "--form", "1", "--title", "--config", configPath(), "--dry-run", outDir()};
     const Outcome o = runSend(arguments);
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
-    EXPECT_TRUE(o.err.contains(QStringLiteral("13 recipients imported, 2 refused.\n"
-                                              "Addresses without First Name or Sending Error:\n"
+    EXPECT_TRUE(o.err.contains(QStringLiteral("13 Empfänger importiert, 2 abgelehnt.\n"
+                                              "Adressen ohne Vornamen oder mit Sendefehler:\n"
                                               "  k.zimmermann@example.de\n  info@example.com\n")))
         << o.err.toStdString();
 
@@ -245,7 +251,7 @@ TEST_F(PostelloSendTest, DryRunCarriesAttachmentPriorityReceiptAndRange)
 
     EXPECT_EQ(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name),
               (QStringList{"00002.eml", "00003.eml"}));
-    EXPECT_TRUE(o.err.contains(QStringLiteral("1/2 sabine.schulz@example.de ok\n2/2 j.mueller@example.de ok\n")))
+    EXPECT_TRUE(o.err.contains(QStringLiteral("1/2 sabine.schulz@example.de versandt\n2/2 j.mueller@example.de versandt\n")))
         << o.err.toStdString();
     const QJsonObject mail = PythonMailParser::parseFile(emlPath(2));
     EXPECT_EQ(PythonMailParser::header(mail, "X-Priority").left(1), QStringLiteral("1"));
@@ -434,20 +440,20 @@ TEST_F(PostelloSendTest, PreviewPrintsTheMailTheDryRunWrites)
         SCOPED_TRACE(row);
         const Outcome o = runSend(baseArguments() + options + QStringList{"--preview", QString::number(row)});
         ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
-        EXPECT_TRUE(o.err.contains(QStringLiteral("nothing was sent")));
+        EXPECT_TRUE(o.err.contains(QStringLiteral("nichts wurde versandt")));
         EXPECT_EQ(withoutDateAndId(o.out.toUtf8()), withoutDateAndId(readBytes(emlPath(row))));
     }
     // A row whose personal attachment is missing has no mail to show.
     const Outcome missing =
         runSend(baseArguments() + QStringList{"--attach", dir.filePath("R/{{Name}}.pdf"), "--preview", "2"});
     EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_TRUE(missing.err.contains(QStringLiteral("Cannot open the attachment \"%1\"").arg(dir.filePath("R/Schulz.pdf"))))
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("Der Anhang \"%1\" kann nicht geöffnet werden").arg(dir.filePath("R/Schulz.pdf"))))
         << missing.err.toStdString();
     EXPECT_TRUE(missing.out.isEmpty());
 
     const Outcome beyond = runSend(baseArguments() + QStringList{"--preview", "5"});
     EXPECT_EQ(beyond.exitCode, 2);
-    EXPECT_TRUE(beyond.err.contains(QStringLiteral("--preview 5 lies beyond the last imported recipient (row 4).")))
+    EXPECT_TRUE(beyond.err.contains(QStringLiteral("--preview 5 liegt hinter dem letzten importierten Empfänger (Zeile 4).")))
         << beyond.err.toStdString();
     EXPECT_TRUE(beyond.out.isEmpty());
 }
@@ -463,7 +469,7 @@ TEST_F(PostelloSendTest, RealRunSendsTheRangeAsTheDryRunComposedIt)
     SmtpTestServer server({.port = 25});
     const Outcome o = runSend(baseArguments() + options);
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
-    EXPECT_TRUE(o.err.contains(QStringLiteral("2 of 2 mails sent.")));
+    EXPECT_TRUE(o.err.contains(QStringLiteral("2 von 2 Mails versandt.")));
 
     const QList<ReceivedMail> mails = server.messages();
     ASSERT_EQ(mails.size(), 2);
@@ -485,11 +491,11 @@ TEST_F(PostelloSendTest, AFailedMailInTheMiddleEndsWithStatus1AndTheResumeRow)
 
     ASSERT_EQ(server.messages().size(), 1);
     EXPECT_EQ(server.messages()[0].rcptTos, QStringList{RowAddresses[0]});
-    EXPECT_TRUE(o.err.contains(QStringLiteral("1/3 hans.meier@example.de ok\n2/3 sabine.schulz@example.de failed\n")))
+    EXPECT_TRUE(o.err.contains(QStringLiteral("1/3 hans.meier@example.de versandt\n2/3 sabine.schulz@example.de fehlgeschlagen\n")))
         << o.err.toStdString();
     // The failed recipient as the error window lists it, then where to go on.
     EXPECT_TRUE(o.err.contains(QStringLiteral("  Sabine Schulz sabine.schulz@example.de\n"))) << o.err.toStdString();
-    EXPECT_TRUE(o.err.contains(QStringLiteral("Resume with --first 2."))) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(QStringLiteral("Weiter mit --first 2."))) << o.err.toStdString();
     // The reason, as the window's program writes it: one line on standard output.
     EXPECT_EQ(o.out.count(QLatin1Char('\n')), 1);
     EXPECT_TRUE(o.out.contains(QStringLiteral("Mailbox unavailable"))) << o.out.toStdString();
@@ -510,14 +516,14 @@ TEST_F(PostelloSendTest, CtrlCStopsBetweenTwoMailsWithStatus130)
         process.waitForReadyRead(100);
         err += QString::fromUtf8(process.readAllStandardError());
     }
-    ASSERT_TRUE(err.contains(QStringLiteral("1/3 hans.meier@example.de ok"))) << err.toStdString();
+    ASSERT_TRUE(err.contains(QStringLiteral("1/3 hans.meier@example.de versandt"))) << err.toStdString();
     ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGINT), 0);
 
     Outcome o = finish(process);
     o.err.prepend(err);
     EXPECT_EQ(o.exitCode, 130) << o.err.toStdString();
     EXPECT_EQ(server.messages().size(), 1);
-    EXPECT_TRUE(o.err.contains(QStringLiteral("Resume with --first 2."))) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(QStringLiteral("Weiter mit --first 2."))) << o.err.toStdString();
 }
 
 // --- Addresses that cannot work: checked before anything is sent ---
@@ -538,16 +544,16 @@ TEST_F(PostelloSendTest, RowsWithoutOneAddressFailInARunAndAreListedByCheck)
     const Outcome dry = runSend(arguments + QStringList{"--dry-run", outDir()});
     EXPECT_EQ(dry.exitCode, 1) << dry.err.toStdString();
     EXPECT_EQ(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files), QStringList{"00001.eml"});
-    EXPECT_EQ(dry.out, QStringLiteral("ERecipientError: Row 2 has no e-mail address; nothing can be sent to it.\n"));
-    EXPECT_TRUE(dry.err.contains(QStringLiteral("Resume with --first 2."))) << dry.err.toStdString();
+    EXPECT_EQ(dry.out, QStringLiteral("ERecipientError: Zeile 2 hat keine E-Mail-Adresse; an sie kann nichts gesendet werden.\n"));
+    EXPECT_TRUE(dry.err.contains(QStringLiteral("Weiter mit --first 2."))) << dry.err.toStdString();
 
     SmtpTestServer server({.port = 25});
     const Outcome check = runSend(arguments + QStringList{"--check"});
     EXPECT_EQ(check.exitCode, 1) << check.err.toStdString();
-    EXPECT_TRUE(check.err.contains(QStringLiteral("Row 2 has no e-mail address"))) << check.err.toStdString();
-    EXPECT_TRUE(check.err.contains(QStringLiteral("The e-mail field of row 3 holds several addresses")))
+    EXPECT_TRUE(check.err.contains(QStringLiteral("Zeile 2 hat keine E-Mail-Adresse"))) << check.err.toStdString();
+    EXPECT_TRUE(check.err.contains(QStringLiteral("Das E-Mail-Feld von Zeile 3 enthält mehrere Adressen")))
         << check.err.toStdString();
-    EXPECT_TRUE(check.err.contains(QStringLiteral("2 of 3 rows of the range would fail for their address.")));
+    EXPECT_TRUE(check.err.contains(QStringLiteral("2 von 3 Zeilen des Bereichs würden an ihrer Adresse scheitern.")));
     EXPECT_TRUE(server.messages().isEmpty());
 
     const Outcome fine = runSend(arguments + QStringList{"--check", "--last", "1"});
@@ -608,7 +614,7 @@ TEST_F(PostelloSendTest, KilledInTheMiddleThenResumedEveryRecipientHasOneMail)
 
     const Outcome refused = runSend(baseArguments());
     EXPECT_EQ(refused.exitCode, 2) << refused.err.toStdString();
-    EXPECT_TRUE(refused.err.contains(QStringLiteral("Give --resume to leave them out or --resend"))) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("--resume lässt sie aus, --resend sendet ihnen noch einmal"))) << refused.err.toStdString();
     EXPECT_EQ(server.messages().size(), 3);
 
     const Outcome resumed = runSend(baseArguments() + QStringList{"--resume"});
@@ -619,8 +625,8 @@ TEST_F(PostelloSendTest, KilledInTheMiddleThenResumedEveryRecipientHasOneMail)
     EXPECT_EQ(recipients, RowAddresses);
     for (const char *line : {"schon an 2 Empfänger dieses Bereichs",
                              "Bei 1 weiteren ist offen, ob die Mail hinausging (Zeilen 3)", "[Überspringen]",
-                             "1/4 hans.meier@example.de skipped\n", "3/4 j.mueller@example.de skipped\n",
-                             "4/4 k.otieno@example.org ok\n", "1 of 4 mails sent, 3 left out as sent before."})
+                             "1/4 hans.meier@example.de ausgelassen\n", "3/4 j.mueller@example.de ausgelassen\n",
+                             "4/4 k.otieno@example.org versandt\n", "1 von 4 Mails versandt, 3 als schon versandt ausgelassen."})
         EXPECT_TRUE(resumed.err.contains(QString::fromUtf8(line))) << line << "\n" << resumed.err.toStdString();
 
     // --resend sends again what the log knows.
@@ -657,31 +663,32 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadArguments,
     testing::Values(BadCase{"unknownOption", {"--colour"}, "Unknown option 'colour'."},
                     BadCase{"missingValue", {"--form"}, "Missing value after '--form'."},
-                    BadCase{"formOutOfRange", {"--form", "4"}, "--form wants a whole number from 0 to 3, not '4'."},
-                    BadCase{"priorityNotANumber", {"--priority", "hoch"}, "--priority wants a whole number from 0 to 4"},
-                    BadCase{"negativePause", {"--pause", "-1"}, "--pause wants a whole number of seconds"},
-                    BadCase{"unknownMailer", {"--mailer", "outlook"}, "--mailer wants smtp or system, not 'outlook'."},
-                    BadCase{"dryRunWithSystemMailer", {"--mailer", "system"}, "cannot be combined with --mailer system"},
-                    BadCase{"checkWithDryRun", {"--check"}, "--check sends and writes nothing; it cannot be combined"},
-                    BadCase{"strayArgument", {"extra.csv"}, "Unexpected argument 'extra.csv'"},
-                    BadCase{"lastBeforeFirst", {"--first", "3", "--last", "2"}, "--last 2 lies before --first 3."},
-                    BadCase{"lastBeyondTheList", {"--last", "5"}, "--last 5 lies beyond the last imported recipient (row 4)."},
-                    BadCase{"missingAttachment", {"--attach", "/nonexistent/plan.pdf"}, "cannot read the attachment"},
-                    BadCase{"missingConfig", {"--config", "/nonexistent/Postello.ini"}, "cannot read the settings file"},
-                    BadCase{"previewWithDryRun", {"--preview", "1"}, "cannot be combined with --dry-run"},
-                    BadCase{"previewNotARow", {"--preview", "0"}, "--preview wants a row number from 1 up, not '0'."},
-                    BadCase{"resumeAndResend", {"--resume", "--resend"}, "--resume and --resend exclude each other."}),
+                    BadCase{"formOutOfRange", {"--form", "4"}, "--form verlangt eine ganze Zahl von 0 bis 3, nicht „4“."},
+                    BadCase{"formOutOfRangeInEnglish", {"--form", "4", "--english"}, "--form wants a whole number from 0 to 3, not '4'."},
+                    BadCase{"priorityNotANumber", {"--priority", "hoch"}, "--priority verlangt eine ganze Zahl von 0 bis 4"},
+                    BadCase{"negativePause", {"--pause", "-1"}, "--pause verlangt eine ganze Zahl von Sekunden"},
+                    BadCase{"unknownMailer", {"--mailer", "outlook"}, "--mailer verlangt smtp oder system, nicht „outlook“."},
+                    BadCase{"dryRunWithSystemMailer", {"--mailer", "system"}, "es geht nicht zusammen mit --mailer system"},
+                    BadCase{"checkWithDryRun", {"--check"}, "--check sendet und schreibt nichts; es geht nicht zusammen"},
+                    BadCase{"strayArgument", {"extra.csv"}, "Unerwartetes Argument „extra.csv“"},
+                    BadCase{"lastBeforeFirst", {"--first", "3", "--last", "2"}, "--last 2 liegt vor --first 3."},
+                    BadCase{"lastBeyondTheList", {"--last", "5"}, "--last 5 liegt hinter dem letzten importierten Empfänger (Zeile 4)."},
+                    BadCase{"missingAttachment", {"--attach", "/nonexistent/plan.pdf"}, "Der Anhang „/nonexistent/plan.pdf“ kann nicht gelesen werden."},
+                    BadCase{"missingConfig", {"--config", "/nonexistent/Postello.ini"}, "Die Einstellungsdatei „/nonexistent/Postello.ini“ kann nicht gelesen werden."},
+                    BadCase{"previewWithDryRun", {"--preview", "1"}, "es geht nicht zusammen mit --dry-run"},
+                    BadCase{"previewNotARow", {"--preview", "0"}, "--preview verlangt eine Zeilennummer ab 1, nicht „0“."},
+                    BadCase{"resumeAndResend", {"--resume", "--resend"}, "--resume und --resend schließen einander aus."}),
     [](const testing::TestParamInfo<BadCase> &info) { return info.param.name; });
 
 TEST_F(PostelloSendTest, RequiredOptionsAndUnreadableInputs)
 {
     const Outcome noSubject = runSend({"--addresses", Addresses, "--text", MailText});
     EXPECT_EQ(noSubject.exitCode, 2);
-    EXPECT_TRUE(noSubject.err.contains(QStringLiteral("--subject is required."))) << noSubject.err.toStdString();
+    EXPECT_TRUE(noSubject.err.contains(QStringLiteral("--subject fehlt."))) << noSubject.err.toStdString();
 
     const Outcome noFile = runSend({"--addresses", dir.filePath("fehlt.csv"), "--text", MailText, "--subject", "S"});
     EXPECT_EQ(noFile.exitCode, 2);
-    EXPECT_TRUE(noFile.err.contains(QStringLiteral("cannot read the address file"))) << noFile.err.toStdString();
+    EXPECT_TRUE(noFile.err.contains(QStringLiteral("Die Adressdatei"))) << noFile.err.toStdString();
 
     // A list without one usable recipient leaves nothing to send.
     const QString refusedOnly = dir.filePath(QStringLiteral("rollen.csv"));
@@ -691,7 +698,7 @@ TEST_F(PostelloSendTest, RequiredOptionsAndUnreadableInputs)
     f.close();
     const Outcome none = runSend({"--addresses", refusedOnly, "--text", MailText, "--subject", "S", "--dry-run", outDir()});
     EXPECT_EQ(none.exitCode, 2);
-    EXPECT_TRUE(none.err.contains(QStringLiteral("no recipient to send to"))) << none.err.toStdString();
+    EXPECT_TRUE(none.err.contains(QStringLiteral("steht kein Empfänger, an den gesendet werden könnte"))) << none.err.toStdString();
 }
 
 TEST_F(PostelloSendTest, HelpExplainsEveryOption)
@@ -724,7 +731,7 @@ TEST_F(PostelloSendTest, SignInWithADeviceCodeStoresTheSignInProtectedAndPrintsN
                     .toUtf8());
     }
     QProcess process;
-    start(process, {QStringLiteral("--sign-in"), QStringLiteral("--config"), configPath()});
+    start(process, {QStringLiteral("--sign-in"), QStringLiteral("--english"), QStringLiteral("--config"), configPath()});
     // The program prints the address and the code to enter on another device, then waits.
     QString printed;
     static const QRegularExpression codeLine(QStringLiteral("open (\\S+) in a browser on any device and enter the code (\\S+)"));

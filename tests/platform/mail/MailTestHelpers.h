@@ -18,7 +18,7 @@ inline PostelloError errorOf(const std::function<void()> &step)
         return error;
     }
     ADD_FAILURE() << "no error raised";
-    return PostelloError(QString(), QString());
+    return PostelloError(ErrorKind::Protocol, QString());
 }
 
 inline MailMessage simpleMessage()

@@ -1,4 +1,5 @@
 // The message, its builder and its MIME form, read back by Python's email package.
+#include "window/ErrorSentence.h"
 #include "MailTestHelpers.h"
 
 #include "platform/mail/MailErrors.h"
@@ -56,8 +57,8 @@ TEST_P(InjectionTest, AddressListRefusesIt)
         (void)MailAddress::parseList(QString::fromUtf8(GetParam()));
         FAIL() << "accepted " << GetParam();
     } catch (const PostelloError &error) {
-        EXPECT_EQ(error.typeName(), MailError::Address);
-        EXPECT_FALSE(error.message().contains(u'\n'));
+        EXPECT_EQ(error.kind(), MailError::Address);
+        EXPECT_FALSE(ErrorSentence(error, Language::English).contains(u'\n'));
     }
 }
 
@@ -235,8 +236,8 @@ TEST_F(MessageFormTest, UnreadableAttachmentNamesTheFile)
         (void)builder.newMessage();
         FAIL() << "built a message with a missing attachment";
     } catch (const PostelloError &error) {
-        EXPECT_EQ(error.typeName(), ErrorType::FileOpen);
-        EXPECT_TRUE(error.message().contains(QStringLiteral("fehlt.pdf")));
+        EXPECT_EQ(error.kind(), ErrorType::FileOpen);
+        EXPECT_TRUE(ErrorSentence(error, Language::English).contains(QStringLiteral("fehlt.pdf")));
         EXPECT_EQ(error.detail(), missing);
     }
     // A file that goes away after building fails when the message is written.
@@ -276,8 +277,8 @@ TEST_F(MessageFormTest, ErrorOfTheReceiverEndsTheWritingAndIsRaised)
                 throw PostelloError(MailError::Socket, QStringLiteral("The connection was closed."));
         });
     });
-    EXPECT_EQ(error.typeName(), MailError::Socket);
-    EXPECT_EQ(error.message(), QStringLiteral("The connection was closed."));
+    EXPECT_EQ(error.kind(), MailError::Socket);
+    EXPECT_EQ(ErrorSentence(error, Language::English), QStringLiteral("The connection was closed."));
     EXPECT_EQ(calls, 3);
 }
 

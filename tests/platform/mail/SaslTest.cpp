@@ -1,5 +1,6 @@
 // The SASL mechanisms: their answers (RFC test vectors), their order on the wire, the
 // readiness rules, and real logins at aiosmtpd.
+#include "window/ErrorSentence.h"
 #include "MailTestHelpers.h"
 
 #include "platform/mail/MailErrors.h"
@@ -252,10 +253,11 @@ TEST_F(SaslLoginTest, WrongPasswordRaisesTheFirstFailureAfterTryingAll)
     SmtpTestServer server({.auth = {"PLAIN", "LOGIN", "CRAM-MD5"}, .user = "anna", .password = "geheim"});
     auto client = saslClient(server.port(), "anna", "falsch-Passwort");
     const PostelloError error = errorOf([&] { sendOnce(*client); });
-    EXPECT_EQ(error.typeName(), MailError::SmtpReply);
-    EXPECT_TRUE(error.message().contains(QStringLiteral("PLAIN"))) << error.message().toStdString();
+    EXPECT_EQ(error.kind(), MailError::SmtpReply);
+    EXPECT_TRUE(ErrorSentence(error, Language::English).contains(QStringLiteral("PLAIN")))
+        << ErrorSentence(error, Language::English).toStdString();
     EXPECT_TRUE(error.detail().startsWith(QStringLiteral("535"))) << error.detail().toStdString();
-    EXPECT_FALSE(error.message().contains(QStringLiteral("falsch")));
+    EXPECT_FALSE(ErrorSentence(error, Language::English).contains(QStringLiteral("falsch")));
     EXPECT_TRUE(server.messages().isEmpty());
 }
 
@@ -287,7 +289,7 @@ struct NoMechanismCase
     const char *name;
     QList<QByteArray> extensions;
     const char *user;
-    QString errorType;
+    ErrorKind errorType;
 };
 
 class NoMechanismTest : public SaslLoginTest, public testing::WithParamInterface<NoMechanismCase>
@@ -299,7 +301,7 @@ TEST_P(NoMechanismTest, FailsBeforeAnyAuthCommand)
     server.setExtensions(GetParam().extensions);
     auto client = saslClient(server.port(), GetParam().user, "geheim");
     const PostelloError error = errorOf([&] { sendOnce(*client); });
-    EXPECT_EQ(error.typeName(), GetParam().errorType) << error.message().toStdString();
+    EXPECT_EQ(error.kind(), GetParam().errorType) << ErrorSentence(error, Language::English).toStdString();
     EXPECT_TRUE(authCommands(server).isEmpty());
     for (const QByteArray &line : server.commands())
         EXPECT_FALSE(line.startsWith("MAIL"));

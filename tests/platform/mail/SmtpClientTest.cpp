@@ -1,5 +1,6 @@
 // The SMTP client against a real server (aiosmtpd on 127.0.0.1) and, where a real server
 // will not misbehave on request, against a scripted peer.
+#include "window/ErrorSentence.h"
 #include "platform/mail/DotStuffer.h"
 #include "platform/mail/MailErrors.h"
 #include "platform/mail/MailMessage.h"
@@ -125,7 +126,7 @@ TEST_F(SmtpClientTest, ConnectionRefusedIsASocketError)
     }
     auto client = clientFor(freePort);
     const PostelloError error = errorOf([&] { client->connectToServer(); });
-    EXPECT_EQ(error.typeName(), MailError::Socket);
+    EXPECT_EQ(error.kind(), MailError::Socket);
     EXPECT_FALSE(client->isConnected());
 }
 
@@ -210,7 +211,7 @@ TEST_F(SmtpClientTest, PlainBytesAfterTheStartTlsAnswerEndTheSession)
     server.script("STARTTLS", {"220 2.0.0 Ready to start TLS\r\n250 injected"});
     auto client = tlsClientFor(server.port(), utUseExplicitTLS);
     client->connectToServer();
-    EXPECT_EQ(errorOf([&] { client->send(simpleMessage()); }).typeName(), MailError::Tls);
+    EXPECT_EQ(errorOf([&] { client->send(simpleMessage()); }).kind(), MailError::Tls);
     for (const QByteArray &line : server.commands())
         EXPECT_FALSE(line.startsWith("MAIL")) << line.toStdString();
 }
@@ -230,14 +231,14 @@ TEST_F(SmtpClientTest, RequiredTlsFailsWithoutStartTls)
     SmtpTestServer server;
     auto client = tlsClientFor(server.port(), utUseRequireTLS);
     client->connectToServer();
-    EXPECT_EQ(errorOf([&] { client->send(simpleMessage()); }).typeName(), MailError::Tls);
+    EXPECT_EQ(errorOf([&] { client->send(simpleMessage()); }).kind(), MailError::Tls);
     EXPECT_TRUE(server.messages().isEmpty());
 }
 
 TEST_F(SmtpClientTest, TlsModeNeedsAHandler)
 {
     SmtpClient client;
-    EXPECT_EQ(errorOf([&] { client.setUseTls(utUseImplicitTLS); }).typeName(), MailError::Tls);
+    EXPECT_EQ(errorOf([&] { client.setUseTls(utUseImplicitTLS); }).kind(), MailError::Tls);
     EXPECT_EQ(client.useTls(), utNoTLSSupport);
 }
 
@@ -259,7 +260,7 @@ TEST_P(CertificateFailureTest, MailFailsAndNothingIsSent)
     const TIdUseTLS mode = GetParam().serverTls == SmtpTestServer::Tls::Implicit ? utUseImplicitTLS : utUseExplicitTLS;
     auto client = tlsClientFor(server.port(), mode, GetParam().trustTestCa);
     const PostelloError error = errorOf([&] { sendOnce(*client); });
-    EXPECT_EQ(error.typeName(), MailError::Tls) << error.message().toStdString();
+    EXPECT_EQ(error.kind(), MailError::Tls) << ErrorSentence(error, Language::English).toStdString();
     EXPECT_FALSE(client->isConnected());
     EXPECT_TRUE(server.messages().isEmpty());
 }
@@ -310,7 +311,7 @@ TEST_F(SmtpClientTest, NoStartTlsMeansNoPasswordIsSent)
     client->setPlainLoginToLoopbackAllowed(false);
     client->connectToServer();
     const PostelloError error = errorOf([&] { client->send(simpleMessage()); });
-    EXPECT_EQ(error.typeName(), MailError::UnencryptedLogin);
+    EXPECT_EQ(error.kind(), MailError::UnencryptedLogin);
     for (const QByteArray &line : server.commands()) {
         EXPECT_FALSE(line.startsWith("AUTH")) << line.toStdString();
         EXPECT_FALSE(line.startsWith("MAIL")) << line.toStdString();
@@ -369,9 +370,10 @@ TEST_F(SmtpClientTest, RefusedDefaultLoginCarriesTheReplyButNotThePassword)
     client->setUsername(QStringLiteral("anna"));
     client->setPassword(QStringLiteral("falsch-Passwort"));
     const PostelloError error = errorOf([&] { sendOnce(*client); });
-    EXPECT_EQ(error.typeName(), MailError::SmtpReply);
-    EXPECT_TRUE(error.message().contains(QStringLiteral("535"))) << error.message().toStdString();
-    EXPECT_FALSE(error.message().contains(QStringLiteral("falsch")));
+    EXPECT_EQ(error.kind(), MailError::SmtpReply);
+    EXPECT_TRUE(ErrorSentence(error, Language::English).contains(QStringLiteral("535")))
+        << ErrorSentence(error, Language::English).toStdString();
+    EXPECT_FALSE(ErrorSentence(error, Language::English).contains(QStringLiteral("falsch")));
     EXPECT_FALSE(error.detail().contains(QStringLiteral("falsch")));
     EXPECT_TRUE(server.messages().isEmpty());
 }

@@ -1,4 +1,5 @@
 // Refusals and misbehaviour at each step of a session, from a scripted peer.
+#include "window/ErrorSentence.h"
 #include "MailTestHelpers.h"
 
 #include "platform/mail/MailErrors.h"
@@ -70,7 +71,7 @@ TEST_F(SmtpFailureTest, RefusedEhloAndHeloFailTheConnect)
     server.script("HELO", {"501 5.5.4 Bad HELO"});
     auto client = clientFor(server.port());
     const PostelloError error = errorOf([&] { client->connectToServer(); });
-    EXPECT_EQ(error.typeName(), MailError::SmtpReply);
+    EXPECT_EQ(error.kind(), MailError::SmtpReply);
     EXPECT_EQ(error.detail(), QStringLiteral("501 5.5.4 Bad HELO"));
     EXPECT_FALSE(client->isConnected());
 }
@@ -80,7 +81,7 @@ struct RefusalCase
     const char *name;
     QByteArray command;
     QByteArray reply;
-    QString expectedType;
+    ErrorKind expectedType;
     const char *expectedText; // part of the error's message
     bool explicitTls = false;
 };
@@ -101,8 +102,9 @@ TEST_P(RefusalTest, FailsWithTheServersReply)
     MailMessage message = simpleMessage();
     message.setCcList({{QString(), QStringLiteral("cc@example.org")}});
     const PostelloError error = errorOf([&] { sendOnce(*client, message); });
-    EXPECT_EQ(error.typeName(), GetParam().expectedType) << error.message().toStdString();
-    EXPECT_TRUE(error.message().contains(QString::fromUtf8(GetParam().expectedText))) << error.message().toStdString();
+    EXPECT_EQ(error.kind(), GetParam().expectedType) << ErrorSentence(error, Language::English).toStdString();
+    EXPECT_TRUE(ErrorSentence(error, Language::English).contains(QString::fromUtf8(GetParam().expectedText)))
+        << ErrorSentence(error, Language::English).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,7 +150,7 @@ TEST_P(StallTest, TimeLimitEndsTheSession)
     client->setReadTimeout(300);
     client->setDataEndTimeout(300);
     const PostelloError error = errorOf([&] { sendOnce(*client); });
-    EXPECT_EQ(error.typeName(), MailError::ReadTimeout) << error.message().toStdString();
+    EXPECT_EQ(error.kind(), MailError::ReadTimeout) << ErrorSentence(error, Language::English).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, StallTest,
@@ -164,7 +166,7 @@ TEST_F(SmtpFailureTest, AMailWithoutRecipientIsRefusedBeforeTheEnvelope)
     MailMessage message = simpleMessage();
     message.setRecipients({});
     const PostelloError error = errorOf([&] { sendOnce(*client, message); });
-    EXPECT_EQ(error.typeName(), MailError::Recipient);
+    EXPECT_EQ(error.kind(), MailError::Recipient);
     for (const QByteArray &line : server.commands())
         EXPECT_FALSE(line.startsWith("MAIL") || line.startsWith("DATA")) << line.toStdString();
     EXPECT_TRUE(server.dataLines().isEmpty());
@@ -179,7 +181,7 @@ TEST_F(SmtpFailureTest, AddressesThatCouldInjectAreRefusedBeforeTheEnvelope)
         client->sendData(QStringLiteral("a@example.org"),
                          {QStringLiteral("b@example.org>\r\nRCPT TO:<evil@example.net")}, "Subject: x\r\n\r\nx\r\n");
     });
-    EXPECT_EQ(error.typeName(), MailError::Address);
+    EXPECT_EQ(error.kind(), MailError::Address);
     for (const QByteArray &line : server.commands())
         EXPECT_FALSE(line.startsWith("MAIL") || line.startsWith("RCPT")) << line.toStdString();
 }
@@ -199,7 +201,7 @@ TEST_F(SmtpFailureTest, HangupWhileALargeMailIsEncodedIsASocketError)
     message.addAttachment(file.fileName());
     auto client = clientFor(server.port());
     const PostelloError error = errorOf([&] { sendOnce(*client, message); });
-    EXPECT_EQ(error.typeName(), MailError::Socket) << error.message().toStdString();
+    EXPECT_EQ(error.kind(), MailError::Socket) << ErrorSentence(error, Language::English).toStdString();
     EXPECT_FALSE(client->isConnected());
 }
 

@@ -1,3 +1,4 @@
+#include "window/ErrorSentence.h"
 #include "platform/system/Error.h"
 #include "platform/text/IniFile.h"
 
@@ -271,8 +272,8 @@ TEST_F(IniFileTest, WriteIntoAFolderThatCannotExistFails)
         ini.writeString(Section, QStringLiteral("ServerName"), QStringLiteral("x"));
         FAIL() << "no error raised";
     } catch (const PostelloError &error) {
-        EXPECT_EQ(error.typeName(), ErrorType::IniWrite);
-        EXPECT_EQ(error.message(),
+        EXPECT_EQ(error.kind(), ErrorType::IniWrite);
+        EXPECT_EQ(ErrorSentence(error, Language::English),
                   QStringLiteral("In %1 kann nicht geschrieben werden").arg(QDir::toNativeSeparators(iniPath)));
     }
     EXPECT_FALSE(ini.hasKey(Section, QStringLiteral("ServerName")));

@@ -1,3 +1,4 @@
+#include "window/ErrorSentence.h"
 #include "platform/system/Error.h"
 #include "platform/text/LineReader.h"
 
@@ -134,8 +135,8 @@ TEST_F(LineReaderTest, MissingFileRaisesFileOpenWithTheNativePath)
         LineReader reader(path);
         FAIL() << "no error raised";
     } catch (const PostelloError &error) {
-        EXPECT_EQ(error.typeName(), ErrorType::FileOpen);
-        EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(path))) << error.what();
+        EXPECT_EQ(error.kind(), ErrorType::FileOpen);
+        EXPECT_TRUE(ErrorSentence(error, Language::English).contains(QDir::toNativeSeparators(path))) << error.what();
     }
 }
 
@@ -148,7 +149,7 @@ TEST_F(LineReaderTest, ReadFailureRaisesInOut)
         LineReader reader(QStringLiteral("/proc/self/mem"));
         FAIL() << "no error raised";
     } catch (const PostelloError &error) {
-        EXPECT_EQ(error.typeName(), ErrorType::InOut) << error.what();
+        EXPECT_EQ(error.kind(), ErrorType::InOut) << error.what();
     }
 }
 

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/system/Text.h"
+
+// The sentences of the program's errors, one field each; the language tables (window/Texts)
+// fill them in German and English. An error names its field and carries the values for
+// %1, %2, ...; a server's reply follows the sentence after ": ".
+struct ErrorTexts
+{
+    // Files
+    Text fileCannotOpen; // %1 path, %2 the system's reason
+    Text fileCannotRead; // %1 path, %2 the system's reason
+    Text iniCannotWrite; // %1 path
+    Text mailFileCannotWrite; // a dry run's .eml file: %1 path, %2 the system's reason
+    Text systemReason;   // %1 the system's reason, as it gives it
+    Text sendLogFolder;  // %1 the folder that cannot be made, %2 ": " and the system's reason, or nothing
+    Text sendLogNotOpen;
+    Text passwordNotProtected; // %1 why
+    Text passwordKeyInvalid;   // %1 the key file
+    Text passwordNoRandom;
+    Text passwordNoKeyFolder;
+    Text passwordSystemError;  // %1 the system's error number
+    Text progressRange;  // %1 minimum, %2 maximum
+
+    // Addresses and attachments
+    Text addressHasControl;    // %1 the address
+    Text addressHasAngle;      // %1 the address
+    Text rowNoAddress;         // %1 row
+    Text rowSeveralAddresses;  // %1 row, %2 the field
+    Text rowInvalidAddress;    // %1 row, %2 the field
+    Text fieldPathSeparator;   // %1 row, %2 the attachment path
+    Text attachmentCannotOpen; // %1 path, %2 the system's reason
+    Text attachmentCannotRead; // %1 path, %2 the system's reason
+    Text attachmentTooLarge;   // %1 path
+    Text mailNotWritten;
+
+    // The connection (%1 the server as host:port)
+    Text connectionClosed;
+    Text connectionFailed; // %2 the system's reason
+    Text serverClosed;
+    Text connectTimeout;
+    Text replyTimeout;
+    Text dataNotTaken;
+    Text lineTooLong;
+    Text tlsFailed; // %2 the TLS library's reasons
+    Text handshakeTimeout;
+    Text dataAfterStartTls;
+    Text noTlsLibrary;
+    Text tlsNeedsHandler;
+    Text noConnection;
+
+    // The SMTP session; the refusals are followed by the server's reply
+    Text noSmtpReply;     // %1 what came
+    Text replyTooLong;    // %1 lines, %2 bytes
+    Text replyCodesMixed; // %1, %2 the codes
+    Text sessionRefused;  // %1 host
+    Text greetingRefused;
+    Text startTlsRefused;
+    Text noStartTls;       // %1 host
+    Text unencryptedLogin; // %1 host
+    Text loginRefused;     // %1 the method, %2 the provider's reason in brackets or nothing
+    Text noLoginOffered;   // %1 host
+    Text noKnownLogin;     // %1 host, %2 the methods it offers
+    Text loginNotReady;    // %1 host, %2 the methods
+    Text challengeNotBase64;
+    Text loginAskedMore;
+    Text skeyChallenge;
+    Text otpChallenge;
+    Text noRecipient;
+    Text senderRefused;    // %1 the address
+    Text recipientRefused; // %1 the address
+    Text dataRefused;
+    Text messageRefused;
+
+    // OAuth 2.0 (%1 the provider's host where one is named; %2 the provider's reason)
+    Text endpointNotHttps;    // %1 the address
+    Text providerTimeout;
+    Text providerUnreachable;
+    Text providerNoJson;
+    Text signInNoLongerAccepted;
+    Text tokenRequestRefused;
+    Text noAccessToken;
+    Text tokenTypeNotBearer; // %1 host, %2 the token type
+    Text redirectRefused;    // %1 host, %2 where it redirected to
+    Text noStoredSignIn;
+    Text noDeviceEndpoint;
+    Text deviceSignInRefused;
+    Text deviceAnswerIncomplete;
+    Text signInCancelled;
+    Text codeExpired;
+    Text signInRefused;       // the user said no
+    Text signInRefusedReason; // %1 the provider's reason
+    Text signInRefusedBy;     // %1 host, %2 what was wrong
+    Text signInNotInTime;
+    Text signInNeedsSettings;
+    Text noRedirectPort;
+    Text noCodeInAnswer;
+    Text answerOfOtherSignIn;
+    Text noRefreshToken;
+    Text noBrowserSignIn;
+    Text oauthWithoutSignIn;
+};
