@@ -39,6 +39,8 @@ public:
         write(SendOutcome::Sent, reply);
     }
 
+    [[nodiscard]] bool stopRequested() const override { return m_context.flags.StopRequested; }
+
     void write(SendOutcome outcome, const QString &reply)
     {
         if (!m_context.log)
@@ -118,6 +120,9 @@ TryFailure ClassifyFailure(const std::exception &e, bool handedOver)
     }
     const bool connectionLost = type == MailError::Socket || type == MailError::ConnectTimeout
                                 || type == MailError::ReadTimeout;
+    // Broken off by the user: never tried again; after the end of data it may have gone out.
+    if (type == MailError::Stopped)
+        return handedOver ? TryFailure::Unknown : TryFailure::Permanent;
     if (handedOver) {
         // The end of data may have reached the server before the line went dead or the
         // answer turned into garbage.
@@ -166,6 +171,11 @@ MailTries SendWithTries(MailTransport &transport, const MailJob &job, const TryC
             }
             if (failure == TryFailure::Unknown) {
                 result.end = MailTries::End::Unknown;
+                return result;
+            }
+            // The user stopped before the mail could leave: it failed, and the run stops.
+            if (postello && postello->typeName() == MailError::Stopped) {
+                result.end = MailTries::End::Stopped;
                 return result;
             }
             if (failure == TryFailure::Permanent || tryNumber > int(RetryWaitsMs.size())) {

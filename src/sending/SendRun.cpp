@@ -275,8 +275,10 @@ SendResult SendRange(WindowOps &ui, const SendRunContext &run)
         if (tries.logError)
             return endAtLogFailure(ui, result, RunLog::explain(*tries.logError, run.language));
 
-        PumpedWait(ui.pump(), 1000);
-        ui.pump().sleep(1000);
+        // Stop ends the wait at once.
+        PumpedWait(ui.pump(), 1000, [&run] { return run.flags.StopRequested; });
+        if (!run.flags.StopRequested)
+            ui.pump().sleep(1000);
 
         if (row64 != last) {
             const QString pauseText = ui.text(Control::Pause);

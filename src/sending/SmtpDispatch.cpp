@@ -144,6 +144,7 @@ void SendPlainSmtp(SendProgress &progress, const SmtpSettings &settings, const M
     client.setUsername(settings.ServerUser);
     client.setPassword(settings.ServerPassword);
     client.setPort(static_cast<quint16>(settings.ServerPort));
+    client.setStopCheck([&progress] { return progress.stopRequested(); });
     client.connectToServer();
 
     progress.show(70);
@@ -160,6 +161,7 @@ void SendSecureSmtp(SendProgress &progress, const SmtpSettings &s, const MailMes
     TSSLEmail email(s.ServerName, s.ServerPort, s.ServerUser, oauth ? QString() : s.ServerPassword);
     if (oauth)
         email.setOAuth([oauth] { return oauth->accessToken(); }, [oauth] { return oauth->renew(); });
+    email.setStopCheck([&progress] { return progress.stopRequested(); });
     email.setHandOverHooks([&progress] { progress.handingOver(); },
                            [&progress](const QString &reply) { progress.accepted(reply); });
     email.SendEmailMitMsg(message, [&progress](int position) { progress.show(position); }, progress.pump());

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-ScriptedSmtpServer::ScriptedSmtpServer()
+ScriptedSmtpServer::ScriptedSmtpServer(quint16 port) : m_portLock(port)
 {
     m_scripts = {
         {Greeting, {"220 scripted.test ESMTP"}},
@@ -18,7 +18,7 @@ ScriptedSmtpServer::ScriptedSmtpServer()
         {"QUIT", {"221 2.0.0 Bye"}},
         {"STARTTLS", {"454 4.7.0 TLS not available"}},
     };
-    if (!m_server.listen(QHostAddress::LocalHost, 0))
+    if (!m_server.listen(QHostAddress::LocalHost, port))
         throw std::runtime_error("ScriptedSmtpServer: cannot listen on 127.0.0.1");
     connect(&m_server, &QTcpServer::newConnection, this, &ScriptedSmtpServer::onConnection);
 }

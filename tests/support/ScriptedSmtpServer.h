@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/PortLock.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -27,7 +29,8 @@ public:
     static constexpr char Silence[] = "<silence>";
     static constexpr char Hangup[] = "<hangup>";
 
-    ScriptedSmtpServer();
+    // On a free port, or on `port` (e.g. 25, which the program's plain session uses).
+    explicit ScriptedSmtpServer(quint16 port = 0);
     [[nodiscard]] quint16 port() const { return m_server.serverPort(); }
     void script(const QByteArray &command, const QList<QByteArray> &replies);
     // The EHLO reply "250-scripted.test" plus these extension lines, e.g. {"AUTH PLAIN LOGIN"}.
@@ -46,6 +49,7 @@ private:
     void answer(const QByteArray &key, const QByteArray &line);
     void send(const QByteArray &reply);
 
+    PortLock m_portLock; // before the server: held until it is gone
     QTcpServer m_server;
     QPointer<QTcpSocket> m_peer;
     QHash<QByteArray, QList<QByteArray>> m_scripts;

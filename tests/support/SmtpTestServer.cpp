@@ -7,9 +7,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <stdexcept>
 
@@ -19,12 +16,7 @@ SmtpTestServer::SmtpTestServer(const Options &options)
 {
     if (!m_dir.isValid())
         throw std::runtime_error("SmtpTestServer: no temporary folder");
-    if (options.port != 0) {
-        const QByteArray lockPath = QStringLiteral("/tmp/postello-test-port-%1.lock").arg(options.port).toLocal8Bit();
-        m_lockFd = ::open(lockPath.constData(), O_CREAT | O_RDWR, 0666);
-        if (m_lockFd >= 0)
-            ::flock(m_lockFd, LOCK_EX);
-    }
+    m_portLock = std::make_unique<PortLock>(options.port);
     QStringList arguments{QStringLiteral(POSTELLO_SOURCE_DIR "/tests/support/smtp_server.py"),
                           QStringLiteral("--outdir"), m_dir.path(), QStringLiteral("--port"),
                           QString::number(options.port)};
@@ -72,8 +64,6 @@ SmtpTestServer::~SmtpTestServer()
         m_process.kill();
         m_process.waitForFinished(3000);
     }
-    if (m_lockFd >= 0)
-        ::close(m_lockFd);
 }
 
 QList<ReceivedMail> SmtpTestServer::messages() const

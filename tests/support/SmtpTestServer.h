@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/PortLock.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QProcess>
@@ -75,5 +77,5 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     quint16 m_port = 0;
-    int m_lockFd = -1;
+    std::unique_ptr<PortLock> m_portLock; // released after the destructor has ended the server
 };

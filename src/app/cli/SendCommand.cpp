@@ -8,6 +8,7 @@
 #include "platform/oauth/OAuthErrors.h"
 #include "platform/system/Error.h"
 #include "platform/system/EventPump.h"
+#include "platform/system/StopSignals.h"
 #include "recipients/RecipientAddress.h"
 #include "recipients/RecipientRow.h"
 #include "sending/SendChecks.h"
@@ -279,10 +280,14 @@ int SendCommand::sendRange()
     // A dry run keeps the virtual clock (its waits take no time); a real run waits for real.
     SystemEventPump systemPump;
     InterruptPump pump(dryRun ? static_cast<EventPump &>(m_ui.virtualPump()) : systemPump, [this] {
-        m_ui.printLine(QStringLiteral("Stopping after the current mail (Ctrl+C again ends the program at once)."));
+        m_ui.printLine(QStringLiteral("Stopping: the mail under way is broken off (the signal again ends the program "
+                                      "at once)."));
         m_ui.click(Control::StopBut);
     });
     m_ui.usePump(pump);
+    // A signal during a wait for the server reaches the run from the wait's own event loop.
+    QObject signalWatch;
+    StopSignals::onSignal(&signalWatch, [&pump] { pump.check(); });
 
     const int total = m_last - m_first + 1;
     const qsizetype errorsBefore = m_ui.errors().size();

@@ -16,4 +16,5 @@ inline const QString SaslNotSupported = QStringLiteral("ESaslNotSupported"); // 
 inline const QString SaslNotReady = QStringLiteral("ESaslNotReady");     // the offered login methods cannot start
 inline const QString UnencryptedLogin = QStringLiteral("EUnencryptedLogin"); // a password would cross a plain connection
 inline const QString Protocol = QStringLiteral("ESmtpProtocolError");    // a reply that is no SMTP reply, or misuse
+inline const QString Stopped = QStringLiteral("EStopped");               // the user stopped; the connection was closed at once
 }

@@ -125,7 +125,11 @@ QString SmtpClient::heloName() const
 void SmtpClient::connectToServer()
 {
     closeConnection();
-    m_connection = std::make_unique<SslSocketConnection>(m_tlsHandler ? *m_tlsHandler : TlsHandler());
+    if (m_stopRequested && m_stopRequested())
+        throw PostelloError(MailError::Stopped,
+                            QStringLiteral("Stopped by the user before connecting to %1.").arg(m_host));
+    m_connection =
+        std::make_unique<SslSocketConnection>(m_tlsHandler ? *m_tlsHandler : TlsHandler(), m_stopRequested);
     try {
         const int connectLimit = m_connectTimeout > 0 ? m_connectTimeout : DefaultConnectTimeout;
         m_connection->open(m_host, m_port, m_useTls == utUseImplicitTLS, QDeadlineTimer(connectLimit),

@@ -18,7 +18,10 @@ class QSslSocket;
 class SslSocketConnection : public SmtpConnection
 {
 public:
-    explicit SslSocketConnection(TlsHandler tls = {});
+    // `stopRequested`, when given, is looked at all through every wait (several times a
+    // second and after every event); once it holds, the connection is closed at once and
+    // the wait raises EStopped.
+    explicit SslSocketConnection(TlsHandler tls = {}, std::function<bool()> stopRequested = {});
     ~SslSocketConnection() override;
 
     void open(const QString &host, quint16 port, bool tls, QDeadlineTimer connectDeadline,
@@ -39,6 +42,8 @@ private:
     void waitUntil(const std::function<bool()> &done, QDeadlineTimer deadline, const QString &timeoutType,
                    const QString &timeoutText);
     [[noreturn]] void raiseSocketError();
+    // Closes the connection and raises EStopped when the user asked to stop.
+    void stopIfRequested();
     void handshake(QDeadlineTimer deadline);
     [[nodiscard]] QString endpoint() const;
     // Hands queued bytes to the socket while it holds less than a slice.
@@ -49,6 +54,7 @@ private:
 
     std::unique_ptr<QSslSocket> m_socket;
     TlsHandler m_tls;
+    std::function<bool()> m_stopRequested;
     QString m_host;
     quint16 m_port = 0;
     bool m_failed = false;

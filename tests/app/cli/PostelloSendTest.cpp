@@ -3,6 +3,7 @@
 #include "support/OAuthTestServer.h"
 #include "support/PythonMailParser.h"
 #include "support/QtPrinters.h"
+#include "support/ScriptedSmtpServer.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestApplication.h"
 
@@ -15,10 +16,12 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -514,6 +517,55 @@ TEST_F(PostelloSendTest, CtrlCStopsBetweenTwoMailsWithStatus130)
     EXPECT_EQ(o.exitCode, 130) << o.err.toStdString();
     EXPECT_EQ(server.messages().size(), 1);
     EXPECT_TRUE(o.err.contains(QStringLiteral("Resume with --first 2."))) << o.err.toStdString();
+}
+
+// Lets the test's own server answer while `done` does not hold; false after `limitMs`.
+bool pumpUntil(const std::function<bool()> &done, int limitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// A server that takes the login and never answers it: SIGTERM breaks the session off at
+// once, and the program ends with the status of a stopped run and where to resume.
+TEST_F(PostelloSendTest, SigtermDuringAHangingLoginEndsAtOnceWithStatus130)
+{
+    QFile f(configPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QStringLiteral("[Smtp0]\r\nServerName=127.0.0.1\r\nServerPort=25\r\nServerUser=anna\r\n"
+                           "ServerPassword=geheim\r\nAbsender=%1\r\nSSL=1\r\n")
+                .arg(Sender)
+                .toUtf8());
+    f.close();
+    ScriptedSmtpServer server(25);
+    server.setExtensions({"AUTH LOGIN"});
+    server.script("AUTH", {ScriptedSmtpServer::Silence});
+
+    QProcess process;
+    start(process, baseArguments() + QStringList{"--last", "2"});
+    ASSERT_TRUE(pumpUntil([&] { return !server.commands().isEmpty() && server.commands().last().startsWith("AUTH"); },
+                          60000))
+        << process.readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    // The session's own time limit for a reply is 5 minutes.
+    ASSERT_TRUE(pumpUntil([&] { return process.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_LT(sinceSignal.elapsed(), 20000);
+
+    Outcome o;
+    o.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    o.err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(o.exitCode, 130) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(QStringLiteral("0 of 2 mails sent"))) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(QStringLiteral("Resume with --first 1."))) << o.err.toStdString();
 }
 
 // --- Addresses that cannot work: checked before anything is sent ---
