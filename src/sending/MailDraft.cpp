@@ -6,11 +6,11 @@ MailDraft readMailDraft(const WindowOps &ui)
 {
     MailDraft d;
     d.subject = ui.text(Control::edtSubject);
-    const int lines = ui.memoLineCount(Control::Memo1);
-    d.textLines.reserve(lines);
-    for (int i = 0; i < lines; ++i)
-        d.textLines.append(ui.memoLine(Control::Memo1, i));
     d.text = ui.memoText(Control::Memo1);
+    // The lines as typed or loaded: a paragraph that the memo wraps on the screen stays one
+    // line of the mail. A memo of one empty line has an empty text too.
+    if (!d.text.isEmpty() || ui.memoLineCount(Control::Memo1) > 0)
+        d.textLines = d.text.split(QStringLiteral("\r\n"));
     d.attachment = ui.text(Control::FName);
     d.priority = ui.chosenItem(Control::cboPriority);
     d.receipt = ui.isChecked(Control::chkReturnReceipt);

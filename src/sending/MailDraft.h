@@ -12,7 +12,7 @@ class WindowOps;
 struct MailDraft
 {
     QString subject;              // edtSubject
-    QStringList textLines;        // Memo1, one entry per line as the memo shows it
+    QStringList textLines;        // Memo1, one entry per line as typed or loaded (not as wrapped on screen)
     QString text;                 // Memo1's whole text (CR LF only where lines were typed or loaded)
     QString attachment;           // FName; empty for none
     int priority = 2;             // cboPriority item: 0 highest .. 4 lowest
