@@ -214,15 +214,15 @@ TEST_F(PostelloSendTest, DryRunOfTheSampleList)
         {"sabine.schulz@example.de", "Sehr geehrte Frau Schulz,"},
         {"j.mueller@example.de", "Sehr geehrter Herr Müller,"},
         {"claudia.weber@example.org", "Sehr geehrte Frau Prof. Dr. Weber,"},
-        {"ludwig@example.com", "Sehr geehrter Herr Van Beethoven,"},
+        {"ludwig@example.com", "Sehr geehrter Herr van Beethoven,"},
         {"hs@example.net", "Sehr geehrte Frau Schröder,"},                  // Heike
         {"thomas.becker@example.de", "Sehr geehrter Herr Becker,"},
         {"petra_wagner@example.com", "Sehr geehrte Frau Wagner,"},
         {"andrea.klein@example.de", "Sehr geehrte Frau Klein,"},
         {"kim.neumann@example.org", "Sehr geehrte(r) Frau/Herr Neumann,"}, // Kim: either
-        {"uwe.vonberg@example.de", "Sehr geehrter Herr Von Berg,"},
+        {"uwe.vonberg@example.de", "Sehr geehrter Herr von Berg,"},
         {"maria.hoffmann@example.it", "Sehr geehrte Frau Hoffmann,"},
-        {"michael.oneill@example.co.uk", "Sehr geehrter Herr ONeill,"},
+        {"michael.oneill@example.co.uk", "Sehr geehrter Herr O'Neill,"},
     };
     EXPECT_EQ(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files).size(), int(std::size(expected)));
     for (int row = 1; row <= int(std::size(expected)); ++row) {
