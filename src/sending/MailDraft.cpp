@@ -1,5 +1,8 @@
 #include "sending/MailDraft.h"
 
+#include "recipients/RecipientAddress.h"
+#include "recipients/RecipientRow.h"
+#include "window/Texts.h"
 #include "window/WindowOps.h"
 
 MailDraft readMailDraft(const WindowOps &ui)
@@ -18,5 +21,29 @@ MailDraft readMailDraft(const WindowOps &ui)
     d.useTitle = ui.isChecked(Control::chkTitel);
     d.senderName = ui.text(Control::SenderName);
     d.senderAddress = ui.text(Control::SenderAdr);
+    d.replyTo = ui.text(Control::ReplyName);
     return d;
+}
+
+QString SenderDisplayName(const MailDraft &draft)
+{
+    const QString name = draft.senderName.trimmed();
+    for (const Language language : {Language::German, Language::English}) {
+        for (const PlaceholderText &p : textsFor(language).placeholders) {
+            if (p.control == Control::SenderName && !p.example && name == QString::fromUtf8(p.prefix))
+                return {};
+        }
+    }
+    return name;
+}
+
+QString RecipientDisplayName(const Recipient &recipient)
+{
+    return (recipient.firstName.trimmed() + QLatin1Char(' ') + recipient.lastName.trimmed()).trimmed();
+}
+
+QString ReplyToAddress(const MailDraft &draft)
+{
+    const QString address = draft.replyTo.trimmed();
+    return ClassifyAddress(address) == AddressKind::Single ? address : QString();
 }

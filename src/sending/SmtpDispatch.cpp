@@ -20,12 +20,22 @@
 
 namespace {
 
-MailAddress senderAddress(const QString &text)
+MailAddress senderAddress(const QString &text, const QString &name = {})
 {
     MailAddress::checkSafe(text);
     MailAddress address;
     address.address = text;
+    address.name = name;
     return address;
+}
+
+// The row's address with the recipient's name, when the field holds one bare address.
+QList<MailAddress> recipientsOf(const Recipient &recipient)
+{
+    QList<MailAddress> list = MailAddress::parseList(recipient.email);
+    if (list.size() == 1 && list.front().name.isEmpty())
+        list.front().name = RecipientDisplayName(recipient);
+    return list;
 }
 
 TIdMessagePriority priorityOf(int index)
@@ -48,8 +58,12 @@ MailMessage composeMessage(const MailJob &job)
         builder.addAttachment(draft.attachment);
 
     MailMessage message = builder.newMessage();
-    message.setFrom(senderAddress(draft.senderAddress));
-    message.setRecipients(MailAddress::parseList(job.recipient.email));
+    // The names are header texts: the message writer encodes them (RFC 2047) and never lets
+    // a line break of theirs start a header line.
+    message.setFrom(senderAddress(draft.senderAddress, SenderDisplayName(draft)));
+    message.setRecipients(recipientsOf(job.recipient));
+    if (const QString replyTo = ReplyToAddress(draft); !replyTo.isEmpty())
+        message.setReplyTo({senderAddress(replyTo)});
     message.setPriority(priorityOf(draft.priority));
     message.setCcList({});
     message.setBccList({});

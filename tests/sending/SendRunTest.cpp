@@ -99,7 +99,7 @@ TEST_F(SendRunTest, SendsEveryRowOfTheRangeAndFinishes)
 
     const QJsonObject first = PythonMailParser::parseFile(server->messages().at(0).path);
     EXPECT_EQ(PythonMailParser::header(first, "Subject"), "Einladung");
-    EXPECT_EQ(PythonMailParser::header(first, "To"), address(1));
+    EXPECT_EQ(PythonMailParser::header(first, "To"), QStringLiteral("Vor1 Nach1 <%1>").arg(address(1)));
 }
 
 TEST_F(SendRunTest, AFailedMailEndsTheRunAndListsTheRow)

@@ -157,10 +157,13 @@ TEST_F(SendRunWindowTest, ThreeMailsThroughTheProgramsOwnClient)
     ASSERT_EQ(mails.size(), 3);
     const QStringList salutations = {"Sehr geehrter Herr Dr. Weber,", "Sehr geehrte Frau Berger,",
                                      "Sehr geehrte Frau Prof. Roth,"};
+    const char *const recipients[] = {"Klaus Weber <klaus.weber@example.org>", "Anna Berger <anna.berger@example.org>",
+                                      "Sabine Roth <sabine.roth@example.org>"};
     for (int i = 0; i < 3; ++i) {
         const QJsonObject mail = PythonMailParser::parseFile(mails[i].path);
         EXPECT_EQ(PythonMailParser::header(mail, "Subject"), "Einladung zum Sommerfest");
-        EXPECT_EQ(PythonMailParser::header(mail, "From"), "absender@example.org");
+        EXPECT_EQ(PythonMailParser::header(mail, "From"), "Erika Muster <absender@example.org>");
+        EXPECT_EQ(PythonMailParser::header(mail, "To"), QString(recipients[i]));
         EXPECT_EQ(mail["text"].toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                   salutations[i] + "\n" + Paragraph + "\nViele Grüße\n");
         const QJsonArray files = mail["attachments"].toArray();

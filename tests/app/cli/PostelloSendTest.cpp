@@ -160,8 +160,10 @@ TEST_P(DryRunSalutations, EveryRowGetsItsMailWithItsSalutation)
         const QJsonObject mail = PythonMailParser::parseFile(emlPath(row));
         EXPECT_TRUE(mail.value("defects").toArray().isEmpty());
         EXPECT_TRUE(mail.value("all_lines_crlf").toBool());
-        EXPECT_EQ(PythonMailParser::header(mail, "To"), RowAddresses[row - 1]);
-        EXPECT_EQ(PythonMailParser::header(mail, "From"), Sender);
+        // The recipient's and the sender's names stand before the addresses.
+        EXPECT_TRUE(PythonMailParser::header(mail, "To").endsWith(QStringLiteral(" <%1>").arg(RowAddresses[row - 1])))
+            << PythonMailParser::header(mail, "To").toStdString();
+        EXPECT_EQ(PythonMailParser::header(mail, "From"), QStringLiteral("Einladungsteam <%1>").arg(Sender));
         EXPECT_EQ(PythonMailParser::header(mail, "Subject"), QStringLiteral("Sommerfest in Köln"));
         const QStringList lines = mail.value("text").toString().split(QLatin1Char('\n'));
         ASSERT_GE(lines.size(), 2);
@@ -229,7 +231,8 @@ TEST_F(PostelloSendTest, DryRunOfTheSampleList)
         SCOPED_TRACE(row);
         const QJsonObject mail = PythonMailParser::parseFile(emlPath(row));
         EXPECT_TRUE(mail.value("defects").toArray().isEmpty());
-        EXPECT_EQ(PythonMailParser::header(mail, "To"), QString::fromUtf8(expected[row - 1].first));
+        EXPECT_TRUE(PythonMailParser::header(mail, "To").endsWith(QStringLiteral(" <%1>").arg(expected[row - 1].first)))
+            << PythonMailParser::header(mail, "To").toStdString();
         EXPECT_EQ(mail.value("text").toString().section(QLatin1Char('\n'), 0, 0), QString::fromUtf8(expected[row - 1].second));
     }
 }
