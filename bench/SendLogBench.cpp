@@ -5,7 +5,10 @@
 #include "sending/SendLog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +34,14 @@ SendLogLine lineFor(int row, SendOutcome outcome)
     line.reply = outcome == SendOutcome::Sent ? QStringLiteral("250 2.0.0 Ok: queued as 4F2A1C0D3B") : QString();
     line.tryNumber = 1;
     return line;
+}
+
+// The highest resident memory of this process so far, in MB.
+double peakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
 }
 
 } // namespace
@@ -80,11 +91,64 @@ static void BM_FindEarlierSendsInALongLog(benchmark::State &state)
     const LoggedMail mail{QStringLiteral("/home/anna/Kunden Köln 2024.csv"), QString(64, QLatin1Char('a')),
                           QString(64, QLatin1Char('b'))};
     for (auto _ : state) {
-        const EarlierSends earlier = FindEarlierSends(SendLog::read(path), mail, range);
+        const EarlierSends earlier = FindEarlierSends(path, mail, range);
         if (earlier.sent.size() != 500)
             state.SkipWithError("wrong number of rows found");
     }
 }
 BENCHMARK(BM_FindEarlierSendsInALongLog)->Unit(benchmark::kMillisecond);
+
+// The start of a run over a list of 5000 with a log of one million lines (about 330 MB): 200
+// earlier runs over 2500 rows each, with the attempt and the outcome line of every mail; every
+// tenth run sent the mail of this run, the others other mails. Reports the highest resident
+// memory of the process before the look and after it (peak_mb_before, peak_mb).
+static void BM_FindEarlierSendsInAMillionLines(benchmark::State &state)
+{
+    QTemporaryDir dir(benchFolder() + QStringLiteral("/sendlog-bench-XXXXXX"));
+    const QString path = dir.filePath(QStringLiteral("Versandprotokoll.csv"));
+    const QString thisMail(64, QLatin1Char('b'));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("the log cannot be written");
+            return;
+        }
+        file.write("\xEF\xBB\xBFrun,time,address_file,address_file_sha256,mail_sha256,row,address,outcome,reply,try,"
+                   "row_sha256\r\n");
+        QByteArray chunk;
+        for (int run = 0; run < 200; ++run) {
+            for (int row = 1; row <= 2500; ++row) {
+                SendLogLine line = lineFor(row, SendOutcome::Attempt);
+                line.mailHash = run % 10 == 9 ? thisMail : QString::number(run).repeated(20).left(64);
+                Recipient recipient;
+                recipient.email = line.address;
+                line.rowHash = RowHash(recipient);
+                chunk += SendLog::format(line);
+                line.outcome = SendOutcome::Sent;
+                line.reply = QStringLiteral("250 2.0.0 Ok: queued as 4F2A1C0D3B");
+                chunk += SendLog::format(line);
+            }
+            file.write(chunk);
+            chunk.clear();
+        }
+        state.counters["log_mb"] = double(file.size()) / (1024.0 * 1024.0);
+    }
+    QList<Recipient> range;
+    for (int row = 1; row <= 5000; ++row) {
+        Recipient r;
+        r.row = row;
+        r.email = QStringLiteral("empfaenger%1@example.org").arg(row);
+        range.append(r);
+    }
+    const LoggedMail mail{QStringLiteral("/home/anna/Kunden Köln 2024.csv"), QString(64, QLatin1Char('a')), thisMail};
+    state.counters["peak_mb_before"] = peakResidentMegabytes();
+    for (auto _ : state) {
+        const EarlierSends earlier = FindEarlierSends(path, mail, range);
+        if (earlier.sent.size() != 2500)
+            state.SkipWithError("wrong number of rows found");
+    }
+    state.counters["peak_mb"] = peakResidentMegabytes();
+}
+BENCHMARK(BM_FindEarlierSendsInAMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The checks CI runs beside the README's test command: the whole suite built with
+# The checks CI runs beside the README's test command: the Windows-only code compiled with
+# mingw-w64 (syntax only, scripts/windows-syntax-check.sh), the whole suite built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then each libFuzzer target for a bounded
 # time (POSTELLO_FUZZ_SECONDS, default 30) over its seeds in tests/fuzz/corpus. Installs what
 # they need once. A finding is kept as build-fuzz/artifacts/<target>-crash-...
@@ -9,6 +10,11 @@ scripts/install-deps.sh clang libclang-rt-dev
 
 fuzz_seconds=${POSTELLO_FUZZ_SECONDS:-30}
 fuzz_targets=(address_file line_conversion ini_file)
+
+SECONDS=0
+echo "== Windows-only code with mingw-w64"
+scripts/windows-syntax-check.sh
+echo "== Windows-only code: ${SECONDS} s"
 
 SECONDS=0
 echo "== Sanitizer build (address, undefined) and the whole suite"

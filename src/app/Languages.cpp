@@ -1,13 +1,14 @@
 #include "app/Languages.h"
 
 #include "app/ProgramState.h"
+#include "config/Configuration.h"
 #include "recipients/RecipientTypes.h"
 #include "window/Texts.h"
 #include "window/WindowOps.h"
 
 namespace {
 
-void writeTexts(WindowOps &ui, const ProgramState &st, Language language)
+void writeTexts(WindowOps &ui, Language language)
 {
     const Texts &texts = textsFor(language);
     for (const CaptionText &t : texts.captions) {
@@ -19,12 +20,8 @@ void writeTexts(WindowOps &ui, const ProgramState &st, Language language)
         else
             ui.setItemText(t.control, t.item, text);
     }
-    // With a stored password the edits hold real settings; otherwise they hold the
-    // placeholders of the language shown, which the switch replaces.
-    if (!st.PasswordIsSet) {
-        for (const PlaceholderText &p : texts.placeholders)
-            ui.setText(p.control, QString::fromUtf8(p.prefix) + (p.example ? *p.example : QString()));
-    }
+    // The settings edits keep what they hold; only their grey hints change language.
+    ShowSettingsHints(ui, language);
     for (int col = 0; col < RecipientColumn::Count; ++col)
         ui.setCell(col, 0, texts.heading(col));
 }
@@ -36,13 +33,13 @@ void GoBritish(WindowOps &ui, ProgramState &st)
     st.LanguageIsEnglish = true;
     // The English salutations never use the title, so its option is hidden, not changed.
     ui.setVisible(Control::chkTitel, false);
-    writeTexts(ui, st, Language::English);
+    writeTexts(ui, Language::English);
 }
 
 void GoGerman(WindowOps &ui, ProgramState &st)
 {
     st.LanguageIsEnglish = false;
     ui.setVisible(Control::chkTitel, true);
-    writeTexts(ui, st, Language::German);
+    writeTexts(ui, Language::German);
     static_cast<SalutationCodes &>(st) = SalutationCodes::of(Language::German);
 }

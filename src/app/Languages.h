@@ -5,8 +5,8 @@ struct ProgramState;
 
 // Click handler of the British flag `ImageBrit`: sets `LanguageIsEnglish`, hides `chkTitel`
 // (its checked and enabled state stay), writes the English captions, item texts and grid
-// headings, and, while no password is stored, the English placeholders of the six
-// settings edits. The salutation codes stay as they are.
+// headings, and the English grey hints of the six settings edits (their texts stay). The
+// salutation codes stay as they are.
 void GoBritish(WindowOps &ui, ProgramState &st);
 
 // Click handler of the German flag `ImageDeut`: the same with the German texts, shows

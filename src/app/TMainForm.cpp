@@ -13,42 +13,9 @@
 #include "sending/SendRun.h"
 #include "window/Texts.h"
 
+#include <QDir>
+
 #include <exception>
-
-namespace {
-
-// Told once at start-up when the stored password could not be read.
-QString unreadablePasswordNotice(Language language)
-{
-    return language == Language::English
-               ? QStringLiteral("The stored password could not be read: the settings come from another computer or "
-                                "user, or its key is lost. Please type the password again after \"Configuration\" "
-                                "and keep it with \"Save configuration\"; until then the old value stays in the "
-                                "settings file.")
-               : QStringLiteral("Das gespeicherte Passwort konnte nicht gelesen werden: Die Einstellungen stammen "
-                                "von einem anderen Rechner oder Benutzer, oder sein Schlüssel fehlt. Bitte das "
-                                "Passwort nach „Konfiguration“ neu eingeben und mit „Konfiguration sichern“ "
-                                "speichern; bis dahin bleibt der alte Wert in der Einstellungsdatei.");
-}
-
-// Saving OAuth 2.0 as the login type before the settings file names the app registration.
-QString oauthRegistrationMissing(Language language, const QString &configFile)
-{
-    return language == Language::English
-               ? QStringLiteral("The sign-in with OAuth 2.0 needs the client ID of your own app registration with "
-                                "the provider. Enter it in %1 as OAuthClientId (OAuthProvider 0 = Microsoft 365, "
-                                "1 = Google, 2 = your own provider with OAuthAuthorizationUrl and OAuthTokenUrl), or "
-                                "sign in with postello-send --sign-in --provider microsoft|google --client-id ID.")
-                     .arg(configFile)
-               : QStringLiteral("Die Anmeldung mit OAuth 2.0 braucht die Client-ID Ihrer eigenen App-Registrierung "
-                                "beim Anbieter. Tragen Sie sie in %1 als OAuthClientId ein (OAuthProvider 0 = "
-                                "Microsoft 365, 1 = Google, 2 = eigener Anbieter mit OAuthAuthorizationUrl und "
-                                "OAuthTokenUrl) oder melden Sie sich mit postello-send --sign-in --provider "
-                                "microsoft|google --client-id ID an.")
-                     .arg(configFile);
-}
-
-} // namespace
 
 TMainForm::TMainForm(WindowOps &ui, ProgramState &st, ProgramPaths paths, MailTransports transports)
     : m_ui(ui), m_st(st), m_paths(std::move(paths)), m_transports(transports)
@@ -71,6 +38,7 @@ void TMainForm::Erzeugung()
     guarded([&] {
         m_st.LanguageIsEnglish = false;
         m_st.MemoIsCleared = false;
+        ShowSettingsHints(m_ui, Language::German);
         ::LoadConfig(m_ui, m_st, m_paths);
         ::ShowConfig(m_ui, m_st);
         ShowSignInState(m_ui, m_st, m_st.language());
@@ -92,7 +60,7 @@ void TMainForm::Gestartet()
 {
     guarded([&] {
         if (!m_st.unreadablePassword.isEmpty())
-            m_ui.messageBox(unreadablePasswordNotice(m_st.language()));
+            m_ui.messageBox(textsFor(m_st.language()).unreadablePassword);
     });
 }
 
@@ -134,6 +102,7 @@ void TMainForm::SaveConfig()
     guarded([&] {
         ::SaveConfig(m_ui, m_st, m_paths);
         ShowSignInState(m_ui, m_st, m_st.language());
+        m_ui.messageBox(textsFor(m_st.language()).configSaved.arg(QDir::toNativeSeparators(m_paths.configFile)));
         if (m_st.smtpSettings.usesOAuth() && !m_st.oauth.isSignedIn())
             SignInNow();
     });
@@ -146,7 +115,7 @@ void TMainForm::SignInNow()
                             QStringLiteral("This program cannot open a browser for the sign-in; run postello-send --sign-in."));
     const OAuthConfig &provider = m_st.oauth.config();
     if (provider.clientId.isEmpty() || provider.authorizationUrl.isEmpty() || provider.tokenUrl.isEmpty())
-        throw PostelloError(OAuthError::Settings, oauthRegistrationMissing(m_st.language(), m_paths.configFile));
+        throw PostelloError(OAuthError::Settings, textsFor(m_st.language()).oauthRegistrationMissing.arg(m_paths.configFile));
     const OAuthTokens tokens = m_signIn(provider);
     if (tokens.refreshToken.isEmpty())
         throw PostelloError(OAuthError::Provider,
@@ -179,7 +148,7 @@ void TMainForm::KontextMenue(int x, int y)
         const int row = GibZeile(x, y);
         if (row == 0)
             return;
-        const QStringList items{QString::fromUtf8(textsFor(m_st.language()).previewMenuItem)};
+        const QStringList items{textsFor(m_st.language()).previewMenuItem.str()};
         if (m_ui.runContextMenu(Control::Adressen, items, x, y) == 0)
             Vorschau(row);
     });

@@ -92,26 +92,77 @@ void syncOAuthSession(ConfigState &st)
 
 namespace {
 
+// The hints that earlier versions wrote into the settings edits as their text, and saved
+// with them: the defaults of a file without the key, and the hints of both languages.
+bool isStoredHint(Control c, const QString &value)
+{
+    struct Legacy
+    {
+        Control control;
+        const char *text;
+    };
+    static const Legacy legacy[] = {
+        {Control::SMTPServer, "z.B. smtp.example.com"}, {Control::SMTPServer, "e.g smtp.example.com"},
+        {Control::edtAccount, "Ihr Login-Name"},        {Control::edtAccount, "z.B. Max Mustermann"},
+        {Control::edtAccount, "e.g. Max Mustermann"},   {Control::edtPassword, "Ihr Passwort"},
+        {Control::edtPassword, "Your password"},        {Control::SenderAdr, "Ihre E-Mail-Adresse"},
+        {Control::SenderAdr, "Ihre Mailadresse"},       {Control::SenderAdr, "Your mail address"},
+        {Control::ReplyName, "Ihre E-Mail-Adresse"},    {Control::ReplyName, "Ihre Mailadresse"},
+        {Control::ReplyName, "Your mail address"},      {Control::SenderName, "Ihr Name"},
+        {Control::SenderName, "Your name"},
+    };
+    for (const Legacy &l : legacy) {
+        if (l.control == c && value == QString::fromUtf8(l.text))
+            return true;
+    }
+    for (Language language : {Language::German, Language::English}) {
+        if (value == settingsHint(c, language))
+            return true;
+    }
+    return false;
+}
+
+QString withoutHint(Control c, const QString &value)
+{
+    return isStoredHint(c, value) ? QString() : value;
+}
+
 } // namespace
+
+QString settingsHint(Control c, Language language)
+{
+    for (const PlaceholderText &p : textsFor(language).placeholders) {
+        if (p.control == c)
+            return QString::fromUtf8(p.prefix) + (p.example ? *p.example : QString());
+    }
+    return {};
+}
+
+void ShowSettingsHints(WindowOps &ui, Language language)
+{
+    for (const PlaceholderText &p : textsFor(language).placeholders)
+        ui.setPlaceholder(p.control, settingsHint(p.control, language));
+}
 
 void LoadConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths)
 {
     const IniFile ini(paths.configFile);
     const QString &s = ConfigSection;
     SmtpSettings &cfg = st.smtpSettings;
-    cfg.ServerName = ini.readString(s, Key::ServerName, QStringLiteral("z.B. ") + ExampleSmtpHost);
+    // A key that is missing is empty: its edit then shows its hint in grey.
+    cfg.ServerName = withoutHint(Control::SMTPServer, ini.readString(s, Key::ServerName, QString()));
     cfg.ServerPort = portOf(ini.readString(s, Key::ServerPort, QStringLiteral("25")));
-    cfg.ServerUser = ini.readString(s, Key::ServerUser, QStringLiteral("Ihr Login-Name"));
+    cfg.ServerUser = withoutHint(Control::edtAccount, ini.readString(s, Key::ServerUser, QString()));
     // A plain value from an older file is used as it is; the next save protects it. One
     // that cannot be turned back shows as empty and is kept for the file.
-    const QString storedPassword = ini.readString(s, Key::ServerPassword, PasswordPlaceholder);
+    const QString storedPassword = ini.readString(s, Key::ServerPassword, QString());
     const std::optional<QString> password = UnprotectPassword(storedPassword, paths.keyFile);
-    cfg.ServerPassword = password.value_or(QString());
+    cfg.ServerPassword = withoutHint(Control::edtPassword, password.value_or(QString()));
     st.unreadablePassword = password ? QString() : storedPassword;
     cfg.SMTPAuthenticationType = ini.readInteger(s, Key::SMTPAuthenticationType, 0);
-    cfg.Absender = ini.readString(s, Key::Absender, QStringLiteral("Ihre E-Mail-Adresse"));
-    cfg.ReplyTo = ini.readString(s, Key::ReplyTo, QStringLiteral("Ihre E-Mail-Adresse"));
-    cfg.MeinName = ini.readString(s, Key::MeinName, QStringLiteral("Ihr Name"));
+    cfg.Absender = withoutHint(Control::SenderAdr, ini.readString(s, Key::Absender, QString()));
+    cfg.ReplyTo = withoutHint(Control::ReplyName, ini.readString(s, Key::ReplyTo, QString()));
+    cfg.MeinName = withoutHint(Control::SenderName, ini.readString(s, Key::MeinName, QString()));
     cfg.SSL = ini.readInteger(s, Key::SSL, 0);
     // Absent in every file that never had OAuth as its login type.
     cfg.OAuthProvider = ini.readInteger(s, Key::OAuthProvider, 0);
@@ -126,7 +177,7 @@ void LoadConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths)
     syncOAuthSession(st);
 
     setEnabled(ui, ServerLabels, mailerOf(cfg.SSL) == Mailer::Smtp);
-    st.PasswordIsSet = cfg.ServerPassword != PasswordPlaceholder;
+    st.PasswordIsSet = !cfg.ServerPassword.isEmpty();
 }
 
 void ShowConfig(WindowOps &ui, ConfigState &st)
@@ -240,25 +291,46 @@ void StoreRefreshToken(ConfigState &st, const ProgramPaths &paths, const QString
 void ShowSignInState(WindowOps &ui, const ConfigState &st, Language language)
 {
     const bool oauth = ui.chosenItem(Control::cboAuthType) == static_cast<int>(LoginType::OAuth);
-    const bool english = language == Language::English;
+    const Texts &texts = textsFor(language);
     ui.setVisible(Control::edtPassword, !oauth);
     ui.setVisible(Control::SignInState, oauth);
     // The caption in front names what stands beside it; the password's caption is the
     // language table's.
-    if (oauth) {
-        ui.setText(Control::LabPas, english ? QStringLiteral("Sign-in:") : QStringLiteral("Anmeldung:"));
-    } else {
-        for (const CaptionText &t : textsFor(language).captions) {
-            if (t.control == Control::LabPas && t.item < 0)
-                ui.setText(Control::LabPas, QString::fromUtf8(t.text));
-        }
-    }
+    ui.setText(Control::LabPas, oauth ? texts.signInCaption.str() : texts.caption(Control::LabPas));
     if (!oauth)
         return;
     const bool signedIn = st.smtpSettings.usesOAuth() && st.oauth.isSignedIn();
     const QString user = st.smtpSettings.ServerUser;
     if (signedIn)
-        ui.setText(Control::SignInState, (english ? QStringLiteral("signed in as %1") : QStringLiteral("angemeldet als %1")).arg(user));
+        ui.setText(Control::SignInState, texts.signedInAs.arg(user));
     else
-        ui.setText(Control::SignInState, english ? QStringLiteral("not signed in") : QStringLiteral("nicht angemeldet"));
+        ui.setText(Control::SignInState, texts.notSignedIn);
+}
+
+namespace {
+
+const QString FolderSection = QStringLiteral("Ordner");
+
+QString folderKey(Dialog dialog)
+{
+    switch (dialog) {
+    case Dialog::OpenDialog1: return QStringLiteral("Adressen");
+    case Dialog::OpenDialog2: return QStringLiteral("Anhang");
+    case Dialog::OpenDialog3: return QStringLiteral("Mailtext");
+    }
+    return {};
+}
+
+} // namespace
+
+QString LoadDialogFolder(const ProgramPaths &paths, Dialog dialog)
+{
+    return IniFile(paths.configFile).readString(FolderSection, folderKey(dialog), QString());
+}
+
+void StoreDialogFolder(const ProgramPaths &paths, Dialog dialog, const QString &folder)
+{
+    IniFile ini(paths.configFile);
+    if (ini.readString(FolderSection, folderKey(dialog), QString()) != folder)
+        ini.writeStrings(FolderSection, {{folderKey(dialog), folder}});
 }

@@ -4,6 +4,7 @@
 
 #include "platform/oauth/OAuthConfig.h"
 #include "window/Language.h"
+#include "window/WindowOps.h"
 
 class WindowOps;
 struct ConfigState;
@@ -16,13 +17,19 @@ struct ProgramPaths;
 
 inline const QString ConfigFileName = QStringLiteral("Postello.ini");
 inline const QString ConfigSection = QStringLiteral("Smtp0");
-// The password placeholder: a loaded password equal to it means "no password set".
-inline const QString PasswordPlaceholder = QStringLiteral("Ihr Passwort");
+// The grey hint of a settings edit (SenderName, SenderAdr, ReplyName, SMTPServer,
+// edtAccount, edtPassword) in a language; empty for other controls.
+[[nodiscard]] QString settingsHint(Control c, Language language);
+// Shows the hints of the six settings edits in a language. They are hints only: never the
+// edits' texts, never saved.
+void ShowSettingsHints(WindowOps &ui, Language language);
 
-// Reads the file into st.smtpSettings (missing file or keys: the defaults), turns a
+// Reads the file into st.smtpSettings (missing file or keys: empty), turns a
 // protected password back (one that cannot be: empty, its stored form kept in
 // st.unreadablePassword), enables the six server labels when
-// SSL is 1 and disables them otherwise, and sets st.PasswordIsSet. A ServerPort text that
+// SSL is 1 and disables them otherwise, and sets st.PasswordIsSet (a password is stored).
+// A stored value that is one of the hints the settings edits showed, which earlier versions
+// kept as the edit's text and saved, loads as empty. A ServerPort text that
 // is no whole number loads as 110, the port SaveConfig keeps in memory for such a text, so
 // the program after a restart behaves as it did when the text was saved. Never raises.
 void LoadConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths);
@@ -67,3 +74,9 @@ void StoreSignIn(ConfigState &st, const ProgramPaths &paths);
 // Writes a refresh token that the provider rotated during a renewal (protected) and keeps it
 // in st.smtpSettings. Raises as SaveConfig does.
 void StoreRefreshToken(ConfigState &st, const ProgramPaths &paths, const QString &refreshToken);
+
+// The folder each file dialog chose its last file in (section "Ordner" of the settings
+// file), so that the next start opens the dialog there; empty when none is kept.
+[[nodiscard]] QString LoadDialogFolder(const ProgramPaths &paths, Dialog dialog);
+// Keeps the folder of a dialog's chosen file. Raises as SaveConfig does.
+void StoreDialogFolder(const ProgramPaths &paths, Dialog dialog, const QString &folder);

@@ -18,7 +18,7 @@ struct SalutationCodes
     [[nodiscard]] static SalutationCodes of(Language language)
     {
         const Texts &t = textsFor(language);
-        return {QString::fromUtf8(t.maleCode), QString::fromUtf8(t.femaleCode), QString::fromUtf8(t.undecidedCode)};
+        return {t.maleCode, t.femaleCode, t.undecidedCode};
     }
 };
 

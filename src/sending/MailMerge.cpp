@@ -106,13 +106,13 @@ QString mergeProblemText(const MergeProblem &problem, Language language)
 {
     const Texts &texts = textsFor(language);
     const MergeFieldFault &f = problem.fault;
-    const QString place = QString::fromUtf8(texts.fieldPlaces[static_cast<int>(problem.place)]);
+    const QString place = texts.fieldPlaces[static_cast<int>(problem.place)].str();
     // One pass of arg(): the quoted text may itself hold "%3".
     const QString line = QString::number(f.line);
     const QString column = QString::number(f.column);
     if (f.kind == MergeFieldFault::Kind::Unclosed)
-        return QString::fromUtf8(texts.fieldUnclosed).arg(f.quoted, place, line, column);
-    return QString::fromUtf8(texts.fieldUnknown).arg(f.quoted, place, line, column, fieldNamesOf(language));
+        return texts.fieldUnclosed.arg(f.quoted, place, line, column);
+    return texts.fieldUnknown.arg(f.quoted, place, line, column, fieldNamesOf(language));
 }
 
 std::optional<AttachmentFault> attachmentFault(const QString &path)
@@ -131,7 +131,7 @@ std::optional<MailMerge> checkBeforeFirstMail(WindowOps &ui, const MailDraft &dr
     const Texts &texts = textsFor(language);
     std::variant<MailMerge, MergeProblem> parsed = MailMerge::parse(draft);
     if (const auto *problem = std::get_if<MergeProblem>(&parsed)) {
-        ui.messageBox(mergeProblemText(*problem, language) + QLatin1Char(' ') + QString::fromUtf8(texts.nothingSent));
+        ui.messageBox(mergeProblemText(*problem, language) + QLatin1Char(' ') + texts.nothingSent.str());
         return std::nullopt;
     }
     MailMerge &merge = std::get<MailMerge>(parsed);
@@ -152,15 +152,15 @@ std::optional<MailMerge> checkBeforeFirstMail(WindowOps &ui, const MailDraft &dr
         if (!fault)
             continue;
         ui.memoAppendLine(Control::FehlForm_Memo1,
-                          QString::fromUtf8(texts.attachmentRow)
+                          texts.attachmentRow.str()
                               .arg(QString::number(row),
-                                   QString::fromUtf8(texts.attachmentFaults[static_cast<int>(*fault)]),
+                                   texts.attachmentFaults[static_cast<int>(*fault)].str(),
                                    QDir::toNativeSeparators(personal.path)));
         ++refused;
     }
     if (refused == 0)
         return std::move(merge);
     ui.showWindow(Control::FehlForm);
-    ui.messageBox(QString::fromUtf8(texts.attachmentsRefused).arg(refused));
+    ui.messageBox(texts.attachmentsRefused.arg(refused));
     return std::nullopt;
 }

@@ -54,14 +54,14 @@ QString attachmentShown(const PersonalMail &mail, const Texts &texts)
 {
     const QString &path = mail.draft.attachment;
     if (path.isEmpty())
-        return QString::fromUtf8(texts.previewNoAttachment);
+        return texts.previewNoAttachment.str();
     const QString name = QFileInfo(path).fileName();
     const std::optional<AttachmentFault> fault =
         mail.attachmentFitsAPath ? attachmentFault(path) : AttachmentFault::FieldInPath;
     if (!fault)
         return name;
-    return QString::fromUtf8(texts.previewAttachmentFault)
-        .arg(name, QString::fromUtf8(texts.attachmentFaults[static_cast<int>(*fault)]));
+    return texts.previewAttachmentFault.str()
+        .arg(name, texts.attachmentFaults[static_cast<int>(*fault)].str());
 }
 
 } // namespace
@@ -105,7 +105,7 @@ bool ShowPreview(WindowOps &ui, Language language, const SalutationCodes &codes,
     const PersonalMail &mail = std::get<PersonalMail>(made);
     const Shown shown = mailerOf(ui.chosenItem(Control::SSLTYP)) == Mailer::Smtp ? smtpForm(mail) : systemMailForm(mail);
 
-    ui.setText(Control::Vorschau, QString::fromUtf8(texts.previewCaption).arg(row));
+    ui.setText(Control::Vorschau, texts.previewCaption.arg(row));
     ui.setText(Control::VorschauVon, shown.from);
     ui.setText(Control::VorschauAn, shown.to);
     ui.setText(Control::VorschauBetreff, shown.subject);

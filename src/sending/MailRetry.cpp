@@ -89,7 +89,7 @@ bool waitForNextTry(const TryContext &context, quint32 waitMs)
             return true;
         const quint32 left = waitMs - elapsed;
         const quint32 secondsLeft = (left + 999) / 1000;
-        context.ui.setText(Control::Sendlab, QString::fromUtf8(texts.retryWait).arg(minutesAndSeconds(secondsLeft)));
+        context.ui.setText(Control::Sendlab, texts.retryWait.arg(minutesAndSeconds(secondsLeft)));
         progress.show();
         PumpedWait(pump, left - (secondsLeft - 1) * 1000, [&context] { return context.flags.StopRequested; });
         if (context.flags.StopRequested)

@@ -16,13 +16,13 @@ constexpr int NamedRows = 12;
 
 QString timeText(const QDateTime &time, const Texts &texts)
 {
-    return time.toLocalTime().toString(QString::fromUtf8(texts.timeFormat));
+    return time.toLocalTime().toString(texts.timeFormat.str());
 }
 
 } // namespace
 
 RunLog::RunLog(const QString &path, const ImportedFile &addressFile, const MailDraft &draft, Language language)
-    : m_log(path), m_language(language), m_run(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+    : m_log(path, language), m_language(language), m_run(QUuid::createUuid().toString(QUuid::WithoutBraces)),
       m_mail{addressFile.path, addressFile.sha256, MailHash(draft)}
 {
     try {
@@ -41,13 +41,14 @@ SendLogLine RunLog::entryFor(const Recipient &recipient) const
     line.mailHash = m_mail.mailHash;
     line.row = recipient.row;
     line.address = recipient.email;
+    line.rowHash = RowHash(recipient);
     return line;
 }
 
 EarlierSends RunLog::earlierSends(const QList<Recipient> &range) const
 {
     try {
-        return FindEarlierSends(SendLog::read(m_log.path()), m_mail, range);
+        return FindEarlierSends(m_log.path(), m_mail, range);
     } catch (const PostelloError &error) {
         throw explain(error, m_language);
     }
@@ -69,7 +70,7 @@ PostelloError RunLog::explain(const PostelloError &error, Language language)
 {
     const QString path = error.detail();
     return PostelloError(ErrorType::SendLog,
-                         QString::fromUtf8(textsFor(language).sendLogFailed).arg(QDir::toNativeSeparators(path), error.message()),
+                         textsFor(language).sendLogFailed.arg(QDir::toNativeSeparators(path), error.message()),
                          path);
 }
 
@@ -85,8 +86,8 @@ std::optional<QSet<int>> AskWhichRowsToSkip(WindowOps &ui, Language language, co
                                                        [](const auto &a, const auto &b) { return a.when < b.when; });
         const QString from = timeText(first->when, texts);
         const QString to = timeText(last->when, texts);
-        const QString when = from == to ? from : QString::fromUtf8(texts.timeSpan).arg(from, to);
-        paragraphs.append(QString::fromUtf8(texts.resumeSent).arg(earlier.sent.size()).arg(when));
+        const QString when = from == to ? from : texts.timeSpan.arg(from, to);
+        paragraphs.append(texts.resumeSent.arg(earlier.sent.size()).arg(when));
     }
     if (!earlier.unknown.isEmpty()) {
         QStringList rows;
@@ -94,12 +95,12 @@ std::optional<QSet<int>> AskWhichRowsToSkip(WindowOps &ui, Language language, co
             rows.append(QString::number(row.row));
         if (earlier.unknown.size() > NamedRows)
             rows.append(QStringLiteral("…"));
-        paragraphs.append(QString::fromUtf8(texts.resumeUnknown).arg(earlier.unknown.size()).arg(rows.join(QStringLiteral(", "))));
+        paragraphs.append(texts.resumeUnknown.arg(earlier.unknown.size()).arg(rows.join(QStringLiteral(", "))));
     }
-    paragraphs.append(QString::fromUtf8(texts.resumeAsk));
+    paragraphs.append(texts.resumeAsk.str());
 
-    switch (ui.askYesNoCancel(paragraphs.join(QStringLiteral("\n\n")), QString::fromUtf8(texts.resumeSkip),
-                              QString::fromUtf8(texts.resumeSendAgain), QString::fromUtf8(texts.resumeCancel))) {
+    switch (ui.askYesNoCancel(paragraphs.join(QStringLiteral("\n\n")), texts.resumeSkip.str(),
+                              texts.resumeSendAgain.str(), texts.resumeCancel.str())) {
     case Answer::Yes: {
         QSet<int> rows;
         for (const auto *list : {&earlier.sent, &earlier.unknown})

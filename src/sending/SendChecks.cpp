@@ -14,9 +14,9 @@ bool CheckSenderAddress(WindowOps &ui, const QString &sender, Language language)
     // The placeholders of the settings block ("Ihre E-Mail-Adresse", "Your mail address")
     // are no address either, so a sender never set up ends here too.
     const Texts &texts = textsFor(language);
-    const QString text = kind == AddressKind::Empty ? QString::fromUtf8(texts.noSender)
-                                                    : QString::fromUtf8(texts.senderNotOneAddress).arg(sender);
-    ui.messageBox(text + QString::fromUtf8(texts.fixSender));
+    const QString text = kind == AddressKind::Empty ? texts.noSender.str()
+                                                    : texts.senderNotOneAddress.arg(sender);
+    ui.messageBox(text + texts.fixSender.str());
     return false;
 }
 

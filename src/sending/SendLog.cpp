@@ -2,8 +2,10 @@
 
 #include "platform/system/Error.h"
 #include "platform/system/FileHash.h"
+#include "platform/system/Secrets.h"
 #include "recipients/RecipientRow.h"
 #include "sending/MailDraft.h"
+#include "window/Texts.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <array>
 #include <cerrno>
@@ -26,8 +29,11 @@
 namespace {
 
 constexpr char Bom[] = "\xEF\xBB\xBF";
-constexpr int FieldCount = 10;
-constexpr const char *Header = "run,time,address_file,address_file_sha256,mail_sha256,row,address,outcome,reply,try\r\n";
+// Logs written before the row hash was kept have one field less; their lines read as before.
+constexpr int OldFieldCount = 10;
+constexpr int FieldCount = 11;
+constexpr const char *Header =
+    "run,time,address_file,address_file_sha256,mail_sha256,row,address,outcome,reply,try,row_sha256\r\n";
 
 constexpr std::array<const char *, 5> OutcomeWords = {"attempt", "sent", "failed", "unknown", "skipped"};
 
@@ -36,9 +42,58 @@ constexpr std::array<const char *, 5> OutcomeWords = {"attempt", "sent", "failed
     throw PostelloError(ErrorType::SendLog, reason, path);
 }
 
-QString systemReason()
+// The system's reason for a failed file operation (its errno) in the interface language, for
+// the faults a user can mend: a full disk, a missing permission, a read-only file system.
+// Others in the system's words: `fallback` when it says something, else the errno's text.
+QString systemReason(int err, Language language, const QString &fallback = {})
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    const Texts &texts = textsFor(language);
+    switch (err) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return texts.fileFaults[0].str();
+    case EACCES:
+    case EPERM:
+        return texts.fileFaults[1].str();
+#ifdef EROFS
+    case EROFS:
+        return texts.fileFaults[2].str();
+#endif
+    default:
+        break;
+    }
+    if (!fallback.isEmpty() && fallback != QLatin1String("Unknown error"))
+        return fallback;
+    return err != 0 ? QString::fromLocal8Bit(std::strerror(err)) : fallback;
+}
+
+// Writes all of `bytes`; 0, or the errno of the write that failed. A write that goes only
+// part of the way (the disk filled up in the middle of the line) is followed by another,
+// which gives the reason.
+int writeAll(QFile &file, QByteArrayView bytes)
+{
+#ifdef Q_OS_WIN
+    errno = 0;
+    if (file.write(bytes.data(), bytes.size()) == bytes.size())
+        return 0;
+    return errno != 0 ? errno : EIO;
+#else
+    const int fd = file.handle();
+    while (!bytes.isEmpty()) {
+        const ssize_t written = ::write(fd, bytes.data(), size_t(bytes.size()));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (written == 0)
+            return ENOSPC;
+        bytes = bytes.sliced(written);
+    }
+    return 0;
+#endif
 }
 
 // A spreadsheet takes a cell that starts with one of these for a formula; the address file
@@ -62,7 +117,7 @@ QByteArray csvText(QString text)
     return bytes;
 }
 
-QString fromCsvText(const QByteArray &field)
+QString fromCsvText(QByteArrayView field)
 {
     QString text = QString::fromUtf8(field);
     if (text.size() >= 2 && text.front() == QLatin1Char('\'')
@@ -71,19 +126,23 @@ QString fromCsvText(const QByteArray &field)
     return text;
 }
 
-// The fields of one line; nullopt for a quote left open or text after a closing quote.
-std::optional<QList<QByteArray>> csvFields(QByteArrayView line)
+// The fields of one line, as views into the line or, for a quoted field, into `unquoted`;
+// false for a quote left open, text after a closing quote, or more fields than a line has.
+using Fields = QVarLengthArray<QByteArrayView, FieldCount>;
+bool csvFields(QByteArrayView line, Fields &fields, std::array<QByteArray, FieldCount> &unquoted)
 {
-    QList<QByteArray> fields;
-    fields.reserve(FieldCount);
+    fields.clear();
     qsizetype i = 0;
     for (;;) {
+        if (fields.size() == FieldCount)
+            return false;
         if (i < line.size() && line[i] == '"') {
-            QByteArray field;
+            QByteArray &field = unquoted[size_t(fields.size())];
+            field.clear();
             for (++i;;) {
                 const qsizetype quote = line.indexOf('"', i);
                 if (quote < 0)
-                    return std::nullopt;
+                    return false;
                 field += line.sliced(i, quote - i);
                 i = quote + 1;
                 if (i < line.size() && line[i] == '"') {
@@ -94,24 +153,24 @@ std::optional<QList<QByteArray>> csvFields(QByteArrayView line)
                 }
             }
             if (i < line.size() && line[i] != ',')
-                return std::nullopt;
-            fields.append(std::move(field));
+                return false;
+            fields.append(QByteArrayView(field));
         } else {
             qsizetype comma = line.indexOf(',', i);
             if (comma < 0)
                 comma = line.size();
-            fields.append(line.sliced(i, comma - i).toByteArray());
+            fields.append(line.sliced(i, comma - i));
             i = comma;
         }
         if (i >= line.size())
-            return fields;
+            return true;
         ++i; // the comma
     }
 }
 
-std::optional<SendLogLine> lineOf(const QList<QByteArray> &fields)
+std::optional<SendLogLine> lineOf(const Fields &fields)
 {
-    if (fields.size() != FieldCount)
+    if (fields.size() != FieldCount && fields.size() != OldFieldCount)
         return std::nullopt;
     SendLogLine line;
     bool rowOk = false;
@@ -123,9 +182,12 @@ std::optional<SendLogLine> lineOf(const QList<QByteArray> &fields)
     line.mailHash = QString::fromLatin1(fields[4]);
     line.row = fields[5].toInt(&rowOk);
     line.address = fromCsvText(fields[6]);
-    const auto outcome = std::find(OutcomeWords.begin(), OutcomeWords.end(), fields[7]);
+    const auto outcome = std::find_if(OutcomeWords.begin(), OutcomeWords.end(),
+                                      [&fields](const char *word) { return fields[7] == QByteArrayView(word); });
     line.reply = fromCsvText(fields[8]);
     line.tryNumber = fields[9].toInt(&tryOk);
+    if (fields.size() == FieldCount)
+        line.rowHash = QString::fromLatin1(fields[10]);
     if (!rowOk || !tryOk || !line.time.isValid() || outcome == OutcomeWords.end())
         return std::nullopt;
     line.outcome = static_cast<SendOutcome>(outcome - OutcomeWords.begin());
@@ -178,23 +240,30 @@ struct SendLog::File
     QFile file;
 };
 
-SendLog::SendLog(QString path) : m_path(std::move(path)), m_file(std::make_unique<File>()) {}
+SendLog::SendLog(QString path, Language language)
+    : m_path(std::move(path)), m_language(language), m_file(std::make_unique<File>())
+{}
 
 SendLog::~SendLog() = default;
 
 void SendLog::open()
 {
     const QString folder = QFileInfo(m_path).absolutePath();
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
-        fail(m_path, QStringLiteral("the folder %1 cannot be made").arg(QDir::toNativeSeparators(folder)));
+    errno = 0;
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+        const QString made = QStringLiteral("the folder %1 cannot be made").arg(QDir::toNativeSeparators(folder));
+        const QString reason = systemReason(errno, m_language);
+        fail(m_path, reason.isEmpty() ? made : made + QStringLiteral(": ") + reason);
+    }
 
     QFile &file = m_file->file;
     file.setFileName(m_path);
     const bool isNew = !file.exists() || QFileInfo(m_path).size() == 0;
     // Unbuffered: each line goes to the system in one write, so another Postello appending to
     // the same log cannot cut into it.
+    errno = 0;
     if (!file.open(QIODevice::Append | QIODevice::Unbuffered))
-        fail(m_path, file.errorString());
+        fail(m_path, systemReason(errno, m_language, file.errorString()));
 
     QByteArray start;
     if (isNew) {
@@ -208,8 +277,8 @@ void SendLog::open()
             start = "\r\n";
     }
     if (!start.isEmpty()) {
-        if (file.write(start) != start.size())
-            fail(m_path, file.errorString());
+        if (const int err = writeAll(file, start))
+            fail(m_path, systemReason(err, m_language, file.errorString()));
         syncToDisk();
     }
     if (isNew)
@@ -222,8 +291,8 @@ void SendLog::append(const SendLogLine &line, Sync sync)
     if (!file.isOpen())
         fail(m_path, QStringLiteral("the log is not open"));
     const QByteArray bytes = format(line);
-    if (file.write(bytes) != bytes.size())
-        fail(m_path, file.errorString());
+    if (const int err = writeAll(file, bytes))
+        fail(m_path, systemReason(err, m_language, file.errorString()));
     if (sync == Sync::Now)
         syncToDisk();
 }
@@ -231,8 +300,11 @@ void SendLog::append(const SendLogLine &line, Sync sync)
 void SendLog::syncToDisk()
 {
     QFile &file = m_file->file;
-    if (!file.flush() || !syncDescriptor(file.handle()))
-        fail(m_path, file.error() != QFileDevice::NoError ? file.errorString() : systemReason());
+    errno = 0;
+    if (!file.flush() || !syncDescriptor(file.handle())) {
+        const int err = errno;
+        fail(m_path, systemReason(err, m_language, file.error() != QFileDevice::NoError ? file.errorString() : QString()));
+    }
 }
 
 QByteArray SendLog::format(const SendLogLine &line)
@@ -248,38 +320,72 @@ QByteArray SendLog::format(const SendLogLine &line)
     out += QByteArray::number(line.row) + ',';
     out += csvText(line.address) + ',';
     out += QByteArray(OutcomeWords[static_cast<size_t>(line.outcome)]) + ',';
-    out += csvText(line.reply) + ',';
-    out += QByteArray::number(line.tryNumber) + "\r\n";
+    out += csvText(Secrets::clean(line.reply)) + ','; // a peer's text: no secret it may echo
+    out += QByteArray::number(line.tryNumber) + ',';
+    out += csvText(line.rowHash) + "\r\n";
     return out;
 }
 
-std::vector<SendLogLine> SendLog::read(const QString &path)
+namespace {
+
+// Calls `take` with every line of the file at `path` that has its line end (the last line of
+// a file cut short by a crash has none and is left out), without the line end and the
+// byte-order mark. Reads block by block: only one block and one line are held at a time.
+// Raises PostelloError (ErrorType::SendLog) when the file exists but cannot be read.
+template <class Take>
+void eachLine(const QString &path, Take &&take)
 {
     QFile file(path);
     if (!file.exists())
-        return {};
+        return;
     if (!file.open(QIODevice::ReadOnly))
         fail(path, file.errorString());
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        fail(path, file.errorString());
-    if (data.startsWith(Bom))
-        data.remove(0, int(std::strlen(Bom)));
-
-    // Only lines with their line end count: the last one of a file cut short by a crash is
-    // left out.
-    std::vector<SendLogLine> lines;
-    qsizetype start = 0;
-    for (qsizetype end = data.indexOf('\n'); end >= 0; start = end + 1, end = data.indexOf('\n', start)) {
-        QByteArrayView text(data.constData() + start, end - start);
-        if (text.endsWith('\r'))
-            text.chop(1);
-        const std::optional<QList<QByteArray>> fields = csvFields(text);
-        if (!fields)
-            continue;
-        if (std::optional<SendLogLine> line = lineOf(*fields))
-            lines.push_back(std::move(*line));
+    constexpr qsizetype BlockSize = 1 << 20;
+    const qsizetype bomSize = qsizetype(std::strlen(Bom));
+    QByteArray pending; // the rest of the last block's lines: the start of a line the next one ends
+    bool atStart = true;
+    for (;;) {
+        const qsizetype kept = pending.size();
+        pending.resize(kept + BlockSize);
+        const qint64 got = file.read(pending.data() + kept, BlockSize);
+        if (got < 0)
+            fail(path, file.errorString());
+        pending.resize(kept + qsizetype(got));
+        const bool atEnd = got == 0;
+        if (atStart && (pending.size() >= bomSize || atEnd)) {
+            if (pending.startsWith(Bom))
+                pending.remove(0, bomSize);
+            atStart = false;
+        }
+        if (!atStart) {
+            const QByteArrayView data(pending);
+            qsizetype start = 0;
+            for (qsizetype end = data.indexOf('\n'); end >= 0; start = end + 1, end = data.indexOf('\n', start)) {
+                QByteArrayView text = data.sliced(start, end - start);
+                if (text.endsWith('\r'))
+                    text.chop(1);
+                take(text);
+            }
+            pending.remove(0, start);
+        }
+        if (atEnd)
+            break;
     }
+}
+
+} // namespace
+
+std::vector<SendLogLine> SendLog::read(const QString &path)
+{
+    std::vector<SendLogLine> lines;
+    Fields fields;
+    std::array<QByteArray, FieldCount> unquoted;
+    eachLine(path, [&](QByteArrayView text) {
+        if (!csvFields(text, fields, unquoted))
+            return;
+        if (std::optional<SendLogLine> line = lineOf(fields))
+            lines.push_back(std::move(*line));
+    });
     return lines;
 }
 
@@ -300,6 +406,18 @@ QString MailHash(const MailDraft &draft)
     return QString::fromLatin1(hash.result().toHex());
 }
 
+QString RowHash(const Recipient &recipient)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString &part : {recipient.title, recipient.firstName, recipient.lastName, addressKey(recipient.email),
+                                recipient.displayName}) {
+        const QByteArray bytes = part.trimmed().toUtf8();
+        hash.addData(QByteArray::number(bytes.size()) + ':');
+        hash.addData(bytes);
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
 bool LoggedMail::matches(const SendLogLine &line) const
 {
     if (line.mailHash != mailHash)
@@ -308,45 +426,142 @@ bool LoggedMail::matches(const SendLogLine &line) const
            || (!addressFileHash.isEmpty() && line.addressFileHash == addressFileHash);
 }
 
-EarlierSends FindEarlierSends(const std::vector<SendLogLine> &log, const LoggedMail &mail, const QList<Recipient> &range)
+namespace {
+
+// What the lines of one mail to one list say about the recipients of a range. Takes only the
+// lines of the range's addresses; keeps per address what lines without a row hash say, and
+// per row hash what the others say, and the attempts still waiting for their outcome line.
+class EarlierSendsFinder
 {
-    // A try is known by its run, row and number; an attempt whose try never got an outcome
-    // line may have gone out.
-    const auto tryKey = [](const SendLogLine &line) {
-        return line.run + QLatin1Char('/') + QString::number(line.row) + QLatin1Char('/') + QString::number(line.tryNumber);
-    };
-    QSet<QString> answered;
-    for (const SendLogLine &line : log) {
-        if (line.outcome != SendOutcome::Attempt && mail.matches(line))
-            answered.insert(tryKey(line));
+public:
+    explicit EarlierSendsFinder(const QList<Recipient> &range) : m_range(range)
+    {
+        for (const Recipient &recipient : range) {
+            const QString key = addressKey(recipient.email);
+            if (!key.isEmpty())
+                m_byAddress.insert(key, {});
+        }
     }
 
+    [[nodiscard]] bool wants(const QString &address) const { return m_byAddress.contains(addressKey(address)); }
+
+    // A line of the mail to a wanted address, in the order of the log.
+    void add(const SendLogLine &line)
+    {
+        const auto address = m_byAddress.find(addressKey(line.address));
+        if (address == m_byAddress.end())
+            return;
+        State &state = line.rowHash.isEmpty() ? address->anyRow : address->byRow[line.rowHash];
+        // A try is known by its run, row and number; an attempt whose try never got an outcome
+        // line may have gone out.
+        const TryKey key{line.run, line.row, line.tryNumber};
+        switch (line.outcome) {
+        case SendOutcome::Attempt:
+            m_pending.insert(key, {address.key(), line.rowHash, line.time});
+            return;
+        case SendOutcome::Sent:
+            state.sent = later(state.sent, line.time);
+            break;
+        case SendOutcome::Unknown:
+            state.unknown = later(state.unknown, line.time);
+            break;
+        case SendOutcome::Failed:
+        case SendOutcome::Skipped:
+            break;
+        }
+        m_pending.remove(key);
+    }
+
+    [[nodiscard]] EarlierSends result()
+    {
+        for (const Pending &attempt : std::as_const(m_pending)) {
+            AddressState &address = m_byAddress[attempt.address];
+            State &state = attempt.rowHash.isEmpty() ? address.anyRow : address.byRow[attempt.rowHash];
+            state.unknown = later(state.unknown, attempt.time);
+        }
+        m_pending.clear();
+
+        EarlierSends earlier;
+        for (const Recipient &recipient : m_range) {
+            const auto found = m_byAddress.constFind(addressKey(recipient.email));
+            if (found == m_byAddress.constEnd())
+                continue;
+            State state = found->anyRow;
+            if (const auto own = found->byRow.constFind(RowHash(recipient)); own != found->byRow.constEnd()) {
+                state.sent = later(state.sent, own->sent);
+                state.unknown = later(state.unknown, own->unknown);
+            }
+            if (state.sent.isValid())
+                earlier.sent.append({recipient.row, recipient.email, state.sent});
+            else if (state.unknown.isValid())
+                earlier.unknown.append({recipient.row, recipient.email, state.unknown});
+        }
+        return earlier;
+    }
+
+private:
     struct State
     {
         QDateTime sent;
         QDateTime unknown;
     };
-    QHash<QString, State> byAddress;
-    for (const SendLogLine &line : log) {
-        if (!mail.matches(line) || addressKey(line.address).isEmpty())
-            continue;
-        State &state = byAddress[addressKey(line.address)];
-        if (line.outcome == SendOutcome::Sent)
-            state.sent = later(state.sent, line.time);
-        else if (line.outcome == SendOutcome::Unknown
-                 || (line.outcome == SendOutcome::Attempt && !answered.contains(tryKey(line))))
-            state.unknown = later(state.unknown, line.time);
-    }
+    struct AddressState
+    {
+        State anyRow;
+        QHash<QString, State> byRow;
+    };
+    struct TryKey
+    {
+        QString run;
+        int row = 0;
+        int tryNumber = 0;
+        bool operator==(const TryKey &) const = default;
+        friend size_t qHash(const TryKey &key, size_t seed = 0) { return qHashMulti(seed, key.run, key.row, key.tryNumber); }
+    };
+    struct Pending
+    {
+        QString address;
+        QString rowHash;
+        QDateTime time;
+    };
 
-    EarlierSends earlier;
-    for (const Recipient &recipient : range) {
-        const auto found = byAddress.constFind(addressKey(recipient.email));
-        if (found == byAddress.constEnd())
-            continue;
-        if (found->sent.isValid())
-            earlier.sent.append({recipient.row, recipient.email, found->sent});
-        else if (found->unknown.isValid())
-            earlier.unknown.append({recipient.row, recipient.email, found->unknown});
+    const QList<Recipient> &m_range;
+    QHash<QString, AddressState> m_byAddress;
+    QHash<TryKey, Pending> m_pending;
+};
+
+} // namespace
+
+EarlierSends FindEarlierSends(const std::vector<SendLogLine> &log, const LoggedMail &mail, const QList<Recipient> &range)
+{
+    EarlierSendsFinder finder(range);
+    for (const SendLogLine &line : log) {
+        if (mail.matches(line) && finder.wants(line.address))
+            finder.add(line);
     }
-    return earlier;
+    return finder.result();
+}
+
+EarlierSends FindEarlierSends(const QString &logPath, const LoggedMail &mail, const QList<Recipient> &range)
+{
+    EarlierSendsFinder finder(range);
+    const QByteArray mailHash = mail.mailHash.toLatin1();
+    const QByteArray listHash = mail.addressFileHash.toLatin1();
+    const QString listPath = QDir::toNativeSeparators(mail.addressFile);
+    Fields fields;
+    std::array<QByteArray, FieldCount> unquoted;
+    // Most lines of a long log are of other mails or other rows: they are told apart by their
+    // raw fields, and only the lines that concern the range are read whole.
+    eachLine(logPath, [&](QByteArrayView text) {
+        if (!csvFields(text, fields, unquoted) || (fields.size() != FieldCount && fields.size() != OldFieldCount)
+            || fields[4] != QByteArrayView(mailHash))
+            return;
+        const bool sameList = (!listHash.isEmpty() && fields[3] == QByteArrayView(listHash))
+                              || (!listPath.isEmpty() && QDir::toNativeSeparators(fromCsvText(fields[2])) == listPath);
+        if (!sameList || !finder.wants(fromCsvText(fields[6])))
+            return;
+        if (const std::optional<SendLogLine> line = lineOf(fields))
+            finder.add(*line);
+    });
+    return finder.result();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window/Language.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -28,6 +30,7 @@ struct SendLogLine
     SendOutcome outcome = SendOutcome::Attempt;
     QString reply;           // the server's reply, the mail program's code, or the error
     int tryNumber = 0;       // 1 for a mail's first try; 0 for a skipped row
+    QString rowHash;         // RowHash() of the row; empty in lines of logs written before it was kept
 };
 
 // The send log: an append-only CSV file (UTF-8 with a byte-order mark and a header line, so
@@ -39,7 +42,8 @@ class SendLog
 public:
     enum class Sync { Now, Later };
 
-    explicit SendLog(QString path);
+    // `language`: the interface language of the system's reasons in its errors.
+    explicit SendLog(QString path, Language language = Language::German);
     ~SendLog();
     SendLog(const SendLog &) = delete;
     SendLog &operator=(const SendLog &) = delete;
@@ -48,6 +52,7 @@ public:
 
     // Creates the folder and the file with its header line when missing, and opens the file
     // for appending. Raises PostelloError (ErrorType::SendLog; message: the system's reason,
+    // a full disk, a missing permission or a read-only file system in the interface language;
     // detail: the path) when the folder or the file cannot be made or written.
     void open();
     // Appends one line. Sync::Now forces it, and every line before it, onto the disk
@@ -67,6 +72,7 @@ private:
     void syncToDisk();
 
     QString m_path;
+    Language m_language;
     struct File;
     std::unique_ptr<File> m_file;
 };
@@ -74,6 +80,11 @@ private:
 // SHA-256 (hex) of what makes a run's mail the same mail: its subject, its text, and the
 // attachment's file name and bytes.
 [[nodiscard]] QString MailHash(const MailDraft &draft);
+
+// SHA-256 (hex) of what makes a row's mail that person's own: the title, names, address and
+// display name of the recipient (not the row number, which a sort changes). Two people at one
+// address differ in it; a row repeated identically, or the same row after a sort, does not.
+[[nodiscard]] QString RowHash(const Recipient &recipient);
 
 // A run's mail as the log knows it: which list it goes to and what it says.
 struct LoggedMail
@@ -103,7 +114,13 @@ struct EarlierSends
     [[nodiscard]] bool isEmpty() const { return sent.isEmpty() && unknown.isEmpty(); }
 };
 
-// Finds, for every recipient of `range`, whether the log shows `mail` sent to its address,
-// or a try that may have gone out. A sent line anywhere outweighs an unanswered try.
+// Finds, for every recipient of `range`, whether the log shows `mail` sent to it, or a try
+// that may have gone out. A line belongs to a recipient when it names the recipient's address
+// and its RowHash(); a line without a row hash (written before the log kept it) by the address
+// alone, as it did then. A sent line anywhere outweighs an unanswered try.
 [[nodiscard]] EarlierSends FindEarlierSends(const std::vector<SendLogLine> &log, const LoggedMail &mail,
                                             const QList<Recipient> &range);
+// The same for the log at `logPath`, read as a stream: only the lines of `mail` to the
+// addresses of `range` are kept, so a log of a million lines takes no more memory than the
+// range needs. Raises as SendLog::read() does.
+[[nodiscard]] EarlierSends FindEarlierSends(const QString &logPath, const LoggedMail &mail, const QList<Recipient> &range);

@@ -114,7 +114,7 @@ SendResult SendRange(WindowOps &ui, const SendRunContext &run)
 
     const MailDraft draft = readMailDraft(ui);
     if (draft.subject.isEmpty()) {
-        ui.messageBox(QString::fromUtf8(texts.noSubject));
+        ui.messageBox(texts.noSubject.str());
         result.end = SendResult::End::NoSubject;
         return result;
     }
@@ -136,7 +136,7 @@ SendResult SendRange(WindowOps &ui, const SendRunContext &run)
     if (gaugeMax < 0) {
         result.end = SendResult::End::Error;
         result.error =
-            PostelloError(ErrorType::Range, QString::fromUtf8(texts.rangeReversed).arg(last).arg(first));
+            PostelloError(ErrorType::Range, texts.rangeReversed.arg(last).arg(first));
         return result;
     }
     // Before the first mail: the fields of subject, text and attachment path, and the
@@ -240,7 +240,7 @@ SendResult SendRange(WindowOps &ui, const SendRunContext &run)
                                   + recipient.email);
             if (log)
                 ui.memoAppendLine(Control::FehlForm_Memo1,
-                                  QString::fromUtf8(texts.sendLogNote).arg(QDir::toNativeSeparators(log->path())));
+                                  texts.sendLogNote.arg(QDir::toNativeSeparators(log->path())));
             ui.showWindow(Control::FehlForm);
             result.end = unknown ? SendResult::End::MailUnknown : SendResult::End::MailFailed;
             result.failedRow = row;
@@ -286,7 +286,7 @@ SendResult SendRange(WindowOps &ui, const SendRunContext &run)
             if (!p) {
                 result.end = SendResult::End::Error;
                 result.error = PostelloError(ErrorType::Convert,
-                                             QString::fromUtf8(texts.pauseNotANumber).arg(pauseText, QString::number(row)));
+                                             texts.pauseNotANumber.arg(pauseText, QString::number(row)));
                 return result;
             }
             // The pause ends at once when the user pressed Stop.

@@ -14,6 +14,7 @@
 #include "sending/IndySecureMailClient.h"
 #include "sending/MailDiagnostic.h"
 #include "sending/MailDraft.h"
+#include "window/Texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,13 +90,7 @@ void MimeTransport::send(const MailJob &job, SendProgress &progress)
 
 QString signInAgainMessage(Language language, const QString &reason)
 {
-    return language == Language::English
-               ? QStringLiteral("The OAuth 2.0 sign-in is no longer valid (%1). Please sign in again: choose "
-                                "\"Konfiguration\", then \"Konfiguration sichern\", or run postello-send --sign-in.")
-                     .arg(reason)
-               : QStringLiteral("Die OAuth-2.0-Anmeldung ist nicht mehr gültig (%1). Bitte melden Sie sich neu an: "
-                                "\"Konfiguration\", dann \"Konfiguration sichern\", oder postello-send --sign-in.")
-                     .arg(reason);
+    return textsFor(language).signInAgain.arg(reason);
 }
 
 void SmtpTransport::deliver(const MailJob &, const MailMessage &message, SendProgress &progress)

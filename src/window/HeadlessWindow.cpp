@@ -52,6 +52,15 @@ HeadlessWindow::HeadlessWindow()
 
 QString HeadlessWindow::text(Control c) const { return st(c).text; }
 void HeadlessWindow::setText(Control c, const QString &text) { st(c).text = text; }
+QString HeadlessWindow::placeholder(Control c) const { return st(c).placeholder; }
+
+void HeadlessWindow::setPlaceholder(Control c, const QString &text)
+{
+    const ControlKind kind = designOf(c).kind;
+    if (kind == ControlKind::Edit || kind == ControlKind::PasswordEdit)
+        st(c).placeholder = text;
+}
+
 bool HeadlessWindow::isEnabled(Control c) const { return st(c).enabled; }
 void HeadlessWindow::setEnabled(Control c, bool enabled) { st(c).enabled = enabled; }
 bool HeadlessWindow::isVisible(Control c) const { return st(c).visible; }

@@ -21,6 +21,8 @@ public:
     void setEventSink(WindowEvents *sink) override { m_sink = sink; }
     QString text(Control c) const override;
     void setText(Control c, const QString &text) override;
+    QString placeholder(Control c) const override;
+    void setPlaceholder(Control c, const QString &text) override;
     bool isEnabled(Control c) const override;
     void setEnabled(Control c, bool enabled) override;
     bool isVisible(Control c) const override;
@@ -109,6 +111,7 @@ private:
     struct State
     {
         QString text;
+        QString placeholder;
         bool enabled = true;
         bool visible = true;
         QStringList items;

@@ -52,6 +52,5 @@ inline constexpr int DefaultFontPx = 11;
 
 inline const QString ProgramCaption = QStringLiteral("Postello 1.3");
 
-// The examples in the placeholders of the server and account fields ("z.B. " / "e.g " + host).
+// The example in the hint of the server field ("z.B. " / "e.g " + host).
 inline const QString ExampleSmtpHost = QStringLiteral("smtp.example.com");
-inline const QString ExamplePersonName = QStringLiteral("Max Mustermann");

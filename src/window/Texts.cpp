@@ -83,7 +83,7 @@ const PlaceholderText GermanPlaceholders[] = {
     {Control::SenderAdr, "Ihre Mailadresse", nullptr},
     {Control::ReplyName, "Ihre Mailadresse", nullptr},
     {Control::SMTPServer, "z.B. ", &ExampleSmtpHost},
-    {Control::edtAccount, "z.B. ", &ExamplePersonName},
+    {Control::edtAccount, "Ihr Login-Name", nullptr},
     {Control::edtPassword, "Ihr Passwort", nullptr},
 };
 
@@ -93,86 +93,116 @@ const PlaceholderText EnglishPlaceholders[] = {
     {Control::SenderAdr, "Your mail address", nullptr},
     {Control::ReplyName, "Your mail address", nullptr},
     {Control::SMTPServer, "e.g ", &ExampleSmtpHost},
-    {Control::edtAccount, "e.g. ", &ExamplePersonName},
+    {Control::edtAccount, "Your login name", nullptr},
     {Control::edtPassword, "Your password", nullptr},
 };
 
 const Texts German = {
-    GermanCaptions,
-    GermanPlaceholders,
-    {"Nr.", "Anr.", "Titel", "Vorname", "Name", "E-Mail", "Anzeigename"},
-    "Herr",
-    "Frau",
-    "H/F",
-    "Kein Betreff !",
-    "Der letzte Empfänger (%1) liegt vor dem ersten (%2): nichts wurde versandt.",
-    "'%1' ist keine gültige Pause in ganzen Sekunden; der Versand endete nach Zeile %2.",
-    "Es ist keine Absender-Adresse eingetragen.",
-    "Die Absender-Adresse \"%1\" ist keine gültige E-Mail-Adresse.",
-    " Bitte unter \"Konfiguration\" bei \"Adresse\" Ihre E-Mail-Adresse eintragen und sichern. Nichts wurde versandt.",
-    "Unbekanntes Feld „%1“ %2, Zeile %3, Spalte %4. Bekannte Felder: %5.",
-    "Nicht geschlossenes Feld „%1“ %2, Zeile %3, Spalte %4: es fehlt „}}“.",
-    {"im Betreff", "im Mailtext", "im Pfad des Anhangs"},
-    "Nichts wurde versandt.",
-    "Zeile %1, Anhang %2: %3",
-    {"fehlt", "nicht lesbar", "mit Pfadzeichen aus einem Feld"},
-    "Der persönliche Anhang von %1 Zeile(n) fehlt oder ist unbrauchbar; die Fehlerliste nennt sie. "
-    "Nichts wurde versandt.",
-    "Vorschau",
-    "Vorschau – Zeile %1",
-    "(keiner)",
-    "%1 (%2)",
-    "Das Versandprotokoll %1 kann nicht geschrieben werden (%2). Der Versand wurde angehalten, bevor eine "
-    "weitere Mail hinausging.",
-    "Versandprotokoll: %1",
-    "Laut Versandprotokoll ging diese Mail aus dieser Adressdatei schon an %1 Empfänger dieses Bereichs "
-    "(versandt %2).",
-    "Bei %1 weiteren ist offen, ob die Mail hinausging (Zeilen %2); „Überspringen“ lässt auch sie aus.",
-    "Diese Empfänger überspringen? „Erneut senden“ schickt allen im Bereich die Mail noch einmal.",
-    "Überspringen",
-    "Erneut senden",
-    "Abbrechen",
-    "dd.MM.yyyy HH:mm",
-    "%1 bis %2",
-    "Warte, neuer Versuch in %1",
+    .captions = GermanCaptions,
+    .placeholders = GermanPlaceholders,
+    .headings = {"Nr.", "Anr.", "Titel", "Vorname", "Name", "E-Mail", "Anzeigename"},
+    .maleCode = "Herr",
+    .femaleCode = "Frau",
+    .undecidedCode = "H/F",
+    .noSubject = "Kein Betreff !",
+    .rangeReversed = "Der letzte Empfänger (%1) liegt vor dem ersten (%2): nichts wurde versandt.",
+    .pauseNotANumber = "'%1' ist keine gültige Pause in ganzen Sekunden; der Versand endete nach Zeile %2.",
+    .noSender = "Es ist keine Absender-Adresse eingetragen.",
+    .senderNotOneAddress = "Die Absender-Adresse \"%1\" ist keine gültige E-Mail-Adresse.",
+    .fixSender = " Bitte unter \"Konfiguration\" bei \"Adresse\" Ihre E-Mail-Adresse eintragen und sichern. Nichts wurde versandt.",
+    .fieldUnknown = "Unbekanntes Feld „%1“ %2, Zeile %3, Spalte %4. Bekannte Felder: %5.",
+    .fieldUnclosed = "Nicht geschlossenes Feld „%1“ %2, Zeile %3, Spalte %4: es fehlt „}}“.",
+    .fieldPlaces = {"im Betreff", "im Mailtext", "im Pfad des Anhangs"},
+    .nothingSent = "Nichts wurde versandt.",
+    .attachmentRow = "Zeile %1, Anhang %2: %3",
+    .attachmentFaults = {"fehlt", "nicht lesbar", "mit Pfadzeichen aus einem Feld"},
+    .attachmentsRefused = "Der persönliche Anhang von %1 Zeile(n) fehlt oder ist unbrauchbar; die Fehlerliste nennt sie. "
+        "Nichts wurde versandt.",
+    .previewMenuItem = "Vorschau",
+    .previewCaption = "Vorschau – Zeile %1",
+    .previewNoAttachment = "(keiner)",
+    .previewAttachmentFault = "%1 (%2)",
+    .sendLogFailed = "Das Versandprotokoll %1 kann nicht geschrieben werden (%2). Der Versand wurde angehalten, bevor eine "
+        "weitere Mail hinausging.",
+    .sendLogNote = "Versandprotokoll: %1",
+    .resumeSent = "Laut Versandprotokoll ging diese Mail aus dieser Adressdatei schon an %1 Empfänger dieses Bereichs "
+        "(versandt %2).",
+    .resumeUnknown = "Bei %1 weiteren ist offen, ob die Mail hinausging (Zeilen %2); „Überspringen“ lässt auch sie aus.",
+    .resumeAsk = "Diese Empfänger überspringen? „Erneut senden“ schickt allen im Bereich die Mail noch einmal.",
+    .resumeSkip = "Überspringen",
+    .resumeSendAgain = "Erneut senden",
+    .resumeCancel = "Abbrechen",
+    .timeFormat = "dd.MM.yyyy HH:mm",
+    .timeSpan = "%1 bis %2",
+    .retryWait = "Warte, neuer Versuch in %1",
+    .fileFaults = {"der Datenträger ist voll", "keine Berechtigung zum Schreiben", "das Dateisystem ist schreibgeschützt"},
+    .configSaved = "Die Konfiguration ist gespeichert (%1).",
+    .signInCaption = "Anmeldung:",
+    .signedInAs = "angemeldet als %1",
+    .notSignedIn = "nicht angemeldet",
+    .unreadablePassword = "Das gespeicherte Passwort konnte nicht gelesen werden: Die Einstellungen stammen von einem "
+        "anderen Rechner oder Benutzer, oder sein Schlüssel fehlt. Bitte das Passwort nach „Konfiguration“ neu "
+        "eingeben und mit „Konfiguration sichern“ speichern; bis dahin bleibt der alte Wert in der Einstellungsdatei.",
+    .oauthRegistrationMissing = "Die Anmeldung mit OAuth 2.0 braucht die Client-ID Ihrer eigenen App-Registrierung beim "
+        "Anbieter. Tragen Sie sie in %1 als OAuthClientId ein (OAuthProvider 0 = Microsoft 365, 1 = Google, 2 = eigener "
+        "Anbieter mit OAuthAuthorizationUrl und OAuthTokenUrl) oder melden Sie sich mit postello-send --sign-in "
+        "--provider microsoft|google --client-id ID an.",
+    .browserSignInWait = "Bitte melden Sie sich im Browser an. Postello wartet auf die Anmeldung (höchstens 5 Minuten).",
+    .signInAgain = "Die OAuth-2.0-Anmeldung ist nicht mehr gültig (%1). Bitte melden Sie sich neu an: "
+        "\"Konfiguration\", dann \"Konfiguration sichern\", oder postello-send --sign-in.",
 };
 
 const Texts English = {
-    EnglishCaptions,
-    EnglishPlaceholders,
-    {"No.", "Add.", "Titel", "First Name", "Last Name", "E-Mail", "Display Name"},
-    "Mr.",
-    "Mrs.",
-    "M/W",
-    "No subject !",
-    "The last receiver (%1) lies before the first (%2): nothing was sent.",
-    "'%1' is not a valid whole number of seconds for the pause; the run stopped after row %2.",
-    "No sender address is set.",
-    "The sender address \"%1\" is not one valid mail address.",
-    " Please enter your mail address as \"Sender address\" under \"Configuration\" and save it. Nothing was sent.",
-    "Unknown field \"%1\" %2, line %3, column %4. Known fields: %5.",
-    "Unclosed field \"%1\" %2, line %3, column %4: \"}}\" is missing.",
-    {"in the subject", "in the mail text", "in the attachment path"},
-    "Nothing was sent.",
-    "Row %1, attachment %2: %3",
-    {"missing", "not readable", "with a path character from a field"},
-    "The personal attachment of %1 row(s) is missing or unusable; the error list names them. Nothing was sent.",
-    "Preview",
-    "Preview – row %1",
-    "(none)",
-    "%1 (%2)",
-    "The send log %1 cannot be written (%2). The run stopped before another mail went out.",
-    "Send log: %1",
-    "According to the send log, this mail from this address list already went to %1 recipient(s) of this range "
-    "(sent %2).",
-    "For %1 more it is not known whether the mail went out (rows %2); \"Skip\" leaves them out too.",
-    "Skip these recipients? \"Send again\" sends the mail to everyone in the range once more.",
-    "Skip",
-    "Send again",
-    "Cancel",
-    "yyyy-MM-dd HH:mm",
-    "%1 to %2",
-    "Waiting, next try in %1",
+    .captions = EnglishCaptions,
+    .placeholders = EnglishPlaceholders,
+    .headings = {"No.", "Add.", "Titel", "First Name", "Last Name", "E-Mail", "Display Name"},
+    .maleCode = "Mr.",
+    .femaleCode = "Mrs.",
+    .undecidedCode = "M/W",
+    .noSubject = "No subject !",
+    .rangeReversed = "The last receiver (%1) lies before the first (%2): nothing was sent.",
+    .pauseNotANumber = "'%1' is not a valid whole number of seconds for the pause; the run stopped after row %2.",
+    .noSender = "No sender address is set.",
+    .senderNotOneAddress = "The sender address \"%1\" is not one valid mail address.",
+    .fixSender = " Please enter your mail address as \"Sender address\" under \"Configuration\" and save it. Nothing was sent.",
+    .fieldUnknown = "Unknown field \"%1\" %2, line %3, column %4. Known fields: %5.",
+    .fieldUnclosed = "Unclosed field \"%1\" %2, line %3, column %4: \"}}\" is missing.",
+    .fieldPlaces = {"in the subject", "in the mail text", "in the attachment path"},
+    .nothingSent = "Nothing was sent.",
+    .attachmentRow = "Row %1, attachment %2: %3",
+    .attachmentFaults = {"missing", "not readable", "with a path character from a field"},
+    .attachmentsRefused = "The personal attachment of %1 row(s) is missing or unusable; the error list names them. Nothing was sent.",
+    .previewMenuItem = "Preview",
+    .previewCaption = "Preview – row %1",
+    .previewNoAttachment = "(none)",
+    .previewAttachmentFault = "%1 (%2)",
+    .sendLogFailed = "The send log %1 cannot be written (%2). The run stopped before another mail went out.",
+    .sendLogNote = "Send log: %1",
+    .resumeSent = "According to the send log, this mail from this address list already went to %1 recipient(s) of this range "
+        "(sent %2).",
+    .resumeUnknown = "For %1 more it is not known whether the mail went out (rows %2); \"Skip\" leaves them out too.",
+    .resumeAsk = "Skip these recipients? \"Send again\" sends the mail to everyone in the range once more.",
+    .resumeSkip = "Skip",
+    .resumeSendAgain = "Send again",
+    .resumeCancel = "Cancel",
+    .timeFormat = "yyyy-MM-dd HH:mm",
+    .timeSpan = "%1 to %2",
+    .retryWait = "Waiting, next try in %1",
+    .fileFaults = {"the disk is full", "no permission to write", "the file system is read-only"},
+    .configSaved = "The configuration is saved (%1).",
+    .signInCaption = "Sign-in:",
+    .signedInAs = "signed in as %1",
+    .notSignedIn = "not signed in",
+    .unreadablePassword = "The stored password could not be read: the settings come from another computer or user, "
+        "or its key is lost. Please type the password again after \"Configuration\" and keep it with \"Save "
+        "configuration\"; until then the old value stays in the settings file.",
+    .oauthRegistrationMissing = "The sign-in with OAuth 2.0 needs the client ID of your own app registration with the "
+        "provider. Enter it in %1 as OAuthClientId (OAuthProvider 0 = Microsoft 365, 1 = Google, 2 = your own provider "
+        "with OAuthAuthorizationUrl and OAuthTokenUrl), or sign in with postello-send --sign-in --provider "
+        "microsoft|google --client-id ID.",
+    .browserSignInWait = "Please sign in in your browser. Postello waits for the sign-in (5 minutes at most).",
+    .signInAgain = "The OAuth 2.0 sign-in is no longer valid (%1). Please sign in again: choose \"Configuration\", "
+        "then \"Save configuration\", or run postello-send --sign-in.",
 };
 
 } // namespace
@@ -180,4 +210,13 @@ const Texts English = {
 const Texts &textsFor(Language language)
 {
     return language == Language::English ? English : German;
+}
+
+QString Texts::caption(Control control, int item) const
+{
+    for (const CaptionText &t : captions) {
+        if (t.control == control && t.item == item)
+            return QString::fromUtf8(t.text);
+    }
+    return {};
 }

@@ -79,6 +79,11 @@ public:
     [[nodiscard]] virtual QString text(Control c) const = 0;
     virtual void setText(Control c, const QString &text) = 0;
 
+    // The grey hint an empty edit shows in place of a text: never its text, gone while
+    // anything is typed.
+    [[nodiscard]] virtual QString placeholder(Control c) const = 0;
+    virtual void setPlaceholder(Control c, const QString &text) = 0;
+
     [[nodiscard]] virtual bool isEnabled(Control c) const = 0;
     virtual void setEnabled(Control c, bool enabled) = 0;
     [[nodiscard]] virtual bool isVisible(Control c) const = 0;

@@ -331,4 +331,29 @@ TEST_F(Desktop, StopEndsARunWhoseServerNeverAnswersTheLoginAndTheProgramThenClos
     close.waitForFinished(Patience);
 }
 
+// The main window opens whole on the screen, title bar included, at every scaling (ctest
+// runs this test again with QT_SCALE_FACTOR 1.5 and 2 on the 1920x1080 screen); maximised,
+// the mail text and the recipient list take the room.
+TEST_F(Desktop, TheWholeWindowIsOnTheScreenAndGrowsWhenMaximised)
+{
+    QWidget *main = ui().widget(Control::MainForm);
+    const QRect screen = main->screen()->availableGeometry();
+    // The window manager's frame is known once it has framed the window.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->frameGeometry().top() < main->geometry().top(); }, Patience));
+    EXPECT_TRUE(screen.contains(main->frameGeometry()))
+        << "frame " << main->frameGeometry().x() << "," << main->frameGeometry().y() << " "
+        << main->frameGeometry().width() << "x" << main->frameGeometry().height() << " on " << screen.width() << "x"
+        << screen.height() << " (scale " << qgetenv("QT_SCALE_FACTOR").constData() << ")";
+
+    const int memoWidth = ui().widget(Control::Memo1)->width();
+    const int gridHeight = ui().widget(Control::Adressen)->height();
+    main->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->isMaximized() && main->width() > screen.width() - 40; }, Patience))
+        << "maximised to " << main->width() << "x" << main->height();
+    if (screen.width() > 1100 && screen.height() > 800) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui().widget(Control::Memo1)->width() > memoWidth; }, Patience));
+        EXPECT_GT(ui().widget(Control::Adressen)->height(), gridHeight);
+    }
+}
+
 } // namespace

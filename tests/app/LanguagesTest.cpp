@@ -58,10 +58,15 @@ const Row TextTable[] = {
     {Control::SenderAdr, -1, "Ihre Mailadresse", "Your mail address"},
     {Control::ReplyName, -1, "Ihre Mailadresse", "Your mail address"},
     {Control::SMTPServer, -1, "z.B. ", "e.g "},   // + ExampleSmtpHost
-    {Control::edtAccount, -1, "z.B. ", "e.g. "},  // + ExamplePersonName
+    {Control::edtAccount, -1, "Ihr Login-Name", "Your login name"},
     {Control::edtPassword, -1, "Ihr Passwort", "Your password"},
 };
-constexpr int PlaceholderRows = 6; // the last six rows of the table
+constexpr int PlaceholderRows = 6; // the last six rows of the table: grey hints, not texts
+
+bool isHint(const Row &r)
+{
+    return &r >= std::end(TextTable) - PlaceholderRows && &r < std::end(TextTable);
+}
 
 const char *const GermanHeadings[] = {"Nr.", "Anr.", "Titel", "Vorname", "Name", "E-Mail", "Anzeigename"};
 const char *const EnglishHeadings[] = {"No.", "Add.", "Titel", "First Name", "Last Name", "E-Mail", "Display Name"};
@@ -71,20 +76,19 @@ QString expected(const Row &r, bool english)
     QString text = QString::fromUtf8(english ? r.english : r.german);
     if (r.control == Control::SMTPServer)
         text += ExampleSmtpHost;
-    else if (r.control == Control::edtAccount)
-        text += ExamplePersonName;
     return text;
 }
 
 QString shown(const HeadlessWindow &ui, const Row &r)
 {
+    if (isHint(r))
+        return ui.placeholder(r.control);
     return r.item < 0 ? ui.text(r.control) : ui.items(r.control).value(r.item);
 }
 
-void expectLanguage(const HeadlessWindow &ui, bool english, bool placeholders)
+void expectLanguage(const HeadlessWindow &ui, bool english)
 {
-    const int rows = static_cast<int>(std::size(TextTable)) - (placeholders ? 0 : PlaceholderRows);
-    for (int i = 0; i < rows; ++i) {
+    for (int i = 0; i < static_cast<int>(std::size(TextTable)); ++i) {
         const Row &r = TextTable[i];
         EXPECT_EQ(shown(ui, r), expected(r, english))
             << "row " << i + 1 << ' ' << controlName(r.control).toStdString();
@@ -104,6 +108,11 @@ TEST(Languages, GermanTableIsTheDesignButForOneItem)
 {
     HeadlessWindow ui;
     for (const Row &r : TextTable) {
+        // The settings edits start empty; the creation shows their hints.
+        if (isHint(r)) {
+            EXPECT_EQ(designOf(r.control).text, QString()) << controlName(r.control).toStdString();
+            continue;
+        }
         const ControlDesign &d = designOf(r.control);
         const QString design = r.item < 0 ? d.text : d.items.value(r.item);
         if (r.control == Control::AnredeWahl && r.item == 3)
@@ -122,16 +131,16 @@ TEST(Languages, EachSwitchWritesItsWholeTable)
 
     GoBritish(ui, st);
     EXPECT_TRUE(st.LanguageIsEnglish);
-    expectLanguage(ui, true, true);
+    expectLanguage(ui, true);
     GoGerman(ui, st);
     EXPECT_FALSE(st.LanguageIsEnglish);
-    expectLanguage(ui, false, true);
+    expectLanguage(ui, false);
     EXPECT_EQ(ui.items(Control::AnredeWahl).value(3), QStringLiteral("Hallo Vorame Name,"));
     GoGerman(ui, st);
-    expectLanguage(ui, false, true);
+    expectLanguage(ui, false);
     GoBritish(ui, st);
     GoBritish(ui, st);
-    expectLanguage(ui, true, true);
+    expectLanguage(ui, true);
 }
 
 TEST(Languages, LeavesEverythingElseAlone)
@@ -168,33 +177,29 @@ TEST(Languages, LeavesEverythingElseAlone)
     EXPECT_TRUE(ui.isVisible(Control::ImageBrit));
 }
 
-TEST(Languages, PlaceholdersFollowTheLanguageOnlyWithoutAStoredPassword)
+// The hints of the settings edits follow the language; what the edits hold never changes,
+// whether a password is stored or not (a hint never becomes a text: typing "Erika" into the
+// empty name gives "Erika").
+TEST(Languages, HintsFollowTheLanguageAndTheTextsStay)
 {
-    HeadlessWindow ui;
-    ProgramState st;
-    // What the settings edits show without a configuration file (or after typed settings
-    // were saved in a run that started without a password): replaced on each switch.
-    ui.setText(Control::SenderName, QStringLiteral("Ihr Login-Name"));
-    ui.setText(Control::SenderAdr, QStringLiteral("Ihre E-Mail-Adresse"));
-    ui.setText(Control::edtPassword, QStringLiteral("geheim"));
-    GoBritish(ui, st);
-    expectLanguage(ui, true, true);
-    GoGerman(ui, st);
-    expectLanguage(ui, false, true);
-
-    HeadlessWindow stored;
-    ProgramState withPassword;
-    withPassword.PasswordIsSet = true;
     const Control settings[] = {Control::SenderName, Control::SenderAdr, Control::ReplyName,
                                 Control::SMTPServer, Control::edtAccount, Control::edtPassword};
-    for (Control c : settings)
-        stored.setText(c, controlName(c) + QStringLiteral(" real"));
-    GoBritish(stored, withPassword);
-    expectLanguage(stored, true, false);
-    GoGerman(stored, withPassword);
-    expectLanguage(stored, false, false);
-    for (Control c : settings)
-        EXPECT_EQ(stored.text(c), controlName(c) + QStringLiteral(" real"));
+    for (bool passwordIsSet : {false, true}) {
+        SCOPED_TRACE(passwordIsSet ? "password stored" : "no password");
+        HeadlessWindow ui;
+        ProgramState st;
+        st.PasswordIsSet = passwordIsSet;
+        for (Control c : settings)
+            ui.setText(c, c == Control::SenderName ? QString() : controlName(c) + QStringLiteral(" real"));
+        GoBritish(ui, st);
+        expectLanguage(ui, true);
+        GoGerman(ui, st);
+        expectLanguage(ui, false);
+        for (Control c : settings)
+            EXPECT_EQ(ui.text(c), c == Control::SenderName ? QString() : controlName(c) + QStringLiteral(" real"));
+        ui.type(Control::SenderName, QStringLiteral("Erika"));
+        EXPECT_EQ(ui.text(Control::SenderName), QStringLiteral("Erika"));
+    }
 }
 
 TEST(Languages, CodesChangeOnlyOnTheSwitchToGerman)

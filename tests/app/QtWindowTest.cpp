@@ -7,6 +7,7 @@
 #include "app/gui/QtWindow.h"
 #include "app/gui/RadioGroup.h"
 #include "app/gui/VisualStyle.h"
+#include "app/gui/WindowFit.h"
 #include "grid/TStringGridPlus.h"
 #include "window/MainFormDesign.h"
 #include "support/ProgramHarness.h"
@@ -25,6 +26,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QAbstractScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -97,23 +103,30 @@ TEST(QtWindowAsBuilt, EveryControlSitsWhereTheDesignPutsItWithItsFontTextAndStat
         ASSERT_NE(w, nullptr);
         if (d.kind == ControlKind::Window) {
             EXPECT_EQ(w->size(), QSize(d.width, d.height));
-            EXPECT_EQ(w->minimumSize(), w->maximumSize()) << "fixed size";
-            // Title and close button only; the main window is the application's window
-            // (on Windows a tool window with a task-bar entry), the others its tool windows.
-            EXPECT_TRUE(w->windowFlags().testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
-            EXPECT_FALSE(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
             if (d.control == Control::MainForm) {
-#ifndef Q_OS_WIN
+                // The application's window: resizable from its design size up, maximisable.
                 EXPECT_EQ(w->windowType(), Qt::Window);
-#endif
+                EXPECT_EQ(w->minimumSize(), QSize(d.width, d.height));
+                EXPECT_GT(w->maximumWidth(), d.width);
+                EXPECT_GT(w->maximumHeight(), d.height);
                 EXPECT_EQ(w->parentWidget(), nullptr);
             } else {
+                // Title and close button only: tool windows of the main window, fixed in size.
+                EXPECT_EQ(w->minimumSize(), w->maximumSize()) << "fixed size";
+                EXPECT_TRUE(w->windowFlags().testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
+                EXPECT_FALSE(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
                 EXPECT_EQ(w->windowType(), Qt::Tool);
                 EXPECT_EQ(w->parentWidget(), ui.widget(Control::MainForm));
             }
             continue;
         }
-        EXPECT_EQ(w->parentWidget(), ui.widget(d.parent));
+        // The main window's controls sit on its scrollable content area.
+        if (d.parent == Control::MainForm) {
+            EXPECT_EQ(w->parentWidget()->objectName(), "MainFormContent");
+        } else {
+            EXPECT_EQ(w->parentWidget(), ui.widget(d.parent));
+        }
+        EXPECT_EQ(w->window(), ui.widget(d.control == Control::FehlForm_Memo1 ? Control::FehlForm : d.parent)->window());
         EXPECT_EQ(w->pos(), QPoint(d.x, d.y));
         // Labels size themselves to their text, except the sending window's fixed ones.
         if (d.kind != ControlKind::Label || d.parent == Control::Sending)
@@ -143,7 +156,9 @@ TEST(QtWindowAsBuilt, EveryControlSitsWhereTheDesignPutsItWithItsFontTextAndStat
         EXPECT_TRUE(static_cast<FlagPicture *>(ui.widget(flag))->hasPicture()) << controlName(flag).toStdString();
     EXPECT_EQ(ui.widget(Control::FehlForm)->pos(), QPoint(192, 132));
     EXPECT_TRUE(ui.widget(Control::Sending)->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(static_cast<QLineEdit *>(ui.widget(Control::edtPassword))->displayText(), QString(12, '*'));
+    auto *password = static_cast<QLineEdit *>(ui.widget(Control::edtPassword));
+    password->setText(QStringLiteral("Ihr Passwort"));
+    EXPECT_EQ(password->displayText(), QString(12, '*'));
     EXPECT_EQ(ui.widget(Control::Memo1)->palette().color(QPalette::Text), QColor(0x80, 0x00, 0x00));
 }
 
@@ -447,10 +462,24 @@ TEST_F(StartedProgram, TheSettingsBlockLocksAndUnlocksByClicks)
         EXPECT_TRUE(ui().isEnabled(c)) << controlName(c).toStdString();
     EXPECT_TRUE(ui().isEnabled(Control::SConfigBut));
 
+    // The fields are empty with grey hints: what is typed is all they hold.
     auto *server = static_cast<QLineEdit *>(ui().widget(Control::SMTPServer));
-    server->clear();
+    auto *name = static_cast<QLineEdit *>(ui().widget(Control::SenderName));
+    EXPECT_EQ(name->placeholderText(), "Ihr Name");
+    EXPECT_EQ(server->placeholderText(), "z.B. smtp.example.com");
+    QTest::keyClicks(name, QStringLiteral("Erika"));
     QTest::keyClicks(server, QStringLiteral("mail.example.org"));
+    EXPECT_EQ(name->text(), "Erika");
+    // Saving confirms in a box of its own.
+    QString confirmation;
+    QTimer::singleShot(0, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            confirmation = box->text();
+            box->accept();
+        }
+    });
     QTest::mouseClick(ui().widget(Control::SConfigBut), Qt::LeftButton);
+    EXPECT_TRUE(confirmation.startsWith("Die Konfiguration ist gespeichert")) << confirmation.toStdString();
     for (Control c : fields)
         EXPECT_FALSE(ui().isEnabled(c)) << controlName(c).toStdString();
     EXPECT_FALSE(ui().isEnabled(Control::SConfigBut));
@@ -459,7 +488,163 @@ TEST_F(StartedProgram, TheSettingsBlockLocksAndUnlocksByClicks)
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QByteArray bytes = ini.readAll();
     EXPECT_TRUE(bytes.contains("ServerName=mail.example.org"));
+    EXPECT_TRUE(bytes.contains("MeinName=Erika\n"));
+    EXPECT_TRUE(bytes.contains("ReplyTo=\n")) << "a hint is never stored";
     EXPECT_TRUE(bytes.contains("SSL=1"));
+}
+
+// The main window grows with the user's dragging or maximising: the bottom area, the mail
+// text and the recipient list take the room, half each in width; the top area keeps its
+// controls where they are. It never gets smaller than its design.
+TEST_F(StartedProgram, TheWindowGrowsAndTheTextAndTheListGrowWithIt)
+{
+    QWidget *main = ui().widget(Control::MainForm);
+    const QRect memoBefore = QRect(designOf(Control::Memo1).x, designOf(Control::Memo1).y, designOf(Control::Memo1).width,
+                                   designOf(Control::Memo1).height);
+    main->resize(1016 + 300, 700 + 200);
+    QApplication::processEvents();
+    const auto size = [&](Control c) { return ui().widget(c)->size(); };
+    EXPECT_EQ(size(Control::Memo1), QSize(404 + 150, 320 + 200));
+    EXPECT_EQ(size(Control::Adressen), QSize(577 + 150, 320 + 200));
+    EXPECT_EQ(size(Control::Panel1), QSize(1005 + 300, 380 + 200));
+    EXPECT_EQ(ui().widget(Control::Panel4)->x(), 417 + 150);
+    EXPECT_EQ(ui().widget(Control::Memo1)->pos(), memoBefore.topLeft());
+    for (Control c : {Control::ImportBut, Control::SMTPServer, Control::SenderName, Control::ImageBrit})
+        EXPECT_EQ(ui().widget(c)->pos(), QPoint(designOf(c).x, designOf(c).y)) << controlName(c).toStdString();
+    // The grid shows more rows; the memo wraps at its new width.
+    EXPECT_GT(ui().grid().viewport()->height(), 320);
+
+    main->resize(1016, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(size(Control::Memo1), QSize(404, 320));
+    EXPECT_EQ(size(Control::Adressen), QSize(577, 320));
+    EXPECT_GE(main->minimumWidth(), std::min(1016, main->screen()->availableGeometry().width() - 16));
+}
+
+// The placement on a screen: the design size when the screen's free area holds it with the
+// frame, else as much as fits; always centred with the whole frame, title bar first, inside.
+TEST(WindowFit, TheWindowAndItsTitleBarStayOnTheScreen)
+{
+    struct Case
+    {
+        const char *name;
+        QRect available;
+        QSize client;
+    };
+    const QMargins frame(4, 30, 4, 4);
+    const Case cases[] = {
+        {"100 % on 1920x1080", QRect(0, 0, 1920, 1040), QSize(1016, 700)},
+        {"150 % on 1920x1080", QRect(0, 0, 1280, 720), QSize(1016, 686)},
+        {"200 % on 1920x1080", QRect(0, 0, 960, 540), QSize(952, 506)},
+        {"second screen left of the first", QRect(-1280, 20, 1280, 1004), QSize(1016, 700)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const WindowPlacement place = placeOnScreen(QSize(1016, 700), c.available, frame);
+        EXPECT_EQ(place.client.size(), c.client);
+        EXPECT_EQ(place.minimumSize, c.client);
+        EXPECT_TRUE(c.available.contains(place.client.marginsAdded(frame))) << "frame inside the free area";
+        const QRect outer = place.client.marginsAdded(frame);
+        EXPECT_LE(std::abs((outer.left() - c.available.left()) - (c.available.right() - outer.right())), 1) << "centred";
+    }
+}
+
+// Tab goes through the controls in the order they are seen: the left column top down, then
+// the middle column, then the settings block, then the mail text and the list.
+TEST_F(StartedProgram, TabFollowsTheVisibleOrder)
+{
+    QTest::mouseClick(ui().widget(Control::SSLTYP)->findChildren<QRadioButton *>().at(1), Qt::LeftButton);
+    QTest::mouseClick(ui().widget(Control::ConfigBut), Qt::LeftButton);
+    ui().widget(Control::MainForm)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ui().widget(Control::MainForm)));
+    ui().widget(Control::FName)->setFocus();
+    QApplication::processEvents();
+    // The control a focused widget belongs to (a radio button to its group).
+    const auto nameOf = [&](QWidget *w) -> QString {
+        for (QWidget *p = w; p; p = p->parentWidget()) {
+            for (int i = 0; i < ControlCount; ++i) {
+                const Control c = static_cast<Control>(i);
+                if (ui().widget(c) == p)
+                    return controlName(c);
+            }
+        }
+        return w ? w->objectName() : QString();
+    };
+    QStringList visited;
+    for (int i = 0; i < 40; ++i) {
+        const QString name = nameOf(QApplication::focusWidget());
+        if (!visited.isEmpty() && name == visited.constFirst())
+            break;
+        if (visited.isEmpty() || visited.constLast() != name)
+            visited << name;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // Neighbours in the settings block's rows and the two-column mailer choice keep their order.
+    const QStringList expected = {"FName", "edtSubject", "cboPriority", "VonEd", "BisED", "chkReturnReceipt", "Pause",
+                                  "SelectBut", "AnredeWahl", "edtTo", "ConfigBut", "SConfigBut",
+                                  "SenderName", "SenderAdr", "SSLTYP", "ReplyName", "SMTPServer", "SMTPPort",
+                                  "cboAuthType", "edtAccount", "edtPassword", "Memo1", "Adressen"};
+    QStringList seen = visited;
+    seen.removeDuplicates();
+    // Controls another helper may add to the settings block are left out of the comparison.
+    QStringList known;
+    for (const QString &n : seen) {
+        if (expected.contains(n))
+            known << n;
+    }
+    EXPECT_EQ(known.join(' ').toStdString(), expected.join(' ').toStdString()) << visited.join(' ').toStdString();
+}
+
+// Escape closes the preview and the error window, as it closes a dialog.
+TEST_F(StartedProgram, EscapeClosesThePreviewAndTheErrorWindow)
+{
+    for (Control window : {Control::Vorschau, Control::FehlForm}) {
+        SCOPED_TRACE(controlName(window).toStdString());
+        ui().showWindow(window);
+        QWidget *w = ui().widget(window);
+        w->activateWindow();
+        QApplication::processEvents();
+        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(ui().isVisible(window));
+    }
+}
+
+// The file dialogs open in the user's documents folder, then where each chose its last file,
+// also after a restart (kept in the settings file); each kind of dialog keeps its own folder.
+TEST_F(StartedProgram, FileDialogsStartInTheDocumentsAndRememberTheirFolder)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString lists = m_dir.filePath(QStringLiteral("Listen"));
+    ASSERT_TRUE(QDir().mkpath(lists));
+    QFile list(lists + QStringLiteral("/liste.csv"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.close();
+
+    const auto runDialog = [&](Dialog d, const QString &choose) {
+        QString openedIn;
+        QTimer::singleShot(0, [&] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                openedIn = QDir::cleanPath(dialog->directory().absolutePath());
+                if (choose.isEmpty()) {
+                    dialog->reject();
+                } else {
+                    dialog->selectFile(choose);
+                    QMetaObject::invokeMethod(dialog, "accept");
+                }
+            }
+        });
+        (void)ui().runOpenDialog(d);
+        return openedIn;
+    };
+    const QString expectedStart = QDir::cleanPath(QFileInfo(documents).isDir() ? documents : QDir::homePath());
+    EXPECT_EQ(runDialog(Dialog::OpenDialog1, list.fileName()), expectedStart);
+    EXPECT_EQ(runDialog(Dialog::OpenDialog1, {}), QDir::cleanPath(lists));
+    EXPECT_EQ(runDialog(Dialog::OpenDialog3, {}), expectedStart) << "each dialog keeps its own folder";
+
+    m_program.reset();
+    m_program = std::make_unique<PostelloProgram>(guiTestApp(), VisualStyle::ProgramStyle, pathsIn(m_dir.path()));
+    EXPECT_EQ(runDialog(Dialog::OpenDialog1, {}), QDir::cleanPath(lists)) << "kept in the settings file";
 }
 
 // The grid's context menu in the real window: a right click on a recipient row offers

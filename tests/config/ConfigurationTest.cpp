@@ -48,12 +48,11 @@ protected:
 
     HeadlessWindow &ui() const { return *m_window; }
 
-    // What the main window's creation does with the configuration.
+    // The main window's creation, which loads and shows the configuration.
     void start()
     {
         useForm();
-        LoadConfig(ui(), m_st, m_paths);
-        ShowConfig(ui(), m_st);
+        m_form->Erzeugung();
     }
 
     // A fresh program start on the same folder.
@@ -105,16 +104,21 @@ protected:
     std::unique_ptr<TMainForm> m_form;
 };
 
+// The settings edits of a first start are empty and show their hints in grey.
+const std::pair<Control, const char *> GermanHints[] = {
+    {Control::SMTPServer, "z.B. smtp.example.com"}, {Control::edtAccount, "Ihr Login-Name"},
+    {Control::edtPassword, "Ihr Passwort"},         {Control::SenderAdr, "Ihre Mailadresse"},
+    {Control::ReplyName, "Ihre Mailadresse"},       {Control::SenderName, "Ihr Name"},
+};
+
 TEST_F(ConfigurationTest, FirstStartWithoutFileShowsTheDefaults)
 {
     start();
-    EXPECT_EQ(ui().text(Control::SMTPServer), u"z.B. smtp.example.com"_qs);
+    for (const auto &[c, hint] : GermanHints) {
+        EXPECT_EQ(ui().text(c), QString()) << controlName(c).toStdString();
+        EXPECT_EQ(ui().placeholder(c), QString::fromUtf8(hint)) << controlName(c).toStdString();
+    }
     EXPECT_EQ(ui().text(Control::SMTPPort), u"25"_qs);
-    EXPECT_EQ(ui().text(Control::edtAccount), u"Ihr Login-Name"_qs);
-    EXPECT_EQ(ui().text(Control::edtPassword), u"Ihr Passwort"_qs);
-    EXPECT_EQ(ui().text(Control::SenderAdr), u"Ihre E-Mail-Adresse"_qs);
-    EXPECT_EQ(ui().text(Control::ReplyName), u"Ihre E-Mail-Adresse"_qs);
-    EXPECT_EQ(ui().text(Control::SenderName), u"Ihr Name"_qs);
     EXPECT_EQ(ui().chosenItem(Control::cboAuthType), 0);
     EXPECT_EQ(ui().chosenItem(Control::SSLTYP), 0);
     EXPECT_FALSE(m_st.PasswordIsSet);
@@ -287,15 +291,60 @@ TEST_F(ConfigurationTest, AnUnreadablePasswordStaysInTheFileUntilANewOneIsSaved)
     EXPECT_TRUE(m_st.unreadablePassword.isEmpty());
 }
 
-TEST_F(ConfigurationTest, EnglishPlaceholderCountsAsSetPassword)
+// Earlier versions kept the hints as the edits' texts and saved them: such a file shows the
+// fields empty with their hints, and a hint typed and saved loads as empty too. Real values
+// that merely begin like a hint stay.
+TEST_F(ConfigurationTest, AStoredHintLoadsAsEmpty)
+{
+    writeIni("[Smtp0]\nServerName=z.B. smtp.example.com\nServerPort=25\nServerUser=Ihr Login-Name\n"
+             "ServerPassword=Ihr Passwort\nAbsender=Ihre E-Mail-Adresse\nMeinName=Ihr Name\n"
+             "ReplyTo=Your mail address\nSSL=1\n");
+    start();
+    for (const auto &[c, hint] : GermanHints) {
+        EXPECT_EQ(ui().text(c), QString()) << controlName(c).toStdString();
+        EXPECT_EQ(ui().placeholder(c), QString::fromUtf8(hint)) << controlName(c).toStdString();
+    }
+    EXPECT_EQ(m_st.smtpSettings.Absender, QString());
+    EXPECT_EQ(m_st.smtpSettings.MeinName, QString());
+    EXPECT_EQ(m_st.smtpSettings.ServerPassword, QString());
+    EXPECT_FALSE(m_st.PasswordIsSet);
+
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    ui().type(Control::edtPassword, QStringLiteral("Your password"));
+    ui().type(Control::SenderName, QStringLiteral("Ihr Namensvetter"));
+    ui().type(Control::SMTPServer, QStringLiteral("z.B. smtp.example.com.de"));
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    restart();
+    EXPECT_EQ(ui().text(Control::edtPassword), QString());
+    EXPECT_FALSE(m_st.PasswordIsSet);
+    EXPECT_EQ(ui().text(Control::SenderName), u"Ihr Namensvetter"_qs);
+    EXPECT_EQ(ui().text(Control::SMTPServer), u"z.B. smtp.example.com.de"_qs);
+}
+
+// Saving tells that it worked, in the interface's language; a failed save tells nothing of the kind.
+TEST_F(ConfigurationTest, SavingConfirmsInTheInterfacesLanguage)
 {
     start();
     ASSERT_TRUE(ui().click(Control::ConfigBut));
-    ui().type(Control::edtPassword, QStringLiteral("Your password"));
     ASSERT_TRUE(ui().click(Control::SConfigBut));
-    EXPECT_FALSE(m_st.PasswordIsSet);
-    restart();
-    EXPECT_TRUE(m_st.PasswordIsSet);
+    ASSERT_EQ(ui().messages().size(), 1);
+    EXPECT_EQ(ui().messages().last(), QStringLiteral("Die Konfiguration ist gespeichert (%1).").arg(QDir::toNativeSeparators(iniPath())));
+
+    ASSERT_TRUE(ui().click(Control::ImageBrit));
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    ASSERT_EQ(ui().messages().size(), 2);
+    EXPECT_EQ(ui().messages().last(), QStringLiteral("The configuration is saved (%1).").arg(QDir::toNativeSeparators(iniPath())));
+
+    QFile blocker(m_dir.filePath(QStringLiteral("not-a-folder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_paths.configFile = blocker.fileName() + QStringLiteral("/Postello.ini");
+    useForm();
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    EXPECT_EQ(ui().errors().size(), 1);
+    EXPECT_EQ(ui().messages().size(), 2) << "no confirmation of a failed save";
 }
 
 TEST_F(ConfigurationTest, UnsavedEditsDoNotReachTheSettings)

@@ -7,6 +7,7 @@
 #include "platform/oauth/OAuthSession.h"
 #include "platform/system/Error.h"
 #include "recipients/RecipientTypes.h"
+#include "sending/SendLog.h"
 #include "sending/SmtpDispatch.h"
 #include "support/OAuthTestServer.h"
 #include "support/ProgramHarness.h"
@@ -16,7 +17,9 @@
 #include "window/HeadlessWindow.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QNetworkAccessManager>
+#include <QTemporaryDir>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrlQuery>
@@ -252,5 +255,132 @@ TEST_P(RevokedSignInTest, ARevokedRefreshTokenEndsTheRunAskingToSignInAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RevokedSignInTest, testing::Values(false, true));
+
+// Providers that misbehave on purpose: redirects to another port of this machine, an error
+// description that echoes the refresh token, a token type other than Bearer.
+class HostileProviderTest : public OAuthSendTest
+{
+protected:
+    // The message of what `request` raised; fails the test when it raised nothing.
+    static QString refusal(const std::function<void()> &request)
+    {
+        try {
+            request();
+        } catch (const PostelloError &e) {
+            EXPECT_EQ(e.typeName(), OAuthError::Provider) << e.message().toStdString();
+            return e.message();
+        }
+        ADD_FAILURE() << "the request was not refused";
+        return {};
+    }
+};
+
+TEST_F(HostileProviderTest, NoTokenRequestFollowsARedirectToAnotherPort)
+{
+    struct Request
+    {
+        const char *name;
+        std::function<void(const OAuthConfig &)> send;
+    };
+    const Request requests[] = {
+        {"refresh", [](const OAuthConfig &c) { (void)TokenClient::refresh(c, QStringLiteral("rt-held-by-postello")); }},
+        {"device authorization", [](const OAuthConfig &c) { (void)TokenClient::startDeviceAuthorization(c); }},
+        {"code exchange", [](const OAuthConfig &c) {
+             BrowserStandIn browser;
+             (void)browserSignIn(c, browser);
+         }},
+    };
+    for (const char *status : {"307", "302"}) {
+        for (const Request &request : requests) {
+            SCOPED_TRACE(std::string(request.name) + " " + status);
+            provider = std::make_unique<OAuthTestServer>();
+            OAuthTestServer elsewhere; // another port of 127.0.0.1
+            provider->misbehave("status=" + QByteArray(status) + "&redirect="
+                                + QUrl::toPercentEncoding(elsewhere.url(QStringLiteral("/token"))));
+            const QString message = refusal([&] { request.send(provider->config()); });
+            EXPECT_TRUE(message.contains(u"redirected"_qs)) << message.toStdString();
+            EXPECT_TRUE(message.contains(QString::number(elsewhere.port()))) << message.toStdString();
+            EXPECT_EQ(elsewhere.stats().value("requests").toInt(), 0);
+        }
+    }
+}
+
+TEST_F(HostileProviderTest, ARedirectToTheSameSchemeHostAndPortIsFollowed)
+{
+    BrowserStandIn browser;
+    const OAuthTokens signedIn = browserSignIn(provider->config(), browser);
+    provider->misbehave("status=307&redirect=/token/moved");
+    const OAuthTokens renewed = TokenClient::refresh(provider->config(), signedIn.refreshToken);
+    EXPECT_TRUE(renewed.accessToken.startsWith("at-"));
+    EXPECT_EQ(provider->stats().value("refreshes").toInt(), 1);
+}
+
+TEST_F(HostileProviderTest, ATokenTheProviderEchoesIsNeitherShownNorLogged)
+{
+    const auto smtp = smtpServer({QStringLiteral("XOAUTH2")});
+    prepare(1, smtp->port());
+    const QString refreshToken = st.oauth.refreshToken();
+    provider->expireAccessTokens();
+    provider->revokeRefreshTokens();
+    provider->misbehave("echo=1");
+    // The provider's own text names the token ...
+    const auto [status, body] = provider->post(
+        QStringLiteral("/token"), "grant_type=refresh_token&client_id=postello-test-client&refresh_token=" + refreshToken.toLatin1());
+    ASSERT_TRUE(body.value("error_description").toString().contains(refreshToken));
+    // ... and reaches the user and the send log without it.
+    QTemporaryDir dir;
+    const ProgramPaths paths = pathsIn(dir.path());
+    st.oauth.forgetAccessToken();
+    const SendResult result = SendAll(ui, st, paths);
+    EXPECT_EQ(result.end, SendResult::End::MailFailed);
+    EXPECT_TRUE(result.failure.contains(u"bad token"_qs)) << result.failure.toStdString();
+    QFile log(paths.sendLogFile());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains(u"bad token"_qs)) << logged.toStdString();
+    for (const QString &text : {result.failure, ui.memoText(Control::FehlForm_Memo1), logged})
+        EXPECT_FALSE(text.contains(refreshToken)) << text.toStdString();
+    // Also when the refresh is asked for directly.
+    const QString message = [&] {
+        try {
+            (void)TokenClient::refresh(provider->config(), refreshToken);
+        } catch (const PostelloError &e) {
+            return e.message() + e.detail() + QString::fromUtf8(e.what());
+        }
+        return QString();
+    }();
+    EXPECT_TRUE(message.contains(u"bad token"_qs)) << message.toStdString();
+    EXPECT_FALSE(message.contains(refreshToken)) << message.toStdString();
+}
+
+TEST_F(HostileProviderTest, OnlyBearerTokensAreTaken)
+{
+    struct Case
+    {
+        QByteArray type;
+        bool taken;
+    };
+    for (const Case &c : {Case{"MAC", false}, Case{"bearer", true}, Case{"BEARER", true}, Case{"Bearerx", false}}) {
+        SCOPED_TRACE(c.type.toStdString());
+        provider = std::make_unique<OAuthTestServer>();
+        BrowserStandIn browser;
+        const OAuthTokens signedIn = browserSignIn(provider->config(), browser); // a Bearer token
+        provider->misbehave("token_type=" + c.type);
+        const auto renew = [&] { (void)TokenClient::refresh(provider->config(), signedIn.refreshToken); };
+        const auto signIn = [&] {
+            BrowserStandIn again;
+            (void)browserSignIn(provider->config(), again);
+        };
+        for (const auto &request : {std::function<void()>(renew), std::function<void()>(signIn)}) {
+            if (c.taken) {
+                EXPECT_NO_THROW(request());
+                continue;
+            }
+            const QString message = refusal(request);
+            EXPECT_TRUE(message.contains(u"Bearer"_qs)) << message.toStdString();
+            EXPECT_TRUE(message.contains(QString::fromLatin1(c.type))) << message.toStdString();
+        }
+    }
+}
 
 } // namespace

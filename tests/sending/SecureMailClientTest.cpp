@@ -6,6 +6,7 @@
 #include "platform/mail/MailTestHelpers.h"
 #include "platform/system/Error.h"
 #include "platform/system/EventPump.h"
+#include "support/OwnNetwork.h"
 #include "support/PythonMailParser.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedSmtpServer.h"
@@ -107,12 +108,8 @@ TEST_F(SecureMailClientTest, ImplicitTlsOnAnyOtherPortWithSaslLogin)
 
 TEST_F(SecureMailClientTest, Port587UpgradesWithStartTlsBeforeTheLogin)
 {
-    std::unique_ptr<SmtpTestServer> server;
-    try { // root may bind 587; elsewhere this test cannot run
-        server = std::make_unique<SmtpTestServer>(tlsServer(SmtpTestServer::Tls::StartTls, {"LOGIN"}, 587));
-    } catch (const std::runtime_error &error) {
-        GTEST_SKIP() << "127.0.0.1:587 cannot be had here: " << error.what();
-    }
+    POSTELLO_SKIP_WITHOUT_OWN_NETWORK();
+    const auto server = std::make_unique<SmtpTestServer>(tlsServer(SmtpTestServer::Tls::StartTls, {"LOGIN"}, 587));
     TSSLEmail client(QStringLiteral("localhost"), 587, QStringLiteral("anna"), QStringLiteral("geheim"));
     client.SendEmailMitMsg(composedMessage(), proBar, pump);
     const QList<ReceivedMail> mails = server->messages();

@@ -1,13 +1,16 @@
 // The send log's file (CSV a spreadsheet opens, synced lines, a line cut short by a crash),
 // what it tells a new run about earlier ones, and how a failed try is sorted.
 #include "support/FileSizeLimit.h"
+#include "support/PrivateMount.h"
 
 #include "platform/mail/MailErrors.h"
 #include "platform/system/Error.h"
 #include "recipients/RecipientRow.h"
 #include "sending/MailDraft.h"
 #include "sending/MailRetry.h"
+#include "sending/RunLog.h"
 #include "sending/SendLog.h"
+#include "window/Texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +42,21 @@ QByteArray readBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+Recipient recipientAt(int row, const QString &address)
+{
+    Recipient r;
+    r.row = row;
+    r.email = address;
+    return r;
+}
+Recipient person(const QString &address, const QString &firstName)
+{
+    Recipient r = recipientAt(9, address);
+    r.firstName = firstName;
+    r.lastName = QStringLiteral("Meier");
+    return r;
 }
 
 class SendLogTest : public testing::Test
@@ -106,7 +124,7 @@ TEST_F(SendLogTest, ANewLogStartsWithMarkAndHeaderOnceAndEveryLineEndsInCrLf)
     }
     const QByteArray bytes = readBytes(logPath());
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBFrun,time,address_file,address_file_sha256,mail_sha256,row,address,"
-                                 "outcome,reply,try\r\n"));
+                                 "outcome,reply,try,row_sha256\r\n"));
     EXPECT_EQ(bytes.count("run,time"), 1);
     EXPECT_EQ(bytes.count("\r\n"), 3);
     EXPECT_EQ(bytes.count('\n'), 3);
@@ -149,6 +167,52 @@ TEST_F(SendLogTest, ALineCutShortByACrashSpoilsNoOther)
     EXPECT_EQ(SendLog::read(logPath()).back().address, QStringLiteral("c@example.org"));
 }
 
+// A log written before the row hash was kept: its lines read as they were, without one, and
+// new lines go on in the same file with it.
+TEST_F(SendLogTest, ALogWithoutRowHashesIsReadAndContinued)
+{
+    QDir().mkpath(QFileInfo(logPath()).absolutePath());
+    QFile old(logPath());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("\xEF\xBB\xBFrun,time,address_file,address_file_sha256,mail_sha256,row,address,outcome,reply,try\r\n"
+              "r0,2024-05-03T12:00:00+02:00,/home/anna/Kunden.csv,aa11,mm22,3,familie@example.org,sent,250 Ok,1\r\n");
+    old.close();
+    SendLog log(logPath());
+    log.open();
+    SendLogLine next = lineOf(QStringLiteral("r1"), 4, QStringLiteral("familie@example.org"), SendOutcome::Sent, 1);
+    next.rowHash = RowHash(person(next.address, QStringLiteral("Jana")));
+    log.append(next);
+
+    const std::vector<SendLogLine> lines = SendLog::read(logPath());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].row, 3);
+    EXPECT_EQ(lines[0].reply, QStringLiteral("250 Ok"));
+    EXPECT_TRUE(lines[0].rowHash.isEmpty());
+    EXPECT_EQ(lines[1].rowHash, next.rowHash);
+    EXPECT_EQ(lines[1].rowHash.size(), 64);
+}
+
+TEST(RowHash, TellsPeopleApartButNotTheirRowNumbers)
+{
+    const Recipient jana = person(QStringLiteral("familie@example.org"), QStringLiteral("Jana"));
+    Recipient moved = jana;
+    moved.row = 40;
+    moved.number = QStringLiteral("40");
+    moved.email = QStringLiteral(" Familie@Example.org");
+    EXPECT_EQ(RowHash(moved), RowHash(jana));
+    for (QString Recipient::*field : {&Recipient::firstName, &Recipient::lastName, &Recipient::title,
+                                      &Recipient::displayName, &Recipient::email}) {
+        Recipient other = jana;
+        other.*field += QLatin1Char('x');
+        EXPECT_NE(RowHash(other), RowHash(jana));
+    }
+    // The parts cannot slide into each other.
+    Recipient slid = jana;
+    slid.firstName = QStringLiteral("JanaM");
+    slid.lastName = QStringLiteral("eier");
+    EXPECT_NE(RowHash(slid), RowHash(jana));
+}
+
 TEST_F(SendLogTest, AFolderThatCannotBeMadeIsRefusedWithItsPath)
 {
     // A file stands where the folder should be.
@@ -178,6 +242,62 @@ TEST_F(SendLogTest, AFullDiskFailsTheWriteThatDoesNotFit)
     } catch (const PostelloError &e) {
         EXPECT_EQ(e.typeName(), ErrorType::SendLog);
         EXPECT_FALSE(e.message().isEmpty());
+    }
+}
+
+// Runs as another user (nobody) while it lives: root passes every permission check.
+class OtherUser
+{
+public:
+    explicit OtherUser(bool active) : m_active(active && ::geteuid() == 0 && ::seteuid(65534) == 0) {}
+    ~OtherUser()
+    {
+        if (m_active)
+            (void)::seteuid(0);
+    }
+    OtherUser(const OtherUser &) = delete;
+    OtherUser &operator=(const OtherUser &) = delete;
+
+private:
+    bool m_active;
+};
+
+// Why the log cannot be written, as the user reads it: a full disk, a folder that is not
+// the user's, a read-only file system, each a real tmpfs of the test's own, in both languages.
+TEST_F(SendLogTest, NamesTheSystemsReasonInTheInterfaceLanguage)
+{
+    struct Case
+    {
+        const char *name;
+        const char *options;
+        bool asOtherUser;
+        int fault; // Texts::fileFaults
+    };
+    const Case cases[] = {{"diskFull", "size=64k", false, 0},
+                          {"noPermission", "size=64k,mode=0755", true, 1},
+                          {"readOnly", "size=64k,ro", false, 2}};
+    for (const Language language : {Language::German, Language::English}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (language == Language::English ? " English" : " German"));
+            QTemporaryDir mountPoint;
+            const PrivateMount tmpfs(mountPoint.path(), c.options);
+            if (!tmpfs.failure().isEmpty())
+                GTEST_SKIP() << "needs a tmpfs in a mount namespace of its own: " << tmpfs.failure().toStdString();
+            const QString path = QDir(mountPoint.path()).filePath(QStringLiteral("Versandprotokoll.csv"));
+            const OtherUser user(c.asOtherUser);
+            try {
+                SendLog log(path, language);
+                log.open();
+                for (int row = 1; row <= 100000; ++row)
+                    log.append(lineOf(QStringLiteral("r1"), row, QStringLiteral("a@example.org"), SendOutcome::Sent, 1));
+                ADD_FAILURE() << "every line was written";
+            } catch (const PostelloError &e) {
+                EXPECT_EQ(e.typeName(), ErrorType::SendLog);
+                const QString shown = RunLog::explain(e, language).message();
+                EXPECT_TRUE(shown.contains(textsFor(language).fileFaults[c.fault].str())) << shown.toStdString();
+                EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(path))) << shown.toStdString();
+            }
+        }
     }
 }
 
@@ -216,13 +336,6 @@ TEST(MailHash, NamesSubjectTextAndAttachment)
 
 // --- What the log tells a new run ---
 
-Recipient recipientAt(int row, const QString &address)
-{
-    Recipient r;
-    r.row = row;
-    r.email = address;
-    return r;
-}
 
 struct EarlierCase
 {
@@ -276,6 +389,13 @@ SendLogLine otherList(SendLogLine line)
     return editedList(movedList(std::move(line)));
 }
 
+// The line of `recipient`'s own mail.
+SendLogLine ofRow(SendLogLine line, const Recipient &recipient)
+{
+    line.rowHash = RowHash(recipient);
+    return line;
+}
+
 const QString A = QStringLiteral("a@example.org");
 const QString B = QStringLiteral("b@example.org");
 const QString C = QStringLiteral("c@example.org");
@@ -320,7 +440,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, 2},
                     {}},
         EarlierCase{"anotherListIsNoConcern", {otherList(lineOf("r1", 1, A, SendOutcome::Sent, 1))}, {}, {}},
-        EarlierCase{"sortedListMatchesByAddress", {lineOf("r1", 7, B, SendOutcome::Sent, 1)}, {2}, {}}),
+        EarlierCase{"sortedListMatchesByAddress", {lineOf("r1", 7, B, SendOutcome::Sent, 1)}, {2}, {}},
+        // Lines with a row hash belong to the one person whose content it is.
+        EarlierCase{"anotherPersonAtTheAddressIsNoConcern",
+                    {ofRow(lineOf("r1", 1, A, SendOutcome::Sent, 1), person(A, QStringLiteral("Jana"))),
+                     ofRow(lineOf("r1", 2, B, SendOutcome::Attempt, 1), person(B, QStringLiteral("Jana")))},
+                    {},
+                    {}},
+        EarlierCase{"theRowsOwnMailIsFoundAtAnyRowNumber",
+                    {ofRow(lineOf("r1", 7, A, SendOutcome::Sent, 1), recipientAt(1, A)),
+                     ofRow(lineOf("r1", 8, B, SendOutcome::Attempt, 1), recipientAt(2, B))},
+                    {1},
+                    {2}}),
     [](const testing::TestParamInfo<EarlierCase> &info) { return info.param.name; });
 
 // --- How a failed try is sorted ---

@@ -1,4 +1,5 @@
 #include "support/FileSizeLimit.h"
+#include "support/OwnNetwork.h"
 #include "support/ProgramHarness.h"
 #include "support/ScriptedSmtpServer.h"
 #include "support/SmtpTestServer.h"
@@ -38,6 +39,7 @@ class SendRunTest : public testing::Test
 {
 protected:
     static void SetUpTestSuite() { ensureCoreApplication(); }
+    void SetUp() override { POSTELLO_SKIP_WITHOUT_OWN_NETWORK(); } // the test server listens on port 25
 
     void fill(int rows)
     {
@@ -453,6 +455,9 @@ class LoggedRunTest : public SendRunTest
 protected:
     void SetUp() override
     {
+        SendRunTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(dir.isValid());
         paths = pathsIn(dir.path());
         // The list the grid came from, as an import notes it.
@@ -755,6 +760,36 @@ TEST_F(LoggedRunTest, RowsThatMayHaveGoneOutAreNamedApartAndSkipped)
     EXPECT_TRUE(ui.questions().front()[0].contains(
         QStringLiteral("For 1 more it is not known whether the mail went out (rows 2)")))
         << ui.questions().front()[0].toStdString();
+}
+
+// Rows 1 and 3 are two people of one family at one address, row 4 repeats row 1. Stopped after
+// row 1, a new run leaves out rows 1 and 4 (that mail went out) and sends rows 2 and 3.
+TEST_F(LoggedRunTest, TwoPeopleAtOneAddressEachGetTheirMailOnResume)
+{
+    fill(4);
+    const QString family = QStringLiteral("familie@example.org");
+    for (int row : {1, 3, 4})
+        ui.setCell(RecipientColumn::Email, row, family);
+    for (int column = 0; column < ui.colCount(); ++column)
+        ui.setCell(column, 4, ui.cell(column, 1));
+    ui.setChosenItem(Control::AnredeWahl, 1); // the salutation names the person
+    ui.setText(Control::Pause, QStringLiteral("100"));
+    startServer({});
+    ui.virtualPump().schedule(4000, [&] { Anhalten(ui, st); }); // in the pause after row 1
+    ASSERT_EQ(run().end, SendResult::End::Stopped);
+    ui.setText(Control::Pause, QStringLiteral("0"));
+    ASSERT_EQ(server->messages().size(), 1);
+
+    startServer({});
+    ui.queueAnswer(Answer::Yes);
+    const SendResult result = run();
+    EXPECT_EQ(result.end, SendResult::End::Finished);
+    EXPECT_EQ(result.skipped, 2);
+    EXPECT_EQ(receivedRecipients(), (QStringList{address(2), family}));
+    EXPECT_EQ(logLines().mid(2), (QStringList{"1 skipped 0", "2 attempt 1", "2 sent 1", "3 attempt 1", "3 sent 1",
+                                              "4 skipped 0"}));
+    ASSERT_EQ(server->messages().size(), 2);
+    EXPECT_TRUE(server->messages()[1].raw.contains("Nach3")) << server->messages()[1].raw.toStdString();
 }
 
 TEST_F(LoggedRunTest, AnotherMailOrAnotherListAsksNothing)

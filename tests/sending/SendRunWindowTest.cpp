@@ -1,6 +1,7 @@
 // A whole mailing through the real windows, offscreen and in real time: import a list of
 // three, type a subject, load a mail text, choose the form of address and the title option,
 // pick an attachment, press "Mails versenden", and read back what the servers received.
+#include "support/OwnNetwork.h"
 #include "support/GuiTestApp.h"
 #include "support/PythonMailParser.h"
 #include "support/SmtpTestServer.h"
@@ -140,6 +141,7 @@ private:
 
 TEST_F(SendRunWindowTest, ThreeMailsThroughTheProgramsOwnClient)
 {
+    POSTELLO_SKIP_WITHOUT_OWN_NETWORK();
     writeConfig(1);
     SmtpTestServer server({.port = 25});
     PostelloProgram program(guiTestApp(), VisualStyle::ProgramStyle, pathsIn(dir.path()));

@@ -1,5 +1,6 @@
 // One mail composed from a grid row and the window, sent to a real aiosmtpd and read back
 // with Python's email package.
+#include "support/OwnNetwork.h"
 #include "support/ProgramHarness.h"
 #include "support/PythonMailParser.h"
 #include "support/SmtpTestServer.h"
@@ -32,6 +33,7 @@ protected:
 
     void SetUp() override
     {
+        POSTELLO_SKIP_WITHOUT_OWN_NETWORK(); // the plain session goes to port 25
         ASSERT_TRUE(dir.isValid());
         attachment = dir.filePath(QStringLiteral("Anlage Übersicht.pdf"));
         attachmentBytes.clear();
@@ -174,6 +176,46 @@ INSTANTIATE_TEST_SUITE_P(
                    "antwort@example.org\r\nBcc: evil@example.org", "\"Erika  Bcc: evil@example.org\" <absender@example.org>",
                    "\"Klaus Weber X-Evil: 1\" <klaus.weber@example.org>", nullptr}),
     [](const testing::TestParamInfo<HeaderCase> &info) { return info.param.name; });
+
+// A text attachment names UTF-8 as its character set when its bytes are UTF-8, so that a mail
+// program shows its umlauts; other bytes, and other types, get none.
+TEST_F(SmtpDispatchTest, ATextAttachmentInUtf8SaysSo)
+{
+    struct Case
+    {
+        QString name;
+        QByteArray bytes;
+        const char *contentType;
+        QJsonValue charset; // null: none
+    };
+    const Case cases[] = {
+        {QStringLiteral("Rechnung.txt"), "Rechnung f\xC3\xBCr Meier\n", "text/plain", QStringLiteral("utf-8")},
+        {QStringLiteral("Liste.csv"), "Name;Ort\nM\xC3\xBCller;K\xC3\xB6ln\n", "text/csv", QStringLiteral("utf-8")},
+        {QStringLiteral("Alt.txt"), "Rechnung f\xFCr Meier\n", "text/plain", QJsonValue()},
+        {QStringLiteral("Plan.pdf"), "%PDF-1.4 f\xC3\xBCr", "application/pdf", QJsonValue()},
+    };
+    SmtpTestServer server({.port = 25});
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(c.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        ui.setText(Control::FName, path);
+        sendViaSmtp();
+    }
+    const QList<ReceivedMail> mails = server.messages();
+    ASSERT_EQ(mails.size(), qsizetype(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name.toStdString());
+        const QJsonArray files = PythonMailParser::parseFile(mails[qsizetype(i)].path)["attachments"].toArray();
+        ASSERT_EQ(files.size(), 1);
+        const QJsonObject part = files[0].toObject();
+        EXPECT_EQ(part["content_type"].toString(), cases[i].contentType);
+        EXPECT_EQ(part["charset"], cases[i].charset);
+        EXPECT_EQ(QByteArray::fromBase64(part["data_b64"].toString().toLatin1()), cases[i].bytes);
+    }
+}
 
 TEST_F(SmtpDispatchTest, EveryOtherPortGoesThroughTheSecureClient)
 {

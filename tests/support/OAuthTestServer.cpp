@@ -79,6 +79,8 @@ std::pair<int, QJsonObject> OAuthTestServer::post(const QString &path, const QBy
 void OAuthTestServer::expireAccessTokens() { (void)post(QStringLiteral("/admin/expire"), {}); }
 void OAuthTestServer::revokeRefreshTokens() { (void)post(QStringLiteral("/admin/revoke"), {}); }
 
+void OAuthTestServer::misbehave(const QByteArray &form) { (void)post(QStringLiteral("/admin/misbehave"), form); }
+
 void OAuthTestServer::approveDevice(const QString &userCode)
 {
     (void)post(QStringLiteral("/device/approve"), "user_code=" + QUrl::toPercentEncoding(userCode));

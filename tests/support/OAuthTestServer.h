@@ -44,7 +44,10 @@ public:
     void revokeRefreshTokens();
     // The user's approval of a device code, as on the other device.
     void approveDevice(const QString &userCode);
-    // {"refreshes": n, "codes": n}
+    // A hostile provider from now on (see oauth_server.py): e.g. "redirect=URL&status=302",
+    // "echo=1", "token_type=MAC".
+    void misbehave(const QByteArray &form);
+    // {"refreshes": n, "codes": n, "requests": n}
     [[nodiscard]] QJsonObject stats();
     // POSTs a form and returns the status and the JSON body.
     std::pair<int, QJsonObject> post(const QString &path, const QByteArray &form);

@@ -1,9 +1,16 @@
 #include "support/ScriptedSmtpServer.h"
 
-#include <stdexcept>
+#include "support/OwnNetwork.h"
 
-ScriptedSmtpServer::ScriptedSmtpServer(quint16 port) : m_portLock(port)
+#include <stdexcept>
+#include <string>
+
+ScriptedSmtpServer::ScriptedSmtpServer(quint16 port)
 {
+    // A fixed port is this process's own only in a network namespace of its own.
+    if (port != 0 && !OwnNetwork::entered())
+        throw std::runtime_error("ScriptedSmtpServer: port " + std::to_string(port)
+                                 + " needs a network namespace of its own: " + OwnNetwork::enter().toStdString());
     m_scripts = {
         {Greeting, {"220 scripted.test ESMTP"}},
         {"EHLO", {"250-scripted.test\r\n250 8BITMIME"}},

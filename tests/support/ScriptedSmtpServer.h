@@ -1,7 +1,5 @@
 #pragma once
 
-#include "support/PortLock.h"
-
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -49,7 +47,6 @@ private:
     void answer(const QByteArray &key, const QByteArray &line);
     void send(const QByteArray &reply);
 
-    PortLock m_portLock; // before the server: held until it is gone
     QTcpServer m_server;
     QPointer<QTcpSocket> m_peer;
     QHash<QByteArray, QList<QByteArray>> m_scripts;

@@ -1,5 +1,7 @@
 #include "support/SmtpTestServer.h"
 
+#include "support/OwnNetwork.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -7,8 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-
 #include <stdexcept>
+#include <string>
 
 SmtpTestServer::SmtpTestServer() : SmtpTestServer(Options()) {}
 
@@ -16,7 +18,10 @@ SmtpTestServer::SmtpTestServer(const Options &options)
 {
     if (!m_dir.isValid())
         throw std::runtime_error("SmtpTestServer: no temporary folder");
-    m_portLock = std::make_unique<PortLock>(options.port);
+    // A fixed port is this process's own only in a network namespace of its own.
+    if (options.port != 0 && !OwnNetwork::entered())
+        throw std::runtime_error("SmtpTestServer: port " + std::to_string(options.port)
+                                 + " needs a network namespace of its own: " + OwnNetwork::enter().toStdString());
     QStringList arguments{QStringLiteral(POSTELLO_SOURCE_DIR "/tests/support/smtp_server.py"),
                           QStringLiteral("--outdir"), m_dir.path(), QStringLiteral("--port"),
                           QString::number(options.port)};

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "support/PortLock.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QProcess>
@@ -34,8 +32,10 @@ struct ReceivedMail
 //   ... send to 127.0.0.1 / "localhost", server.port() ...
 //   QList<ReceivedMail> mails = server.messages();
 //
-// Raises std::runtime_error when the server cannot start. A fixed port (e.g. 587) is held
-// under a lock file for the server's life, so test processes running in parallel take turns.
+// Raises std::runtime_error when the server cannot start. A fixed port (e.g. 25) is used only
+// in a network namespace of the test process's own (OwnNetwork::enter(); a test skips with
+// POSTELLO_SKIP_WITHOUT_OWN_NETWORK() where none can be made), so it is free whatever listens
+// on the machine and whatever other test processes run at the same time.
 class SmtpTestServer
 {
 public:
@@ -77,5 +77,4 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     quint16 m_port = 0;
-    std::unique_ptr<PortLock> m_portLock; // released after the destructor has ended the server
 };

@@ -13,7 +13,12 @@ Prints "READY <port>" once it listens. Endpoints:
   POST /device/approve user_code=...: what the user does on the other device
   POST /admin/expire   every access token handed out stops being valid (the SMTP server refuses it)
   POST /admin/revoke   every refresh token is revoked
-  GET  /admin/stats    {"refreshes": n, "codes": n}
+  GET  /admin/stats    {"refreshes": n, "codes": n, "requests": n}  (requests: to /token and /device)
+  POST /admin/misbehave a hostile provider from now on, by the form's fields:
+                       redirect=URL [status=307]: /token and /device answer with that redirect
+                       (/token/moved and /device/moved are the endpoints themselves);
+                       echo=1: a refused refresh token is named in the error_description;
+                       token_type=TYPE: tokens are handed out as that type
 FILE holds the valid access tokens as {token: user}; the test SMTP server reads it.
 Ends when its standard input closes or on SIGTERM.
 """
@@ -42,7 +47,8 @@ class Provider:
         self.refresh = {}    # refresh token -> user
         self.access = {}     # access token -> user
         self.devices = {}    # device code -> {"user_code", "approved"}
-        self.stats = {"refreshes": 0, "codes": 0}
+        self.stats = {"refreshes": 0, "codes": 0, "requests": 0}
+        self.misbehave = {}
         self.save()
 
     def save(self):
@@ -57,7 +63,8 @@ class Provider:
         self.access[access] = user
         self.refresh[refresh] = user
         self.save()
-        return {"access_token": access, "refresh_token": refresh, "token_type": "Bearer",
+        return {"access_token": access, "refresh_token": refresh,
+                "token_type": self.misbehave.get("token_type", "Bearer"),
                 "expires_in": self.lifetime, "scope": "mail"}
 
 
@@ -98,6 +105,9 @@ class Handler(BaseHTTPRequestHandler):
         p = self.provider
         parts = urlsplit(self.path)
         query = {k: v[0] for k, v in parse_qs(parts.query).items()}
+        if parts.path.startswith(("/token", "/device")):
+            with p.lock:
+                p.stats["requests"] += 1
         if parts.path == "/admin/stats":
             return self.reply(200, p.stats)
         if parts.path != "/authorize":
@@ -126,6 +136,16 @@ class Handler(BaseHTTPRequestHandler):
                 p.access.clear()
                 p.save()
                 return self.reply(200, {})
+            if path == "/admin/misbehave":
+                p.misbehave.update(form)
+                return self.reply(200, {})
+            if path in ("/token", "/device", "/token/moved", "/device/moved"):
+                p.stats["requests"] += 1
+            if path in ("/token", "/device") and "redirect" in p.misbehave:
+                return self.reply(int(p.misbehave.get("status", "307")), None,
+                                  [("Location", p.misbehave["redirect"])])
+            if path.endswith("/moved"):
+                path = path[:-len("/moved")]
             if path == "/admin/revoke":
                 p.refresh.clear()
                 return self.reply(200, {})
@@ -164,6 +184,8 @@ class Handler(BaseHTTPRequestHandler):
             if grant == "refresh_token":
                 user = p.refresh.pop(form.get("refresh_token", ""), None)
                 if user is None:
+                    if p.misbehave.get("echo"):
+                        return self.error("invalid_grant", "bad token " + form.get("refresh_token", ""))
                     return self.error("invalid_grant", "refresh token revoked or unknown")
                 p.stats["refreshes"] += 1
                 return self.reply(200, p.issue(user))

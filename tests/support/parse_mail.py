@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Parses one mail file with Python's email package and prints what a reader sees, as JSON:
 {"headers": [[name, decoded value], ...], "content_type", "text", "text_charset", "text_cte",
- "attachments": [{"filename", "content_type", "cte", "data_b64"}], "defects": [...],
+ "attachments": [{"filename", "content_type", "charset", "cte", "data_b64"}], "defects": [...],
  "all_lines_crlf": bool}
 """
 import base64
@@ -28,6 +28,7 @@ for part in msg.iter_attachments():
     out["attachments"].append({
         "filename": part.get_filename(),
         "content_type": part.get_content_type(),
+        "charset": part.get_content_charset(),
         "cte": part.get("Content-Transfer-Encoding", ""),
         "data_b64": base64.b64encode(part.get_payload(decode=True)).decode(),
     })

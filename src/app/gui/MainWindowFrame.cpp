@@ -8,17 +8,14 @@
 
 Qt::WindowFlags MainWindowFrame::flags()
 {
-#ifdef Q_OS_WIN
-    return Qt::Tool;
-#else
+    // A normal window everywhere: it can be resized, maximised and minimised.
     return Qt::Window;
-#endif
 }
 
 void MainWindowFrame::apply(QWidget *window)
 {
 #ifdef Q_OS_WIN
-    // A tool window with WS_EX_APPWINDOW keeps its small caption and is on the task bar.
+    // Kept on the task bar whatever its window type.
     const HWND handle = reinterpret_cast<HWND>(window->winId());
     SetWindowLongPtrW(handle, GWL_EXSTYLE, GetWindowLongPtrW(handle, GWL_EXSTYLE) | WS_EX_APPWINDOW);
 #else

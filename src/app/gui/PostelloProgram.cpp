@@ -1,6 +1,8 @@
 #include "app/gui/PostelloProgram.h"
 
+#include "config/Configuration.h"
 #include "platform/oauth/BrowserSignIn.h"
+#include "window/Texts.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -13,13 +15,10 @@ namespace {
 
 // The browser sign-in of the window: the system browser opens the provider's page while a
 // small box waits with a Cancel button; five minutes at most.
-OAuthTokens signInWithSystemBrowser(QWidget *parent, bool english, const OAuthConfig &config)
+OAuthTokens signInWithSystemBrowser(QWidget *parent, Language language, const OAuthConfig &config)
 {
     QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Information, QStringLiteral("Postello"),
-                                                english ? QStringLiteral("Please sign in in your browser. Postello waits "
-                                                                         "for the sign-in (5 minutes at most).")
-                                                        : QStringLiteral("Bitte melden Sie sich im Browser an. Postello "
-                                                                         "wartet auf die Anmeldung (höchstens 5 Minuten)."),
+                                                textsFor(language).browserSignInWait,
                                                 QMessageBox::Cancel, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
@@ -60,9 +59,19 @@ PostelloProgram::PostelloProgram(QApplication &app, const QString &styleName, Pr
     m_form = std::make_unique<TMainForm>(*m_window, m_state, std::move(paths), m_transports.transports());
     m_window->setEventSink(m_form.get());
     m_form->setSignIn([this](const OAuthConfig &config) {
-        return signInWithSystemBrowser(m_window->widget(Control::MainForm), m_state.LanguageIsEnglish, config);
+        return signInWithSystemBrowser(m_window->widget(Control::MainForm), m_state.language(), config);
     });
     m_form->Erzeugung();
+    // Each file dialog opens where its last file was chosen, also after a restart.
+    for (Dialog d : {Dialog::OpenDialog1, Dialog::OpenDialog2, Dialog::OpenDialog3})
+        m_window->setDialogFolder(d, LoadDialogFolder(m_form->paths(), d));
+    m_window->onDialogFolderChosen([this](Dialog d, const QString &folder) {
+        // A folder that cannot be kept costs only the convenience; the choice itself stands.
+        try {
+            StoreDialogFolder(m_form->paths(), d, folder);
+        } catch (...) {
+        }
+    });
 }
 
 PostelloProgram::~PostelloProgram()

@@ -8,6 +8,7 @@
 #include "app/gui/PasswordMaskStyle.h"
 #include "app/gui/RadioGroup.h"
 #include "app/gui/VisualStyle.h"
+#include "app/gui/WindowFit.h"
 #include "grid/GridFonts.h"
 #include "grid/TStringGridPlus.h"
 
@@ -32,8 +33,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -163,32 +171,56 @@ void QtWindow::build()
         if (d.kind == K::Window) {
             // The main window is the application's window, with the task-bar entry; the two
             // small windows are tool windows of it (on top of it, without entries of their own).
+            // The main window can be resized and maximised.
             const bool main = d.control == Control::MainForm;
-            Qt::WindowFlags flags = (main ? MainWindowFrame::flags() : Qt::Tool) | Qt::CustomizeWindowHint
-                                    | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+            Qt::WindowFlags flags = main ? MainWindowFrame::flags()
+                                         : Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                               | Qt::WindowCloseButtonHint;
             if (d.control == Control::Sending)
                 flags |= Qt::WindowStaysOnTopHint;
             auto window = std::make_unique<QWidget>(main ? nullptr : m_mainForm.get(), flags);
             w = window.get();
             w->setWindowTitle(d.text);
             w->setWindowIcon(QIcon(QStringLiteral(":/icons/postello.svg")));
-            w->setFixedSize(d.width, d.height);
             w->setFont(ControlFonts::windowDefaultFont());
             // Only the main window ends the program, and only through quitWhenIdle.
             w->setAttribute(Qt::WA_QuitOnClose, false);
             if (main) {
+                // Its controls sit on a content area of at least the design size, which
+                // scrolls when the screen has less room (showMainWindow).
+                w->resize(d.width, d.height);
+                w->setMinimumSize(d.width, d.height);
+                auto *area = new QScrollArea(w);
+                area->setObjectName(QStringLiteral("MainFormArea"));
+                area->setFrameShape(QFrame::NoFrame);
+                area->setWidgetResizable(true);
+                m_content = new QWidget;
+                m_content->setObjectName(QStringLiteral("MainFormContent"));
+                m_content->setAttribute(Qt::WA_StyledBackground);
+                m_content->setMinimumSize(d.width, d.height);
+                m_content->setFont(ControlFonts::windowDefaultFont());
+                area->setWidget(m_content);
+                auto *layout = new QVBoxLayout(w);
+                layout->setContentsMargins(0, 0, 0, 0);
+                layout->addWidget(area);
+                m_content->installEventFilter(this);
                 w->installEventFilter(this);
                 MainWindowFrame::apply(w);
                 m_mainForm = std::move(window);
             } else if (d.control == Control::Sending) {
+                w->setFixedSize(d.width, d.height);
                 centreOnScreen(w);
                 m_sending = std::move(window);
             } else {
+                w->setFixedSize(d.width, d.height);
                 w->move(d.x, d.y);
+                // Escape closes the error window and the preview, as it closes a dialog.
+                auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), w);
+                connect(escape, &QShortcut::activated, w, &QWidget::close);
                 (d.control == Control::Vorschau ? m_vorschau : m_fehlForm) = std::move(window);
             }
         } else {
-            w = createControl(d, widget(d.parent));
+            w = createControl(d, container(d.parent));
             w->setGeometry(d.x, d.y, d.width, d.height);
             // Set on every control: a parent styled by the style sheet passes no font on.
             if (d.kind != K::Grid)
@@ -214,8 +246,84 @@ void QtWindow::build()
             addUnnamedPanels(d.control);
     }
     memo(Control::Memo1)->setLines(memoSampleText());
+    // Tab leaves the mail text for the next control, as in every field of the window.
+    memo(Control::Memo1)->setTabChangesFocus(true);
     for (Control c : {Control::Memo1, Control::FehlForm_Memo1, Control::VorschauText})
         memo(c)->settleLayout();
+    setTabOrderByPosition();
+}
+
+QWidget *QtWindow::container(Control parent) const
+{
+    return parent == Control::MainForm ? m_content : widget(parent);
+}
+
+void QtWindow::layoutContent()
+{
+    const ControlDesign &form = designOf(Control::MainForm);
+    const int dw = std::max(0, m_content->width() - form.width);
+    const int dh = std::max(0, m_content->height() - form.height);
+    // The room beyond the design goes to the mail text and the recipient list, half each.
+    const int memoDw = dw / 2;
+    const int gridDw = dw - memoDw;
+    auto grow = [this](Control c, int dx, int dwidth, int dheight) {
+        const ControlDesign &d = designOf(c);
+        widget(c)->setGeometry(d.x + dx, d.y, d.width + dwidth, d.height + dheight);
+    };
+    grow(Control::Panel2, 0, dw, 0);
+    grow(Control::Panel1, 0, dw, dh);
+    grow(Control::Panel3, 0, memoDw, dh);
+    grow(Control::Memo1, 0, memoDw, dh);
+    grow(Control::Panel4, memoDw, gridDw, dh);
+    grow(Control::Adressen, 0, gridDw, dh);
+    for (std::size_t i = 0; i < std::size(UnnamedPanels); ++i) {
+        const UnnamedPanel &p = UnnamedPanels[i];
+        // The headings keep their height; the frame around the memo grows with it.
+        const bool memoFrame = p.border > 0;
+        const int dwidth = p.parent == Control::Panel3 ? memoDw : gridDw;
+        m_unnamedPanels[i]->setGeometry(p.x, p.y, p.width + (memoFrame || p.parent == Control::Panel4 ? dwidth : 0),
+                                        p.height + (memoFrame ? dh : 0));
+    }
+}
+
+void QtWindow::setTabOrderByPosition()
+{
+    struct Stop
+    {
+        int region; // 0 left column, 1 middle column, 2 settings block, 3 mail text, 4 recipient list
+        QPoint at;
+        QWidget *widget;
+    };
+    std::vector<Stop> stops;
+    const int topHeight = designOf(Control::Panel2).height;
+    const int middleColumn = designOf(Control::SendBut).x - 10;
+    const int settingsBlock = designOf(Control::Bevel2).x;
+    for (QWidget *w : m_content->findChildren<QWidget *>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || w->window() != m_mainForm.get())
+            continue;
+        // Parts of composite controls (the grid's scroll bars, a combo box's list) are not stops.
+        if (w->parentWidget() && w->parentWidget()->focusPolicy() & Qt::TabFocus
+            && !qobject_cast<RadioGroup *>(w->parentWidget()))
+            continue;
+        const QPoint at = w->mapTo(m_content, QPoint(0, 0));
+        int region = 0;
+        if (at.y() >= topHeight)
+            region = w == widget(Control::Adressen) || widget(Control::Adressen)->isAncestorOf(w) ? 4 : 3;
+        else if (at.x() >= settingsBlock)
+            region = 2;
+        else if (at.x() >= middleColumn)
+            region = 1;
+        stops.push_back({region, at, w});
+    }
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop &a, const Stop &b) {
+        if (a.region != b.region)
+            return a.region < b.region;
+        if (a.at.y() != b.at.y())
+            return a.at.y() < b.at.y();
+        return a.at.x() < b.at.x();
+    });
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1].widget, stops[i].widget);
 }
 
 QWidget *QtWindow::createControl(const ControlDesign &d, QWidget *parent)
@@ -326,6 +434,7 @@ void QtWindow::addUnnamedPanels(Control panel)
         if (p.parent != panel)
             continue;
         auto *frame = new QFrame(widget(panel));
+        m_unnamedPanels[static_cast<std::size_t>(&p - UnnamedPanels)] = frame;
         frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
         frame->setGeometry(p.x, p.y, p.width, p.height);
         frame->setProperty("designKind", QStringLiteral("InnerPanel"));
@@ -388,7 +497,7 @@ template<typename Fn> void QtWindow::runHandler(Fn &&handler)
     } catch (const std::exception &e) {
         errorBox(QString::fromUtf8(e.what()));
     } catch (...) {
-        errorBox(QStringLiteral("Unbekannter Fehler"));
+        errorBox(QStringLiteral("Unbekannter Fehler / Unknown error"));
     }
     --m_handlerDepth;
     quitWhenIdle();
@@ -421,6 +530,8 @@ void QtWindow::quitWhenIdle()
 
 bool QtWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_content && event->type() == QEvent::Resize)
+        layoutContent();
     if (watched == m_mainForm.get() && event->type() == QEvent::Close) {
         // Nothing is asked and nothing is saved; the main form hears of it (a send run stops
         // after the mail under way), and a running handler finishes first.
@@ -433,8 +544,30 @@ bool QtWindow::eventFilter(QObject *watched, QEvent *event)
 
 void QtWindow::showMainWindow()
 {
-    centreOnScreen(m_mainForm.get());
-    m_mainForm->show();
+    QWidget *w = m_mainForm.get();
+    const QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const ControlDesign &d = designOf(Control::MainForm);
+        const WindowPlacement place = placeOnScreen(QSize(d.width, d.height), screen->availableGeometry(),
+                                                    estimatedFrame(w->style()->pixelMetric(QStyle::PM_TitleBarHeight)));
+        w->setMinimumSize(place.minimumSize);
+        w->setGeometry(place.client);
+    }
+    w->show();
+}
+
+void QtWindow::setDialogFolder(Dialog d, const QString &folder)
+{
+    m_dialogFolders[d] = folder;
+}
+
+QString QtWindow::dialogFolder(Dialog d) const
+{
+    const auto it = m_dialogFolders.find(d);
+    if (it != m_dialogFolders.end() && !it->second.isEmpty() && QFileInfo(it->second).isDir())
+        return it->second;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 MemoWidget *QtWindow::memo(Control c) const
@@ -480,6 +613,19 @@ void QtWindow::setText(Control c, const QString &text)
     case K::RadioGroup: static_cast<RadioGroup *>(w)->setTitle(text); break;
     default: break;
     }
+}
+
+QString QtWindow::placeholder(Control c) const
+{
+    const ControlKind kind = designOf(c).kind;
+    return kind == K::Edit || kind == K::PasswordEdit ? static_cast<QLineEdit *>(widget(c))->placeholderText() : QString();
+}
+
+void QtWindow::setPlaceholder(Control c, const QString &text)
+{
+    const ControlKind kind = designOf(c).kind;
+    if (kind == K::Edit || kind == K::PasswordEdit)
+        static_cast<QLineEdit *>(widget(c))->setPlaceholderText(text);
 }
 
 bool QtWindow::isEnabled(Control c) const
@@ -762,11 +908,17 @@ std::optional<QString> QtWindow::runOpenDialog(Dialog d)
         if (!design.filter.isEmpty())
             dialog->setNameFilters(nameFilters(design.filter));
     }
+    dialog->setDirectory(dialogFolder(d));
     const int result = dialog->exec();
     redrawUnder(closeLeftoverPopups(*dialog) + dialog->frameGeometry());
     if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
-    return QDir::toNativeSeparators(QFileInfo(dialog->selectedFiles().constFirst()).absoluteFilePath());
+    const QFileInfo chosen(dialog->selectedFiles().constFirst());
+    const QString folder = QDir::toNativeSeparators(chosen.absolutePath());
+    m_dialogFolders[d] = folder;
+    if (m_folderChosen)
+        m_folderChosen(d, folder);
+    return QDir::toNativeSeparators(chosen.absoluteFilePath());
 }
 
 std::optional<int> QtWindow::runContextMenu(Control c, const QStringList &items, int x, int y)

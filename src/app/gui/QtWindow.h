@@ -6,12 +6,14 @@
 
 #include <QObject>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 
 class FlagPicture;
 class MemoWidget;
 class QFileDialog;
+class QFrame;
 class QRegion;
 class QLabel;
 class QStyle;
@@ -36,6 +38,8 @@ public:
     void setEventSink(WindowEvents *sink) override { m_sink = sink; }
     QString text(Control c) const override;
     void setText(Control c, const QString &text) override;
+    QString placeholder(Control c) const override;
+    void setPlaceholder(Control c, const QString &text) override;
     bool isEnabled(Control c) const override;
     void setEnabled(Control c, bool enabled) override;
     bool isVisible(Control c) const override;
@@ -80,8 +84,15 @@ public:
     std::optional<int> runContextMenu(Control c, const QStringList &items, int x, int y) override;
     EventPump &pump() override { return m_pump; }
 
-    // Shows the main window centred on the screen.
+    // Shows the main window centred on the screen, at its design size or, on a screen whose
+    // free area is smaller, as large as that area holds with the whole frame on the screen.
     void showMainWindow();
+
+    // The folder a file dialog opens in (the user's documents folder until one is set), and
+    // who is told the folder of each file chosen, to keep it for the next start.
+    void setDialogFolder(Dialog d, const QString &folder);
+    void onDialogFolderChosen(std::function<void(Dialog, const QString &)> chosen) { m_folderChosen = std::move(chosen); }
+    [[nodiscard]] QString dialogFolder(Dialog d) const;
 
     // The widget of a control, for start-up and tests.
     [[nodiscard]] QWidget *widget(Control c) const { return m_widgets[static_cast<int>(c)]; }
@@ -109,6 +120,14 @@ private:
     void flushMemos(const QWidget *window = nullptr) const;
     QWidget *createControl(const ControlDesign &d, QWidget *parent);
     void addUnnamedPanels(Control panel);
+    // The widget a control of the design sits on: the main window's controls sit on its
+    // scrollable content.
+    [[nodiscard]] QWidget *container(Control parent) const;
+    // Gives the bottom area, the memo and the grid the room the window has beyond its design size.
+    void layoutContent();
+    // Tab goes through the controls as they are seen: the left column, the middle column and
+    // the settings block from top to bottom, then the mail text and the recipient list.
+    void setTabOrderByPosition();
     static void fitLabel(QLabel *label);
     void wireEvents(const ControlDesign &d, QWidget *w);
     void raise(Control c, UserEvent event);
@@ -126,6 +145,10 @@ private:
     std::unique_ptr<QStyle> m_passwordStyle;
     std::array<QWidget *, ControlCount> m_widgets{};
     std::unique_ptr<QWidget> m_mainForm;
+    QWidget *m_content = nullptr; // the main window's controls, scrolled when the window is smaller
+    std::array<QFrame *, 3> m_unnamedPanels{};
+    std::map<Dialog, QString> m_dialogFolders;
+    std::function<void(Dialog, const QString &)> m_folderChosen;
     std::unique_ptr<QWidget> m_sending;
     std::unique_ptr<QWidget> m_fehlForm;
     std::unique_ptr<QWidget> m_vorschau;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QStringDecoder>
 #include <QUrl>
 
 // GLib names a struct member "signals", which Qt defines as a keyword.
@@ -161,6 +162,13 @@ GByteArray *readWhole(QFile &file, const QString &path)
     return bytes;
 }
 
+bool isValidUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)QString(decoder.decode(bytes));
+    return !decoder.hasError();
+}
+
 GMimePart *newAttachmentPart(const QString &path, qint64 &size)
 {
     QFile file;
@@ -175,6 +183,11 @@ GMimePart *newAttachmentPart(const QString &path, qint64 &size)
     GMimePart *part = slash > 0 ? g_mime_part_new_with_type(mimeType.left(slash).toUtf8().constData(),
                                                             mimeType.mid(slash + 1).toUtf8().constData())
                                 : g_mime_part_new_with_type("application", "octet-stream");
+    // A text without a character set is read as US-ASCII; one whose bytes are valid UTF-8 says
+    // so. Other bytes get none: which 8-bit set they are in cannot be told.
+    if (mimeType.startsWith(QLatin1String("text/"))
+        && isValidUtf8(QByteArrayView(reinterpret_cast<const char *>(bytes->data), qsizetype(bytes->len))))
+        g_mime_object_set_content_type_parameter(GMIME_OBJECT(part), "charset", "utf-8");
     GPtr<GMimeDataWrapper> content(g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
     g_mime_part_set_content(part, content.get());
     g_mime_part_set_filename(part, headerText(QFileInfo(path).fileName()).constData());

@@ -253,7 +253,7 @@ void SmtpClient::login()
             return;
         if (!isSecureForLogin())
             refuseUnencryptedLogin();
-        SaslLogin mechanism(std::make_shared<UserPassProvider>(m_username, m_password));
+        SaslLogin mechanism(std::make_shared<UserPassProvider>(m_username, m_password.value()));
         if (auto failure = authenticate(mechanism))
             throw *failure;
         m_loggedIn = true;

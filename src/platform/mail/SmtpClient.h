@@ -4,6 +4,7 @@
 #include "platform/mail/SmtpReply.h"
 #include "platform/mail/TlsHandler.h"
 #include "platform/system/Error.h"
+#include "platform/system/Secrets.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -148,7 +149,7 @@ private:
     QString m_host;
     quint16 m_port = 25;
     QString m_username;
-    QString m_password;
+    HeldSecret m_password; // known to Secrets::clean while the client lives
     std::unique_ptr<TlsHandler> m_tlsHandler;
     TIdUseTLS m_useTls = utNoTLSSupport;
     TIdSMTPAuthenticationType m_authType = satDefault;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/system/Secrets.h"
+
 #include <QString>
 
 // The user name and password that the login methods read. The password is only handed to
-// them; nothing else shows, writes or logs it.
+// them; nothing else shows, writes or logs it, and while a provider holds it a peer's answer
+// that echoes it is cleaned of it (HeldSecret).
 class UserPassProvider
 {
 public:
@@ -11,9 +14,9 @@ public:
         : m_username(std::move(username)), m_password(std::move(password))
     {}
     [[nodiscard]] const QString &username() const { return m_username; }
-    [[nodiscard]] const QString &password() const { return m_password; }
+    [[nodiscard]] const QString &password() const { return m_password.value(); }
 
 private:
     QString m_username;
-    QString m_password;
+    HeldSecret m_password;
 };

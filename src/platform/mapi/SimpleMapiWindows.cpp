@@ -25,7 +25,9 @@ SendMailFunction sendMailFunction()
     static SendMailFunction function = nullptr;
     if (function == nullptr && simpleMapiInstalled()) {
         if (HMODULE library = LoadLibraryW(L"MAPI32.DLL")) {
-            function = reinterpret_cast<SendMailFunction>(GetProcAddress(library, "MAPISendMail"));
+            // Through a function type without parameters: FARPROC is no type of the real one.
+            function = reinterpret_cast<SendMailFunction>(
+                reinterpret_cast<void (*)()>(GetProcAddress(library, "MAPISendMail")));
             if (function == nullptr)
                 FreeLibrary(library);
         }

@@ -1,6 +1,7 @@
 #include "platform/oauth/BrowserSignIn.h"
 
 #include "platform/oauth/OAuthErrors.h"
+#include "platform/oauth/OAuthNetwork.h"
 #include "platform/system/Error.h"
 
 #include <QCryptographicHash>
@@ -33,6 +34,10 @@ public:
 
     void networkReplyFinished(QNetworkReply *reply) override
     {
+        if (const QUrl refused = OAuthNetworkAccess::refusedRedirect(reply); !refused.isEmpty()) {
+            failure = OAuthNetworkAccess::refusedRedirectText(reply->request().url(), refused);
+            return;
+        }
         if (reply->error() == QNetworkReply::NoError) {
             QOAuthHttpServerReplyHandler::networkReplyFinished(reply);
             return;
@@ -85,7 +90,8 @@ OAuthTokens signInWithBrowser(const OAuthConfig &config, const BrowserSignInOpti
                                            "Sign-in complete, you may close this window."));
 
     const QByteArray verifier = newCodeVerifier();
-    QOAuth2AuthorizationCodeFlow flow;
+    OAuthNetworkAccess network; // the code exchange follows no redirect to another address
+    QOAuth2AuthorizationCodeFlow flow(&network);
     flow.setClientIdentifier(config.clientId);
     flow.setAuthorizationUrl(QUrl(config.authorizationUrl));
     flow.setAccessTokenUrl(QUrl(config.tokenUrl));
@@ -102,6 +108,10 @@ OAuthTokens signInWithBrowser(const OAuthConfig &config, const BrowserSignInOpti
 
     bool granted = false;
     std::optional<QString> refused;
+    QString tokenType;
+    QObject::connect(&handler, &QAbstractOAuthReplyHandler::tokensReceived, [&](const QVariantMap &values) {
+        tokenType = values.value(QStringLiteral("token_type")).toString();
+    });
     QObject::connect(&flow, &QAbstractOAuth::authorizeWithBrowser, [&](const QUrl &url) {
         if (options.openBrowser)
             options.openBrowser(url);
@@ -149,6 +159,7 @@ OAuthTokens signInWithBrowser(const OAuthConfig &config, const BrowserSignInOpti
     if (!granted)
         throw PostelloError(OAuthError::Cancelled, cancelled ? QStringLiteral("The sign-in was cancelled.")
                                                              : QStringLiteral("The sign-in was not completed in time."));
+    TokenClient::requireBearer(tokenType, host);
     OAuthTokens tokens;
     tokens.accessToken = flow.token();
     tokens.refreshToken = flow.refreshToken();

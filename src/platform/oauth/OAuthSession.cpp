@@ -2,7 +2,7 @@
 
 void OAuthSession::setSignIn(const OAuthConfig &config, const QString &refreshToken)
 {
-    if (config == m_config && refreshToken == m_refreshToken)
+    if (config == m_config && refreshToken == m_refreshToken.value())
         return;
     m_config = config;
     m_refreshToken = refreshToken;
@@ -13,30 +13,30 @@ void OAuthSession::adopt(const OAuthTokens &tokens)
 {
     m_accessToken = tokens.accessToken;
     m_expiresAt = tokens.expiresAt;
-    if (!tokens.refreshToken.isEmpty() && tokens.refreshToken != m_refreshToken) {
+    if (!tokens.refreshToken.isEmpty() && tokens.refreshToken != m_refreshToken.value()) {
         m_refreshToken = tokens.refreshToken;
         if (m_store)
-            m_store(m_refreshToken);
+            m_store(m_refreshToken.value());
     }
 }
 
 void OAuthSession::forgetAccessToken()
 {
-    m_accessToken.clear();
+    m_accessToken = QString();
     m_expiresAt = {};
 }
 
 QString OAuthSession::accessToken()
 {
-    if (!m_accessToken.isEmpty() && m_expiresAt.isValid()
+    if (!m_accessToken.value().isEmpty() && m_expiresAt.isValid()
         && QDateTime::currentDateTimeUtc().addSecs(RenewMarginSeconds) < m_expiresAt)
-        return m_accessToken;
+        return m_accessToken.value();
     return renew();
 }
 
 QString OAuthSession::renew()
 {
     forgetAccessToken();
-    adopt(TokenClient::refresh(m_config, m_refreshToken));
-    return m_accessToken;
+    adopt(TokenClient::refresh(m_config, m_refreshToken.value()));
+    return m_accessToken.value();
 }

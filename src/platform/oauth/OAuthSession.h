@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/oauth/TokenClient.h"
+#include "platform/system/Secrets.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,8 +21,8 @@ public:
     // A new configuration or refresh token forgets the access token in memory.
     void setSignIn(const OAuthConfig &config, const QString &refreshToken);
     [[nodiscard]] const OAuthConfig &config() const { return m_config; }
-    [[nodiscard]] const QString &refreshToken() const { return m_refreshToken; }
-    [[nodiscard]] bool isSignedIn() const { return !m_refreshToken.isEmpty(); }
+    [[nodiscard]] const QString &refreshToken() const { return m_refreshToken.value(); }
+    [[nodiscard]] bool isSignedIn() const { return !m_refreshToken.value().isEmpty(); }
 
     // Takes the tokens of a sign-in.
     void adopt(const OAuthTokens &tokens);
@@ -37,8 +38,9 @@ public:
 
 private:
     OAuthConfig m_config;
-    QString m_refreshToken;
-    QString m_accessToken;
+    // Both known to Secrets::clean while the session holds them.
+    HeldSecret m_refreshToken;
+    HeldSecret m_accessToken;
     QDateTime m_expiresAt;
     std::function<void(const QString &)> m_store;
 };

@@ -1,7 +1,9 @@
 #include "platform/oauth/TokenClient.h"
 
 #include "platform/oauth/OAuthErrors.h"
+#include "platform/oauth/OAuthNetwork.h"
 #include "platform/system/Error.h"
+#include "platform/system/Secrets.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -68,6 +70,16 @@ bool isAllowedEndpoint(const QUrl &url)
     return !address.isNull() && address.isLoopback();
 }
 
+void requireBearer(const QString &tokenType, const QString &host)
+{
+    if (tokenType.isEmpty() || tokenType.compare(QLatin1String("Bearer"), Qt::CaseInsensitive) == 0)
+        return;
+    throw PostelloError(OAuthError::Provider,
+                        QStringLiteral("%1 handed out a token of the type \"%2\"; this program signs in only with "
+                                       "Bearer tokens.")
+                            .arg(host, tokenType.left(40)));
+}
+
 QJsonObject postForm(const QString &endpoint, const QList<std::pair<QString, QString>> &form,
                      const CancelCheck &cancelled)
 {
@@ -83,7 +95,7 @@ QJsonObject postForm(const QString &endpoint, const QList<std::pair<QString, QSt
             body += '&';
         body += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
     }
-    QNetworkAccessManager manager;
+    OAuthNetworkAccess manager;
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     request.setRawHeader("Accept", "application/json");
@@ -96,6 +108,10 @@ QJsonObject postForm(const QString &endpoint, const QList<std::pair<QString, QSt
         if (cancelled && cancelled())
             throw PostelloError(OAuthError::Cancelled, QStringLiteral("The sign-in was cancelled."));
         throw PostelloError(OAuthError::Provider, QStringLiteral("%1 did not answer in time.").arg(url.host()));
+    }
+    if (const QUrl refusedRedirect = OAuthNetworkAccess::refusedRedirect(reply); !refusedRedirect.isEmpty()) {
+        reply->deleteLater();
+        throw PostelloError(OAuthError::Provider, OAuthNetworkAccess::refusedRedirectText(url, refusedRedirect));
     }
     const QByteArray answer = reply->readAll();
     const QNetworkReply::NetworkError error = reply->error();
@@ -122,6 +138,7 @@ OAuthTokens tokensFrom(const QJsonObject &answer, const QString &endpoint)
     if (!error.isEmpty())
         throw PostelloError(OAuthError::Provider, QStringLiteral("%1 refused the token request: %2").arg(host, describe(answer)),
                             describe(answer));
+    requireBearer(answer.value(QStringLiteral("token_type")).toString(), host);
     OAuthTokens tokens;
     tokens.accessToken = answer.value(QStringLiteral("access_token")).toString();
     tokens.refreshToken = answer.value(QStringLiteral("refresh_token")).toString();
@@ -140,6 +157,7 @@ OAuthTokens refresh(const OAuthConfig &config, const QString &refreshToken)
 {
     if (refreshToken.isEmpty())
         throw PostelloError(OAuthError::SignInNeeded, QStringLiteral("There is no stored sign-in."));
+    const HeldSecret held(refreshToken); // an answer that echoes it is cleaned of it
     QList<std::pair<QString, QString>> form = {{QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
                                                {QStringLiteral("refresh_token"), refreshToken},
                                                {QStringLiteral("client_id"), config.clientId}};

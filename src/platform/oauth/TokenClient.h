@@ -46,14 +46,19 @@ inline constexpr int RequestTimeoutMs = 60 * 1000;
 // True for https, and for http to 127.0.0.1, ::1 or localhost.
 [[nodiscard]] bool isAllowedEndpoint(const QUrl &url);
 
+// Raises OAuthError::Provider unless `tokenType` is "Bearer" (any case), the only kind of
+// token this program knows how to present; a missing type is taken as Bearer.
+void requireBearer(const QString &tokenType, const QString &host);
+
 // POSTs the form to the endpoint and returns its JSON answer, also for an error status
-// whose body is JSON (the caller reads "error"). Raises for an unusable endpoint, a
-// network failure, a time-out or an answer that is no JSON object.
+// whose body is JSON (the caller reads "error"). Follows a redirect only to the same scheme,
+// host and port (OAuthNetworkAccess). Raises for an unusable endpoint, a redirect to another
+// address, a network failure, a time-out or an answer that is no JSON object.
 [[nodiscard]] QJsonObject postForm(const QString &endpoint, const QList<std::pair<QString, QString>> &form,
                                    const CancelCheck &cancelled = {});
 
 // The tokens of a successful token response; raises for an error response ("invalid_grant"
-// as SignInNeeded).
+// as SignInNeeded) and for a token type other than Bearer.
 [[nodiscard]] OAuthTokens tokensFrom(const QJsonObject &answer, const QString &endpoint);
 
 // A new access token for the refresh token (RFC 6749, 6). A refused refresh token raises

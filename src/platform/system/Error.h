@@ -1,18 +1,23 @@
 #pragma once
 
+#include "platform/system/Secrets.h"
+
 #include <QString>
 #include <exception>
 #include <string>
 
 // The one error type the program raises. A failure carries a type name (what kind of
 // failure, e.g. "EFOpenError" or "ESmtpReplyError"), our own sentence, and the peer's
-// reply or the file's path kept apart in `detail`. Turning it into a message box happens
+// reply or the file's path kept apart in `detail`. Both texts are cleaned of the secrets the
+// program holds (Secrets::clean): a peer's text that echoes a token or the password never
+// reaches a message box, a log line or the send log. Turning it into a message box happens
 // in one place (the main form's event dispatch).
 class PostelloError : public std::exception
 {
 public:
     PostelloError(QString typeName, QString message, QString detail = {})
-        : m_typeName(std::move(typeName)), m_message(std::move(message)), m_detail(std::move(detail)),
+        : m_typeName(std::move(typeName)), m_message(Secrets::clean(std::move(message))),
+          m_detail(Secrets::clean(std::move(detail))),
           m_what(m_message.toStdString())
     {}
 

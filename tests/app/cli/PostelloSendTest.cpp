@@ -1,6 +1,7 @@
 // postello-send as a user runs it: the built executable beside Vornamen.csv, started as its
 // own process, against a real aiosmtpd for the real runs.
 #include "support/OAuthTestServer.h"
+#include "support/OwnNetwork.h"
 #include "support/PythonMailParser.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedSmtpServer.h"
@@ -461,6 +462,7 @@ TEST_F(PostelloSendTest, PreviewPrintsTheMailTheDryRunWrites)
 
 TEST_F(PostelloSendTest, RealRunSendsTheRangeAsTheDryRunComposedIt)
 {
+    POSTELLO_SKIP_WITHOUT_OWN_NETWORK();
     const QStringList options = {"--form", "1", "--title", "--first", "2", "--last", "3"};
     ASSERT_EQ(runSend(dryRun(options)).exitCode, 0);
 
@@ -482,6 +484,7 @@ TEST_F(PostelloSendTest, RealRunSendsTheRangeAsTheDryRunComposedIt)
 
 TEST_F(PostelloSendTest, AFailedMailInTheMiddleEndsWithStatus1AndTheResumeRow)
 {
+    POSTELLO_SKIP_WITHOUT_OWN_NETWORK();
     SmtpTestServer server({.port = 25, .reject = {RowAddresses[1]}});
     const Outcome o = runSend(baseArguments() + QStringList{"--last", "3"});
     EXPECT_EQ(o.exitCode, 1) << o.err.toStdString();
@@ -500,6 +503,7 @@ TEST_F(PostelloSendTest, AFailedMailInTheMiddleEndsWithStatus1AndTheResumeRow)
 
 TEST_F(PostelloSendTest, CtrlCStopsBetweenTwoMailsWithStatus130)
 {
+    POSTELLO_SKIP_WITHOUT_OWN_NETWORK();
     SmtpTestServer server({.port = 25});
     QProcess process;
     start(process, baseArguments() + QStringList{"--last", "3"});
@@ -575,6 +579,7 @@ TEST_F(PostelloSendTest, SigtermDuringAHangingLoginEndsAtOnceWithStatus130)
 
 TEST_F(PostelloSendTest, RowsWithoutOneAddressFailInARunAndAreListedByCheck)
 {
+    POSTELLO_SKIP_WITHOUT_OWN_NETWORK();
     const QString list = dir.filePath(QStringLiteral("liste.csv"));
     QFile f(list);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -615,7 +620,8 @@ TEST_F(PostelloSendTest, ASenderNeverSetUpStopsBeforeTheFirstMail)
         SCOPED_TRACE(mode.join(' ').toStdString());
         const Outcome o = runSend(baseArguments() + mode);
         EXPECT_EQ(o.exitCode, 2) << o.err.toStdString();
-        EXPECT_TRUE(o.err.contains(QStringLiteral("Die Absender-Adresse \"Ihre E-Mail-Adresse\" ist keine")))
+        // The sender's stored default is the field's hint, not an address: no sender is set.
+        EXPECT_TRUE(o.err.contains(QStringLiteral("Es ist keine Absender-Adresse eingetragen.")))
             << o.err.toStdString();
         EXPECT_TRUE(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files).isEmpty());
     }
@@ -643,6 +649,7 @@ TEST_F(PostelloSendTest, TheSystemMailProgramsFailureGivesItsReasonOnStandardOut
 // --resume, which leaves out rows 1 and 2 (sent) and 3 (may have gone out) and sends row 4.
 TEST_F(PostelloSendTest, KilledInTheMiddleThenResumedEveryRecipientHasOneMail)
 {
+    POSTELLO_SKIP_WITHOUT_OWN_NETWORK();
     SmtpTestServer server({.port = 25, .takeAndHold = {RowAddresses[2]}});
     QProcess process;
     start(process, baseArguments());
