@@ -55,7 +55,7 @@ public:
     void SetzeSSL();          // SSLTYP item chosen
     void AuthTypeChosen();    // cboAuthType item chosen: password edit or sign-in state
     // MainForm closed by the user: the program ends once the running handler returns; a
-    // send run under way stops as with Stop, after the mail under way.
+    // send run under way stops as with Stop, breaking off the mail under way.
     void Schliessen();
     void MausLos(MouseButton button, Qt::KeyboardModifiers shift, int x, int y); // Adressen mouse up
     // Adressen right-button up: over a recipient row, a context menu whose item "Vorschau"

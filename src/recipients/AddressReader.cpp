@@ -34,10 +34,29 @@ AddressLine readNameFields(QStringView &rest, bool exportLayout)
 }
 } // namespace
 
+namespace {
+
+// A letter of a name as a byte of the line: a..z, A..Z, or any byte of a non-ASCII character
+// (UTF-8 or the ANSI code page alike).
+bool isNameLetter(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
+}
+
+// An apostrophe inside a name (O'Neill, D'Angelo, Mc'Kay) has a letter on both sides; every
+// other one (a spreadsheet's text mark, single quotes around a field) is dropped.
+bool isInsideAName(QByteArrayView line, qsizetype i)
+{
+    return i > 0 && i + 1 < line.size() && isNameLetter(line[i - 1]) && isNameLetter(line[i + 1]);
+}
+
+} // namespace
+
 QByteArray ConvertLine(QByteArrayView line)
 {
-    // One pass: apostrophes vanish everywhere, so the character "right after" an opening
-    // quote is the next one that is not an apostrophe.
+    // One pass: dropped apostrophes vanish everywhere, so the character "right after" an
+    // opening quote is the next one that is not a dropped apostrophe.
     if (!line.contains('"') && !line.contains('\'')) {
         // Most lines: only the commas change.
         QByteArray out = line.toByteArray();
@@ -48,8 +67,9 @@ QByteArray ConvertLine(QByteArrayView line)
     QByteArray out(line.size(), Qt::Uninitialized);
     char *o = out.data();
     Run run = Run::Outside;
-    for (const char c : line) {
-        if (c == '\'')
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\'' && !isInsideAName(line, i))
             continue;
         switch (run) {
         case Run::Outside:
@@ -168,7 +188,7 @@ AddressReader::Result AddressReader::read(const RecipientState &st, const Callba
         r.sex = st.codes.sexOf(names.Gesch);
         r.codeLanguage = st.codes.language;
         r.firstName = CapitalizeFirst(names.VName);
-        r.lastName = CapitalizeFirst(names.NName);
+        r.lastName = CapitalizeLastName(names.NName);
         r.email = fields.email;
         r.displayName = fields.displayName;
         if (callbacks.accepted)

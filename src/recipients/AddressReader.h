@@ -50,7 +50,8 @@ private:
 };
 
 // One raw line of the address file to a line in which ";" alone separates fields: removes
-// apostrophes, turns commas outside double quotes into ";", drops the quotes of a quoted run.
+// apostrophes except those inside a name (a letter on both sides: O'Neill), turns commas
+// outside double quotes into ";", drops the quotes of a quoted run.
 // A quote stays only where a run was empty or began with a doubled quote.
 [[nodiscard]] QByteArray ConvertLine(QByteArrayView line);
 

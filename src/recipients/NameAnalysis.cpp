@@ -106,6 +106,20 @@ QString CapitalizeFirst(const QString &s)
     return upper + s.mid(1, AfterLimit);
 }
 
+QString CapitalizeLastName(const QString &s)
+{
+    static const QStringList particles = {
+        QStringLiteral("von "), QStringLiteral("vom "), QStringLiteral("van "), QStringLiteral("zu "),
+        QStringLiteral("zum "), QStringLiteral("zur "), QStringLiteral("de "),  QStringLiteral("den "),
+        QStringLiteral("der "), QStringLiteral("ten "), QStringLiteral("ter "),
+    };
+    for (const QString &particle : particles) {
+        if (s.size() > particle.size() && s.startsWith(particle))
+            return s;
+    }
+    return CapitalizeFirst(s);
+}
+
 bool IsRoleMailbox(const QString &address, const QString &lastName)
 {
     const qsizetype at = find(address, u'@');

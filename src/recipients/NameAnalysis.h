@@ -45,3 +45,8 @@ void MoveNameParticle(TNamensSatz &r);
 // Upper-cases the first character when it is a..z (umlauts stay). A changed text keeps at
 // most 100 characters after the first one.
 [[nodiscard]] QString CapitalizeFirst(const QString &s);
+
+// The last name as the grid and the salutation show it: CapitalizeFirst, except that a name
+// particle written small at its start stays small, as German writes it after "Herr" or
+// "Frau" ("von Berg", "van Beethoven", "de Vries", "zu Guttenberg").
+[[nodiscard]] QString CapitalizeLastName(const QString &s);

@@ -117,6 +117,7 @@ void TSSLEmail::SetupClient()
     SMTP->setConnectTimeout(ConnectTimeoutMs);
     SMTP->setUseEhlo(true); // STARTTLS and the AUTH list are announced only in reply to EHLO
     SMTP->setBeforeDataEnd(FBeforeDataEnd);
+    SMTP->setStopCheck(FStopRequested);
 }
 
 void TSSLEmail::SendWithClient(const MailMessage &message, const std::function<void()> &afterConnect)
@@ -170,7 +171,7 @@ void TSSLEmail::SendEmailMitMsg(const MailMessage &message, const std::function<
     SendWithClient(message, [&] {
         if (ProBar)
             ProBar(70);
-        PumpedWait(pump, 500);
+        PumpedWait(pump, 500, FStopRequested);
     });
 }
 

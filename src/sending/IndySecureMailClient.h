@@ -43,6 +43,10 @@ public:
         FAccepted = std::move(accepted);
     }
 
+    // Looked at all through the following sends: once it holds, the connection is closed at
+    // once and the send raises EStopped (SmtpClient::setStopCheck).
+    void setStopCheck(std::function<bool()> stopRequested) { FStopRequested = std::move(stopRequested); }
+
     // Logs in with an OAuth access token instead of the password: XOAUTH2 or OAUTHBEARER
     // (RFC 7628), whichever the server offers, with the user name as the account. A login
     // the server refuses (334 error challenge, 535) gets a renewed token once and the
@@ -112,5 +116,6 @@ private:
     std::function<void(const QString &)> FAccepted;
     std::function<QString()> FAccessToken;
     std::function<QString()> FRenewedToken;
+    std::function<bool()> FStopRequested;
     bool FLoginRefused = false; // the last session ended with a refused login
 };

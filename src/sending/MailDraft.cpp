@@ -1,16 +1,19 @@
 #include "sending/MailDraft.h"
 
+#include "recipients/RecipientAddress.h"
+#include "recipients/RecipientRow.h"
+#include "window/Texts.h"
 #include "window/WindowOps.h"
 
 MailDraft readMailDraft(const WindowOps &ui)
 {
     MailDraft d;
     d.subject = ui.text(Control::edtSubject);
-    const int lines = ui.memoLineCount(Control::Memo1);
-    d.textLines.reserve(lines);
-    for (int i = 0; i < lines; ++i)
-        d.textLines.append(ui.memoLine(Control::Memo1, i));
     d.text = ui.memoText(Control::Memo1);
+    // The lines as typed or loaded: a paragraph that the memo wraps on the screen stays one
+    // line of the mail. A memo of one empty line has an empty text too.
+    if (!d.text.isEmpty() || ui.memoLineCount(Control::Memo1) > 0)
+        d.textLines = d.text.split(QStringLiteral("\r\n"));
     d.attachment = ui.text(Control::FName);
     d.priority = ui.chosenItem(Control::cboPriority);
     d.receipt = ui.isChecked(Control::chkReturnReceipt);
@@ -18,5 +21,29 @@ MailDraft readMailDraft(const WindowOps &ui)
     d.useTitle = ui.isChecked(Control::chkTitel);
     d.senderName = ui.text(Control::SenderName);
     d.senderAddress = ui.text(Control::SenderAdr);
+    d.replyTo = ui.text(Control::ReplyName);
     return d;
+}
+
+QString SenderDisplayName(const MailDraft &draft)
+{
+    const QString name = draft.senderName.trimmed();
+    for (const Language language : {Language::German, Language::English}) {
+        for (const PlaceholderText &p : textsFor(language).placeholders) {
+            if (p.control == Control::SenderName && !p.example && name == QString::fromUtf8(p.prefix))
+                return {};
+        }
+    }
+    return name;
+}
+
+QString RecipientDisplayName(const Recipient &recipient)
+{
+    return (recipient.firstName.trimmed() + QLatin1Char(' ') + recipient.lastName.trimmed()).trimmed();
+}
+
+QString ReplyToAddress(const MailDraft &draft)
+{
+    const QString address = draft.replyTo.trimmed();
+    return ClassifyAddress(address) == AddressKind::Single ? address : QString();
 }

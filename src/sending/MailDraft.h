@@ -12,7 +12,7 @@ class WindowOps;
 struct MailDraft
 {
     QString subject;              // edtSubject
-    QStringList textLines;        // Memo1, one entry per line as the memo shows it
+    QStringList textLines;        // Memo1, one entry per line as typed or loaded (not as wrapped on screen)
     QString text;                 // Memo1's whole text (CR LF only where lines were typed or loaded)
     QString attachment;           // FName; empty for none
     int priority = 2;             // cboPriority item: 0 highest .. 4 lowest
@@ -21,6 +21,19 @@ struct MailDraft
     bool useTitle = false;        // chkTitel
     QString senderName;           // SenderName
     QString senderAddress;        // SenderAdr
+    QString replyTo;              // ReplyName ("Antwort an")
 };
 
+struct Recipient;
+
 [[nodiscard]] MailDraft readMailDraft(const WindowOps &ui);
+
+// The names the mail's header carries beside the addresses (none: an empty text).
+// The sender's name as typed, trimmed; the settings' placeholder ("Ihr Name", "Your name")
+// is no name.
+[[nodiscard]] QString SenderDisplayName(const MailDraft &draft);
+// The recipient's first and last name, as the salutation uses them.
+[[nodiscard]] QString RecipientDisplayName(const Recipient &recipient);
+// The reply-to address of the settings when it is one valid address; empty otherwise (not
+// set, or still the placeholder).
+[[nodiscard]] QString ReplyToAddress(const MailDraft &draft);

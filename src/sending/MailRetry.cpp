@@ -30,6 +30,8 @@ public:
         write(SendOutcome::Sent, reply);
     }
 
+    [[nodiscard]] bool stopRequested() const override { return m_context.flags.StopRequested; }
+
     void write(SendOutcome outcome, const QString &reply)
     {
         if (!m_context.log)
@@ -100,6 +102,9 @@ TryFailure ClassifyFailure(const std::exception &e, bool handedOver)
         return error->replyCode() >= 400 && error->replyCode() < 500 ? TryFailure::Temporary : TryFailure::Permanent;
     const bool connectionLost =
         kind == ErrorKind::Socket || kind == ErrorKind::ConnectTimeout || kind == ErrorKind::ReadTimeout;
+    // Broken off by the user: never tried again; after the end of data it may have gone out.
+    if (kind == ErrorKind::Stopped)
+        return handedOver ? TryFailure::Unknown : TryFailure::Permanent;
     if (handedOver) {
         // The end of data may have reached the server before the line went dead or the
         // answer turned into garbage.
@@ -149,6 +154,11 @@ MailTries SendWithTries(MailTransport &transport, const MailJob &job, const TryC
             }
             if (failure == TryFailure::Unknown) {
                 result.end = MailTries::End::Unknown;
+                return result;
+            }
+            // The user stopped before the mail could leave: it failed, and the run stops.
+            if (postello && postello->kind() == ErrorKind::Stopped) {
+                result.end = MailTries::End::Stopped;
                 return result;
             }
             if (failure == TryFailure::Permanent || tryNumber > int(RetryWaitsMs.size())) {

@@ -36,7 +36,8 @@ struct MailTries
         Sent,      // the mail went out
         Failed,    // refused for good, or still refused after the last try: failure
         Unknown,   // it may have gone out (no answer after its data): failure
-        Stopped,   // the user pressed Stop while it waited for another try
+        Stopped,   // the user pressed Stop while it waited for another try, or before the mail
+                   // could leave (the try is logged failed)
         LogFailed, // the log could not record the try; the mail did not go out: logError
     };
     End end = End::Sent;
@@ -63,5 +64,6 @@ struct TryContext
 // and its outcome after the answer, each on the disk before the run goes on; a log that
 // cannot be written ends the tries at once, and the mail does not leave when its attempt
 // could not be recorded. While it waits, `Sendlab` counts down in the interface language;
-// Stop ends the wait at once.
+// Stop ends the wait at once. Stop during a try breaks the mail off at once (EStopped): before
+// its end of data it failed and the tries end Stopped; after, it may have gone out (Unknown).
 [[nodiscard]] MailTries SendWithTries(MailTransport &transport, const MailJob &job, const TryContext &context);

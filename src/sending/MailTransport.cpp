@@ -23,7 +23,12 @@ void SendProgress::show(const char *label, int position)
 
 void SendProgress::wait(quint32 milliseconds)
 {
-    PumpedWait(m_ui.pump(), milliseconds);
+    PumpedWait(m_ui.pump(), milliseconds, [this] { return stopRequested(); });
+}
+
+bool SendProgress::stopRequested() const
+{
+    return m_watch && m_watch->stopRequested();
 }
 
 EventPump &SendProgress::pump()

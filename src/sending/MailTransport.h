@@ -26,6 +26,8 @@ public:
     virtual void handingOver() = 0;
     // The mail was taken: the server's reply or the mail program's code.
     virtual void accepted(const QString &reply) = 0;
+    // The user asked the run to stop: the mail under way is broken off at once.
+    [[nodiscard]] virtual bool stopRequested() const { return false; }
 };
 
 // The `Sending` window's progress for one mail: the one place that sets its bar (and label),
@@ -40,8 +42,12 @@ public:
     void show();
     void show(int position);
     void show(const char *label, int position);
-    // Waits while the window and its Stop button stay responsive.
+    // Waits while the window and its Stop button stay responsive; a click on Stop ends the
+    // wait at once.
     void wait(quint32 milliseconds);
+    // The user asked the run to stop (Stop, closing the window, a stop signal): a transport
+    // breaks off the mail under way and raises EStopped.
+    [[nodiscard]] bool stopRequested() const;
 
     [[nodiscard]] EventPump &pump();
 

@@ -122,8 +122,9 @@ void SystemMailTransport::sendNow(const MailJob &job, SendProgress &progress)
     // The records carry ANSI texts; a character the code page lacks becomes "?".
     const QByteArray attachment = EncodeAnsi(draft.attachment);
     progress.handingOver();
-    MapiSendMessage(m_call, EncodeAnsi(draft.subject), EncodeAnsi(mailText), EncodeAnsi(draft.senderName),
-                    EncodeAnsi(draft.senderAddress), QByteArray(), EncodeAnsi(job.recipient.email), attachment,
+    MapiSendMessage(m_call, EncodeAnsi(draft.subject), EncodeAnsi(mailText), EncodeAnsi(SenderDisplayName(draft)),
+                    EncodeAnsi(draft.senderAddress), EncodeAnsi(RecipientDisplayName(job.recipient)),
+                    EncodeAnsi(job.recipient.email), attachment,
                     attachment, draft.receipt);
     progress.accepted(QStringLiteral("MAPISendMail %1").arg(SUCCESS_SUCCESS));
 

@@ -217,8 +217,10 @@ private:
         // The mail went out, but the log could not say so: no further mail.
         if (tries.logError)
             return logFailed(RunLog::explain(*tries.logError, m_run.language));
-        PumpedWait(m_view.window().pump(), 1000);
-        m_view.window().pump().sleep(1000);
+        // Stop ends the wait at once.
+        PumpedWait(m_view.window().pump(), 1000, [this] { return m_run.flags.StopRequested; });
+        if (!m_run.flags.StopRequested)
+            m_view.window().pump().sleep(1000);
         return std::nullopt;
     }
 

@@ -94,7 +94,8 @@ struct SendRunContext
 // after the windows show what the run reached.
 SendResult SendAll(WindowOps &ui, const SendRunContext &run);
 
-// Click handler of `StopBut`: asks the run to stop at its next check between two mails.
+// Click handler of `StopBut`: asks the run to stop. The mail under way is broken off at once,
+// in whatever state its connection is (SendWithTries), and any wait of the run ends.
 void Anhalten(WindowOps &ui, RunFlags &flags);
 
 // Sends one mail per row from `VonEd` to `BisED` with the transport of the chosen mailer,

@@ -22,12 +22,22 @@
 
 namespace {
 
-MailAddress senderAddress(const QString &text)
+MailAddress senderAddress(const QString &text, const QString &name = {})
 {
     MailAddress::checkSafe(text);
     MailAddress address;
     address.address = text;
+    address.name = name;
     return address;
+}
+
+// The row's address with the recipient's name, when the field holds one bare address.
+QList<MailAddress> recipientsOf(const Recipient &recipient)
+{
+    QList<MailAddress> list = MailAddress::parseList(recipient.email);
+    if (list.size() == 1 && list.front().name.isEmpty())
+        list.front().name = RecipientDisplayName(recipient);
+    return list;
 }
 
 TIdMessagePriority priorityOf(int index)
@@ -50,8 +60,12 @@ MailMessage composeMessage(const MailJob &job)
         builder.addAttachment(draft.attachment);
 
     MailMessage message = builder.newMessage();
-    message.setFrom(senderAddress(draft.senderAddress));
-    message.setRecipients(MailAddress::parseList(job.recipient.email));
+    // The names are header texts: the message writer encodes them (RFC 2047) and never lets
+    // a line break of theirs start a header line.
+    message.setFrom(senderAddress(draft.senderAddress, SenderDisplayName(draft)));
+    message.setRecipients(recipientsOf(job.recipient));
+    if (const QString replyTo = ReplyToAddress(draft); !replyTo.isEmpty())
+        message.setReplyTo({senderAddress(replyTo)});
     message.setPriority(priorityOf(draft.priority));
     message.setCcList({});
     message.setBccList({});
@@ -138,6 +152,7 @@ void SendPlainSmtp(SendProgress &progress, const SmtpSettings &settings, const M
     client.setUsername(settings.ServerUser);
     client.setPassword(settings.ServerPassword);
     client.setPort(static_cast<quint16>(settings.ServerPort));
+    client.setStopCheck([&progress] { return progress.stopRequested(); });
     client.connectToServer();
 
     progress.show(70);
@@ -154,6 +169,7 @@ void SendSecureSmtp(SendProgress &progress, const SmtpSettings &s, const MailMes
     TSSLEmail email(s.ServerName, s.ServerPort, s.ServerUser, oauth ? QString() : s.ServerPassword);
     if (oauth)
         email.setOAuth([oauth] { return oauth->accessToken(); }, [oauth] { return oauth->renew(); });
+    email.setStopCheck([&progress] { return progress.stopRequested(); });
     email.setHandOverHooks([&progress] { progress.handingOver(); },
                            [&progress](const QString &reply) { progress.accepted(reply); });
     email.SendEmailMitMsg(message, [&progress](int position) { progress.show(position); }, progress.pump());

@@ -11,7 +11,8 @@ class OAuthSession;
 struct SmtpSettings;
 
 // A transport that composes a MIME mail (the salutation line and the memo's lines, the
-// attachment, sender, recipient, priority, read receipt and subject) and hands it on.
+// attachment, sender and recipient with their names, the reply-to address of the settings,
+// priority, read receipt and subject) and hands it on.
 // Progress: "Mail wird gesendet ..." at 35, a pause of 500 ms, the delivery, then
 // "Mail ist versandt." at 100 and another 500 ms. A failure writes one line
 // "Type: message" to standard output (when there is one) and is raised again.

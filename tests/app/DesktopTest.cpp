@@ -5,10 +5,13 @@
 #include "app/gui/QtWindow.h"
 #include "support/GuiTestApp.h"
 #include "support/ProgramHarness.h"
+#include "support/ScriptedSmtpServer.h"
+#include "sending/SendRun.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QCompleter>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -256,6 +259,76 @@ TEST_F(Desktop, TheImportReadsNoLineWhileTheClosedDialogStillShows)
     EXPECT_LT(differing, qint64(drawn.width()) * drawn.height() / 500)
         << differing << " of " << drawn.width() * drawn.height() << " pixels differ from the window in " << area.x()
         << "," << area.y() << " " << area.width() << "x" << area.height();
+}
+
+// A server that takes the login and never answers it. Stop, clicked while the run waits for
+// that answer, ends the run at once; closing the main window then ends the program's event
+// loop as usual.
+TEST_F(Desktop, StopEndsARunWhoseServerNeverAnswersTheLoginAndTheProgramThenCloses)
+{
+    ScriptedSmtpServer server(25);
+    server.setExtensions({"AUTH LOGIN"});
+    server.script("AUTH", {ScriptedSmtpServer::Silence});
+    SmtpSettings &settings = m_program->state().config.smtpSettings;
+    settings.ServerName = QStringLiteral("127.0.0.1");
+    settings.ServerPort = 25;
+    settings.ServerUser = QStringLiteral("anna");
+    settings.ServerPassword = QStringLiteral("geheim");
+    ui().setChosenItem(Control::SSLTYP, 1);
+    ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
+    ui().setText(Control::edtSubject, QStringLiteral("Sommerfest"));
+
+    DialogAnswer answer(path("liste.csv"));
+    ASSERT_TRUE(clickInto(ui().widget(Control::ImportBut)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.given() && !ui().handlerRunning(); }, Patience));
+    ASSERT_EQ(m_program->state().recipients.RecipientCount, 2);
+
+    // The run's waits handle the clicks: Send is clicked from here, Stop from a timer once
+    // the server holds the login.
+    const QPoint send = ui().widget(Control::SendBut)->mapToGlobal(ui().widget(Control::SendBut)->rect().center());
+    const QPoint stop = ui().widget(Control::StopBut)->mapToGlobal(ui().widget(Control::StopBut)->rect().center());
+    QProcess sendClick;
+    QProcess stopClick;
+    QElapsedTimer sinceStop;
+    QString labelAtStop;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (sinceStop.isValid() || server.commands().isEmpty() || !server.commands().last().startsWith("AUTH"))
+            return;
+        labelAtStop = ui().text(Control::Sendlab);
+        sinceStop.start();
+        stopClick.start(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(stop.x()),
+                                                     QString::number(stop.y()), "click", "1"});
+    });
+    watch.start(20);
+    sendClick.start(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(send.x()),
+                                                 QString::number(send.y()), "click", "1"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sinceStop.isValid() && !ui().handlerRunning(); }, Patience))
+        << "the run did not reach the login, or did not end";
+    const qint64 stopToEnd = sinceStop.elapsed();
+    watch.stop();
+    stopClick.waitForFinished(Patience);
+    sendClick.waitForFinished(Patience);
+
+    EXPECT_EQ(labelAtStop, QStringLiteral("Mail wird gesendet ..."));
+    // The session's own limit for a reply is 5 minutes; Stop waits for none of it.
+    EXPECT_LT(stopToEnd, 5000);
+    EXPECT_EQ(ui().text(Control::Sendlab), QString::fromUtf8(SendRunText::Stopped));
+    EXPECT_TRUE(ui().isEnabled(Control::SendBut));
+    EXPECT_FALSE(ui().isEnabled(Control::StopBut));
+
+    // Closed through the window manager (Alt+F4), the main window ends the event loop.
+    QWidget *main = ui().widget(Control::MainForm);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main, Patience));
+    QProcess close;
+    QTimer::singleShot(0, [&] { close.start(QStringLiteral("xdotool"), {"key", "alt+F4"}); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(Patience);
+    EXPECT_EQ(QApplication::exec(), 0) << "closing the main window did not end the program";
+    close.waitForFinished(Patience);
 }
 
 // The main window opens whole on the screen, title bar included, at every scaling (ctest

@@ -11,10 +11,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView line(reinterpret_cast<const char *>(data), qsizetype(size));
 
-    // The conversion only drops apostrophes and quotes and turns commas into ";".
+    // The conversion only drops apostrophes and quotes and turns commas into ";"; an
+    // apostrophe stays only inside a name, with a letter (or a non-ASCII byte) on both sides.
     const QByteArray converted = ConvertLine(line);
     FUZZ_EXPECT(converted.size() <= line.size());
-    FUZZ_EXPECT(!converted.contains('\''));
+    const auto letter = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
+    };
+    bool nameApostrophe = false;
+    for (qsizetype i = 1; i + 1 < line.size(); ++i)
+        nameApostrophe = nameApostrophe || (line[i] == '\'' && letter(line[i - 1]) && letter(line[i + 1]));
+    if (!nameApostrophe)
+        FUZZ_EXPECT(!converted.contains('\''));
     if (!line.contains('"'))
         FUZZ_EXPECT(!converted.contains(','));
 

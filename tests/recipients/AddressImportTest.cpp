@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ImportFileTest, testing::Values(
     FileCase{"export.csv",
              {r({"1", "Herr", "Prof.", "Hans", "Meier", "hans@example.de", "Hans Meier"}),
               r({"2", "Frau", "", "Maria", "Schulz", "maria.schulz@example.de", "Maria Schulz"}),
-              r({"3", "Herr", "", "Ludwig", "Van Beethoven", "lvb@example.de", ""})},
+              r({"3", "Herr", "", "Ludwig", "van Beethoven", "lvb@example.de", ""})},
              {}},
     FileCase{"standard-five-commas.csv", // five commas on the first line: read as an export
              {r({"1", "Herr", "", "Hans", "Herr", "hans@example.de", "Meier"}),
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ImportFileTest, testing::Values(
              {}},
     FileCase{"quoting.csv",
              {r({"1", "Herr", "", "Hans", "Meier", "hm@example.de", ""}),
-              r({"2", "Herr", "", "Hans", "OBrien", "ob@example.de", ""}),
+              r({"2", "Herr", "", "Hans", "O'Brien", "ob@example.de", ""}), // its apostrophe stays
               r({"3", "Frau", "", "Sabine", "Schulz", " Sabine", "Schulz"}), // ";" splits inside quotes
               r({"4", "Herr", "", "Peter", "Meier, Klaus", "open@example.de", ""})}, // open quote
              {QStringLiteral(";Hans;\"\";;empty@example.de") + quotedNote,
@@ -116,8 +116,10 @@ TEST(ConvertLine, QuotesAndDelimiters)
         {"\"a;b\",c", "a;b;c"},
         {"x,\"\",y", "x;\",y"},               // an empty run keeps a quote (and the run goes on)
         {"\"\"\"a\"\"\",b", "\"a\";b"},
-        {"O'Brien,'x'", "OBrien;x"},
-        {"\"it's, me\"", "its, me"},
+        {"O'Brien,'x'", "O'Brien;x"},           // inside a name an apostrophe stays
+        {"\"it's, me\"", "it's, me"},
+        {"'0815,x' ,a'", "0815;x ;a"},          // a spreadsheet's text mark and stray ones go
+        {"D\xC3\xA9'Ath,\"'Anna\"", "D\xC3\xA9'Ath;Anna"},
         {"\"open, quote", "open, quote"},
         {"a,\"", "a;"},
         {"abc", "abc"},                         // the last character is reached

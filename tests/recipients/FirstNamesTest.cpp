@@ -162,6 +162,12 @@ TEST(LoadFirstNames, ShippedListKnowsCommonNames)
         // the plain spellings people type, folded or generated
         {"Malgorzata", "w"}, {"Pawel", "m"}, {"Busra", "w"}, {"Sukru", "m"}, {"Juergen", "m"}, {"Oezlem", "w"},
         {"Djordje", "m"}, {"Ismet", "m"},
+        // older German names; Frisian and Scandinavian names; more Turkish men's names
+        {"Adelgunde", "w"}, {"Leberecht", "m"}, {"Thusnelda", "w"}, {"Wunibald", "m"},
+        {"Frerk", "m"}, {"Momme", "m"}, {"Inken", "w"}, {QStringLiteral("Wübke"), "w"}, {"Wuebke", "w"},
+        {QStringLiteral("Håkon"), "m"}, {"Sunniva", "w"}, {"Kjell", "m"}, {"Vibeke", "w"},
+        {QStringLiteral("Barış"), "m"}, {"Baris", "m"}, {QStringLiteral("Çağatay"), "m"}, {"Bedirhan", "m"},
+        {QStringLiteral("Bünyamin"), "m"}, {"Alparslan", "m"},
         // names both sexes bear in numbers
         {"Kim", "g"}, {"Deniz", "g"}, {"Nicola", "g"},
         // frequent last names the supplement takes out of the package, in every spelling

@@ -122,6 +122,16 @@ TEST(NameHelpers, TextRules)
         {CapitalizeFirst, "Hans", "Hans"},
         {CapitalizeFirst, longLower, QLatin1Char('A') + QString(100, QLatin1Char('a'))},
         {CapitalizeFirst, QLatin1Char('A') + longLower, QLatin1Char('A') + longLower},
+        // A particle written small at the start of a last name stays small; nothing else changes.
+        {CapitalizeLastName, "von Berg", "von Berg"},
+        {CapitalizeLastName, "van der Velde", "van der Velde"},
+        {CapitalizeLastName, "zu Guttenberg", "zu Guttenberg"},
+        {CapitalizeLastName, "de Vries", "de Vries"},
+        {CapitalizeLastName, "Von Berg", "Von Berg"},
+        {CapitalizeLastName, "vonberg", "Vonberg"},
+        {CapitalizeLastName, "von ", "Von "},
+        {CapitalizeLastName, "meier", "Meier"},
+        {CapitalizeLastName, "o'neill", "O'neill"},
     };
     for (const Row &row : rows)
         EXPECT_EQ(row.fn(row.in), row.out) << row.in.toStdString();

@@ -249,8 +249,8 @@ TEST_F(PreviewTest, TheContextMenuOfARowOpensItsMailAndTheButtonsWalkTheRows)
     ASSERT_EQ(ui.contextMenus(), (std::vector<QStringList>{{QStringLiteral("Vorschau")}}));
     ASSERT_TRUE(ui.isVisible(Control::Vorschau));
     EXPECT_EQ(ui.text(Control::Vorschau), QStringLiteral("Vorschau – Zeile 2"));
-    EXPECT_EQ(ui.text(Control::VorschauVon), QStringLiteral("einladung@example.org"));
-    EXPECT_EQ(ui.text(Control::VorschauAn), QStringLiteral("aenne@example.org"));
+    EXPECT_EQ(ui.text(Control::VorschauVon), QStringLiteral("Einladungsteam <einladung@example.org>"));
+    EXPECT_EQ(ui.text(Control::VorschauAn), QStringLiteral("Änne Schröder <aenne@example.org>"));
     EXPECT_EQ(ui.text(Control::VorschauBetreff), QStringLiteral("Sommerfest für Änne Schröder"));
     EXPECT_EQ(ui.text(Control::VorschauAnhang), QStringLiteral("(keiner)"));
     EXPECT_EQ(ui.memoLines(Control::VorschauText),

@@ -109,7 +109,7 @@ TEST_F(MapiDispatchTest, DeliversThePersonalisedMail)
     const QJsonObject got = sendRow2();
 
     EXPECT_EQ(header(got, "From"), QStringLiteral("Jürgen Weiß <juergen@postello.test>"));
-    EXPECT_EQ(header(got, "To"), QStringLiteral("anna.mueller@example.org"));
+    EXPECT_EQ(header(got, "To"), QStringLiteral("Anna Müller <anna.mueller@example.org>"));
     EXPECT_EQ(header(got, "Subject"), QStringLiteral("Einladung zum Sommerfest"));
     EXPECT_EQ(got["text"].toString(),
               QStringLiteral("Sehr geehrte Frau Müller,\nwir laden Sie herzlich ein.\n\nViele Grüße\n"));
@@ -264,7 +264,8 @@ TEST_P(MapiRecordTest, RecordsCarryTheMailAndTheCallHasNoFlags)
 
     EXPECT_EQ(seen.recipient.ulRecipClass, MAPI_TO);
     EXPECT_FALSE(seen.recipientNameIsNull);
-    EXPECT_EQ(seen.recipientName, "");
+    // The recipient's name, so that the mail program's To line carries it.
+    EXPECT_EQ(seen.recipientName, "Anna M\xfcller");
     EXPECT_EQ(seen.recipientAddress, "anna.mueller@example.org");
     EXPECT_EQ(seen.recipient.lpEntryID, nullptr);
 

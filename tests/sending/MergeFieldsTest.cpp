@@ -178,7 +178,7 @@ TEST(MergeTemplateTest, ValuesThatWouldLeaveTheirFolder)
         bool fits;
     } cases[] = {{"Müller", true},        {"Müller-Lüdenscheidt", true}, {"..", false}, {".", false},
                  {"../../etc/passwd", false}, {"a/b", false},             {"a\\b", false}, {"a\tb", false},
-                 {"...", true},           {"", true}};
+                 {"...", true},           {"", true},                    {"O'Neill", true}};
     for (const auto &c : cases) {
         Recipient r = mueller();
         r.lastName = QString::fromUtf8(c.lastName);

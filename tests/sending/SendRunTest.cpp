@@ -2,6 +2,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/OwnNetwork.h"
 #include "support/ProgramHarness.h"
+#include "support/ScriptedSmtpServer.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestApplication.h"
 #include "support/TestCertificates.h"
@@ -21,9 +22,11 @@
 #include "recipients/RecipientTypes.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -97,7 +100,7 @@ TEST_F(SendRunTest, SendsEveryRowOfTheRangeAndFinishes)
 
     const QJsonObject first = PythonMailParser::parseFile(server->messages().at(0).path);
     EXPECT_EQ(PythonMailParser::header(first, "Subject"), "Einladung");
-    EXPECT_EQ(PythonMailParser::header(first, "To"), address(1));
+    EXPECT_EQ(PythonMailParser::header(first, "To"), QStringLiteral("Vor1 Nach1 <%1>").arg(address(1)));
 }
 
 TEST_F(SendRunTest, AFailedMailEndsTheRunAndListsTheRow)
@@ -146,27 +149,28 @@ TEST_F(SendRunTest, EmptyCellsStillGiveBlankSeparatedErrorLine)
         << listed[1].toStdString();
 }
 
-TEST_F(SendRunTest, StopDuringAMiddleMailEndsAfterThatMail)
+TEST_F(SendRunTest, StopDuringAMailBreaksItOffBeforeItLeaves)
 {
     fill(3);
     startServer();
-    // Row 1 takes 3.5 s of waits; 4 s lies inside the dispatch of row 2.
-    ui.virtualPump().schedule(4000, [&] { Anhalten(ui, st.run); });
+    // Row 1 takes 3.5 s of waits; 3.8 s lies inside the dispatch of row 2, before it connects.
+    ui.virtualPump().schedule(3800, [&] { Anhalten(ui, st.run); });
     SendAll(ui, st);
 
-    EXPECT_EQ(receivedRecipients(), (QStringList{address(1), address(2)}));
+    EXPECT_EQ(receivedRecipients(), (QStringList{address(1)}));
     EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Stopped);
-    EXPECT_EQ(ui.text(Control::Status), QStringLiteral("2 gesendet, 0 Fehler, 0 übersprungen"));
-    EXPECT_EQ(ui.progressPosition(Control::Gauge), 2);
+    EXPECT_EQ(ui.progressPosition(Control::Gauge), 1);
     EXPECT_FALSE(ui.isEnabled(Control::StopBut));
+    EXPECT_TRUE(ui.memoLines(Control::FehlForm_Memo1).isEmpty());
     EXPECT_TRUE(st.run.StopRequested);
 }
 
-TEST_F(SendRunTest, StopDuringTheLastMailChangesNothing)
+TEST_F(SendRunTest, StopAfterTheLastMailWasTakenChangesNothing)
 {
     fill(2);
     startServer();
-    ui.virtualPump().schedule(4000, [&] { Anhalten(ui, st.run); });
+    // Row 2's mail is taken at 4.5 s; its last wait of 500 ms follows.
+    ui.virtualPump().schedule(4800, [&] { Anhalten(ui, st.run); });
     SendAll(ui, st);
     EXPECT_EQ(receivedRecipients().size(), 2);
     EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Finished);
@@ -641,6 +645,73 @@ TEST_F(LoggedRunTest, StopEndsTheWaitForAnotherTryAtOnce)
     EXPECT_TRUE(server->messages().isEmpty());
     EXPECT_EQ(logLines(), (QStringList{"1 attempt 1", "1 failed 1"}));
 }
+
+// A server that stops answering in some state of the session: Stop (clicked while the
+// session waits, in real time) closes the connection at once, the mail under way is logged
+// failed (or unknown once its data went out) and the run ends; the next row is not tried.
+struct HangCase
+{
+    const char *name;
+    QByteArray silentAt;  // the step the server never answers
+    bool implicitTls;     // on the server's own port, which the program reaches with TLS
+    bool login;
+    SendResult::End end;
+    QStringList log;
+};
+
+void PrintTo(const HangCase &c, std::ostream *out) { *out << c.name; }
+
+class HangTest : public LoggedRunTest, public testing::WithParamInterface<HangCase>
+{};
+
+TEST_P(HangTest, StopBreaksTheConnectionOffAtOnce)
+{
+    const HangCase &c = GetParam();
+    fill(2);
+    ScriptedSmtpServer hanging(c.implicitTls ? 0 : 25);
+    hanging.script(c.silentAt, {ScriptedSmtpServer::Silence});
+    if (c.login) {
+        hanging.setExtensions({"AUTH LOGIN"});
+        st.config.smtpSettings.ServerUser = QStringLiteral("anna");
+        st.config.smtpSettings.ServerPassword = QStringLiteral("geheim");
+    }
+    if (c.implicitTls) {
+        // The empty command stands for any line no other script matches: here the bytes
+        // of the client's TLS greeting, which must get no answer either.
+        hanging.script("", {ScriptedSmtpServer::Silence});
+        st.config.smtpSettings.ServerPort = hanging.port();
+    }
+    QElapsedTimer sinceStop;
+    QTimer::singleShot(300, [&] {
+        sinceStop.start();
+        EXPECT_TRUE(ui.isEnabled(Control::StopBut));
+        Anhalten(ui, st.run);
+    });
+    const SendResult result = run();
+
+    ASSERT_TRUE(sinceStop.isValid()) << "the run ended before Stop was clicked";
+    // The session's own time limits are minutes; Stop does not wait for any of them.
+    EXPECT_LT(sinceStop.elapsed(), 5000);
+    EXPECT_EQ(result.end, c.end);
+    EXPECT_EQ(logLines(), c.log);
+    EXPECT_EQ(result.sent, 0);
+    EXPECT_FALSE(ui.isEnabled(Control::StopBut));
+    EXPECT_TRUE(ui.isEnabled(Control::SendBut));
+    const std::vector<SendLogLine> lines = SendLog::read(paths.sendLogFile());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.back().reply.startsWith(typeNameOf(ErrorKind::Stopped))) << lines.back().reply.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, HangTest,
+    testing::Values(HangCase{"greeting", ScriptedSmtpServer::Greeting, false, false, SendResult::End::Stopped, {"1 failed 1"}},
+                    HangCase{"tlsHandshake", ScriptedSmtpServer::Greeting, true, false, SendResult::End::Stopped,
+                             {"1 failed 1"}},
+                    HangCase{"ehlo", "EHLO", false, false, SendResult::End::Stopped, {"1 failed 1"}},
+                    HangCase{"login", "AUTH", false, true, SendResult::End::Stopped, {"1 failed 1"}},
+                    HangCase{"replyToTheData", ScriptedSmtpServer::EndOfData, false, false,
+                             SendResult::End::MailUnknown, {"1 attempt 1", "1 unknown 1"}}),
+    [](const testing::TestParamInfo<HangCase> &info) { return info.param.name; });
 
 // A run over the list and mail of an earlier run that ended at row 3 asks what to do with
 // rows 1 and 2, which have the mail.

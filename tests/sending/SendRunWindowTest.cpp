@@ -48,6 +48,9 @@ QByteArray addressLine(const char *first, const char *last, const char *mail, co
     return fields.join(';') + "\r\n";
 }
 
+constexpr char Paragraph[] = "wir laden Sie herzlich zu unserem Sommerfest am Samstag, 12. Juli, ein, mit Musik, "
+                             "Grillgut und einer Tombola zugunsten des Kindergartens.";
+
 class SendRunWindowTest : public testing::Test
 {
 protected:
@@ -59,7 +62,8 @@ protected:
         writeFile(dir.filePath("liste.csv"), addressLine("Klaus", "Weber", "klaus.weber@example.org", "Dr.")
                                                  + addressLine("Anna", "Berger", "anna.berger@example.org", "")
                                                  + addressLine("Sabine", "Roth", "sabine.roth@example.org", "Prof."));
-        writeFile(dir.filePath("text.txt"), "wir laden Sie herzlich ein.\r\nViele Gr\xFC\xDF" "e\r\n");
+        // The first paragraph is wider than the memo, which shows it in several rows.
+        writeFile(dir.filePath("text.txt"), QByteArray(Paragraph) + "\r\nViele Gr\xFC\xDF" "e\r\n");
         writeFile(dir.filePath("Programm.pdf"), QByteArray(2048, 'x'));
     }
 
@@ -115,7 +119,8 @@ protected:
         QTest::keyClicks(ui.widget(Control::edtSubject), QStringLiteral("Einladung zum Sommerfest"));
         auto *memo = static_cast<QPlainTextEdit *>(ui.widget(Control::Memo1));
         QTest::mouseDClick(memo->viewport(), Qt::LeftButton);
-        ASSERT_EQ(ui.memoLine(Control::Memo1, 0), "wir laden Sie herzlich ein.");
+        ASSERT_TRUE(ui.memoText(Control::Memo1).startsWith(QString::fromLatin1(Paragraph) + "\r\n"));
+        ASSERT_GT(ui.memoLineCount(Control::Memo1), 2) << "the paragraph wraps in the memo";
         const auto radios = ui.widget(Control::AnredeWahl)->findChildren<QRadioButton *>();
         ASSERT_GE(radios.size(), 2);
         QTest::mouseClick(radios[1], Qt::LeftButton);
@@ -154,12 +159,15 @@ TEST_F(SendRunWindowTest, ThreeMailsThroughTheProgramsOwnClient)
     ASSERT_EQ(mails.size(), 3);
     const QStringList salutations = {"Sehr geehrter Herr Dr. Weber,", "Sehr geehrte Frau Berger,",
                                      "Sehr geehrte Frau Prof. Roth,"};
+    const char *const recipients[] = {"Klaus Weber <klaus.weber@example.org>", "Anna Berger <anna.berger@example.org>",
+                                      "Sabine Roth <sabine.roth@example.org>"};
     for (int i = 0; i < 3; ++i) {
         const QJsonObject mail = PythonMailParser::parseFile(mails[i].path);
         EXPECT_EQ(PythonMailParser::header(mail, "Subject"), "Einladung zum Sommerfest");
-        EXPECT_EQ(PythonMailParser::header(mail, "From"), "absender@example.org");
+        EXPECT_EQ(PythonMailParser::header(mail, "From"), "Erika Muster <absender@example.org>");
+        EXPECT_EQ(PythonMailParser::header(mail, "To"), QString(recipients[i]));
         EXPECT_EQ(mail["text"].toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                  salutations[i] + "\nwir laden Sie herzlich ein.\nViele Grüße\n");
+                  salutations[i] + "\n" + Paragraph + "\nViele Grüße\n");
         const QJsonArray files = mail["attachments"].toArray();
         ASSERT_EQ(files.size(), 1);
         EXPECT_EQ(files[0].toObject()["filename"].toString(), "Programm.pdf");
@@ -185,7 +193,8 @@ TEST_F(SendRunWindowTest, OneMailingThroughTheSystemMailProgram)
     ASSERT_EQ(mails.size(), 1);
     const QJsonObject mail = PythonMailParser::parseFile(mails[0].path);
     EXPECT_TRUE(PythonMailParser::header(mail, "From").contains(QStringLiteral("absender@example.org")));
-    EXPECT_TRUE(mail["text"].toString().startsWith(QStringLiteral("Sehr geehrter Herr Dr. Weber,")));
+    EXPECT_EQ(mail["text"].toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+              QStringLiteral("Sehr geehrter Herr Dr. Weber,\n") + Paragraph + "\nViele Grüße\n");
     EXPECT_EQ(mail["attachments"].toArray().size(), 1);
 }
 

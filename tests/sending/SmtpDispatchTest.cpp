@@ -91,7 +91,7 @@ TEST_F(SmtpDispatchTest, PlainSessionOnPort25CarriesEveryItemOfTheWindow)
 
     const QJsonObject mail = onlyMail(server);
     EXPECT_EQ(PythonMailParser::header(mail, "From"), "absender@example.org");
-    EXPECT_EQ(PythonMailParser::header(mail, "To"), "klaus.weber@example.org");
+    EXPECT_EQ(PythonMailParser::header(mail, "To"), "Klaus Weber <klaus.weber@example.org>");
     EXPECT_EQ(PythonMailParser::header(mail, "Subject"), "Grüße aus Köln");
     EXPECT_TRUE(PythonMailParser::header(mail, "X-Priority").startsWith(QLatin1Char('1')));
     EXPECT_EQ(PythonMailParser::header(mail, "Disposition-Notification-To"), "absender@example.org");
@@ -109,6 +109,73 @@ TEST_F(SmtpDispatchTest, PlainSessionOnPort25CarriesEveryItemOfTheWindow)
     EXPECT_EQ(ui.progressPosition(Control::ProgressBar1), 100);
     EXPECT_TRUE(ui.isVisible(Control::Sending));
 }
+
+// The sender's name in From, the recipient's in To, the settings' reply-to address in
+// Reply-To; names outside ASCII as RFC 2047 words; a line break in a name starts no header.
+struct HeaderCase
+{
+    const char *name;
+    const char *senderName;
+    const char *firstName;
+    const char *lastName;
+    const char *replyTo;
+    const char *from; // as Python's email package reads them
+    const char *to;
+    const char *replyToHeader; // nullptr: none
+};
+
+void PrintTo(const HeaderCase &c, std::ostream *out) { *out << c.name; }
+
+class HeaderTest : public SmtpDispatchTest, public testing::WithParamInterface<HeaderCase>
+{};
+
+TEST_P(HeaderTest, NamesAndReplyToAsAReaderSeesThem)
+{
+    const HeaderCase &c = GetParam();
+    ui.setText(Control::SenderName, QString::fromUtf8(c.senderName));
+    changeRecipient(ui, st.recipients, 1, [&c](Recipient &r) {
+        r.firstName = QString::fromUtf8(c.firstName);
+        r.lastName = QString::fromUtf8(c.lastName);
+    });
+    ui.setText(Control::ReplyName, QString::fromUtf8(c.replyTo));
+    SmtpTestServer server({.port = 25});
+    sendViaSmtp();
+
+    const QJsonObject mail = onlyMail(server);
+    EXPECT_TRUE(mail["defects"].toArray().isEmpty());
+    EXPECT_EQ(PythonMailParser::header(mail, "From"), QString::fromUtf8(c.from));
+    EXPECT_EQ(PythonMailParser::header(mail, "To"), QString::fromUtf8(c.to));
+    EXPECT_EQ(PythonMailParser::headerCount(mail, "Reply-To"), c.replyToHeader ? 1 : 0);
+    if (c.replyToHeader)
+        EXPECT_EQ(PythonMailParser::header(mail, "Reply-To"), QString::fromUtf8(c.replyToHeader));
+    for (const char *injected : {"Bcc", "X-Evil"})
+        EXPECT_EQ(PythonMailParser::headerCount(mail, injected), 0) << injected;
+    const ReceivedMail received = server.messages().first();
+    EXPECT_EQ(received.rcptTos, QStringList{"klaus.weber@example.org"});
+    EXPECT_EQ(received.mailFrom, "absender@example.org");
+    // Every header line of the raw mail is ASCII.
+    const QByteArray head = received.raw.left(received.raw.indexOf("\r\n\r\n"));
+    for (const char byte : head)
+        EXPECT_LT(static_cast<unsigned char>(byte), 0x80) << head.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, HeaderTest,
+    testing::Values(
+        HeaderCase{"names", "Erika Muster", "Klaus", "Weber", "antwort@example.org", "Erika Muster <absender@example.org>",
+                   "Klaus Weber <klaus.weber@example.org>", "antwort@example.org"},
+        HeaderCase{"umlauts", "Jörg Groß", "Jürgen", "Müller", "", "Jörg Groß <absender@example.org>",
+                   "Jürgen Müller <klaus.weber@example.org>", nullptr},
+        HeaderCase{"particleAndApostrophe", "", "Michael", "O'Neill", " antwort@example.org ", "absender@example.org",
+                   "Michael O'Neill <klaus.weber@example.org>", "antwort@example.org"},
+        HeaderCase{"commaAndQuotes", "Muster, \"Erika\"", "Klaus", "Weber", "", "\"Muster, \\\"Erika\\\"\" <absender@example.org>",
+                   "Klaus Weber <klaus.weber@example.org>", nullptr},
+        HeaderCase{"placeholdersAreNoSetting", "Ihr Name", "Klaus", "Weber", "Ihre Mailadresse", "absender@example.org",
+                   "Klaus Weber <klaus.weber@example.org>", nullptr},
+        HeaderCase{"lineBreaksStartNoHeader", "Erika\r\nBcc: evil@example.org", "Klaus", "Weber\nX-Evil: 1",
+                   "antwort@example.org\r\nBcc: evil@example.org", "\"Erika  Bcc: evil@example.org\" <absender@example.org>",
+                   "\"Klaus Weber X-Evil: 1\" <klaus.weber@example.org>", nullptr}),
+    [](const testing::TestParamInfo<HeaderCase> &info) { return info.param.name; });
 
 // A text attachment names UTF-8 as its character set when its bytes are UTF-8, so that a mail
 // program shows its umlauts; other bytes, and other types, get none.

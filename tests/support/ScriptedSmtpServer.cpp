@@ -1,9 +1,16 @@
 #include "support/ScriptedSmtpServer.h"
 
-#include <stdexcept>
+#include "support/OwnNetwork.h"
 
-ScriptedSmtpServer::ScriptedSmtpServer()
+#include <stdexcept>
+#include <string>
+
+ScriptedSmtpServer::ScriptedSmtpServer(quint16 port)
 {
+    // A fixed port is this process's own only in a network namespace of its own.
+    if (port != 0 && !OwnNetwork::entered())
+        throw std::runtime_error("ScriptedSmtpServer: port " + std::to_string(port)
+                                 + " needs a network namespace of its own: " + OwnNetwork::enter().toStdString());
     m_scripts = {
         {Greeting, {"220 scripted.test ESMTP"}},
         {"EHLO", {"250-scripted.test\r\n250 8BITMIME"}},
@@ -18,7 +25,7 @@ ScriptedSmtpServer::ScriptedSmtpServer()
         {"QUIT", {"221 2.0.0 Bye"}},
         {"STARTTLS", {"454 4.7.0 TLS not available"}},
     };
-    if (!m_server.listen(QHostAddress::LocalHost, 0))
+    if (!m_server.listen(QHostAddress::LocalHost, port))
         throw std::runtime_error("ScriptedSmtpServer: cannot listen on 127.0.0.1");
     connect(&m_server, &QTcpServer::newConnection, this, &ScriptedSmtpServer::onConnection);
 }

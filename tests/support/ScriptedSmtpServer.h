@@ -27,7 +27,8 @@ public:
     static constexpr char Silence[] = "<silence>";
     static constexpr char Hangup[] = "<hangup>";
 
-    ScriptedSmtpServer();
+    // On a free port, or on `port` (e.g. 25, which the program's plain session uses).
+    explicit ScriptedSmtpServer(quint16 port = 0);
     [[nodiscard]] quint16 port() const { return m_server.serverPort(); }
     void script(const QByteArray &command, const QList<QByteArray> &replies);
     // The EHLO reply "250-scripted.test" plus these extension lines, e.g. {"AUTH PLAIN LOGIN"}.

@@ -1,36 +1,15 @@
 #include "app/cli/InterruptPump.h"
 
-#include <csignal>
-
-namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void onSigint(int)
-{
-    interrupted = 1;
-}
-
-} // namespace
+#include "platform/system/StopSignals.h"
 
 void installInterruptHandler()
 {
-#ifdef _WIN32
-    // The C runtime resets the handler before each call: the next Ctrl+C ends the program.
-    std::signal(SIGINT, onSigint);
-#else
-    struct sigaction action {};
-    action.sa_handler = onSigint;
-    sigemptyset(&action.sa_mask);
-    // One-shot: the second Ctrl+C gets the default action and ends the process.
-    action.sa_flags = SA_RESETHAND | SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-#endif
+    StopSignals::install();
 }
 
 bool interruptRequested()
 {
-    return interrupted != 0;
+    return StopSignals::received();
 }
 
 InterruptPump::InterruptPump(EventPump &inner, std::function<void()> onInterrupt)

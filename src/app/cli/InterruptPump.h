@@ -4,12 +4,13 @@
 
 #include <functional>
 
-// Ctrl+C for the command line. The signal handler only sets a flag; the pump looks at it
-// after every pass of event processing and every sleep, so the stop request reaches the run
-// from the same place a click on the Stop button would.
+// Ctrl+C and SIGTERM for the command line. The signal handler only sets a flag; the pump
+// looks at it after every pass of event processing and every sleep, and the event loop
+// hears of it at once (StopSignals::onSignal), so the stop request reaches the run from the
+// same place a click on the Stop button would, also in the middle of a network wait.
 
-// Installs the SIGINT handler. The first Ctrl+C sets the flag; the handler then returns to
-// the default, so a second Ctrl+C ends the process at once.
+// Installs the handlers of SIGINT and SIGTERM. The first signal sets the flag; the handler
+// then returns to the default, so a second one ends the process at once.
 void installInterruptHandler();
 [[nodiscard]] bool interruptRequested();
 

@@ -9,6 +9,7 @@
 #include "platform/oauth/OAuthErrors.h"
 #include "platform/system/Error.h"
 #include "platform/system/EventPump.h"
+#include "platform/system/StopSignals.h"
 #include "recipients/AddressImport.h"
 #include "recipients/RecipientAddress.h"
 #include "sending/SendChecks.h"
@@ -280,6 +281,9 @@ int SendCommand::sendRange()
             m_form.Anhalten();
     });
     m_ui.usePump(pump);
+    // A signal during a wait for the server reaches the run from the wait's own event loop.
+    QObject signalWatch;
+    StopSignals::onSignal(&signalWatch, [&pump] { pump.check(); });
 
     const int total = m_last - m_first + 1;
     const qsizetype errorsBefore = m_ui.errors().size();

@@ -15,4 +15,5 @@ inline constexpr ErrorKind SaslNotSupported = ErrorKind::SaslNotSupported;
 inline constexpr ErrorKind SaslNotReady = ErrorKind::SaslNotReady;
 inline constexpr ErrorKind UnencryptedLogin = ErrorKind::UnencryptedLogin;
 inline constexpr ErrorKind Protocol = ErrorKind::Protocol;
+inline constexpr ErrorKind Stopped = ErrorKind::Stopped;
 }

@@ -120,8 +120,11 @@ QString SmtpClient::heloName() const
 void SmtpClient::connectToServer()
 {
     closeConnection();
+    if (m_stopRequested && m_stopRequested())
+        throw PostelloError(MailError::Stopped, &ErrorTexts::stoppedByUser, {m_host});
     const TlsHandler tls = m_tlsHandler ? *m_tlsHandler : TlsHandler();
-    m_connection = m_connectionFactory ? m_connectionFactory(tls) : std::make_unique<SslSocketConnection>(tls);
+    m_connection =
+        m_connectionFactory ? m_connectionFactory(tls) : std::make_unique<SslSocketConnection>(tls, m_stopRequested);
     try {
         const int connectLimit = m_connectTimeout > 0 ? m_connectTimeout : DefaultConnectTimeout;
         m_connection->open(m_host, m_port, m_useTls == utUseImplicitTLS, QDeadlineTimer(connectLimit),

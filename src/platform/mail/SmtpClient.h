@@ -86,6 +86,10 @@ public:
     void setDataEndTimeout(int milliseconds) { m_dataEndTimeout = milliseconds; }
     // False greets with HELO at once.
     void setUseEhlo(bool useEhlo) { m_useEhlo = useEhlo; }
+    // Looked at all through every wait of the session: once it holds, the connection is
+    // closed at once, in whatever state it is (connecting, TLS handshake, login, waiting for
+    // a reply), and the waiting call raises EStopped. connectToServer() does not start then.
+    void setStopCheck(std::function<bool()> stopRequested) { m_stopRequested = std::move(stopRequested); }
     // Whether a password may go to this machine itself without TLS (default true).
     void setPlainLoginToLoopbackAllowed(bool allowed) { m_plainLoginToLoopback = allowed; }
 
@@ -172,5 +176,6 @@ private:
     bool m_loginRefused = false;
     QByteArray m_loggedInWith;
     std::function<void()> m_beforeDataEnd;
+    std::function<bool()> m_stopRequested;
     QString m_acceptedReply;
 };

@@ -6,8 +6,9 @@
 
 // The byte stream under an SMTP session. The protocol (SmtpClient) only sees this; one
 // implementation (SslSocketConnection) knows the socket and TLS. Every call that waits
-// lets the window's events through and ends at its time limit. Failures raise
-// PostelloError: ESocketError, EConnectTimeout, EReadTimeout or ETlsError.
+// lets the window's events through and ends at its time limit, or at once when the user
+// asks to stop (closing the connection). Failures raise PostelloError: ESocketError,
+// EConnectTimeout, EReadTimeout, ETlsError or EStopped.
 class SmtpConnection
 {
 public:

@@ -19,11 +19,13 @@ constexpr qint64 MaxLineLength = 1 << 20;
 // one go into one buffer that OpenSSL wipes on every growth and on release; handing a mail
 // over a slice at a time keeps that buffer small, which makes sending several times cheaper.
 constexpr qint64 SocketSlice = 256 * 1024;
+// How often a wait looks whether the user asked to stop.
+constexpr int StopLookMs = 50;
 
 } // namespace
 
-SslSocketConnection::SslSocketConnection(TlsHandler tls)
-    : m_socket(std::make_unique<QSslSocket>()), m_tls(std::move(tls))
+SslSocketConnection::SslSocketConnection(TlsHandler tls, std::function<bool()> stopRequested)
+    : m_socket(std::make_unique<QSslSocket>()), m_tls(std::move(tls)), m_stopRequested(std::move(stopRequested))
 {
     QObject::connect(m_socket.get(), &QAbstractSocket::errorOccurred, m_socket.get(),
                      [this](QAbstractSocket::SocketError error) {
@@ -61,7 +63,14 @@ void SslSocketConnection::waitUntil(const std::function<bool()> &done, QDeadline
     QObject::connect(m_socket.get(), &QSslSocket::encryptedBytesWritten, &loop, &QEventLoop::quit);
     QObject::connect(m_socket.get(), &QSslSocket::disconnected, &loop, &QEventLoop::quit);
     QObject::connect(m_socket.get(), &QSslSocket::errorOccurred, &loop, &QEventLoop::quit);
+    // A click on Stop (or a signal) runs inside this loop; the next look sees it.
+    QTimer stopLook;
+    if (m_stopRequested) {
+        QObject::connect(&stopLook, &QTimer::timeout, &loop, &QEventLoop::quit);
+        stopLook.start(StopLookMs);
+    }
     for (;;) {
+        stopIfRequested();
         feedSocket();
         if (done())
             return;
@@ -76,6 +85,14 @@ void SslSocketConnection::waitUntil(const std::function<bool()> &done, QDeadline
             timer.start(static_cast<int>(std::min<qint64>(remaining, INT_MAX)));
         loop.exec();
     }
+}
+
+void SslSocketConnection::stopIfRequested()
+{
+    if (!m_stopRequested || !m_stopRequested())
+        return;
+    close();
+    throw PostelloError(MailError::Stopped, &ErrorTexts::stoppedByUser, {endpoint()});
 }
 
 void SslSocketConnection::raiseSocketError()

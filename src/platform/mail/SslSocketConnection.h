@@ -19,7 +19,10 @@ class QSslSocket;
 class SslSocketConnection : public SmtpConnection
 {
 public:
-    explicit SslSocketConnection(TlsHandler tls = {});
+    // `stopRequested`, when given, is looked at all through every wait (several times a
+    // second and after every event); once it holds, the connection is closed at once and
+    // the wait raises EStopped.
+    explicit SslSocketConnection(TlsHandler tls = {}, std::function<bool()> stopRequested = {});
     ~SslSocketConnection() override;
 
     void open(const QString &host, quint16 port, bool tls, QDeadlineTimer connectDeadline,
@@ -40,6 +43,8 @@ private:
     void waitUntil(const std::function<bool()> &done, QDeadlineTimer deadline, ErrorKind timeoutKind,
                    PostelloError::Sentence timeoutText);
     [[noreturn]] void raiseSocketError();
+    // Closes the connection and raises EStopped when the user asked to stop.
+    void stopIfRequested();
     void handshake(QDeadlineTimer deadline);
     [[nodiscard]] QString endpoint() const;
     // Hands queued bytes to the socket while it holds less than a slice.
@@ -50,6 +55,7 @@ private:
 
     std::unique_ptr<QSslSocket> m_socket;
     TlsHandler m_tls;
+    std::function<bool()> m_stopRequested;
     QString m_host;
     quint16 m_port = 0;
     bool m_failed = false;

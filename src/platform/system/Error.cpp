@@ -23,6 +23,7 @@ QString typeNameOf(ErrorKind kind)
     case ErrorKind::SaslNotReady: return QStringLiteral("ESaslNotReady");
     case ErrorKind::UnencryptedLogin: return QStringLiteral("EUnencryptedLogin");
     case ErrorKind::Protocol: return QStringLiteral("ESmtpProtocolError");
+    case ErrorKind::Stopped: return QStringLiteral("EStopped");
     case ErrorKind::SignInNeeded: return QStringLiteral("EOAuthSignInNeeded");
     case ErrorKind::SignInCancelled: return QStringLiteral("EOAuthCancelled");
     case ErrorKind::OAuthProvider: return QStringLiteral("EOAuthError");

@@ -31,6 +31,7 @@ enum class ErrorKind {
     SaslNotReady,     // the offered login methods cannot start
     UnencryptedLogin, // a password would cross a plain connection
     Protocol,         // a reply that is no SMTP reply, or misuse
+    Stopped,          // the user stopped; the connection was closed at once
     // OAuth 2.0 sign-in
     SignInNeeded,    // the stored sign-in is no longer good: the user has to sign in again
     SignInCancelled, // the sign-in was cancelled or ran out of time

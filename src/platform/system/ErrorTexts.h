@@ -40,6 +40,7 @@ struct ErrorTexts
     Text serverClosed;
     Text connectTimeout;
     Text replyTimeout;
+    Text stoppedByUser; // %1 the server: the user stopped; the connection was closed at once
     Text dataNotTaken;
     Text lineTooLong;
     Text tlsFailed; // %2 the TLS library's reasons

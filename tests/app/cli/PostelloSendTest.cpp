@@ -4,6 +4,7 @@
 #include "support/OwnNetwork.h"
 #include "support/PythonMailParser.h"
 #include "support/QtPrinters.h"
+#include "support/ScriptedSmtpServer.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestApplication.h"
 
@@ -16,10 +17,12 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -158,8 +161,10 @@ TEST_P(DryRunSalutations, EveryRowGetsItsMailWithItsSalutation)
         const QJsonObject mail = PythonMailParser::parseFile(emlPath(row));
         EXPECT_TRUE(mail.value("defects").toArray().isEmpty());
         EXPECT_TRUE(mail.value("all_lines_crlf").toBool());
-        EXPECT_EQ(PythonMailParser::header(mail, "To"), RowAddresses[row - 1]);
-        EXPECT_EQ(PythonMailParser::header(mail, "From"), Sender);
+        // The recipient's and the sender's names stand before the addresses.
+        EXPECT_TRUE(PythonMailParser::header(mail, "To").endsWith(QStringLiteral(" <%1>").arg(RowAddresses[row - 1])))
+            << PythonMailParser::header(mail, "To").toStdString();
+        EXPECT_EQ(PythonMailParser::header(mail, "From"), QStringLiteral("Einladungsteam <%1>").arg(Sender));
         EXPECT_EQ(PythonMailParser::header(mail, "Subject"), QStringLiteral("Sommerfest in Köln"));
         const QStringList lines = mail.value("text").toString().split(QLatin1Char('\n'));
         ASSERT_GE(lines.size(), 2);
@@ -218,22 +223,23 @@ TEST_F(PostelloSendTest, DryRunOfTheSampleList)
         {"sabine.schulz@example.de", "Sehr geehrte Frau Schulz,"},
         {"j.mueller@example.de", "Sehr geehrter Herr Müller,"},
         {"claudia.weber@example.org", "Sehr geehrte Frau Prof. Dr. Weber,"},
-        {"ludwig@example.com", "Sehr geehrter Herr Van Beethoven,"},
+        {"ludwig@example.com", "Sehr geehrter Herr van Beethoven,"},
         {"hs@example.net", "Sehr geehrte Frau Schröder,"},                  // Heike
         {"thomas.becker@example.de", "Sehr geehrter Herr Becker,"},
         {"petra_wagner@example.com", "Sehr geehrte Frau Wagner,"},
         {"andrea.klein@example.de", "Sehr geehrte Frau Klein,"},
         {"kim.neumann@example.org", "Sehr geehrte(r) Frau/Herr Neumann,"}, // Kim: either
-        {"uwe.vonberg@example.de", "Sehr geehrter Herr Von Berg,"},
+        {"uwe.vonberg@example.de", "Sehr geehrter Herr von Berg,"},
         {"maria.hoffmann@example.it", "Sehr geehrte Frau Hoffmann,"},
-        {"michael.oneill@example.co.uk", "Sehr geehrter Herr ONeill,"},
+        {"michael.oneill@example.co.uk", "Sehr geehrter Herr O'Neill,"},
     };
     EXPECT_EQ(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files).size(), int(std::size(expected)));
     for (int row = 1; row <= int(std::size(expected)); ++row) {
         SCOPED_TRACE(row);
         const QJsonObject mail = PythonMailParser::parseFile(emlPath(row));
         EXPECT_TRUE(mail.value("defects").toArray().isEmpty());
-        EXPECT_EQ(PythonMailParser::header(mail, "To"), QString::fromUtf8(expected[row - 1].first));
+        EXPECT_TRUE(PythonMailParser::header(mail, "To").endsWith(QStringLiteral(" <%1>").arg(expected[row - 1].first)))
+            << PythonMailParser::header(mail, "To").toStdString();
         EXPECT_EQ(mail.value("text").toString().section(QLatin1Char('\n'), 0, 0), QString::fromUtf8(expected[row - 1].second));
     }
 }
@@ -524,6 +530,55 @@ TEST_F(PostelloSendTest, CtrlCStopsBetweenTwoMailsWithStatus130)
     EXPECT_EQ(o.exitCode, 130) << o.err.toStdString();
     EXPECT_EQ(server.messages().size(), 1);
     EXPECT_TRUE(o.err.contains(QStringLiteral("Weiter mit --first 2."))) << o.err.toStdString();
+}
+
+// Lets the test's own server answer while `done` does not hold; false after `limitMs`.
+bool pumpUntil(const std::function<bool()> &done, int limitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// A server that takes the login and never answers it: SIGTERM breaks the session off at
+// once, and the program ends with the status of a stopped run and where to resume.
+TEST_F(PostelloSendTest, SigtermDuringAHangingLoginEndsAtOnceWithStatus130)
+{
+    QFile f(configPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QStringLiteral("[Smtp0]\r\nServerName=127.0.0.1\r\nServerPort=25\r\nServerUser=anna\r\n"
+                           "ServerPassword=geheim\r\nAbsender=%1\r\nSSL=1\r\n")
+                .arg(Sender)
+                .toUtf8());
+    f.close();
+    ScriptedSmtpServer server(25);
+    server.setExtensions({"AUTH LOGIN"});
+    server.script("AUTH", {ScriptedSmtpServer::Silence});
+
+    QProcess process;
+    start(process, baseArguments() + QStringList{"--last", "2"});
+    ASSERT_TRUE(pumpUntil([&] { return !server.commands().isEmpty() && server.commands().last().startsWith("AUTH"); },
+                          60000))
+        << process.readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    // The session's own time limit for a reply is 5 minutes.
+    ASSERT_TRUE(pumpUntil([&] { return process.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_LT(sinceSignal.elapsed(), 20000);
+
+    Outcome o;
+    o.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    o.err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(o.exitCode, 130) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(QStringLiteral("0 von 2 Mails"))) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(QStringLiteral("Weiter mit --first 1."))) << o.err.toStdString();
 }
 
 // --- Addresses that cannot work: checked before anything is sent ---
