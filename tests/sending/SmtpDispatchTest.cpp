@@ -146,10 +146,12 @@ TEST_P(HeaderTest, NamesAndReplyToAsAReaderSeesThem)
     EXPECT_EQ(PythonMailParser::header(mail, "From"), QString::fromUtf8(c.from));
     EXPECT_EQ(PythonMailParser::header(mail, "To"), QString::fromUtf8(c.to));
     EXPECT_EQ(PythonMailParser::headerCount(mail, "Reply-To"), c.replyToHeader ? 1 : 0);
-    if (c.replyToHeader)
+    if (c.replyToHeader) {
         EXPECT_EQ(PythonMailParser::header(mail, "Reply-To"), QString::fromUtf8(c.replyToHeader));
-    for (const char *injected : {"Bcc", "X-Evil"})
+    }
+    for (const char *injected : {"Bcc", "X-Evil"}) {
         EXPECT_EQ(PythonMailParser::headerCount(mail, injected), 0) << injected;
+    }
     const ReceivedMail received = server.messages().first();
     EXPECT_EQ(received.rcptTos, QStringList{"klaus.weber@example.org"});
     EXPECT_EQ(received.mailFrom, "absender@example.org");
