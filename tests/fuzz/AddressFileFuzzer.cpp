@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         Importieren(ui, st.recipients, st.language(), fuzzFolder().filePath(QStringLiteral("Vornamen.csv")));
     } catch (const PostelloError &error) {
-        std::fprintf(stderr, "raised for a readable file: %s\n", qPrintable(error.message()));
+        std::fprintf(stderr, "raised for a readable file: %s\n", error.what());
         std::abort();
     }
     FUZZ_EXPECT(st.recipients.RecipientCount >= 0 && st.recipients.RecipientCount <= MaxRecipients);

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         ini.writeString(QStringLiteral("Smtp0"), QStringLiteral("Absender"), value);
     } catch (const PostelloError &error) {
-        std::fprintf(stderr, "write refused: %s\n", qPrintable(error.message()));
+        std::fprintf(stderr, "write refused: %s\n", error.what());
         std::abort();
     }
     value.replace(u'\r', u' ').replace(u'\n', u' ').replace(QChar(u'\0'), u' ');
