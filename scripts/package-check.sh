@@ -101,7 +101,7 @@ send "$home/out2" 2>"$work/send.err" || { cat "$work/send.err"; fail "the dry ru
 mails=$(find "$home/out2" -name '*.eml' | wc -l)
 [ "$mails" -eq "$rows" ] || fail "$mails mails written for $rows recipients"
 grep -q "^Sehr geehrte" "$home/out2/00001.eml" || fail "the first mail has no formal salutation"
-grep -q "^From: ci-absender@example.org" "$home/out2/00001.eml" || fail "the installed copy did not read ~/.config/Postello/Postello.ini"
+grep -q "^From: CI <ci-absender@example.org>" "$home/out2/00001.eml" || fail "the installed copy did not read ~/.config/Postello/Postello.ini"
 echo "$mails mails written, sender taken from ~/.config/Postello/Postello.ini"
 
 step "The window's start as that user"
