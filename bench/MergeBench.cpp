@@ -4,9 +4,9 @@
 // mail are part of the run.
 #include "recipients/RecipientGrid.h"
 #include "recipients/RecipientState.h"
-#include "sending/RunFlags.h"
-#include "sending/SendRun.h"
-#include "sending/SmtpDispatch.h"
+#include "sending/run/RunFlags.h"
+#include "sending/run/SendRun.h"
+#include "sending/transport/SmtpDispatch.h"
 #include "window/HeadlessWindow.h"
 
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // to the disk; at the start the look into a long log for the rows sent before. The log lies in
 // a folder under the current directory (a real disk, not a tmpfs), or in $POSTELLO_BENCH_DIR.
 #include "recipients/RecipientRow.h"
-#include "sending/SendLog.h"
+#include "sending/run/SendLog.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Fails when a file under src/ includes a header of a layer above its own. The layers, bottom
 # up: platform, window, then recipients, config and sending (sending may use the other two),
-# grid, app. Each line below names a layer and the layers its files may include.
+# grid, app. sending shows its pipeline in three sub-layers: compose (the draft, its fields,
+# the salutation, the preview, the MIME form of one mail) and transport (handing one mail to
+# the own SMTP client or to the system's mail program) side by side, and run (the send run,
+# its log, the resume question, the tries) above both. Each line below names a layer and the
+# layers its files may include; "sending" stands for all of its sub-layers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,27 +14,41 @@ declare -A allowed=(
   [window]="platform window"
   [recipients]="platform window recipients"
   [config]="platform window config"
-  [sending]="platform window recipients config sending"
+  [sending/compose]="platform window recipients config sending/compose sending/transport"
+  [sending/transport]="platform window recipients config sending/compose sending/transport"
+  [sending/run]="platform window recipients config sending/compose sending/transport sending/run"
   [grid]="platform window recipients config sending grid"
   [app]="platform window recipients config sending grid app"
 )
 
+# The layer of a path below src/ (a file or an included header): its first folder, and for
+# sending its first two.
+layerOf() {
+  local path=$1 first rest
+  first=${path%%/*}
+  if [[ $first == sending ]]; then
+    rest=${path#sending/}
+    [[ $rest == */* ]] && { echo "sending/${rest%%/*}"; return; }
+  fi
+  echo "$first"
+}
+
 status=0
 while IFS= read -r file; do
-  layer=${file#src/}
-  layer=${layer%%/*}
+  layer=$(layerOf "${file#src/}")
   if [[ -z ${allowed[$layer]+set} ]]; then
     echo "$file: folder '$layer' belongs to no layer (add it to scripts/check-layers.sh)"
     status=1
     continue
   fi
-  while IFS=: read -r line target; do
-    if [[ " ${allowed[$layer]} " != *" $target "* ]]; then
+  while IFS=: read -r line header; do
+    target=$(layerOf "$header")
+    if [[ " ${allowed[$layer]} " != *" $target "* && ! ( $target == sending/* && " ${allowed[$layer]} " == *" sending "* ) ]]; then
       echo "$file:$line: the $layer layer includes a header of the $target layer"
       status=1
     fi
-  done < <(grep -n -o -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z]+/' "$file" \
-             | sed -E 's/^([0-9]+):.*"([a-z]+)\/$/\1:\2/')
+  done < <(grep -n -o -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z]+/[^"]*"' "$file" \
+             | sed -E 's/^([0-9]+):.*"([^"]+)"$/\1:\2/')
 done < <(find src -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 
 [ "$status" -eq 0 ] && echo "Layers: every include points down or sideways within its layer."

@@ -22,6 +22,7 @@ void writeTexts(WindowOps &ui, Language language)
     }
     // The settings edits keep what they hold; only their grey hints change language.
     ShowSettingsHints(ui, language);
+    ui.setText(Control::FehlForm, texts.refusedWindowCaption);
     for (int col = 0; col < RecipientColumn::Count; ++col)
         ui.setCell(col, 0, texts.heading(col));
 }

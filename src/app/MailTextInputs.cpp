@@ -2,7 +2,10 @@
 
 #include "app/ProgramState.h"
 #include "platform/text/LineReader.h"
+#include "sending/compose/FormattedText.h"
 #include "window/WindowOps.h"
+
+#include <QFileInfo>
 
 void MemoEinKlick(WindowOps &ui, ProgramState &st)
 {
@@ -17,17 +20,45 @@ void MemoDoppelKlick(WindowOps &ui, ProgramState &st)
         LoadMailText(ui, st, *path);
 }
 
+std::optional<FormattedSource::Kind> formattedKindOf(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("md") || suffix == QLatin1String("markdown"))
+        return FormattedSource::Kind::Markdown;
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
+        return FormattedSource::Kind::Html;
+    return std::nullopt;
+}
+
 void LoadMailText(WindowOps &ui, ProgramState &st, const QString &path)
 {
     // The old text goes before the file is touched: a file that cannot be read leaves an
     // empty memo rather than a mix of old and new text.
     ui.memoClear(Control::Memo1);
     st.MemoIsCleared = true;
+    st.mail.formatted.reset();
 
-    LineReader reader(path, LineReader::Options{.ctrlZEndsFile = true});
+    const std::optional<FormattedSource::Kind> kind = formattedKindOf(path);
+    LineReader reader(path, LineReader::Options{.ctrlZEndsFile = !kind});
     QString line;
+    if (!kind) {
+        while (reader.readLine(line))
+            ui.memoAppendLine(Control::Memo1, line);
+        return;
+    }
+    QStringList lines;
     while (reader.readLine(line))
-        ui.memoAppendLine(Control::Memo1, line);
+        lines.append(line);
+    ShowFormattedText(ui, st, FormattedSource{*kind, lines.join(u'\n'), QFileInfo(path).absolutePath()});
+}
+
+void ShowFormattedText(WindowOps &ui, ProgramState &st, const FormattedSource &source)
+{
+    ui.memoClear(Control::Memo1);
+    st.MemoIsCleared = true;
+    st.mail.formatted = source;
+    for (const QString &plain : FormattedPlainLines(ReadFormatted(source), {}))
+        ui.memoAppendLine(Control::Memo1, plain);
 }
 
 void AnhangSelektieren(WindowOps &ui, ProgramState & /*st*/)
@@ -40,4 +71,33 @@ void AnredeClick(WindowOps &ui, ProgramState & /*st*/)
 {
     // Only the formal German form can carry a title.
     ui.setEnabled(Control::chkTitel, ui.chosenItem(Control::AnredeWahl) == 1);
+}
+
+MailingChoice currentMailingChoice(const WindowOps &ui, const ProgramState &st)
+{
+    MailingChoice choice;
+    const QString first = ui.text(Control::FName);
+    if (!first.isEmpty())
+        choice.attachments.append(first);
+    choice.attachments += st.mail.attachments;
+    choice.cc = st.mail.cc;
+    choice.bcc = st.mail.bcc;
+    choice.replyTo = st.mail.replyTo;
+    choice.sizeLimit = st.mail.sizeLimit;
+    return choice;
+}
+
+void applyMailingChoice(WindowOps &ui, ProgramState &st, const MailingChoice &choice)
+{
+    QStringList paths;
+    for (const QString &path : choice.attachments) {
+        if (!path.trimmed().isEmpty())
+            paths.append(path);
+    }
+    ui.setText(Control::FName, paths.value(0));
+    st.mail.attachments = paths.mid(1);
+    st.mail.cc = choice.cc.trimmed();
+    st.mail.bcc = choice.bcc.trimmed();
+    st.mail.replyTo = choice.replyTo.trimmed();
+    st.mail.sizeLimit = choice.sizeLimit;
 }

@@ -1,5 +1,11 @@
 #pragma once
 
+#include "sending/compose/FormattedText.h"
+
+#include <QStringList>
+
+#include <optional>
+
 class QString;
 class WindowOps;
 struct ProgramState;
@@ -17,7 +23,17 @@ void MemoDoppelKlick(WindowOps &ui, ProgramState &st);
 // file is read as UTF-8 when it carries a byte-order mark (which is removed) or is valid
 // UTF-8 as a whole, otherwise as Windows-1252. Throws PostelloError naming the file when it
 // cannot be opened or read; the memo then keeps the lines appended so far.
+// A file named *.html / *.htm or *.md is a formatted text (HTML or Markdown, its pictures
+// beside it): it becomes the mailing's formatted text and the memo shows its plain form; any
+// other file is plain text as before and ends a formatted text.
 void LoadMailText(WindowOps &ui, ProgramState &st, const QString &path);
+
+// Makes `source` the mailing's formatted text and shows its plain form in the memo. Typing
+// into the memo afterwards makes the mail plain again (readMailDraft).
+void ShowFormattedText(WindowOps &ui, ProgramState &st, const FormattedSource &source);
+
+// The formatted kind a mail-text file's name gives; nullopt: plain text.
+[[nodiscard]] std::optional<FormattedSource::Kind> formattedKindOf(const QString &path);
 
 
 // Click on `SelectBut`: puts the full path of the file chosen in `OpenDialog2` into `FName`;
@@ -27,3 +43,18 @@ void AnhangSelektieren(WindowOps &ui, ProgramState &st);
 // An item of `AnredeWahl` chosen: `chkTitel` is enabled for the formal form (item 1) only.
 // Its checked state never changes here.
 void AnredeClick(WindowOps &ui, ProgramState &st);
+
+// The mailing's attachments and copies as the attachments dialog shows them: every
+// attachment in one list, `FName` first.
+struct MailingChoice
+{
+    QStringList attachments;
+    QString cc;
+    QString bcc;
+    QString replyTo;
+    qint64 sizeLimit = 0;
+};
+[[nodiscard]] MailingChoice currentMailingChoice(const WindowOps &ui, const ProgramState &st);
+// Takes a choice over: the first attachment into `FName`, the others, the copies and the
+// limit into the mailing.
+void applyMailingChoice(WindowOps &ui, ProgramState &st, const MailingChoice &choice);

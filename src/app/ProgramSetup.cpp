@@ -45,6 +45,9 @@ ProgramPaths programPathsFor(const QString &executableDir, const QString &keyFil
                            : paths.executableDir + ConfigFileName;
     // The window and postello-send share it, both under the application name "Postello".
     // Without a data folder the log stays beside the program, never nowhere.
+    // Beside the password's key, in the user's configuration folder, whichever copy runs.
+    if (!keyFile.isEmpty())
+        paths.keptMailing = withTrailingSlash(QFileInfo(keyFile).absolutePath()) + QStringLiteral("Aktuell.mailing");
     paths.sendLogFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (paths.sendLogFolder.isEmpty())
         paths.sendLogFolder = paths.executableDir;

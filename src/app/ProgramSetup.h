@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/system/ProgramPaths.h"
-#include "sending/MailTransport.h"
-#include "sending/MapiDispatch.h"
-#include "sending/SmtpDispatch.h"
+#include "sending/transport/MailTransport.h"
+#include "sending/transport/MapiDispatch.h"
+#include "sending/transport/SmtpDispatch.h"
 
 #include <memory>
 

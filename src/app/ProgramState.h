@@ -2,7 +2,8 @@
 
 #include "config/ConfigState.h"
 #include "recipients/RecipientState.h"
-#include "sending/RunFlags.h"
+#include "sending/compose/MailExtras.h"
+#include "sending/run/RunFlags.h"
 #include "window/Language.h"
 
 // The program-wide state that lives as long as the program: one part per module that owns
@@ -14,6 +15,7 @@ struct ProgramState
     RunFlags run;                    // the send run and Stop
     ConfigState config;              // the settings block
     bool MemoIsCleared = false;      // the sample text has left the memo (mail-text inputs)
+    MailExtras mail;                 // further attachments, copies, formatted text of the mailing
 
     [[nodiscard]] Language language() const { return interfaceLanguage.language(); }
 };

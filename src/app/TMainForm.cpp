@@ -9,12 +9,17 @@
 #include "recipients/AddressImport.h"
 #include "recipients/HeadingSort.h"
 #include "recipients/RecipientTypes.h"
-#include "sending/MailPreview.h"
-#include "sending/SendRun.h"
+#include "sending/compose/MailDraft.h"
+#include "sending/compose/MailPreview.h"
+#include "sending/run/SendRun.h"
+#include "sending/run/TestMail.h"
+#include "sending/run/SuppressionList.h"
 #include "window/ErrorSentence.h"
 #include "window/Texts.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <exception>
 
@@ -61,15 +66,143 @@ void TMainForm::Gestartet()
         if (!m_st.config.unreadablePassword.isEmpty())
             m_ui.messageBox(textsFor(m_st.language()).unreadablePassword);
     });
+    guarded([&] { offerKeptMailing(); });
+    m_keeping = true;
+    keepMailing();
 }
 
-void TMainForm::Importieren() { guarded([&] { ::Importieren(m_ui, m_st.recipients, m_st.language(), m_paths.firstNamesFile()); }); }
-void TMainForm::SendAll()
+MailingState TMainForm::mailingState() const
+{
+    if (m_closed)
+        return m_runBrokenOff ? MailingState::Sending : MailingState::Closed;
+    return m_st.run.SendRunActive || m_runStarting ? MailingState::Sending : MailingState::Editing;
+}
+
+void TMainForm::keepMailing()
+{
+    if (!m_keeping || m_paths.keptMailing.isEmpty())
+        return;
+    const MailingState state = mailingState();
+    const Mailing mailing = mailingOfWindow(m_ui, m_st);
+    const QByteArray bytes = formatMailing(mailing, state);
+    if (bytes == m_keptBytes)
+        return;
+    try {
+        // The user's configuration folder, made owner-only as for the password's key when a
+        // copy beside its settings file never needed it before.
+        const QFileInfo folder(QFileInfo(m_paths.keptMailing).absolutePath());
+        if (!folder.isDir()) {
+            QDir().mkpath(folder.absolutePath());
+            QDir().mkdir(folder.absoluteFilePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        writeMailingFile(m_paths.keptMailing, mailing, m_st.language(), state);
+        m_keptBytes = bytes;
+    } catch (const std::exception &e) {
+        // Only a convenience: said once, and the window goes on.
+        if (!m_keepFailed)
+            m_ui.errorBox(ErrorSentence(e, m_st.language()));
+        m_keepFailed = true;
+    }
+}
+
+void TMainForm::offerKeptMailing()
+{
+    if (m_paths.keptMailing.isEmpty() || !QFileInfo::exists(m_paths.keptMailing))
+        return;
+    MailingFile kept;
+    try {
+        kept = readMailingFile(m_paths.keptMailing, m_st.language());
+    } catch (const PostelloError &) {
+        return; // a kept file that cannot be read is no mailing worth a question
+    }
+    const Mailing &m = kept.mailing;
+    const bool worthIt = !m.addressFile.isEmpty() || !m.subject.isEmpty() || !m.text.isEmpty() || !m.attachment.isEmpty();
+    if (!kept.state || *kept.state == MailingState::Closed || !worthIt)
+        return;
+    const Texts &texts = textsFor(m_st.language());
+    const QString list = m.addressFile.isEmpty() ? texts.noListName.str() : QDir::toNativeSeparators(m.addressFile);
+    const QString when = QFileInfo(m_paths.keptMailing).lastModified().toString(texts.timeFormat.str());
+    const Text &question = *kept.state == MailingState::Sending ? texts.keptRunUnfinished : texts.keptNotClosed;
+    if (m_ui.askYesNoCancel(question.arg(list, m.subject, when), texts.keptRestore, texts.keptDiscard,
+                            texts.resumeCancel)
+        == Answer::Yes)
+        ShowMailing(m_ui, m_st, m, m_paths.firstNamesFile());
+}
+
+void TMainForm::MailingOeffnen()
 {
     guarded([&] {
-        ::SendAll(m_ui, SendRunContext{m_st.language(), m_st.run, m_st.recipients, m_transports, m_observer,
-                                       m_paths.sendLogFile()});
+        const std::optional<QString> path = m_ui.runOpenDialog(Dialog::MailingOpen);
+        if (!path)
+            return;
+        ShowMailing(m_ui, m_st, readMailingFile(*path, m_st.language()).mailing, m_paths.firstNamesFile());
     });
+}
+
+void TMainForm::MailingSpeichern()
+{
+    guarded([&] {
+        const std::optional<QString> path = m_ui.runSaveDialog(Dialog::MailingSave);
+        if (!path)
+            return;
+        writeMailingFile(*path, mailingOfWindow(m_ui, m_st), m_st.language());
+        m_ui.messageBox(textsFor(m_st.language()).mailingSaved.arg(QDir::toNativeSeparators(*path)));
+    });
+}
+
+void TMainForm::Importieren()
+{
+    guarded([&] {
+        // The import names the file it reads; none named means the dialog was cancelled.
+        const ImportedFile before = m_st.recipients.AddressFile;
+        m_st.recipients.AddressFile = {};
+        try {
+            ::Importieren(m_ui, m_st.recipients, m_st.language(), m_paths.firstNamesFile(), m_columnCheck);
+        } catch (...) {
+            if (m_st.recipients.AddressFile.path.isEmpty())
+                m_st.recipients.AddressFile = before;
+            throw;
+        }
+        if (m_st.recipients.AddressFile.path.isEmpty()) {
+            m_st.recipients.AddressFile = before;
+            return;
+        }
+        // The rows whose address is on the suppression list are named in the error list.
+        ListSuppressedRows(m_ui, m_st.recipients.list, m_st.recipients.RecipientCount, suppressionFile(),
+                           m_st.language());
+    });
+}
+void TMainForm::SendAll()
+{
+    // Kept as a run under way before the run touches anything.
+    m_runStarting = true;
+    keepMailing();
+    m_runStarting = false;
+    guarded([&] {
+        SendRunContext run{m_st.language(), m_st.run, m_st.recipients, m_transports, m_observer, m_paths.sendLogFile()};
+        run.suppressionFile = suppressionFile();
+        run.limits = SettingsLimits(m_paths.configFile, m_st.config.smtpSettings);
+        run.extras = &m_st.mail;
+        ::SendAll(m_ui, run);
+    });
+}
+QString TMainForm::suppressionFile() const
+{
+    return DefaultSuppressionFile(m_paths.sendLogFolder);
+}
+void TMainForm::SuppressRow(int row)
+{
+    guarded([&] {
+        if (row < 1 || row > m_st.recipients.list.size())
+            return;
+        const QString address = m_st.recipients.list[row].email;
+        SuppressionList::add(suppressionFile(), address);
+        m_ui.messageBox(textsFor(m_st.language()).rules.suppressAdded.arg(address,
+                                                                          QDir::toNativeSeparators(suppressionFile())));
+    });
+    // The run has ended: the kept mailing is edited again, or, with the window closed in the
+    // middle of the run, stays a run that did not finish.
+    keepMailing();
 }
 void TMainForm::Anhalten() { guarded([&] { ::Anhalten(m_ui, m_st.run); }); }
 void TMainForm::AnhangSelektieren() { guarded([&] { ::AnhangSelektieren(m_ui, m_st); }); }
@@ -81,6 +214,7 @@ void TMainForm::GoBritish()
     guarded([&] {
         ::GoBritish(m_ui, m_st);
         ShowSignInState(m_ui, m_st.config, m_st.language());
+        ShowSecurity(m_ui, m_st.language());
     });
     // An open preview follows the language, salutation included.
     if (m_ui.isVisible(Control::Vorschau))
@@ -91,6 +225,7 @@ void TMainForm::GoGerman()
     guarded([&] {
         ::GoGerman(m_ui, m_st);
         ShowSignInState(m_ui, m_st.config, m_st.language());
+        ShowSecurity(m_ui, m_st.language());
     });
     if (m_ui.isVisible(Control::Vorschau))
         Vorschau(m_previewRow);
@@ -112,7 +247,14 @@ void TMainForm::SignInNow()
     if (!m_signIn)
         throw PostelloError(OAuthError::Settings, &ErrorTexts::noBrowserSignIn);
     const OAuthConfig &provider = m_st.config.oauth.config();
-    if (provider.clientId.isEmpty() || provider.authorizationUrl.isEmpty() || provider.tokenUrl.isEmpty())
+    const bool registered = !provider.clientId.isEmpty() && !provider.authorizationUrl.isEmpty()
+                            && !provider.tokenUrl.isEmpty();
+    // Where the window has the sign-in dialog, it asks for the app registration.
+    if (!registered && m_signInDialog) {
+        openSignInDialog();
+        return;
+    }
+    if (!registered)
         throw PostelloError(OAuthError::Settings, textsFor(m_st.language()).oauthRegistrationMissing.arg(m_paths.configFile));
     const OAuthTokens tokens = m_signIn(provider);
     if (tokens.refreshToken.isEmpty())
@@ -123,14 +265,32 @@ void TMainForm::SignInNow()
     ShowSignInState(m_ui, m_st.config, m_st.language());
 }
 
+void TMainForm::SignInStateClick()
+{
+    guarded([&] {
+        if (m_signInDialog)
+            openSignInDialog();
+    });
+}
+
+void TMainForm::openSignInDialog()
+{
+    m_ui.setText(Control::edtAccount, m_signInDialog(m_ui.text(Control::edtAccount)));
+    ShowSignInState(m_ui, m_st.config, m_st.language());
+}
+
 void TMainForm::AuthTypeChosen() { guarded([&] { ShowSignInState(m_ui, m_st.config, m_st.language()); }); }
+void TMainForm::PortEdited() { guarded([&] { ShowSecurity(m_ui, m_st.language()); }); }
 void TMainForm::SetzeSSL() { guarded([&] { ::SetzeSSL(m_ui, m_st.config); }); }
 void TMainForm::Schliessen()
 {
+    m_runBrokenOff = m_st.run.SendRunActive;
+    m_closed = true;
     guarded([&] {
         if (m_st.run.SendRunActive)
             ::Anhalten(m_ui, m_st.run);
     });
+    keepMailing();
 }
 
 void TMainForm::MausLos(MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
@@ -144,9 +304,29 @@ void TMainForm::KontextMenue(int x, int y)
         const int row = GibZeile(x, y);
         if (row == 0)
             return;
-        const QStringList items{textsFor(m_st.language()).previewMenuItem.str()};
-        if (m_ui.runContextMenu(Control::Adressen, items, x, y) == 0)
+        const Texts &texts = textsFor(m_st.language());
+        QStringList items{texts.previewMenuItem.str(), texts.compose.testMailMenuItem.str()};
+        // The row's address onto the suppression list, while no run is under way and there is
+        // a data folder to keep the list in.
+        const bool canSuppress = !m_st.run.SendRunActive && !suppressionFile().isEmpty();
+        if (canSuppress)
+            items.append(texts.rules.suppressMenuItem.str());
+        const std::optional<int> chosen = m_ui.runContextMenu(Control::Adressen, items, x, y);
+        if (chosen == 0)
             Vorschau(row);
+        else if (chosen == 1)
+            TestMail(row);
+        else if (chosen == 2 && canSuppress)
+            SuppressRow(row);
+    });
+}
+
+void TMainForm::TestMail(int row)
+{
+    guarded([&] {
+        if (m_st.run.SendRunActive)
+            return;
+        (void)SendTestMail(m_ui, m_st.language(), m_st.run, m_st.recipients, m_st.mail, m_transports, row);
     });
 }
 
@@ -155,8 +335,31 @@ void TMainForm::Vorschau(int row)
     guarded([&] {
         if (row < 1 || row > m_st.recipients.RecipientCount)
             return;
-        if (ShowPreview(m_ui, m_st.language(), m_st.recipients, row, m_st.recipients.RecipientCount))
+        if (ShowPreview(m_ui, m_st.language(), m_st.recipients, row, m_st.recipients.RecipientCount, &m_st.mail))
             m_previewRow = row;
+    });
+}
+
+void TMainForm::AnhaengeBearbeiten()
+{
+    guarded([&] {
+        if (!m_mailingDialog || m_st.run.SendRunActive)
+            return;
+        if (const std::optional<MailingChoice> chosen = m_mailingDialog(currentMailingChoice(m_ui, m_st)))
+            applyMailingChoice(m_ui, m_st, *chosen);
+    });
+}
+
+void TMainForm::TextFormatieren()
+{
+    guarded([&] {
+        if (!m_editorDialog || m_st.run.SendRunActive)
+            return;
+        // The memo's own words when it no longer shows the formatted text (see readMailDraft).
+        const MailDraft draft = readMailDraft(m_ui, m_st.mail);
+        const QString plain = m_st.MemoIsCleared ? m_ui.memoText(Control::Memo1) : QString();
+        if (const std::optional<FormattedSource> edited = m_editorDialog(draft.extras.formatted, plain))
+            ShowFormattedText(m_ui, m_st, *edited);
     });
 }
 
@@ -195,11 +398,21 @@ void TMainForm::controlEvent(Control control, UserEvent event)
     case C::SConfigBut: if (event == E::Click) SaveConfig(); break;
     case C::SSLTYP: if (event == E::ItemChosen) SetzeSSL(); break;
     case C::cboAuthType: if (event == E::ItemChosen) AuthTypeChosen(); break;
+    case C::SMTPPort: if (event == E::Edited) PortEdited(); break;
+    case C::SignInState: if (event == E::Click) SignInStateClick(); break;
     case C::MainForm: if (event == E::Close) Schliessen(); break;
     case C::VorschauZurueck: if (event == E::Click) VorschauZurueck(); break;
     case C::VorschauWeiter: if (event == E::Click) VorschauWeiter(); break;
+    case C::MailingOpenBut: if (event == E::Click) MailingOeffnen(); break;
+    case C::MailingSaveBut: if (event == E::Click) MailingSpeichern(); break;
+    case C::AnhaengeBut: if (event == E::Click) AnhaengeBearbeiten(); break;
+    case C::FormatBut: if (event == E::Click) TextFormatieren(); break;
     default: break;
     }
+    // Whatever the user changed of the mailing is kept at once (SendAll and Schliessen keep
+    // the state of the run themselves).
+    if (control != C::SendBut && control != C::MainForm)
+        keepMailing();
 }
 
 void TMainForm::gridMouseUp(MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/Mailing.h"
+#include "app/MailTextInputs.h"
 #include "platform/oauth/TokenClient.h"
 #include "platform/system/ProgramPaths.h"
-#include "sending/MailTransport.h"
-#include "sending/RunReport.h"
+#include "recipients/AddressImport.h"
+#include "sending/transport/MailTransport.h"
+#include "sending/run/RunReport.h"
 #include "window/WindowOps.h"
 
 #include <functional>
@@ -30,7 +33,28 @@ public:
     using SignIn = std::function<OAuthTokens(const OAuthConfig &)>;
     void setSignIn(SignIn signIn) { m_signIn = std::move(signIn); }
     // Runs the sign-in for the saved settings and stores its refresh token; raises on failure.
+    // Without an app registration in the settings it opens the sign-in dialog where there is one.
     void SignInNow();
+    // The window's sign-in dialog (none by default), opened by a click on the sign-in state:
+    // it gets the text of the user edit and gives back the account it leaves there.
+    using SignInDialog = std::function<QString(const QString &account)>;
+    void setSignInDialog(SignInDialog dialog) { m_signInDialog = std::move(dialog); }
+    void SignInStateClick(); // SignInState click: the sign-in dialog
+    // The window's dialogs for the mailing: the attachments and copies (answers the changed
+    // choice, nullopt when cancelled) and the formatting editor (given the formatted text or,
+    // without one, the memo's plain text; answers the edited text, nullopt when cancelled).
+    // Without them the two buttons do nothing.
+    using MailingDialog = std::function<std::optional<MailingChoice>(const MailingChoice &)>;
+    using EditorDialog =
+        std::function<std::optional<FormattedSource>(const std::optional<FormattedSource> &, const QString &plain)>;
+    void setMailingDialogs(MailingDialog mailing, EditorDialog editor)
+    {
+        m_mailingDialog = std::move(mailing);
+        m_editorDialog = std::move(editor);
+    }
+    // How the import lets the user confirm the columns of a list with headings (the window:
+    // the column dialog; none by default, the columns as found).
+    void setColumnCheck(ColumnCheck check) { m_columnCheck = std::move(check); }
 
     // Runs while the main window is created, before it is shown: German, configuration
     // loaded and shown, the grid's column colours, alignment and German headings.
@@ -54,6 +78,9 @@ public:
     void SaveConfig();        // SConfigBut click
     void SetzeSSL();          // SSLTYP item chosen
     void AuthTypeChosen();    // cboAuthType item chosen: password edit or sign-in state
+    void PortEdited();        // SMTPPort edited: the security choice names what the port decides
+    void MailingOeffnen();    // MailingOpenBut click: a saved mailing into the window
+    void MailingSpeichern();  // MailingSaveBut click: the window's mailing into a file
     // MainForm closed by the user: the program ends once the running handler returns; a
     // send run under way stops as with Stop, breaking off the mail under way.
     void Schliessen();
@@ -64,8 +91,16 @@ public:
     // Shows the preview of a row (1 to the last imported row); the previous and next
     // buttons of the preview window lead here too.
     void Vorschau(int row);
+    // Sends row `row`'s mail to the sender's own address, marked as a test (the grid's
+    // context menu offers it beside the preview).
+    void TestMail(int row);
+    void AnhaengeBearbeiten(); // AnhaengeBut click: the attachments and copies dialog
+    void TextFormatieren();    // FormatBut click: the formatting editor
     void VorschauZurueck(); // VorschauZurueck click
     void VorschauWeiter();  // VorschauWeiter click
+    // Puts the address of a row (1 to the list's last) on the suppression list and says so;
+    // the grid's context menu leads here.
+    void SuppressRow(int row);
     // The heading column and the data row under a point of the grid (0: none); MausLos uses them.
     [[nodiscard]] int GibSpalte(int x, int y) const;
     [[nodiscard]] int GibZeile(int x, int y) const;
@@ -80,8 +115,19 @@ public:
     void gridMouseUp(MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) override;
 
 private:
+    // The suppression list beside the send log; empty without a data folder.
+    [[nodiscard]] QString suppressionFile() const;
     // Runs a handler; an error that escapes it goes to the error box.
     template<typename Fn> void guarded(Fn &&handler);
+    void openSignInDialog();
+
+    // The mailing kept in paths().keptMailing (none when it is empty): written whenever the
+    // window's mailing or its state changed, from the offer at start on. Gestartet offers a
+    // kept mailing back that a program left without closing (a crash, a kill, or the window
+    // closed in the middle of a run).
+    void keepMailing();
+    void offerKeptMailing();
+    [[nodiscard]] MailingState mailingState() const;
 
     WindowOps &m_ui;
     ProgramState &m_st;
@@ -91,4 +137,14 @@ private:
     SendObserver *m_observer = &m_windowReport;
     int m_previewRow = 0; // the row the preview window shows
     SignIn m_signIn;
+    bool m_keeping = false;     // the kept mailing follows the window (after the offer at start)
+    bool m_keepFailed = false;  // told once that the mailing cannot be kept
+    QByteArray m_keptBytes;     // what the kept mailing holds
+    bool m_runStarting = false; // SendAll is about to start a run
+    bool m_closed = false;      // the main window was closed
+    bool m_runBrokenOff = false; // ... in the middle of a run
+    SignInDialog m_signInDialog;
+    MailingDialog m_mailingDialog;
+    EditorDialog m_editorDialog;
+    ColumnCheck m_columnCheck;
 };

@@ -23,8 +23,10 @@ const QString Absender = QStringLiteral("Absender");
 const QString ReplyTo = QStringLiteral("ReplyTo");
 const QString MeinName = QStringLiteral("MeinName");
 const QString SSL = QStringLiteral("SSL");
+const QString Security = QStringLiteral("Security");
 const QString OAuthProvider = QStringLiteral("OAuthProvider");
 const QString OAuthClientId = QStringLiteral("OAuthClientId");
+const QString OAuthClientSecret = QStringLiteral("OAuthClientSecret");
 const QString OAuthAuthorizationUrl = QStringLiteral("OAuthAuthorizationUrl");
 const QString OAuthTokenUrl = QStringLiteral("OAuthTokenUrl");
 const QString OAuthDeviceUrl = QStringLiteral("OAuthDeviceUrl");
@@ -38,7 +40,8 @@ constexpr int NonNumericPort = 110;
 constexpr std::array ServerLabels = {Control::LabAnt, Control::LabSMT, Control::LabPor,
                                      Control::LabLog, Control::LabUse, Control::LabPas};
 constexpr std::array ServerFields = {Control::SMTPServer, Control::SMTPPort, Control::edtAccount,
-                                     Control::edtPassword, Control::cboAuthType, Control::ReplyName};
+                                     Control::edtPassword, Control::cboAuthType, Control::ReplyName,
+                                     Control::cboSecurity, Control::SignInState};
 
 void setEnabled(WindowOps &ui, std::initializer_list<Control> controls, bool enabled)
 {
@@ -58,17 +61,23 @@ int portOf(const QString &text)
     return ParseWholeNumber(text).value_or(NonNumericPort);
 }
 
-// The OAuth keys of the settings, the refresh token protected (empty stays empty).
+QString protectedOrEmpty(const QString &secret, const QString &keyFile)
+{
+    return secret.isEmpty() ? QString() : ProtectPassword(secret, keyFile);
+}
+
+// The OAuth keys of the settings, the client secret and the refresh token protected (empty
+// stays empty).
 QList<std::pair<QString, QString>> oauthEntries(const SmtpSettings &cfg, const QString &keyFile)
 {
     return {{Key::OAuthProvider, QString::number(cfg.OAuthProvider)},
             {Key::OAuthClientId, cfg.OAuthClientId},
+            {Key::OAuthClientSecret, protectedOrEmpty(cfg.OAuthClientSecret, keyFile)},
             {Key::OAuthAuthorizationUrl, cfg.OAuthAuthorizationUrl},
             {Key::OAuthTokenUrl, cfg.OAuthTokenUrl},
             {Key::OAuthDeviceUrl, cfg.OAuthDeviceUrl},
             {Key::OAuthScopes, cfg.OAuthScopes},
-            {Key::OAuthRefreshToken,
-             cfg.OAuthRefreshToken.isEmpty() ? QString() : ProtectPassword(cfg.OAuthRefreshToken, keyFile)}};
+            {Key::OAuthRefreshToken, protectedOrEmpty(cfg.OAuthRefreshToken, keyFile)}};
 }
 
 } // namespace
@@ -78,6 +87,7 @@ OAuthConfig oauthConfigOf(const SmtpSettings &cfg)
     OAuthConfig stored;
     stored.provider = oauthProviderOf(cfg.OAuthProvider);
     stored.clientId = cfg.OAuthClientId;
+    stored.clientSecret = cfg.OAuthClientSecret;
     stored.authorizationUrl = cfg.OAuthAuthorizationUrl;
     stored.tokenUrl = cfg.OAuthTokenUrl;
     stored.deviceUrl = cfg.OAuthDeviceUrl;
@@ -164,9 +174,15 @@ void LoadConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths)
     cfg.ReplyTo = withoutHint(Control::ReplyName, ini.readString(s, Key::ReplyTo, QString()));
     cfg.MeinName = withoutHint(Control::SenderName, ini.readString(s, Key::MeinName, QString()));
     cfg.SSL = ini.readInteger(s, Key::SSL, 0);
+    // Absent in every file that never chose a security other than by the port.
+    cfg.Security = ini.readInteger(s, Key::Security, 0);
     // Absent in every file that never had OAuth as its login type.
     cfg.OAuthProvider = ini.readInteger(s, Key::OAuthProvider, 0);
     cfg.OAuthClientId = ini.readString(s, Key::OAuthClientId, QString());
+    // Protected like the password; a plain one (written by hand) is used as it is and
+    // protected by the next save. One that cannot be turned back is empty: enter it again.
+    cfg.OAuthClientSecret = UnprotectPassword(ini.readString(s, Key::OAuthClientSecret, QString()), paths.keyFile)
+                                .value_or(QString());
     cfg.OAuthAuthorizationUrl = ini.readString(s, Key::OAuthAuthorizationUrl, QString());
     cfg.OAuthTokenUrl = ini.readString(s, Key::OAuthTokenUrl, QString());
     cfg.OAuthDeviceUrl = ini.readString(s, Key::OAuthDeviceUrl, QString());
@@ -193,6 +209,8 @@ void ShowConfig(WindowOps &ui, ConfigState &st)
     // The program starts in German; a later language switch shows the state again.
     ShowSignInState(ui, st, Language::German);
     ui.setText(Control::SenderName, cfg.MeinName);
+    ui.setChosenItem(Control::cboSecurity, static_cast<int>(securityChoiceOf(cfg.Security)));
+    ShowSecurity(ui, Language::German);
     // The group has two items: a larger number picks the last one, as the group does.
     ui.setChosenItem(Control::SSLTYP, cfg.SSL > 1 ? 1 : cfg.SSL);
 }
@@ -233,6 +251,7 @@ void SaveConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths)
     const QString name = ui.text(Control::SenderName);
     const QString replyTo = ui.text(Control::ReplyName);
     const int authType = ui.chosenItem(Control::cboAuthType);
+    const int security = static_cast<int>(securityChoiceOf(ui.chosenItem(Control::cboSecurity)));
 
     // One replacement of the file with every key: a failure, or the end of the program in
     // the middle, leaves all settings old, never a new server with the old password. Memory
@@ -251,6 +270,9 @@ void SaveConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths)
     // The OAuth keys only while OAuth is the login type: every other file stays as it was.
     if (authType == static_cast<int>(LoginType::OAuth))
         entries += oauthEntries(cfg, paths.keyFile);
+    // The security choice only once it is not by the port: every other file stays as it was.
+    if (security != static_cast<int>(SecurityChoice::ByPort) || ini.hasKey(ConfigSection, Key::Security))
+        entries.append({Key::Security, QString::number(security)});
     ini.writeStrings(ConfigSection, entries);
     cfg.ServerName = serverName;
     cfg.ServerPort = portOf(port);
@@ -260,6 +282,7 @@ void SaveConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths)
     cfg.MeinName = name;
     cfg.ReplyTo = replyTo;
     cfg.SMTPAuthenticationType = authType;
+    cfg.Security = security;
     if (!keepUnreadable)
         st.unreadablePassword.clear();
     syncOAuthSession(st);
@@ -286,6 +309,14 @@ void StoreRefreshToken(ConfigState &st, const ProgramPaths &paths, const QString
     IniFile ini(paths.configFile);
     ini.writeStrings(ConfigSection, {{Key::OAuthRefreshToken, ProtectPassword(refreshToken, paths.keyFile)}});
     st.smtpSettings.OAuthRefreshToken = refreshToken;
+}
+
+void ShowSecurity(WindowOps &ui, Language language)
+{
+    const Texts &texts = textsFor(language);
+    const WireSecurity byPort = wireSecurityOf(portOf(ui.text(Control::SMTPPort)), SecurityChoice::ByPort);
+    ui.setItemText(Control::cboSecurity, static_cast<int>(SecurityChoice::ByPort),
+                   texts.securityByPort.arg(texts.securityKinds[static_cast<int>(byPort)].str()));
 }
 
 void ShowSignInState(WindowOps &ui, const ConfigState &st, Language language)
@@ -317,6 +348,8 @@ QString folderKey(Dialog dialog)
     case Dialog::OpenDialog1: return QStringLiteral("Adressen");
     case Dialog::OpenDialog2: return QStringLiteral("Anhang");
     case Dialog::OpenDialog3: return QStringLiteral("Mailtext");
+    case Dialog::MailingOpen:
+    case Dialog::MailingSave: return QStringLiteral("Versand");
     }
     return {};
 }

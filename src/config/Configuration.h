@@ -47,13 +47,18 @@ void SetzeSSL(WindowOps &ui, ConfigState &st);
 // mailer item 1).
 void ConfigureIt(WindowOps &ui, ConfigState &st);
 
-// Click handler of SConfigBut: writes the nine keys in the file's order (the password
+// Click handler of SConfigBut: writes the nine keys in the file's order, then the security
+// choice (only when it is not by the port, or the file holds it already) (the password
 // protected in the file; while the loaded one was unreadable and edtPassword stays empty,
 // its stored form again) with one replacement of the file, copies them into
 // st.smtpSettings, then locks the block. A failure raises PostelloError ("In <path> kann
 // nicht geschrieben werden", or PasswordProtectionError); the file and st.smtpSettings then
 // hold every old value and the block stays unlocked. PasswordIsSet is not touched.
 void SaveConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths);
+
+// The first item of the security choice in a language: what the port in SMTPPort decides
+// (25 plain, 587 STARTTLS, any other TLS), so the window shows the security of every choice.
+void ShowSecurity(WindowOps &ui, Language language);
 
 // While OAuth 2.0 is the chosen login type, the password edit gives way to the state of
 // the sign-in ("angemeldet als <user>" / "signed in as <user>", or "nicht angemeldet" /

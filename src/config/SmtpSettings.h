@@ -15,6 +15,33 @@ enum class Mailer { SystemMail = 0, Smtp = 1 };
 // The login types, by their item index in `cboAuthType` (the file's key SMTPAuthenticationType).
 enum class LoginType { None = 0, Simple = 1, OAuth = 2 };
 
+// How the own SMTP client secures the connection, by its item index in `cboSecurity` (the
+// file's key Security): by the port as it always did (25 plain, upgraded with STARTTLS before
+// a login, 587 STARTTLS, any other TLS from the first byte), or STARTTLS or TLS on any port.
+enum class SecurityChoice { ByPort = 0, StartTls = 1, Tls = 2 };
+
+// What a connection does on the wire.
+enum class WireSecurity { Plain, StartTls, Tls };
+
+// The security choice a stored or chosen index stands for: anything but 1 and 2 is by port.
+[[nodiscard]] constexpr SecurityChoice securityChoiceOf(int item)
+{
+    return item == static_cast<int>(SecurityChoice::StartTls) ? SecurityChoice::StartTls
+           : item == static_cast<int>(SecurityChoice::Tls)    ? SecurityChoice::Tls
+                                                              : SecurityChoice::ByPort;
+}
+
+// What a connection to `port` does under `choice`.
+[[nodiscard]] constexpr WireSecurity wireSecurityOf(int port, SecurityChoice choice)
+{
+    switch (choice) {
+    case SecurityChoice::StartTls: return WireSecurity::StartTls;
+    case SecurityChoice::Tls: return WireSecurity::Tls;
+    case SecurityChoice::ByPort: break;
+    }
+    return port == 25 ? WireSecurity::Plain : port == 587 ? WireSecurity::StartTls : WireSecurity::Tls;
+}
+
 // The in-memory copy of the configuration file, one field per key of section "Smtp0".
 // Server name, port, user and password reach the sending code only through this record,
 // which changes only when the file is loaded or saved.
@@ -29,16 +56,20 @@ struct SmtpSettings
     QString MeinName;       // sender's name
     qint32 SMTPAuthenticationType = 0; // index of the login type
     qint32 SSL = 0;                    // index of the mailer choice: 0 system mail program, 1 own SMTP client
+    // The file holds it only once a choice other than "by port" was saved.
+    qint32 Security = 0;               // index of the security choice (SecurityChoice)
 
     // OAuth 2.0, used when the login type is OAuth. The file holds these keys only once
     // OAuth was saved as the login type; without them the defaults stand.
     qint32 OAuthProvider = 0;          // 0 Microsoft 365, 1 Google, 2 custom
     QString OAuthClientId;             // the user's own app registration
+    QString OAuthClientSecret;         // its secret, where the provider wants one; protected in the file
     QString OAuthAuthorizationUrl;     // custom provider only
     QString OAuthTokenUrl;             // custom provider only
     QString OAuthDeviceUrl;            // custom provider only
     QString OAuthScopes;               // custom provider only
     QString OAuthRefreshToken;         // plain text in memory; protected in the file like the password
 
+    [[nodiscard]] WireSecurity wireSecurity() const { return wireSecurityOf(ServerPort, securityChoiceOf(Security)); }
     [[nodiscard]] bool usesOAuth() const { return SMTPAuthenticationType == static_cast<int>(LoginType::OAuth); }
 };

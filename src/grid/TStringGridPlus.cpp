@@ -237,6 +237,88 @@ void TStringGridPlus::AdjustColWidths(Canvas &ACanvas, const QString &FontName)
         MeasureColWidth(c, ACanvas, FontName);
 }
 
+namespace {
+using ShownColumns = std::array<bool, GridMaxCols>;
+
+// Columns 1 to 3 give up their share of `excess` first, in proportion to their widths, when
+// they are wide enough; returns the change of the total width.
+int shrinkNameColumns(TSpaltenBreiten &widths, int n, int excess)
+{
+    int b = 0;
+    for (int c = 1; c <= 3 && c < n; ++c)
+        b += widths[c];
+    if (excess >= b || b - excess <= 60)
+        return 0;
+    const double f = double(b - excess) / double(b);
+    int change = 0;
+    for (int c = 1; c <= 3 && c < n; ++c) {
+        const int width = int(std::trunc(widths[c] * f + 1.0));
+        change += width - widths[c];
+        widths[c] = width;
+    }
+    return change;
+}
+
+// Spreads `rest` pixels over the shown columns from 1 on: an equal share first, then one
+// pixel each in turn. Column 0 is never widened.
+void widenShownColumns(TSpaltenBreiten &widths, const ShownColumns &shown, int n, int vis, int rest)
+{
+    bool anyShown = false;
+    for (int c = 1; c < n; ++c)
+        anyShown = anyShown || shown[c];
+    if (!anyShown)
+        return; // only column 0 is shown
+    const int per = rest / vis - 1;
+    if (per > 0) {
+        for (int c = 1; c < n; ++c)
+            if (shown[c])
+                widths[c] += per;
+        rest -= (vis - 1) * per;
+    }
+    for (int c = 1; rest >= 1; c = c + 1 < n ? c + 1 : 1) {
+        if (shown[c]) {
+            ++widths[c];
+            --rest;
+        }
+    }
+}
+
+// Columns 1 .. lastLeft - 1 lose one pixel each in turn until `excess` is gone; with lastLeft
+// at most 2 column 1 alone. Columns after the last left-aligned one keep their width, and no
+// column goes below 16 pixels.
+void narrowLeftColumns(TSpaltenBreiten &widths, int n, int lastLeft, int excess)
+{
+    constexpr int LowerBound = 17;
+    const int end = std::min(std::max(lastLeft, 2), n); // exclusive
+    if (end <= 1)
+        return;
+    const auto anyWider = [&widths, end](int from) {
+        for (int c = from; c < end; ++c)
+            if (widths[c] > 16)
+                return true;
+        return false;
+    };
+    bool roundHadWidth = false;
+    for (int k = 1; excess >= 1;) {
+        if (widths[k] > 0) {
+            roundHadWidth = true;
+            if (widths[k] >= LowerBound) {
+                --widths[k];
+                --excess;
+            } else if (!anyWider(k)) {
+                break;
+            }
+        }
+        if (++k >= end) {
+            if (!roundHadWidth)
+                break; // every column of the range is 0 wide
+            k = 1;
+            roundHadWidth = false;
+        }
+    }
+}
+}
+
 void TStringGridPlus::FitColWidths(Canvas &ACanvas, int Width, const QString &FontName)
 {
     processPendingRepaints();
@@ -258,76 +340,12 @@ void TStringGridPlus::FitColWidths(Canvas &ACanvas, int Width, const QString &Fo
         if (JustStyles[c] == 0)
             lastLeft = c + 1;
     }
-
-    // Columns 1 to 3 give up their share first, in proportion to their widths.
-    if (total > Width) {
-        const int excess = total - Width;
-        int b = 0;
-        for (int c = 1; c <= 3 && c < n; ++c)
-            b += Spaltenbreiten[c];
-        if (excess < b && b - excess > 60) {
-            const double f = double(b - excess) / double(b);
-            for (int c = 1; c <= 3 && c < n; ++c) {
-                const int width = int(std::trunc(Spaltenbreiten[c] * f + 1.0));
-                total += width - Spaltenbreiten[c];
-                Spaltenbreiten[c] = width;
-            }
-        }
-    }
-
-    if (total < Width) {
-        bool anyShown = false;
-        for (int c = 1; c < n; ++c)
-            anyShown = anyShown || SpalteZeigen[c];
-        if (!anyShown)
-            return; // only column 0 is shown, and it is never widened
-        int rest = Width - total;
-        const int per = rest / vis - 1;
-        if (per > 0) {
-            for (int c = 1; c < n; ++c)
-                if (SpalteZeigen[c])
-                    Spaltenbreiten[c] += per;
-            rest -= (vis - 1) * per;
-        }
-        for (int c = 1; rest >= 1; c = c + 1 < n ? c + 1 : 1) {
-            if (SpalteZeigen[c]) {
-                ++Spaltenbreiten[c];
-                --rest;
-            }
-        }
-    } else if (total > Width) {
-        // Columns 1 .. lastLeft - 1 lose one pixel each in turn; with lastLeft at most 2
-        // column 1 alone. Columns after the last left-aligned one keep their width.
-        constexpr int LowerBound = 17;
-        const int end = std::min(std::max(lastLeft, 2), n); // exclusive
-        if (end <= 1)
-            return;
-        int excess = total - Width;
-        const auto anyWider = [this, end](int from) {
-            for (int c = from; c < end; ++c)
-                if (Spaltenbreiten[c] > 16)
-                    return true;
-            return false;
-        };
-        bool roundHadWidth = false;
-        for (int k = 1; excess >= 1;) {
-            if (Spaltenbreiten[k] > 0) {
-                roundHadWidth = true;
-                if (Spaltenbreiten[k] >= LowerBound) {
-                    --Spaltenbreiten[k];
-                    --excess;
-                } else if (!anyWider(k)) {
-                    break;
-                }
-            }
-            if (++k >= end) {
-                if (!roundHadWidth)
-                    break; // every column of the range is 0 wide
-                k = 1;
-                roundHadWidth = false;
-            }
-        }
-    }
+    if (total > Width)
+        total += shrinkNameColumns(Spaltenbreiten, n, total - Width);
+    if (total < Width)
+        widenShownColumns(Spaltenbreiten, SpalteZeigen, n, vis, Width - total);
+    else if (total > Width)
+        narrowLeftColumns(Spaltenbreiten, n, lastLeft, total - Width);
 }
 
 void TStringGridPlus::SpaltenbreiteJustieren()

@@ -124,6 +124,8 @@ private:
     void MeasureColWidth(int ACol, Canvas &ACanvas, const QString &FontName);
     void FitColWidths(Canvas &ACanvas, int Width, const QString &FontName);
     void PrintRow(int ARow, PrintJob &job);
+    // The bar of the last column's share at the right of a printed table line (`top` its top).
+    void PrintBar(int ARow, PrintJob &job, int barLeft, int top);
     // The text cut from its end, one character at a time, with ".." added, until it is no
     // wider than `limit` or down to its first two characters; its width in `width`. The
     // screen and the print cut alike.

@@ -211,9 +211,13 @@ void TStringGridPlus::PrintRow(int ARow, PrintJob &job)
         }
     }
 
-    if (!job.Graphik || job.silent)
-        return;
-    const int barLeft = job.mx + x;
+    if (job.Graphik && !job.silent)
+        PrintBar(ARow, job, job.mx + x, top);
+}
+
+void TStringGridPlus::PrintBar(int ARow, PrintJob &job, int barLeft, int top)
+{
+    Canvas &canvas = job.canvas;
     canvas.setBrushColor(Qt::black);
     canvas.frameRect({barLeft, top, barLeft + job.barW, top + job.lineH + 1});
     canvas.setBrushColor(Qt::white);

@@ -1,27 +1,54 @@
 #include "recipients/AddressImport.h"
 
+#include "platform/system/EventPump.h"
 #include "platform/system/FileHash.h"
 #include "recipients/AddressReader.h"
 #include "recipients/FirstNames.h"
+#include "recipients/RecipientAddress.h"
 #include "recipients/RecipientGrid.h"
+#include "window/Texts.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <QSet>
+
+#include <utility>
+#include <vector>
 
 namespace {
 // The bar runs from 0 to 10 and moves on every 21st line.
 constexpr int GaugeMaximum = 10;
 
-// Moves the bar by one, from its end back to 1.
-void advanceGauge(WindowOps &ui)
+// No one sees more than one picture per display frame.
+constexpr quint32 FrameMs = 16;
+
+// Moves the bar by one, from its end back to 1, on every 21st line; the bar and the window
+// are drawn at most once per display frame (the first step is always drawn). A list of
+// 64000 lines thus moves the bar 3000 times but draws it about as often as frames pass.
+class Gauge
 {
-    int position = ui.progressPosition(Control::Gauge);
-    if (position == GaugeMaximum)
-        position = 0;
-    ui.setProgressPosition(Control::Gauge, position + 1);
-    ui.repaint(Control::Gauge);
-    ui.repaint(Control::MainForm);
-}
+public:
+    explicit Gauge(WindowOps &ui) : m_ui(ui) {}
+
+    void advance()
+    {
+        int position = m_ui.progressPosition(Control::Gauge);
+        if (position == GaugeMaximum)
+            position = 0;
+        m_ui.setProgressPosition(Control::Gauge, position + 1);
+        const quint32 now = m_ui.pump().tickCount();
+        if (m_drawn && now - m_lastDrawn < FrameMs)
+            return;
+        m_drawn = true;
+        m_lastDrawn = now;
+        m_ui.repaint(Control::Gauge);
+        m_ui.repaint(Control::MainForm);
+    }
+
+private:
+    WindowOps &m_ui;
+    bool m_drawn = false;
+    quint32 m_lastDrawn = 0;
+};
 
 // The range of recipients to send to (`VonEd`, `BisED`) and the send button follow the
 // accepted rows. Nothing can see them between two repaints (the import takes no input), so
@@ -32,42 +59,100 @@ class RangeFields
 public:
     explicit RangeFields(WindowOps &ui) : m_ui(ui) {}
 
-    void accepted(const QString &number) { m_last = number; }
+    void accepted(int row) { m_last = row; }
 
     void write()
     {
-        if (m_last.isEmpty() || m_last == m_written)
+        if (m_last == 0 || m_last == m_written)
             return;
-        if (m_written.isEmpty()) {
+        if (m_written == 0) {
             m_ui.setText(Control::VonEd, QStringLiteral("1"));
             m_ui.setEnabled(Control::SendBut, true);
         }
-        m_ui.setText(Control::BisED, m_last);
+        m_ui.setText(Control::BisED, QString::number(m_last));
         m_written = m_last;
     }
 
 private:
     WindowOps &m_ui;
-    QString m_last;    // number of the last accepted row
-    QString m_written; // what BisED shows
+    int m_last = 0;    // the last accepted row
+    int m_written = 0; // what BisED shows
 };
-// One shared copy of each text that many rows hold (names, titles): a list of 64000
-// recipients repeats its first names thousands of times, and each grid cell would otherwise
-// keep its own copy.
-class SharedTexts
+
+// A file in which no line holds a valid mail address is no address list: a mail text or
+// another file picked by mistake. What its lines give waits here until the first valid
+// address is seen, so that such a file reaches neither the list nor the caller.
+class UntilFirstAddress
 {
 public:
-    const QString &operator()(const QString &text)
+    explicit UntilFirstAddress(const ImportSteps &steps, AddressReader::Callbacks onward)
+        : m_steps(steps), m_onward(std::move(onward))
+    {}
+
+    [[nodiscard]] bool seen() const { return m_seen; }
+
+    void accepted(Recipient &r)
     {
-        if (text.isEmpty())
-            return text;
-        return *m_texts.insert(text);
+        if (m_seen) {
+            pass(r);
+            return;
+        }
+        m_accepted.push_back(r);
+        if (ClassifyAddress(r.email) == AddressKind::Single)
+            flush();
+    }
+
+    void refused(const QString &entry, AddressReader::Refusal reason)
+    {
+        if (m_seen) {
+            if (m_onward.refused)
+                m_onward.refused(entry, reason);
+            return;
+        }
+        m_refused.emplace_back(entry, reason);
+        // A line that could not be split is a whole line, not an address.
+        if (reason != AddressReader::Refusal::QuotedField && ClassifyAddress(entry) == AddressKind::Single)
+            flush();
+    }
+
+    // Hands on what waited, in file order, and everything from now on.
+    void flush()
+    {
+        if (!m_seen && m_steps.listFound)
+            m_steps.listFound();
+        m_seen = true;
+        // Rows and refusals keep their order within each kind; the error list and the grid
+        // are apart, so nobody sees the two interleave.
+        for (Recipient &r : m_accepted)
+            pass(r);
+        for (const auto &[entry, reason] : m_refused) {
+            if (m_onward.refused)
+                m_onward.refused(entry, reason);
+        }
+        m_accepted.clear();
+        m_refused.clear();
     }
 
 private:
-    QSet<QString> m_texts;
+    void pass(Recipient &r)
+    {
+        if (m_onward.accepted)
+            m_onward.accepted(r);
+    }
+
+    const ImportSteps &m_steps;
+    AddressReader::Callbacks m_onward;
+    bool m_seen = false;
+    std::vector<Recipient> m_accepted;
+    std::vector<std::pair<QString, AddressReader::Refusal>> m_refused;
 };
 } // namespace
+
+QString RefusedListLine(const QString &entry, AddressReader::Refusal reason, Language language)
+{
+    const QString why = textsFor(language).refusalReasons[static_cast<int>(reason)].str();
+    return entry.isEmpty() ? QStringLiteral("(%1)").arg(why) : QStringLiteral("%1 – %2").arg(entry, why);
+}
 
 AddressReader::Result ImportAddresses(RecipientState &st, Language language, const QString &firstNamesFile,
                                       const QString &path, const ImportSteps &steps)
@@ -75,36 +160,90 @@ AddressReader::Result ImportAddresses(RecipientState &st, Language language, con
     st.codes = SalutationCodes::of(language);
     LoadFirstNames(st.firstNames, firstNamesFile, steps.firstNames);
     AddressReader reader(path);
+    const ImportedFile previousFile = st.AddressFile;
     // The bytes just read; a file changed from now on is another list for the send log.
-    st.AddressFile = {QFileInfo(path).absoluteFilePath(), QString::fromLatin1(Sha256OfFile(path).value_or(QByteArray()))};
+    if (steps.keepList)
+        st.AddressFile = {QFileInfo(path).absoluteFilePath(),
+                          QString::fromLatin1(Sha256OfFile(path).value_or(QByteArray()))};
     if (steps.fileRead)
         steps.fileRead();
 
-    SharedTexts shared;
+    AddressReader::Callbacks onward = steps.lines;
+    if (steps.keepList) {
+        // The first accepted row starts the new list; a read error keeps the rows read before it.
+        onward.accepted = [&st, &steps, &reader](Recipient &read) {
+            if (read.row == 1) {
+                // Room for the most a list holds at once: a list that grows step by step leaves
+                // the memory of its earlier sizes behind. Pages never written take no memory.
+                st.list.clear();
+                st.list.reserve(MaxRecipients);
+                if (const ColumnMap *columns = reader.columns())
+                    st.list.setFieldNames(columns->fieldNames());
+            }
+            Recipient placed = st.list.append(std::move(read));
+            if (steps.lines.accepted)
+                steps.lines.accepted(placed);
+        };
+    }
+    UntilFirstAddress pending(steps, onward);
     AddressReader::Callbacks callbacks = steps.lines;
-    // The first accepted row starts the new list; a read error keeps the rows read before it.
-    callbacks.accepted = [&st, &shared, &steps](const Recipient &read) {
-        if (read.row == 1)
-            st.list.clear();
-        Recipient r = read;
-        r.title = shared(r.title);
-        r.firstName = shared(r.firstName);
-        r.lastName = shared(r.lastName);
-        st.list.append(std::move(r));
-        if (steps.lines.accepted)
-            steps.lines.accepted(st.list[st.list.size()]);
+    callbacks.accepted = [&pending](Recipient &r) { pending.accepted(r); };
+    callbacks.refused = [&pending](const QString &entry, AddressReader::Refusal reason) {
+        pending.refused(entry, reason);
     };
-    const AddressReader::Result result = reader.read(st, callbacks);
+
+    AddressReader::Result result;
+    try {
+        result = reader.read(st, callbacks);
+    } catch (...) {
+        pending.flush(); // what was read before the error stays
+        st.list.squeeze();
+        throw;
+    }
+    if (result.stopped) {
+        if (steps.keepList)
+            st.AddressFile = previousFile;
+        return result;
+    }
+    if (!pending.seen() && (result.accepted > 0 || result.refused > 0)) {
+        // The list still is the one it was, and the send log still names its file.
+        if (steps.keepList)
+            st.AddressFile = previousFile;
+        result.noAddressList = true;
+        return result;
+    }
+    pending.flush(); // a file without any line
+    st.list.squeeze();
     st.RecipientCount = result.accepted;
     return result;
 }
 
-void ImportFile(WindowOps &ui, RecipientState &st, Language language, const QString &firstNamesFile,
-                const QString &path)
+QString ColumnLine(const ColumnMap &map, int column, Language language)
 {
-    ui.memoClear(Control::FehlForm_Memo1);
+    const Texts &texts = textsFor(language);
+    const ColumnMeaning meaning = map.meanings[size_t(column)];
+    QString use = texts.columnMeanings[static_cast<int>(meaning)].str();
+    if (meaning == ColumnMeaning::Field)
+        use = use.arg(map.headings[column]);
+    return texts.columnLine.arg(QString::number(column + 1), map.headings[column], use);
+}
+
+QString ColumnProblemText(const ColumnMap::Problem &problem, const ColumnMap &map, Language language)
+{
+    const Texts &texts = textsFor(language);
+    const QString text = texts.columnProblems[static_cast<int>(problem.kind)].str();
+    if (problem.kind == ColumnMap::Problem::Kind::UnknownColumn)
+        return text.arg(problem.name, map.headings.join(QStringLiteral(", ")));
+    return text.arg(QString::number(problem.column + 1), problem.name);
+}
+
+void ImportFile(WindowOps &ui, RecipientState &st, Language language, const QString &firstNamesFile,
+                const QString &path, const ColumnCheck &checkColumns)
+{
     RangeFields range(ui);
     ImportSteps steps;
+    // The error list of the earlier import stays until the file shows itself a list.
+    steps.listFound = [&ui] { ui.memoClear(Control::FehlForm_Memo1); };
     steps.firstNames = gaugeProgress(ui);
     steps.fileRead = [&ui] {
         ui.setProgressRange(Control::Gauge, 0, GaugeMaximum);
@@ -113,16 +252,25 @@ void ImportFile(WindowOps &ui, RecipientState &st, Language language, const QStr
         ui.repaint(Control::Gauge);
     };
     // The grid shows each row as it comes.
-    steps.lines.accepted = [&ui, &range](const Recipient &placed) {
+    steps.lines.accepted = [&ui, &range, &st](const Recipient &placed) {
+        if (placed.row == 1)
+            showFieldColumns(ui, st.list.fieldNames());
         ui.setRowCount(placed.row + 1);
         showRecipient(ui, placed);
-        range.accepted(placed.number());
+        range.accepted(placed.row);
     };
-    steps.lines.refused = [&ui](const QString &listLine) { ui.memoAppendLine(Control::FehlForm_Memo1, listLine); };
-    steps.lines.step = [&ui, &range] {
+    steps.lines.refused = [&ui, language](const QString &entry, AddressReader::Refusal reason) {
+        ui.memoAppendLine(Control::FehlForm_Memo1, RefusedListLine(entry, reason, language));
+    };
+    Gauge gauge(ui);
+    steps.lines.step = [&range, &gauge] {
         range.write();
-        advanceGauge(ui);
+        gauge.advance();
     };
+    if (checkColumns)
+        steps.lines.columns = [&checkColumns, &path](ColumnMap &map, const std::vector<QStringList> &firstRows) {
+            return checkColumns(map, firstRows, path);
+        };
     AddressReader::Result result;
     try {
         result = ImportAddresses(st, language, firstNamesFile, path, steps);
@@ -134,11 +282,24 @@ void ImportFile(WindowOps &ui, RecipientState &st, Language language, const QStr
 
     ui.setProgressPosition(Control::Gauge, 0);
     ui.repaint(Control::Gauge);
+    if (result.stopped)
+        return;
+    if (result.columns && !checkColumns && !result.columns->problems.empty()) {
+        QStringList lines;
+        for (const ColumnMap::Problem &problem : result.columns->problems)
+            lines.append(ColumnProblemText(problem, *result.columns, language));
+        ui.messageBox(lines.join(QLatin1Char('\n')));
+    }
+    if (result.noAddressList) {
+        ui.messageBox(textsFor(language).notAnAddressList.arg(QDir::toNativeSeparators(path)));
+        return;
+    }
     if (result.refused > 0)
         ui.showWindow(Control::FehlForm);
 }
 
-void Importieren(WindowOps &ui, RecipientState &st, Language language, const QString &firstNamesFile)
+void Importieren(WindowOps &ui, RecipientState &st, Language language, const QString &firstNamesFile,
+                 const ColumnCheck &checkColumns)
 {
     st.codes = SalutationCodes::of(language);
     ui.setProgressRange(Control::Gauge, 0, 1);
@@ -147,5 +308,5 @@ void Importieren(WindowOps &ui, RecipientState &st, Language language, const QSt
     const std::optional<QString> path = ui.runOpenDialog(Dialog::OpenDialog1);
     if (!path)
         return;
-    ImportFile(ui, st, language, firstNamesFile, *path);
+    ImportFile(ui, st, language, firstNamesFile, *path, checkColumns);
 }

@@ -129,16 +129,17 @@ AddressReader::~AddressReader() = default;
 AddressReader::Result AddressReader::read(const RecipientState &st, const Callbacks &callbacks)
 {
     Result result;
-    const auto refuse = [&](const QString &listLine) {
+    const auto refuse = [&](const QString &entry, Refusal reason) {
         ++result.refused;
         if (callbacks.refused)
-            callbacks.refused(listLine);
+            callbacks.refused(entry, reason);
     };
 
     bool exportLayout = false;
     bool firstLineSeen = false;
     int counter = 0;
     QByteArray raw;
+    m_columns.reset();
     while (m_file->readLine(raw)) {
         if (!firstLineSeen) {
             // An export is known by an empty-field run on its first data line or by its
@@ -148,6 +149,16 @@ AddressReader::Result AddressReader::read(const RecipientState &st, const Callba
             } else if (raw.contains("Spitzname")) {
                 exportLayout = true;
                 continue;
+            } else if (!raw.contains('@')) {
+                const QString first = m_file->decode(raw);
+                const QChar separator = separatorOf(first);
+                QStringList headings;
+                if (splitRecord(first, separator, headings) && isHeadingLine(headings)) {
+                    m_columns = ColumnMap::of(headings);
+                    readWithHeadings(st, callbacks, separator, result);
+                    result.columns = m_columns;
+                    return result;
+                }
             }
         }
         if (counter < LinesPerStep) {
@@ -162,7 +173,7 @@ AddressReader::Result AddressReader::read(const RecipientState &st, const Callba
         const QString line = m_file->decode(ConvertLine(raw));
         if (line.contains(QLatin1Char('"'))) {
             // Such a line cannot be split reliably; list it rather than lose it unseen.
-            refuse(m_file->decode(raw) + QuotedLineNote);
+            refuse(m_file->decode(raw), Refusal::QuotedField);
             continue;
         }
 
@@ -171,13 +182,17 @@ AddressReader::Result AddressReader::read(const RecipientState &st, const Callba
         TNamensSatz names = AnalyseName(st, fields.firstName, fields.lastName, fields.displayName, fields.email);
         names.VName = TrimLeadingSpaces(names.VName);
 
-        if (names.VName.isEmpty() || (names.Gesch.isEmpty() && IsRoleMailbox(fields.email, names.NName))) {
-            refuse(fields.email);
+        if (names.VName.isEmpty()) {
+            refuse(fields.email, raw.trimmed().isEmpty() ? Refusal::EmptyLine : Refusal::NoFirstName);
+            continue;
+        }
+        if (names.Gesch.isEmpty() && IsRoleMailbox(fields.email, names.NName)) {
+            refuse(fields.email, Refusal::RoleMailbox);
             continue;
         }
         // The grid keeps display styles for MaxRecipients rows only.
         if (result.accepted >= MaxRecipients) {
-            refuse(fields.email + OverLimitNote);
+            refuse(fields.email, Refusal::OverLimit);
             continue;
         }
 
@@ -195,4 +210,177 @@ AddressReader::Result AddressReader::read(const RecipientState &st, const Callba
             callbacks.accepted(r);
     }
     return result;
+}
+
+namespace {
+// A quoted field may run over this many lines; a quote left open by mistake then costs
+// that line, not the rest of the file.
+constexpr int MaxLinesPerRecord = 100;
+
+// The sex and the title that a salutation or title cell gives: "Herr", "Frau", "Mr.",
+// "Ms.", "m", "w", ... decide the sex; the other words ("Dr.", "Prof.") are the title.
+struct SalutationCell
+{
+    Sex sex = Sex::Unknown;
+    QString title;
+};
+
+SalutationCell readSalutation(const QString &cell)
+{
+    static const QStringList male = {"herr", "herrn", "mr", "mister", "m", "male", "männlich", "mann"};
+    static const QStringList female = {"frau", "mrs", "ms", "miss", "w", "f", "female", "weiblich"};
+    SalutationCell out;
+    QStringList title;
+    for (const QString &word : cell.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        QString bare = word.toLower();
+        if (bare.endsWith(QLatin1Char('.')))
+            bare.chop(1);
+        const Sex sex = male.contains(bare) ? Sex::Male : female.contains(bare) ? Sex::Female : Sex::Unknown;
+        if (sex == Sex::Unknown)
+            title.append(word);
+        else
+            out.sex = (out.sex == Sex::Unknown || out.sex == sex) ? sex : Sex::Either;
+    }
+    out.title = title.join(QLatin1Char(' '));
+    return out;
+}
+} // namespace
+
+bool AddressReader::nextRecord(QChar separator, Record &record)
+{
+    const auto nextLine = [this](QByteArray &line) {
+        if (!m_ahead.empty()) {
+            line = std::move(m_ahead.front());
+            m_ahead.pop_front();
+            return true;
+        }
+        return m_file->readLine(line);
+    };
+    QByteArray raw;
+    if (!nextLine(raw))
+        return false;
+    record = Record();
+    record.text = m_file->decode(raw);
+    record.empty = raw.trimmed().isEmpty();
+    if (splitRecord(record.text, separator, record.fields))
+        return true;
+    // A quoted field goes on in the next lines.
+    std::vector<QByteArray> taken;
+    QString joined = record.text;
+    while (int(taken.size()) < MaxLinesPerRecord) {
+        QByteArray more;
+        if (!nextLine(more))
+            break;
+        joined += QLatin1Char('\n') + m_file->decode(more);
+        taken.push_back(std::move(more));
+        if (splitRecord(joined, separator, record.fields)) {
+            record.text = joined;
+            return true;
+        }
+    }
+    // Never closed: this line cannot be split; the lines after it are read again.
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it)
+        m_ahead.push_front(std::move(*it));
+    record.open = true;
+    record.fields.clear();
+    return true;
+}
+
+void AddressReader::readWithHeadings(const RecipientState &st, const Callbacks &callbacks, QChar separator,
+                                     Result &result)
+{
+    const auto refuse = [&](const QString &entry, Refusal reason) {
+        ++result.refused;
+        if (callbacks.refused)
+            callbacks.refused(entry, reason);
+    };
+    std::vector<Record> first;
+    Record record;
+    while (int(first.size()) < FirstRowsShown && nextRecord(separator, record))
+        first.push_back(std::move(record));
+    if (callbacks.columns) {
+        std::vector<QStringList> shown;
+        for (const Record &r : first)
+            shown.push_back(r.fields);
+        if (!callbacks.columns(*m_columns, shown)) {
+            result.stopped = true;
+            return;
+        }
+    }
+    const ColumnMap &map = *m_columns;
+    const int firstNameCol = map.columnOf(ColumnMeaning::FirstName);
+    const int lastNameCol = map.columnOf(ColumnMeaning::LastName);
+    const int displayCol = map.columnOf(ColumnMeaning::DisplayName);
+    const int emailCol = map.columnOf(ColumnMeaning::Email);
+    const int titleCol = map.columnOf(ColumnMeaning::Title);
+    const int salutationCol = map.columnOf(ColumnMeaning::Salutation);
+    const std::vector<std::pair<int, QString>> fields = map.fields();
+
+    int counter = 0;
+    size_t next = 0;
+    for (;;) {
+        if (next < first.size())
+            record = std::move(first[next++]);
+        else if (!nextRecord(separator, record))
+            break;
+        if (counter < LinesPerStep) {
+            ++counter;
+        } else {
+            counter = 0;
+            if (callbacks.step)
+                callbacks.step();
+        }
+        if (record.open) {
+            refuse(record.text, Refusal::QuotedField);
+            continue;
+        }
+        const auto cell = [&record](int col) {
+            return col >= 0 && col < record.fields.size() ? record.fields[col].trimmed() : QString();
+        };
+        const QString firstName = StripComment(cell(firstNameCol));
+        const QString lastName = StripComment(cell(lastNameCol));
+        const QString displayName = StripComment(cell(displayCol));
+        const QString email = cell(emailCol);
+        TNamensSatz names = AnalyseName(st, firstName, lastName, displayName, email);
+        names.VName = TrimLeadingSpaces(names.VName);
+
+        // The list's own salutation decides over the first-name table.
+        const SalutationCell salutation = readSalutation(cell(salutationCol));
+        const SalutationCell titleCell = readSalutation(cell(titleCol));
+        Sex sex = st.codes.sexOf(names.Gesch);
+        if (salutation.sex != Sex::Unknown)
+            sex = salutation.sex;
+        else if (titleCell.sex != Sex::Unknown)
+            sex = titleCell.sex;
+
+        if (names.VName.isEmpty()) {
+            refuse(email, record.empty ? Refusal::EmptyLine : Refusal::NoFirstName);
+            continue;
+        }
+        if (sex == Sex::Unknown && IsRoleMailbox(email, names.NName)) {
+            refuse(email, Refusal::RoleMailbox);
+            continue;
+        }
+        if (result.accepted >= MaxRecipients) {
+            refuse(email, Refusal::OverLimit);
+            continue;
+        }
+
+        Recipient r;
+        r.row = ++result.accepted;
+        r.title = titleCol >= 0 ? titleCell.title : salutation.title;
+        r.sex = sex;
+        r.codeLanguage = st.codes.language;
+        r.firstName = CapitalizeFirst(names.VName);
+        r.lastName = CapitalizeLastName(names.NName);
+        r.email = email;
+        r.displayName = displayName;
+        for (const auto &[col, name] : fields) {
+            QString value = cell(col);
+            if (!value.isEmpty())
+                r.more.insert(name, std::move(value));
+        }
+        if (callbacks.accepted)
+            callbacks.accepted(r);
+    }
 }

@@ -81,7 +81,7 @@ int HeadingSort::GibZeile(int, int Y) const
         if (row >= rows || start >= Y)
             return 0; // past the last row, or past Y: no later row can hold it
         // A row without a salutation code (or without a recipient) ends the walk.
-        if (!m_state.list.holds(row) || m_state.list[row].code().isEmpty())
+        if (!m_state.list.holds(row) || m_state.list.codeAt(row).isEmpty())
             return 0;
         const int height = m_window.rowHeight(row);
         if (start < Y && Y < start + height)

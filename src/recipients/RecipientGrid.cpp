@@ -3,6 +3,8 @@
 #include "recipients/RecipientTypes.h"
 #include "window/WindowOps.h"
 
+#include <algorithm>
+
 QString columnText(const Recipient &recipient, int col)
 {
     switch (col) {
@@ -19,6 +21,22 @@ QString columnText(const Recipient &recipient, int col)
 
 void showRecipient(WindowOps &ui, const Recipient &recipient, int firstCol)
 {
+    // The recipient's own texts go to the cells, which share them.
+    const QString number = firstCol <= RecipientColumn::Number ? recipient.number() : QString();
+    const QString *const texts[RecipientColumn::Count] = {
+        &number, &recipient.code(), &recipient.title, &recipient.firstName,
+        &recipient.lastName, &recipient.email, &recipient.displayName,
+    };
     for (int col = firstCol; col < RecipientColumn::Count; ++col)
-        ui.setCell(col, recipient.row, columnText(recipient, col));
+        ui.setCell(col, recipient.row, *texts[col]);
+    // The further fields, each under its name in the heading row.
+    for (int col = std::max<int>(firstCol, RecipientColumn::Count); col < ui.colCount(); ++col)
+        ui.setCell(col, recipient.row, recipient.field(ui.cell(col, 0)));
+}
+
+void showFieldColumns(WindowOps &ui, const QStringList &fieldNames)
+{
+    ui.setColCount(RecipientColumn::Count + int(fieldNames.size()));
+    for (qsizetype i = 0; i < fieldNames.size(); ++i)
+        ui.setCell(RecipientColumn::Count + int(i), 0, fieldNames[i]);
 }

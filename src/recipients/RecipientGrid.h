@@ -3,6 +3,7 @@
 #include "recipients/RecipientRow.h"
 
 #include <QString>
+#include <QStringList>
 
 class WindowOps;
 
@@ -11,5 +12,9 @@ class WindowOps;
 // The text of column `col` (RecipientColumn) for `recipient`; empty for other columns.
 [[nodiscard]] QString columnText(const Recipient &recipient, int col);
 
-// Writes the columns `firstCol` to 6 of the recipient's row.
+// Writes the columns from `firstCol` on of the recipient's row: the seven columns, then its
+// further fields under the names that the heading row shows (showFieldColumns).
 void showRecipient(WindowOps &ui, const Recipient &recipient, int firstCol = 0);
+
+// Gives the grid one column per further field of the list after the seven, headed by its name.
+void showFieldColumns(WindowOps &ui, const QStringList &fieldNames);

@@ -2,11 +2,19 @@
 
 #include "recipients/RecipientRow.h"
 
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
 #include <vector>
 
 // The recipient list: what the import read, in the order of the last sort. Row r of the grid
 // shows the recipient at position r (1 and up); the grid only shows the list, the salutation,
 // the preview, the send run and the send log read it here.
+//
+// A list of 64000 recipients stays small: titles and names, which many rows repeat, are kept
+// once each (and the grid shows those very texts, QString being shared), each row holding
+// their numbers in that store; further fields by name are kept only for rows that have any.
 class RecipientList
 {
 public:
@@ -19,16 +27,27 @@ public:
     // rows of the grid), a recipient whose fields are all empty, numbered `row`.
     [[nodiscard]] Recipient at(int row) const;
     // The recipient at `row`, which the list must hold.
-    [[nodiscard]] const Recipient &operator[](int row) const { return m_rows[size_t(row - 1)]; }
-    [[nodiscard]] Recipient &operator[](int row) { return m_rows[size_t(row - 1)]; }
+    [[nodiscard]] Recipient operator[](int row) const;
+    // The salutation code the grid shows at `row`, which the list must hold.
+    [[nodiscard]] const QString &codeAt(int row) const;
 
-    // Adds a recipient after the last one; its row becomes size().
-    void append(Recipient recipient);
+    // Adds a recipient after the last one and returns it as the list keeps it: numbered
+    // size(), its title and names the list's shared copies.
+    Recipient append(Recipient recipient);
     // Puts a recipient at `row`; rows up to it that the list did not hold become empty
     // recipients.
     void put(int row, Recipient recipient);
-    void reserve(int count) { m_rows.reserve(size_t(count)); }
-    void clear() { m_rows.clear(); }
+    void clear();
+    void reserve(int rows) { m_rows.reserve(size_t(rows)); }
+
+    // The further fields of the list (the columns of a list with headings that name no
+    // built-in field), in the order of its columns. clear() empties them; a recipient put
+    // with a field the list lacks adds it at the end.
+    [[nodiscard]] const QStringList &fieldNames() const { return m_fieldNames; }
+    void setFieldNames(const QStringList &names) { m_fieldNames = names; }
+    // After a list was filled: gives back the look-up of shared texts that the filling
+    // kept. Later additions share less.
+    void squeeze();
 
     // Puts the recipients of rows lo to lo + order.size() - 1 into a new order: position p
     // of that range takes the recipient that stood at lo + order[p]. Each keeps the row it
@@ -36,5 +55,27 @@ public:
     void reorder(int lo, const std::vector<int> &order);
 
 private:
-    std::vector<Recipient> m_rows;
+    struct Entry
+    {
+        QString email;
+        QString displayName;
+        quint32 title = 0;     // number in m_texts; 0 the empty text
+        quint32 firstName = 0;
+        quint32 lastName = 0;
+        quint32 more = 0;      // number in m_more plus one; 0 none
+        Sex sex = Sex::Unknown;
+        Language codeLanguage = Language::German;
+    };
+
+    [[nodiscard]] quint32 shared(QString &text);
+    [[nodiscard]] Entry entryOf(Recipient &recipient);
+    [[nodiscard]] Recipient recipientOf(const Entry &entry, int row) const;
+
+    std::vector<Entry> m_rows;
+    std::vector<QString> m_texts{QString()};    // titles and names, each once
+    QHash<QString, quint32> m_textNumbers;      // their numbers, while the list is filled
+    // The values of the further fields of the rows that have any, in the order of
+    // m_fieldNames (a row's list may be shorter).
+    std::vector<QStringList> m_more;
+    QStringList m_fieldNames;
 };

@@ -11,8 +11,7 @@ using Words = std::array<QString, 4>;
 Words wordsOf(Language language)
 {
     const Texts &t = textsFor(language);
-    return {QString(), t.maleCode.str(), t.femaleCode.str(),
-            t.undecidedCode.str()};
+    return {QString(), t.maleCode.str(), t.femaleCode.str(), t.undecidedCode.str()};
 }
 } // namespace
 

@@ -21,8 +21,7 @@ struct SalutationCodes
     [[nodiscard]] static SalutationCodes of(Language language)
     {
         const Texts &t = textsFor(language);
-        return {t.maleCode, t.femaleCode, t.undecidedCode,
-                language};
+        return {t.maleCode, t.femaleCode, t.undecidedCode, language};
     }
 
     // What a code word means under these words, compared exactly: a man, a woman, Either for

@@ -1,5 +1,7 @@
 #include "window/HeadlessWindow.h"
 
+#include <algorithm>
+
 #include "platform/system/Error.h"
 #include "window/MainFormDesign.h"
 
@@ -124,6 +126,23 @@ void HeadlessWindow::setRowCount(int rows)
     m_cells.resize(static_cast<size_t>(rows) * m_cols);
     if (m_topRow >= rows)
         m_topRow = rows > 1 ? rows - 1 : 1;
+}
+
+void HeadlessWindow::setColCount(int cols)
+{
+    cols = std::max(cols, DesignGridCols);
+    if (cols == m_cols)
+        return;
+    std::vector<QString> cells(static_cast<size_t>(m_rows) * cols);
+    for (int row = 0; row < m_rows; ++row) {
+        for (int col = 0; col < std::min(cols, m_cols); ++col)
+            cells[static_cast<size_t>(row) * cols + col] = std::move(m_cells[static_cast<size_t>(row) * m_cols + col]);
+    }
+    m_cells = std::move(cells);
+    m_cols = cols;
+    m_colWidths.resize(size_t(cols), HeadlessFieldColWidth);
+    m_fontStyles.resize(size_t(cols), 0);
+    m_justStyles.resize(size_t(cols), 0);
 }
 
 int HeadlessWindow::colWidth(int col) const
@@ -281,9 +300,11 @@ void HeadlessWindow::type(Control c, const QString &text)
         s.memo.last() += parts.first();
         for (qsizetype i = 1; i < parts.size(); ++i)
             s.memo.append(parts[i]);
-        return;
+    } else {
+        setText(c, text);
     }
-    setText(c, text);
+    if (m_sink)
+        m_sink->controlEvent(c, UserEvent::Edited);
 }
 
 void HeadlessWindow::gridMouseUp(MouseButton button, int x, int y, Qt::KeyboardModifiers mods)

@@ -43,6 +43,7 @@ public:
     int rowCount() const override { return m_rows; }
     void setRowCount(int rows) override;
     int colCount() const override { return m_cols; }
+    void setColCount(int cols) override;
     int colWidth(int col) const override;
     int rowHeight(int row) const override;
     int selectedRow() const override { return m_selectedRow; }
@@ -60,6 +61,7 @@ public:
     int progressPosition(Control c) const override;
     void repaint(Control c) override;
     std::optional<QString> runOpenDialog(Dialog d) override;
+    std::optional<QString> runSaveDialog(Dialog d) override { return runOpenDialog(d); }
     void messageBox(const QString &text) override;
     void errorBox(const QString &text) override;
     Answer askYesNoCancel(const QString &text, const QString &yes, const QString &no, const QString &cancel) override;
@@ -74,10 +76,12 @@ public:
     // The user picks an item of a radio group or drop-down list (raises ItemChosen for radio
     // groups when the choice changes).
     bool choose(Control c, int index);
-    // The user types into an edit (replacing its text) or appends typed text to a memo.
+    // The user types into an edit (replacing its text) or appends typed text to a memo;
+    // raises Edited.
     void type(Control c, const QString &text);
     void gridMouseUp(MouseButton button, int x, int y, Qt::KeyboardModifiers mods = Qt::NoModifier);
-    // Answers the next run of a dialog: a path, or nullopt for Cancel. Unscripted runs cancel.
+    // Answers the next run of a dialog (open or save): a path, or nullopt for Cancel.
+    // Unscripted runs cancel.
     void queueDialogAnswer(Dialog d, std::optional<QString> answer);
     // Answers the next question box; unscripted questions are answered Cancel.
     void queueAnswer(Answer answer) { m_answers.push_back(answer); }
@@ -150,3 +154,5 @@ private:
 
 // Row height of the headless grid, in pixels.
 inline constexpr int HeadlessGridRowHeight = 18;
+// The width of a column of a further field.
+inline constexpr int HeadlessFieldColWidth = 100;

@@ -22,6 +22,13 @@ QString de(Control control, int item = -1)
     return textsFor(Language::German).caption(control, item);
 }
 
+// The items of the security choice as the window starts: port 25, plain.
+QString securityItem(int item)
+{
+    const Texts &german = textsFor(Language::German);
+    return item == 0 ? german.securityByPort.arg(german.securityKinds[0].str()) : german.securityKinds[item].str();
+}
+
 std::vector<ControlDesign> buildDesign()
 {
     return {
@@ -29,12 +36,14 @@ std::vector<ControlDesign> buildDesign()
         {C::MainForm, K::Window, C::MainForm, 0, 0, 1016, 700, ProgramCaption},
         {C::Sending, K::Window, C::Sending, 0, 0, 305, 93, ProgramCaption},
         {C::FehlForm, K::Window, C::FehlForm, 192, 132, 317, 304,
-         QStringLiteral("Addresses without First Name or Sending Error")},
+         QStringLiteral("Adressen ohne Vornamen oder mit Sendefehler")},
 
         // Top area
         {C::Panel2, K::Panel, C::MainForm, 0, 0, 1016, 306, {}},
         {C::ImportBut, K::Button, C::Panel2, 24, 15, 329, 25, de(C::ImportBut), {}, -1, true, 17},
         {C::SendBut, K::Button, C::Panel2, 372, 15, 183, 25, de(C::SendBut), {}, -1, false, 20, true},
+        {C::MailingOpenBut, K::Button, C::Panel2, 24, 46, 161, 21, de(C::MailingOpenBut), {}, -1, true, 12},
+        {C::MailingSaveBut, K::Button, C::Panel2, 192, 46, 161, 21, de(C::MailingSaveBut), {}, -1, true, 12},
         {C::StopBut, K::Button, C::Panel2, 425, 49, 75, 25, QStringLiteral("Stop"), {}, -1, false, 15},
         {C::AttachLab, K::Label, C::Panel2, 24, 75, 48, 21, de(C::AttachLab), {}, -1, true, 13},
         {C::SelectBut, K::Button, C::Panel2, 372, 80, 183, 21, de(C::SelectBut), {}, -1, true, 12},
@@ -86,7 +95,10 @@ std::vector<ControlDesign> buildDesign()
          {QStringLiteral("None"), QStringLiteral("Simple Login"), QStringLiteral("OAuth 2.0")}, 0, false},
         {C::edtAccount, K::Edit, C::MainForm, 760, 249, 191, 21, {}, {}, -1, false},
         {C::edtPassword, K::PasswordEdit, C::MainForm, 760, 276, 191, 21, {}, {}, -1, false},
-        {C::SignInState, K::Label, C::MainForm, 762, 279, 189, 16, {}, {}, -1, true, 13, false, {}, {}, 1, false, true},
+        // A button: it opens the sign-in dialog, unlocked with the other server fields.
+        {C::SignInState, K::Button, C::MainForm, 760, 276, 191, 21, {}, {}, -1, false, 11, false, {}, {}, 1, false, true},
+        {C::cboSecurity, K::ComboBox, C::MainForm, 815, 197, 136, 21, {},
+         {securityItem(0), securityItem(1), securityItem(2)}, 0, false},
 
         // Bottom area
         {C::Panel1, K::Panel, C::MainForm, 8, 312, 1005, 380, {}},
@@ -119,6 +131,12 @@ std::vector<ControlDesign> buildDesign()
         {C::VorschauText, K::Memo, C::Vorschau, 8, 116, 584, 318, {}, {}, -1, true, 13},
         {C::VorschauZurueck, K::Button, C::Vorschau, 8, 444, 130, 25, de(C::VorschauZurueck), {}, -1, true, 13},
         {C::VorschauWeiter, K::Button, C::Vorschau, 462, 444, 130, 25, de(C::VorschauWeiter), {}, -1, true, 13},
+
+        // Near the send controls (between the priority and the range), off at start
+        {C::chkKeepGoing, K::CheckBox, C::Panel2, 24, 177, 329, 16, de(C::chkKeepGoing), {}, -1, true, 12},
+        // Beside the mail text's label: the mailing's attachments and copies, the editor
+        {C::AnhaengeBut, K::Button, C::Panel3, 210, 13, 108, 22, de(C::AnhaengeBut), {}, -1, true, 11},
+        {C::FormatBut, K::Button, C::Panel3, 322, 13, 86, 22, de(C::FormatBut), {}, -1, true, 11},
     };
 }
 
@@ -186,11 +204,15 @@ QString controlName(Control c)
         "FName", "cboPriority", "chkReturnReceipt", "edtTo", "ConfigBut", "SConfigBut", "SenderName", "SenderAdr",
         "SMTPServer", "SMTPPort", "cboAuthType", "edtAccount", "edtPassword",
         "SignInState",
+        "cboSecurity",
+        "MailingSaveBut", "MailingOpenBut",
         "Panel1", "Panel3", "Panel4", "SendTextLab", "Memo1", "RecListLab", "Adressen",
         "Sendlab", "ProgressBar1", "Status",
         "FehlForm.Memo1",
         "Vorschau", "VorschauVonLab", "VorschauVon", "VorschauAnLab", "VorschauAn", "VorschauBetreffLab",
         "VorschauBetreff", "VorschauAnhangLab", "VorschauAnhang", "VorschauText", "VorschauZurueck", "VorschauWeiter",
+        "chkKeepGoing",
+        "AnhaengeBut", "FormatBut",
     };
     static_assert(std::size(names) == ControlCount);
     return QString::fromLatin1(names[static_cast<int>(c)]);

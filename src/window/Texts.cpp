@@ -40,6 +40,11 @@ constexpr CaptionText GermanCaptions[] = {
     {Control::VorschauAnhangLab, -1, "Anhang:"},
     {Control::VorschauZurueck, -1, "< Vorherige"},
     {Control::VorschauWeiter, -1, "Nächste >"},
+    {Control::MailingOpenBut, -1, "Versand öffnen …"},
+    {Control::MailingSaveBut, -1, "Versand speichern …"},
+    {Control::chkKeepGoing, -1, "Bei abgelehnten Empfängern weiter senden"},
+    {Control::AnhaengeBut, -1, "Anhänge, Kopien ..."},
+    {Control::FormatBut, -1, "Formatieren ..."},
 };
 
 constexpr CaptionText EnglishCaptions[] = {
@@ -76,6 +81,11 @@ constexpr CaptionText EnglishCaptions[] = {
     {Control::VorschauAnhangLab, -1, "Attachment:"},
     {Control::VorschauZurueck, -1, "< Previous"},
     {Control::VorschauWeiter, -1, "Next >"},
+    {Control::MailingOpenBut, -1, "Open mailing …"},
+    {Control::MailingSaveBut, -1, "Save mailing …"},
+    {Control::chkKeepGoing, -1, "Go on past refused recipients"},
+    {Control::AnhaengeBut, -1, "Attachments, copies ..."},
+    {Control::FormatBut, -1, "Format text ..."},
 };
 
 const PlaceholderText GermanPlaceholders[] = {
@@ -166,8 +176,8 @@ const Texts German = {
         "microsoft|google --client-id ID an.",
     .browserSignInWait =
         "Bitte melden Sie sich im Browser an. Postello wartet auf die Anmeldung (höchstens 5 Minuten).",
-    .signInAgain = "Die OAuth-2.0-Anmeldung ist nicht mehr gültig (%1). Bitte melden Sie sich neu an: "
-                   "\"Konfiguration\", dann \"Konfiguration sichern\", oder postello-send --sign-in.",
+    .signInAgain = "%1 Bitte melden Sie sich neu an: „Konfiguration“, dann den Knopf neben „Anmeldung:“ und dort "
+                   "„Anmelden“; oder postello-send --sign-in.",
     .command =
         {
             .tryHelp = "„postello-send --help“ nennt die Optionen.",
@@ -348,7 +358,172 @@ const Texts German = {
                 "Dieses Programm kann für die Anmeldung keinen Browser öffnen; bitte postello-send --sign-in "
                 "aufrufen.",
             .oauthWithoutSignIn = "OAuth 2.0 ist als Login-Typ gewählt, aber dieses Programm hat keine Anmeldung.",
+            // Refusals of the sender, the account or the connection
+            .accountLoginRefused =
+                "Der Server hat die Anmeldung abgelehnt: Benutzername oder Passwort stimmen nicht, oder der Anbieter "
+                "nimmt für dieses Konto kein Passwort an. Bitte Benutzername und Passwort in den Einstellungen prüfen; "
+                "Microsoft 365 und Google verlangen eine Anmeldung mit OAuth 2.0 (Login-Typ in den Einstellungen) "
+                "oder ein App-Passwort. Antwort des Servers",
+            .accountPasswordLoginOff =
+                "Der Anbieter nimmt für dieses Postfach keine Anmeldung mit Passwort an (die Basisauthentifizierung "
+                "oder der SMTP-Versand ist ausgeschaltet). Bitte in den Einstellungen OAuth 2.0 als Login-Typ wählen "
+                "und sich anmelden, oder den Administrator bitten, den SMTP-Versand (SMTP AUTH) für das Postfach "
+                "einzuschalten. Antwort des Servers",
+            .accountNotAuthenticated =
+                "Der Anbieter hat die Mail abgelehnt, weil sie nicht als Mail der Absender-Domain beglaubigt ist "
+                "(SPF, DKIM, DMARC). Bitte über den Server der Absender-Domain senden oder den Administrator der "
+                "Domain bitten, SPF und DKIM für diesen Server einzurichten. Antwort des Servers",
+            .accountSendAsDenied =
+                "Dieses Konto darf nicht mit der Absenderadresse der Einstellungen senden. Bitte die Adresse des "
+                "Kontos als Absender eintragen oder den Administrator bitten, das Recht „Senden als“ zu erteilen. "
+                "Antwort des Servers",
+            .accountBlocked =
+                "Der Anbieter hat den Versand von diesem Konto gesperrt, meist nach Mails, die er für Spam hielt. "
+                "Nur der Administrator oder der Anbieter kann die Sperre aufheben. Antwort des Servers",
+            .accountTenantLimit =
+                "Der Anbieter hat den Versand für dieses Konto oder die Organisation begrenzt (zu viele Mails oder "
+                "Empfänger). Bitte warten, bis die Grenze wieder frei ist (oft bis morgen), und dann ab dieser Zeile "
+                "weiter senden. Antwort des Servers",
+            .accountRateLimit =
+                "Der Server nimmt von diesem Konto gerade keine Mails an (zu viele in kurzer Zeit) und hat die "
+                "Verbindung beendet. Bitte eine Weile warten, weniger Mails pro Minute senden und dann ab dieser "
+                "Zeile weiter senden. Antwort des Servers",
+            .accountDailyLimit =
+                "Dieses Konto hat die Zahl der Mails erreicht, die der Anbieter an einem Tag erlaubt. Bitte bis "
+                "morgen warten und dann ab dieser Zeile weiter senden. Antwort des Servers",
         },
+    // OAuth 2.0 with the real providers
+    .clientSecretEmpty = "--client-secret verlangt das Client-Geheimnis, oder - um es von der Standardeingabe zu lesen.",
+    .clientSecretNotOnInput = "--client-secret - hat auf der Standardeingabe kein Client-Geheimnis gefunden.",
+    .signInRevoked = "Der Anbieter nimmt die gespeicherte OAuth-2.0-Anmeldung nicht mehr an: Sie wurde widerrufen "
+                     "oder ist abgelaufen (%1).",
+    .signInMissing = "Es ist keine OAuth-2.0-Anmeldung gespeichert.",
+    .googleTestingNote = " Eine Google-App im Veröffentlichungsstatus „Testing“ verliert ihre Anmeldung nach 7 Tagen; "
+                         "veröffentlicht („In production“) behält sie sie.",
+    .signInDialogTitle = "Anmeldung mit OAuth 2.0",
+    .signInProviderCaption = "Anbieter:",
+    .signInClientIdCaption = "Client-ID:",
+    .signInClientSecretCaption = "Client-Geheimnis:",
+    .signInAuthorizationUrlCaption = "Autorisierungs-Adresse:",
+    .signInTokenUrlCaption = "Token-Adresse:",
+    .signInDeviceUrlCaption = "Geräte-Adresse:",
+    .signInScopesCaption = "Bereiche (scopes):",
+    .signInAccountCaption = "Konto:",
+    .signInProviderNames = {"Microsoft 365", "Google", "Eigener Anbieter"},
+    .signInClientIdHelp =
+        {"Die Client-ID ist die „Anwendungs-ID (Client)“ Ihrer eigenen App-Registrierung im Azure-Portal "
+         "(Microsoft Entra ID → App-Registrierungen → Übersicht). Ein Client-Geheimnis braucht sie nicht. Die "
+         "Schritte stehen in der README.",
+         "Client-ID und Client-Geheimnis stammen von Ihrem eigenen OAuth-Client des Typs „Desktop-App“ in der "
+         "Google Cloud Console (Google Auth Platform → Clients). Google verlangt das Geheimnis bei jeder "
+         "Token-Anfrage. Die Schritte stehen in der README.",
+         "Client-ID (und, wo der Anbieter eines verlangt, das Client-Geheimnis) stammen von Ihrer App-Registrierung "
+         "bei Ihrem Anbieter, dazu seine Adressen für Autorisierung und Token, die Bereiche und, wo er eine hat, die "
+         "Adresse der Geräte-Anmeldung."},
+    .signInClientSecretHint = "nur, wo der Anbieter eines verlangt (Google)",
+    .signInButton = "Anmelden",
+    .signOutButton = "Abmelden",
+    .signInCancelButton = "Abbrechen",
+    .signInCloseButton = "Schließen",
+    .signInNeedsAccount = "Bitte das Konto eintragen, mit dem Sie sich anmelden (Ihre E-Mail-Adresse).",
+    // the security choice
+    .securityByPort = "nach Port: %1",
+    .securityKinds = {"einfach", "STARTTLS", "TLS"},
+    // the mailing that survives
+    .mailingCannotWrite = "Der Versand kann nicht in %1 gespeichert werden (%2).",
+    .mailingNotAMailing = "%1 ist keine Versand-Datei von Postello.",
+    .keptRunUnfinished = "Der letzte Versand wurde nicht beendet: Liste %1, Betreff „%2“, zuletzt geändert %3.\n\n"
+                         "Soll er wiederhergestellt werden? „Mails versenden“ fragt dann, ob die Empfänger, die "
+                         "die Mail schon bekommen haben, übersprungen werden.",
+    .keptNotClosed = "Postello wurde beim letzten Mal nicht ordentlich beendet. Der Versand von damals: Liste %1, "
+                     "Betreff „%2“, zuletzt geändert %3.\n\nSoll er wiederhergestellt werden?",
+    .keptRestore = "Wiederherstellen",
+    .keptDiscard = "Verwerfen",
+    .noListName = "(keine)",
+    .mailingSaved = "Der Versand ist gespeichert (%1).",
+    .recentOtherMail = "%1 Empfänger dieser Liste haben in den letzten 24 Stunden schon eine andere Mail von "
+                       "Postello bekommen (zuletzt %2); „Überspringen“ lässt sie auch aus.",
+    .rules =
+        {
+            .keepGoingCounts = "%1 gesendet, %2 abgelehnt, %3 übersprungen, %4 offen",
+            .refusedBox = "%1 Mails gesendet. %2 Empfänger wurden abgelehnt und nicht beliefert; sie stehen mit dem "
+                          "Grund in der Fehlerliste (Zeilen %3).",
+            .runRefused = "%1 von %2 Mails %3%4; %5 Empfänger abgelehnt (Zeilen %6).",
+            .suppressedRow = "Auf der Sperrliste, wird nicht beliefert: Zeile %1 %2",
+            .mailSuppressed = "%1/%2 %3 gesperrt (Sperrliste)",
+            .suppressMenuItem = "Adresse auf die Sperrliste setzen",
+            .suppressAdded = "%1 steht jetzt auf der Sperrliste (%2) und bekommt keine Mails mehr.",
+            .suppressNeedsFile = "--suppress braucht einen Dateinamen.",
+            .minuteWait = "Minutenlimit: nächste Mail in %1 s",
+            .dailyLimitBox = "Das Tageslimit von %1 Empfängern ist erreicht; der Anbieter nähme heute keine weiteren "
+                             "Mails an. Ab %3 weiter ab Zeile %2: „Erster Empfänger“ auf %2 setzen und „Mails "
+                             "versenden“ klicken.",
+            .runDailyLimit = "Tageslimit von %1 Empfängern erreicht; %2 von %3 Mails %4%5. Ab %6 geht es mit "
+                             "demselben Befehl und --resume weiter (ab Zeile %7).",
+            .wantsCount = "--%1 verlangt eine ganze Zahl, 0 oder mehr, nicht „%2“.",
+            .unsubscribeNotHttps = "Die Abmelde-Adresse muss eine https-Adresse ohne Leerzeichen sein, nicht „%1“.",
+            .unsubscribeNoField = "Die Abmelde-Adresse %1 braucht ein Empfängerfeld wie {{E-Mail}}, damit der Klick "
+                                  "den Empfänger nennt.",
+            .unsubscribeUnknownField = "Die Abmelde-Adresse %1 nennt ein unbekanntes Feld: %2",
+        },
+    .compose =
+        {
+            .attachmentEveryRow = "Jede Zeile, Anhang %1: %2",
+            .mailTooLargeRow = "Zeile %1: Die Mail wäre etwa %2 MB groß, mehr als die Grenze von %3 MB (%4)",
+            .mailTooLargeEveryRow = "Jede Zeile: Die Mail wäre etwa %1 MB groß, mehr als die Grenze von %2 MB (%3)",
+            .mailsRefused = "Für %1 Zeile(n) fehlt ein Anhang, ist unbrauchbar oder die Mail würde zu groß; die "
+                            "Fehlerliste nennt Zeilen und Dateien. Nichts wurde versandt.",
+            .copyKinds = {"Cc", "Bcc", "Antwort an"},
+            .copyNotAddress = "%1: „%2“ ist nicht genau eine gültige Mailadresse.",
+            .copyUnknownField = "%1: Das Feld „%2“ ist weder ein Empfängerfeld noch eine Spalte der Liste.",
+            .copyRowFault = "Zeile %1, %2: „%3“ ist nicht genau eine gültige Mailadresse.",
+            .testMailMenuItem = "Testmail an mich",
+            .testMailSubject = "[Test] %1",
+            .testMailSent = "Die Testmail mit der Mail von Zeile %1 ging an %2.",
+            .testMailFailed = "Die Testmail mit der Mail von Zeile %1 ging nicht hinaus: %2",
+            .testMailBeyond = "Zeile %1 gibt es nicht; die Liste hat %2 Zeile(n).",
+            .copyOptionEmpty = "--%1 braucht mindestens eine Adresse.",
+            .sizeLimitValue = "--max-size braucht eine Größe in MB (0 für keine Grenze), nicht „%1“.",
+            .testMailAlone = "--test-mail sendet nur die Testmail und geht nicht mit --%1.",
+            .textKinds = "eine Textdatei (.txt), HTML (.html, .htm) oder Markdown (.md)",
+            .mailingCaption = "Anhänge und Kopien",
+            .attachmentsLabel = "Anhänge (jeder Pfad darf Felder wie {{Name}} enthalten):",
+            .addAttachment = "Hinzufügen ...",
+            .removeAttachment = "Entfernen",
+            .attachmentsTotal = "%1 Datei(en), zusammen %2 MB",
+            .copiesHint = "Adressen durch Komma getrennt; {{Spalte}} nimmt die Adresse jedes Empfängers aus dieser "
+                          "Spalte der Liste.",
+            .sizeLimitLabel = "Größte Mail in MB (0: keine Grenze):",
+            .editorCaption = "Text formatieren",
+            .editorTools = {"Fett", "Kursiv", "Unterstrichen", "Überschrift 1", "Überschrift 2", "Absatz",
+                            "Aufzählung", "Nummerierung", "Link ...", "Bild ..."},
+            .linkPrompt = "Adresse des Links (https://..., mailto:...):",
+            .pictureDialog = "Bild einfügen",
+        },
+    .refusedWindowCaption = "Adressen ohne Vornamen oder mit Sendefehler",
+    .refusalReasons = {"kein Vorname erkennbar", "Funktionsadresse ohne Person", "leeres Feld in Anführungszeichen",
+                       "mehr als 64000 Empfänger", "leere Zeile"},
+    .notAnAddressList = "In %1 steht in keiner Zeile eine gültige E-Mail-Adresse: Das ist wohl keine Adressliste "
+                        "(sondern z.B. ein Mailtext). Nichts wurde übernommen; die Empfängerliste bleibt, wie sie war.",
+    .columnLine = "Spalte %1 „%2“: %3",
+    .columnMeanings = {"Feld {{%1}}", "Vorname", "Nachname", "Anzeigename", "E-Mail-Adresse", "Titel", "Anrede",
+                       "nicht verwendet"},
+    .columnProblems =
+        {"Spalte %1 „%2“: Diesen Feldnamen trägt schon eine andere Spalte; die Spalte wird nicht verwendet.",
+         "Spalte %1 „%2“: So heißt schon ein eingebautes Feld; die Spalte wird nicht verwendet.",
+         "Spalte %1 „%2“: Ein Feldname darf weder {{ noch }} enthalten; die Spalte wird nicht verwendet.",
+         "Keine Spalte „%1“ in der Liste (Überschriften: %2).",
+         "Spalte %1: „%2“ ist keine bekannte Verwendung (Vorname, Nachname, Anzeigename, E-Mail, Titel, Anrede, "
+         "Feld oder -)."},
+    .noAddressColumn = "In %1 ist keine Spalte für die E-Mail-Adresse zu finden (Überschriften: %2). Bitte die "
+                       "Spalte mit --column E-Mail=ÜBERSCHRIFT nennen.",
+    .noFirstNameColumn = "Keine Spalte gibt den Vornamen; er wird aus dem Anzeigenamen oder der Adresse gesucht.",
+    .noAddressColumnChosen = "Keine Spalte gibt die E-Mail-Adresse: Bitte die Spalte mit den Adressen wählen.",
+    .columnsWithoutHeadings = "%1 hat keine Zeile mit Überschriften; --column gilt nur für Listen mit Überschriften.",
+    .columnDialogCaption = "Spalten der Adressliste",
+    .columnDialogIntro = "Die erste Zeile von %1 enthält Überschriften. So werden die Spalten gelesen:",
+    .columnDialogHeadings = {"Überschrift", "erste Zeilen", "verwendet als"},
+    .columnDialogImport = "Importieren",
 };
 
 const Texts English = {
@@ -415,8 +590,8 @@ const Texts English = {
         "with OAuthAuthorizationUrl and OAuthTokenUrl), or sign in with postello-send --sign-in --provider "
         "microsoft|google --client-id ID.",
     .browserSignInWait = "Please sign in in your browser. Postello waits for the sign-in (5 minutes at most).",
-    .signInAgain = "The OAuth 2.0 sign-in is no longer valid (%1). Please sign in again: choose \"Configuration\", "
-                   "then \"Save configuration\", or run postello-send --sign-in.",
+    .signInAgain = "%1 Please sign in again: choose \"Configuration\", then the button beside \"Sign-in:\" and "
+                   "\"Sign in\" there, or run postello-send --sign-in.",
     .command =
         {
             .tryHelp = "Try 'postello-send --help' for the options.",
@@ -580,7 +755,169 @@ const Texts English = {
                 "lasting sign-in.",
             .noBrowserSignIn = "This program cannot open a browser for the sign-in; run postello-send --sign-in.",
             .oauthWithoutSignIn = "OAuth 2.0 is the login type, but this program has no sign-in.",
+            // Refusals of the sender, the account or the connection
+            .accountLoginRefused =
+                "The server refused the login: the user name or the password is wrong, or the provider takes no "
+                "password for this account. Please check the user name and password in the settings; Microsoft 365 "
+                "and Google want a sign-in with OAuth 2.0 (login type in the settings) or an app password. The "
+                "server's reply",
+            .accountPasswordLoginOff =
+                "The provider takes no password login for this mailbox (basic authentication or SMTP sending is "
+                "switched off). Please choose OAuth 2.0 as the login type in the settings and sign in, or ask the "
+                "administrator to switch on SMTP sending (SMTP AUTH) for the mailbox. The server's reply",
+            .accountNotAuthenticated =
+                "The provider refused the mail because it is not authenticated as mail of the sender's domain (SPF, "
+                "DKIM, DMARC). Please send through the server of the sender's domain, or ask the domain's "
+                "administrator to set up SPF and DKIM for this server. The server's reply",
+            .accountSendAsDenied =
+                "This account may not send with the sender address of the settings. Please enter the account's own "
+                "address as the sender, or ask the administrator to grant \"Send As\". The server's reply",
+            .accountBlocked =
+                "The provider has blocked sending from this account, mostly after mails it took for spam. Only the "
+                "administrator or the provider can lift the block. The server's reply",
+            .accountTenantLimit =
+                "The provider has limited sending for this account or the organisation (too many mails or "
+                "recipients). Please wait until the limit is lifted (often until tomorrow), then send on from this "
+                "row. The server's reply",
+            .accountRateLimit =
+                "The server takes no mail from this account for now (too many in a short time) and closed the "
+                "connection. Please wait a while, send fewer mails a minute, then send on from this row. The "
+                "server's reply",
+            .accountDailyLimit =
+                "This account has reached the number of mails the provider allows in one day. Please wait until "
+                "tomorrow, then send on from this row. The server's reply",
         },
+    // OAuth 2.0 with the real providers
+    .clientSecretEmpty = "--client-secret takes the client secret, or - to read it from standard input.",
+    .clientSecretNotOnInput = "--client-secret - found no client secret on standard input.",
+    .signInRevoked = "The provider no longer accepts the stored OAuth 2.0 sign-in: it was revoked or has expired (%1).",
+    .signInMissing = "No OAuth 2.0 sign-in is stored.",
+    .googleTestingNote = " A Google app in the publishing status \"Testing\" loses its sign-in after 7 days; once "
+                         "published (\"In production\") it keeps it.",
+    .signInDialogTitle = "Sign-in with OAuth 2.0",
+    .signInProviderCaption = "Provider:",
+    .signInClientIdCaption = "Client ID:",
+    .signInClientSecretCaption = "Client secret:",
+    .signInAuthorizationUrlCaption = "Authorization endpoint:",
+    .signInTokenUrlCaption = "Token endpoint:",
+    .signInDeviceUrlCaption = "Device endpoint:",
+    .signInScopesCaption = "Scopes:",
+    .signInAccountCaption = "Account:",
+    .signInProviderNames = {"Microsoft 365", "Google", "Own provider"},
+    .signInClientIdHelp =
+        {"The client ID is the \"Application (client) ID\" of your own app registration in the Azure portal "
+         "(Microsoft Entra ID → App registrations → Overview). It needs no client secret. The README lists the "
+         "steps.",
+         "The client ID and client secret come from your own OAuth client of the type \"Desktop app\" in the "
+         "Google Cloud console (Google Auth Platform → Clients). Google wants the secret with every token request. "
+         "The README lists the steps.",
+         "The client ID (and, where the provider wants one, the client secret) come from your app registration "
+         "with your provider, together with its authorization and token endpoints, the scopes and, where it has "
+         "one, the device authorization endpoint."},
+    .signInClientSecretHint = "only where the provider wants one (Google)",
+    .signInButton = "Sign in",
+    .signOutButton = "Sign out",
+    .signInCancelButton = "Cancel",
+    .signInCloseButton = "Close",
+    .signInNeedsAccount = "Please enter the account you sign in with (your mail address).",
+    // the security choice
+    .securityByPort = "by port: %1",
+    .securityKinds = {"plain", "STARTTLS", "TLS"},
+    // the mailing that survives
+    .mailingCannotWrite = "The mailing cannot be saved in %1 (%2).",
+    .mailingNotAMailing = "%1 is no mailing file of Postello.",
+    .keptRunUnfinished = "The last mailing did not finish: list %1, subject \"%2\", last changed %3.\n\n"
+                         "Restore it? \"Send mails\" then asks whether to skip the recipients who got the mail "
+                         "already.",
+    .keptNotClosed = "Postello did not close properly last time. The mailing of then: list %1, subject \"%2\", "
+                     "last changed %3.\n\nRestore it?",
+    .keptRestore = "Restore",
+    .keptDiscard = "Discard",
+    .noListName = "(none)",
+    .mailingSaved = "The mailing is saved (%1).",
+    .recentOtherMail = "%1 recipient(s) of this list got another mail from Postello within the last 24 hours (last "
+                       "%2); \"Skip\" leaves them out too.",
+    .rules =
+        {
+            .keepGoingCounts = "%1 sent, %2 refused, %3 skipped, %4 left",
+            .refusedBox = "%1 mails sent. %2 recipients were refused and got nothing; the error list names them with "
+                          "the reason (rows %3).",
+            .runRefused = "%1 of %2 mails %3%4; %5 recipients refused (rows %6).",
+            .suppressedRow = "On the suppression list, gets nothing: row %1 %2",
+            .mailSuppressed = "%1/%2 %3 suppressed (suppression list)",
+            .suppressMenuItem = "Put the address on the suppression list",
+            .suppressAdded = "%1 is now on the suppression list (%2) and gets no more mails.",
+            .suppressNeedsFile = "--suppress needs a file name.",
+            .minuteWait = "Per-minute limit: next mail in %1 s",
+            .dailyLimitBox = "The daily limit of %1 recipients is reached; the provider would take no more mails "
+                             "today. From %3 on, send on from row %2: set \"First receiver\" to %2 and click \"Send "
+                             "mails\".",
+            .runDailyLimit = "Daily limit of %1 recipients reached; %2 of %3 mails %4%5. From %6 on, the same command "
+                             "with --resume goes on (from row %7).",
+            .wantsCount = "--%1 needs a whole number, 0 or more, not \"%2\".",
+            .unsubscribeNotHttps = "The unsubscribe address must be an https address without blanks, not \"%1\".",
+            .unsubscribeNoField = "The unsubscribe address %1 needs a recipient field such as {{Email}}, so that the "
+                                  "click names the recipient.",
+            .unsubscribeUnknownField = "The unsubscribe address %1 names an unknown field: %2",
+        },
+    .compose =
+        {
+            .attachmentEveryRow = "Every row, attachment %1: %2",
+            .mailTooLargeRow = "Row %1: the mail would be about %2 MB, more than the limit of %3 MB (%4)",
+            .mailTooLargeEveryRow = "Every row: the mail would be about %1 MB, more than the limit of %2 MB (%3)",
+            .mailsRefused = "For %1 row(s) an attachment is missing or unusable, or the mail would be too large; "
+                            "the error list names the rows and files. Nothing was sent.",
+            .copyKinds = {"Cc", "Bcc", "Reply-To"},
+            .copyNotAddress = "%1: \"%2\" is not exactly one valid mail address.",
+            .copyUnknownField = "%1: the field \"%2\" is neither a recipient field nor a column of the list.",
+            .copyRowFault = "Row %1, %2: \"%3\" is not exactly one valid mail address.",
+            .testMailMenuItem = "Test mail to me",
+            .testMailSubject = "[Test] %1",
+            .testMailSent = "The test mail with the mail of row %1 went to %2.",
+            .testMailFailed = "The test mail with the mail of row %1 did not go out: %2",
+            .testMailBeyond = "There is no row %1; the list has %2 row(s).",
+            .copyOptionEmpty = "--%1 needs at least one address.",
+            .sizeLimitValue = "--max-size needs a size in MB (0 for no limit), not \"%1\".",
+            .testMailAlone = "--test-mail sends the test mail only and does not go with --%1.",
+            .textKinds = "a text file (.txt), HTML (.html, .htm) or Markdown (.md)",
+            .mailingCaption = "Attachments and copies",
+            .attachmentsLabel = "Attachments (each path may hold fields such as {{LastName}}):",
+            .addAttachment = "Add ...",
+            .removeAttachment = "Remove",
+            .attachmentsTotal = "%1 file(s), %2 MB in all",
+            .copiesHint = "Addresses separated by commas; {{Column}} takes each recipient's address from that column "
+                          "of the list.",
+            .sizeLimitLabel = "Largest mail in MB (0: no limit):",
+            .editorCaption = "Format text",
+            .editorTools = {"Bold", "Italic", "Underline", "Heading 1", "Heading 2", "Paragraph", "Bullets",
+                            "Numbers", "Link ...", "Picture ..."},
+            .linkPrompt = "Address of the link (https://..., mailto:...):",
+            .pictureDialog = "Insert picture",
+        },
+    .refusedWindowCaption = "Addresses without First Name or Sending Error",
+    .refusalReasons = {"no first name found", "role address without a person", "empty field in quotes",
+                       "more than 64000 recipients", "empty line"},
+    .notAnAddressList = "No line of %1 holds a valid mail address: this is not an address list (perhaps a mail "
+                        "text). Nothing was taken over; the recipient list stays as it was.",
+    .columnLine = "Column %1 \"%2\": %3",
+    .columnMeanings = {"field {{%1}}", "first name", "last name", "display name", "e-mail address", "title",
+                       "salutation", "not used"},
+    .columnProblems =
+        {"Column %1 \"%2\": another column already has this field name; the column is not used.",
+         "Column %1 \"%2\": a built-in field has this name; the column is not used.",
+         "Column %1 \"%2\": a field name may hold neither {{ nor }}; the column is not used.",
+         "No column \"%1\" in the list (headings: %2).",
+         "Column %1: \"%2\" is no known use (first name, last name, display name, e-mail, title, salutation, "
+         "field or -)."},
+    .noAddressColumn = "No column of %1 holds the e-mail address (headings: %2). Please name the column with "
+                       "--column Email=HEADING.",
+    .noFirstNameColumn = "No column gives the first name; it is looked for in the display name or the address.",
+    .noAddressColumnChosen = "No column gives the e-mail address: please choose the column that holds the addresses.",
+    .columnsWithoutHeadings = "%1 has no line of headings; --column applies to lists with headings only.",
+    .columnDialogCaption = "Columns of the address list",
+    .columnDialogIntro = "The first line of %1 holds headings. The columns are read like this:",
+    .columnDialogHeadings = {"Heading", "first rows", "used as"},
+    .columnDialogImport = "Import",
 };
 
 } // namespace

@@ -96,6 +96,81 @@ struct OptionTexts
     Text previewNotDryRun;
 };
 
+// Sending within the providers' rules: refused recipients, sending limits, the suppression
+// list and the unsubscribe header.
+struct RuleTexts
+{
+    // `Status` at the end of a run that went on past refused recipients: sent (%1), failed
+    // or refused (%2), skipped (%3) and left (%4).
+    Text keepGoingCounts;
+    // The message box after such a run when recipients were refused (%1 sent, %2 refused,
+    // %3 their rows).
+    Text refusedBox;
+    // postello-send's last line after such a run (%1 done, %2 total, %3 verb, %4 skippedPart,
+    // %5 refused, %6 their rows).
+    Text runRefused;
+    // The suppression list: the error list's line for an imported row on it (%1 row, %2
+    // address); postello-send's line for a row left out for it (%1/%2 index and total, %3
+    // address); the grid's context menu item that adds a row's address; the confirmation
+    // (%1 address, %2 the list's file); --suppress without a file.
+    Text suppressedRow;
+    Text mailSuppressed;
+    Text suppressMenuItem;
+    Text suppressAdded;
+    Text suppressNeedsFile;
+    // Sending limits: `Sendlab` while waiting for the minute's limit (%1 seconds); the message
+    // box when the day's limit ended a run (%1 the limit, %2 the row to go on from, %3 from
+    // when); postello-send's last line then (%1 limit, %2 done, %3 total, %4 verb, %5
+    // skippedPart, %6 from when, %7 the row); --per-minute or --per-day without a count (%1
+    // the option, %2 what was given).
+    Text minuteWait;
+    Text dailyLimitBox;
+    Text runDailyLimit;
+    Text wantsCount;
+    // The unsubscribe header: an address that is no https address (%1); one without a
+    // recipient field (%1); one with an unknown field (%1 the address, %2 the field).
+    Text unsubscribeNotHttps;
+    Text unsubscribeNoField;
+    Text unsubscribeUnknownField;
+};
+
+// Several attachments, copies, the test mail and the formatted text (one block, for the
+// mail as people write it today).
+struct ComposeTexts
+{
+    Text attachmentEveryRow;   // error list: %1 one of attachmentFaults, %2 path (a file without fields)
+    Text mailTooLargeRow;      // error list: %1 row, %2 size in MB, %3 the limit in MB, %4 the files
+    Text mailTooLargeEveryRow; // error list: %1 size in MB, %2 the limit in MB, %3 the files
+    Text mailsRefused;         // %1 rows: attachments missing or the mail too large
+    Text copyKinds[3];         // Cc, Bcc, Reply-To
+    Text copyNotAddress;       // %1 one of copyKinds, %2 the entry
+    Text copyUnknownField;     // %1 one of copyKinds, %2 the entry
+    Text copyRowFault;         // %1 row, %2 one of copyKinds, %3 the entry or value
+    Text testMailMenuItem;     // the grid's context menu
+    Text testMailSubject;      // %1 the subject
+    Text testMailSent;         // %1 row, %2 the sender's address
+    Text testMailFailed;       // %1 row, %2 the reason
+    Text testMailBeyond;       // %1 row, %2 the last row
+    // postello-send
+    Text copyOptionEmpty;      // %1 the option
+    Text sizeLimitValue;       // %1 what was given
+    Text testMailAlone;        // %1 the option that does not go with --test-mail
+    Text textKinds;            // the mail-text kinds postello-send reads, for a refused --text
+    // The attachments and copies dialog
+    Text mailingCaption;
+    Text attachmentsLabel;
+    Text addAttachment;
+    Text removeAttachment;
+    Text attachmentsTotal;     // %1 files, %2 the size in MB
+    Text copiesHint;           // how to name a column for the copies
+    Text sizeLimitLabel;       // the limit, in MB (0: none)
+    // The formatting editor
+    Text editorCaption;
+    Text editorTools[10];      // bold, italic, underline, heading 1, heading 2, paragraph, bullets, numbers, link, picture
+    Text linkPrompt;           // the link's address
+    Text pictureDialog;        // the picture file dialog's caption
+};
+
 struct Texts
 {
     // Captions and item texts the flags write.
@@ -189,7 +264,7 @@ struct Texts
     Text oauthRegistrationMissing;
     // The box that waits while the user signs in in the browser.
     Text browserSignInWait;
-    // The stored sign-in is no longer good (%1 the provider's reason).
+    // The stored sign-in is no longer good (%1 why: signInRevoked or signInMissing).
     Text signInAgain;
 
     // postello-send's own lines, and its reasons for refusing a command line.
@@ -197,6 +272,91 @@ struct Texts
     OptionTexts options;
     // The sentences of errors (ErrorSentence makes them).
     ErrorTexts errors;
+
+    // OAuth 2.0 with the real providers: the client secret of postello-send --sign-in (an
+    // empty --client-secret; "-" with nothing on standard input); the stored sign-in refused by
+    // the provider (revoked or expired, %1 its answer) or none stored, which signInAgain wraps;
+    // what Google's apps in the status "Testing" add to it.
+    Text clientSecretEmpty;
+    Text clientSecretNotOnInput;
+    Text signInRevoked;
+    Text signInMissing;
+    Text googleTestingNote;
+    // The sign-in dialog, opened by the sign-in state beside "Anmeldung:" / "Sign-in:": its
+    // title; the captions of the provider, client ID, client secret, an own provider's
+    // endpoints and scopes, and the account; the provider names (Microsoft 365, Google, own);
+    // where the client ID comes from, per provider; the client secret's placeholder; the
+    // buttons; the message when the account is empty.
+    Text signInDialogTitle;
+    Text signInProviderCaption;
+    Text signInClientIdCaption;
+    Text signInClientSecretCaption;
+    Text signInAuthorizationUrlCaption;
+    Text signInTokenUrlCaption;
+    Text signInDeviceUrlCaption;
+    Text signInScopesCaption;
+    Text signInAccountCaption;
+    Text signInProviderNames[3];
+    Text signInClientIdHelp[3];
+    Text signInClientSecretHint;
+    Text signInButton;
+    Text signOutButton;
+    Text signInCancelButton;
+    Text signInCloseButton;
+    Text signInNeedsAccount;
+
+    // The security choice beside the port (cboSecurity): its first item says what the port
+    // decides (%1 one of securityKinds: plain, STARTTLS, TLS); the other two are STARTTLS and TLS.
+    Text securityByPort;
+    Text securityKinds[3];
+
+    // The mailing that survives: a mailing file that cannot be written (%1 path, %2 the
+    // system's reason) or is none (%1 path); the question at start after a run that did not
+    // finish, or after a program that did not close (%1 the list, %2 the subject, %3 when it
+    // was last changed), its buttons; the list's name when there is none; the confirmation
+    // after saving (%1 path); the paragraph of the resume
+    // question for rows that got another mail from this program within a day (%1 how many,
+    // %2 when).
+    Text mailingCannotWrite;
+    Text mailingNotAMailing;
+    Text keptRunUnfinished;
+    Text keptNotClosed;
+    Text keptRestore;
+    Text keptDiscard;
+    Text noListName;
+    Text mailingSaved;
+    Text recentOtherMail;
+
+    // Sending within the providers' rules.
+    RuleTexts rules;
+
+    // Several attachments, copies, the test mail, the formatted text.
+    ComposeTexts compose;
+    // Address lists: the error window's caption; behind each refused line of an import, why
+    // (no first name, a role address, an empty quoted field, more than 64000 recipients, an
+    // empty line); a file in which no line holds a valid mail address (%1 the file).
+    Text refusedWindowCaption;
+    Text refusalReasons[5];
+    Text notAnAddressList;
+    // Lists with headings: what a column gives (%1 its number, %2 its heading, %3 one of
+    // columnMeanings: a further field, first name, last name, display name, address, title,
+    // salutation, not used); why a column cannot be a field (%1 number, %2 heading: a name two
+    // columns share, a built-in field's name, braces in it); a --column choice that names no
+    // column (%1 the choice, %2 the headings) or no meaning (%1 number, %2 the meaning asked).
+    Text columnLine;
+    Text columnMeanings[8];
+    Text columnProblems[5];
+    // No column gives the address (%1 the file, %2 the headings), or the first name.
+    Text noAddressColumn;
+    Text noFirstNameColumn;
+    Text noAddressColumnChosen; // the same in the column dialog
+    Text columnsWithoutHeadings; // --column for a list without headings (%1 the file)
+    // The column dialog: its caption, the line above the columns (%1 the file), the headings
+    // of its table (heading, first rows, choice), and its button.
+    Text columnDialogCaption;
+    Text columnDialogIntro;
+    Text columnDialogHeadings[3];
+    Text columnDialogImport;
 
     [[nodiscard]] QString heading(int col) const { return headings[col]; }
     // The caption (`item` -1) or item text the flags write for `control`.

@@ -26,6 +26,10 @@ enum class Control {
     SMTPServer, SMTPPort, cboAuthType, edtAccount, edtPassword,
     // In place of edtPassword while OAuth 2.0 is the login type: the state of the sign-in
     SignInState,
+    // Beside the port: how the own SMTP client secures the connection
+    cboSecurity,
+    // Main window: the mailing saved to and opened from a file
+    MailingSaveBut, MailingOpenBut,
     // Main window, bottom area
     Panel1, Panel3, Panel4, SendTextLab, Memo1, RecListLab, Adressen,
     // Sending window
@@ -35,17 +39,24 @@ enum class Control {
     // Preview window: one recipient's mail as it would go out
     Vorschau, VorschauVonLab, VorschauVon, VorschauAnLab, VorschauAn, VorschauBetreffLab, VorschauBetreff,
     VorschauAnhangLab, VorschauAnhang, VorschauText, VorschauZurueck, VorschauWeiter,
+    // Main window, near the send controls: a run goes on past refused recipients
+    chkKeepGoing,
+    // Main window, beside the mail text's label: the mailing's attachments and copies, the editor
+    AnhaengeBut, FormatBut,
 };
-inline constexpr int ControlCount = static_cast<int>(Control::VorschauWeiter) + 1;
+inline constexpr int ControlCount = static_cast<int>(Control::FormatBut) + 1;
 
 // The design name of a control ("ImportBut", "FehlForm.Memo1", ...), for messages and tests.
 [[nodiscard]] QString controlName(Control c);
 
-enum class Dialog { OpenDialog1, OpenDialog2, OpenDialog3 };
+// The file dialogs: the address file, the attachment, the mail-text file, and a mailing file
+// to open or to save.
+enum class Dialog { OpenDialog1, OpenDialog2, OpenDialog3, MailingOpen, MailingSave };
 
 // User events that the windows report; the main form maps them to its handlers. Close: the
-// user closes the main window (reported before the program ends).
-enum class UserEvent { Click, DoubleClick, ItemChosen, Close };
+// user closes the main window (reported before the program ends). Edited: the user changed
+// the text of an edit or a memo (not reported for texts the program sets).
+enum class UserEvent { Click, DoubleClick, ItemChosen, Close, Edited };
 
 enum class MouseButton { Left, Right, Middle };
 
@@ -117,6 +128,9 @@ public:
     [[nodiscard]] virtual int rowCount() const = 0;
     virtual void setRowCount(int rows) = 0;
     [[nodiscard]] virtual int colCount() const = 0;
+    // The seven columns of the design and, after them, one per further field of the list
+    // (never fewer than the seven); cells of columns that go away are dropped.
+    virtual void setColCount(int cols) = 0;
     [[nodiscard]] virtual int colWidth(int col) const = 0;
     [[nodiscard]] virtual int rowHeight(int row) const = 0;
     [[nodiscard]] virtual int selectedRow() const = 0;
@@ -141,6 +155,9 @@ public:
 
     // Runs a file-open dialog modally: the chosen file's full path, or nullopt when cancelled.
     [[nodiscard]] virtual std::optional<QString> runOpenDialog(Dialog d) = 0;
+    // Runs a file-save dialog modally (a file that exists is only replaced once the user
+    // agrees): the chosen path, or nullopt when cancelled.
+    [[nodiscard]] virtual std::optional<QString> runSaveDialog(Dialog d) = 0;
 
     // A message box with an OK button and the caption "Postello".
     virtual void messageBox(const QString &text) = 0;

@@ -6,7 +6,7 @@
 #include "support/GuiTestApp.h"
 #include "support/ProgramHarness.h"
 #include "support/ScriptedSmtpServer.h"
-#include "sending/SendRun.h"
+#include "sending/run/SendRun.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>

@@ -1,7 +1,7 @@
 #include "app/Languages.h"
 #include "app/ProgramState.h"
 #include "support/RecipientRows.h"
-#include "sending/Salutation.h"
+#include "sending/compose/Salutation.h"
 #include "window/HeadlessWindow.h"
 #include "window/MainFormDesign.h"
 
@@ -55,6 +55,8 @@ const Row TextTable[] = {
     {Control::VorschauAnhangLab, -1, "Anhang:", "Attachment:"},
     {Control::VorschauZurueck, -1, "< Vorherige", "< Previous"},
     {Control::VorschauWeiter, -1, "Nächste >", "Next >"},
+    {Control::AnhaengeBut, -1, "Anhänge, Kopien ...", "Attachments, copies ..."},
+    {Control::FormatBut, -1, "Formatieren ...", "Format text ..."},
     {Control::SenderName, -1, "Ihr Name", "Your name"},
     {Control::SenderAdr, -1, "Ihre Mailadresse", "Your mail address"},
     {Control::ReplyName, -1, "Ihre Mailadresse", "Your mail address"},

@@ -330,7 +330,8 @@ TEST_F(StartedProgram, FileDialogsHaveTheirTitlesAndFilters)
     const Case cases[] = {
         {Dialog::OpenDialog1, "Mail-Adess-Datei", {"MailAdressen (*.csv)"}},
         {Dialog::OpenDialog2, "Anhang", {"All Files (*)"}},
-        {Dialog::OpenDialog3, "Mailtext-Datei", {"Textdatei (*.txt)"}},
+        {Dialog::OpenDialog3, "Mailtext-Datei",
+         {"Textdatei (*.txt *.html *.htm *.md)", "Nur Text (*.txt)", "HTML (*.html *.htm)", "Markdown (*.md)"}},
     };
     for (const Case &c : cases) {
         QString title;
@@ -598,6 +599,33 @@ TEST_F(StartedProgram, TabFollowsTheVisibleOrder)
     EXPECT_EQ(known.join(' ').toStdString(), expected.join(' ').toStdString()) << visited.join(' ').toStdString();
 }
 
+// The error window and the preview open over the main window, wherever it stands, and whole
+// on its screen (they used to open at a fixed place of the screen, away from a centred window).
+TEST_F(StartedProgram, TheSmallWindowsOpenOverTheMainWindowOnItsScreen)
+{
+    QWidget *main = ui().widget(Control::MainForm);
+    const QRect area = main->screen()->availableGeometry();
+    for (const QPoint mainAt : {area.topLeft(), area.topLeft() + QPoint(200, 150)}) {
+        main->move(mainAt);
+        QApplication::processEvents();
+        for (Control window : {Control::FehlForm, Control::Vorschau}) {
+            SCOPED_TRACE(controlName(window).toStdString());
+            QWidget *w = ui().widget(window);
+            w->hide();
+            ui().showWindow(window);
+            QApplication::processEvents();
+            // The preview is as large as the test's screen allows beside a moved main window.
+            if (window == Control::FehlForm) {
+                EXPECT_TRUE(main->frameGeometry().contains(w->pos())) << "opens over the main window";
+            }
+            EXPECT_TRUE(area.contains(QRect(w->pos(), w->frameGeometry().size())))
+                << "whole on the screen: " << w->pos().x() << "," << w->pos().y() << " " << w->frameGeometry().width()
+                << "x" << w->frameGeometry().height() << " in " << area.width() << "x" << area.height() << " main at "
+                << main->pos().x() << "," << main->pos().y();
+        }
+    }
+}
+
 // Escape closes the preview and the error window, as it closes a dialog.
 TEST_F(StartedProgram, EscapeClosesThePreviewAndTheErrorWindow)
 {
@@ -683,7 +711,9 @@ TEST_F(StartedProgram, ARightClickOnARowOffersThePreview)
     chooseFirstItem();
     QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, rowMiddle(2));
 
-    EXPECT_EQ(offered, QStringList{QStringLiteral("Vorschau")});
+    // The preview, a test mail, and the row's address onto the suppression list.
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Vorschau"), QStringLiteral("Testmail an mich"),
+                                    QStringLiteral("Adresse auf die Sperrliste setzen")}));
     EXPECT_TRUE(ui().isVisible(Control::Vorschau));
     EXPECT_EQ(ui().text(Control::Vorschau), QStringLiteral("Vorschau – Zeile 2"));
     EXPECT_EQ(ui().text(Control::VorschauBetreff), QStringLiteral("Für Änne Schröder"));
@@ -699,7 +729,8 @@ TEST_F(StartedProgram, ARightClickOnARowOffersThePreview)
     offered.clear();
     chooseFirstItem();
     QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, rowMiddle(1));
-    EXPECT_EQ(offered, QStringList{QStringLiteral("Preview")});
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Preview"), QStringLiteral("Test mail to me"),
+                                    QStringLiteral("Put the address on the suppression list")}));
     int x = 0;
     for (int c = 0; c < 4; ++c)
         x += ui().colWidth(c) + 1;

@@ -2,8 +2,8 @@
 #include "app/ProgramState.h"
 #include "app/TMainForm.h"
 #include "config/PasswordProtection.h"
-#include "sending/SendRun.h"
-#include "sending/SmtpDispatch.h"
+#include "sending/run/SendRun.h"
+#include "sending/transport/SmtpDispatch.h"
 #include "window/HeadlessWindow.h"
 
 #include "support/ProgramHarness.h"

@@ -23,7 +23,8 @@ namespace {
 const std::initializer_list<Control> ServerLabels = {Control::LabAnt, Control::LabSMT, Control::LabPor,
                                                      Control::LabLog, Control::LabUse, Control::LabPas};
 const std::initializer_list<Control> ServerFields = {Control::SMTPServer, Control::SMTPPort, Control::edtAccount,
-                                                     Control::edtPassword, Control::cboAuthType, Control::ReplyName};
+                                                     Control::edtPassword, Control::cboAuthType, Control::ReplyName,
+                                                     Control::cboSecurity};
 const std::initializer_list<Control> MailOptions = {Control::SendPrioLab, Control::cboPriority,
                                                     Control::chkReturnReceipt};
 
@@ -520,12 +521,45 @@ TEST_F(ConfigurationTest, AFileWithoutOAuthIsSavedAsBeforeWithoutAnyOAuthKey)
     EXPECT_FALSE(iniBytes().contains("OAuth"));
 }
 
+// The security choice beside the port: its first item names what the typed port decides, in
+// the window's language; STARTTLS or TLS is stored under Security and comes back at the next
+// start. A value that is no choice reads as by the port (and a file without the key is saved
+// without it, see above).
+TEST_F(ConfigurationTest, TheSecurityChoiceNamesThePortsSecurityAndIsStoredWhenChosen)
+{
+    writeIni("[Smtp0]\nServerPort=587\nSSL=1\nSecurity=7\n");
+    start();
+    EXPECT_EQ(ui().chosenItem(Control::cboSecurity), 0);
+    EXPECT_EQ(ui().items(Control::cboSecurity), QStringList({"nach Port: STARTTLS", "STARTTLS", "TLS"}));
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    const std::pair<const char *, const char *> typed[] = {
+        {"25", "nach Port: einfach"}, {"2525", "nach Port: TLS"}, {"abc", "nach Port: TLS"}};
+    for (const auto &[port, shown] : typed) {
+        ui().type(Control::SMTPPort, QString::fromLatin1(port));
+        EXPECT_EQ(ui().items(Control::cboSecurity).value(0), QString::fromUtf8(shown)) << port;
+    }
+    ui().type(Control::SMTPPort, QStringLiteral("2525"));
+    ASSERT_TRUE(ui().choose(Control::cboSecurity, 1));
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    ASSERT_TRUE(ui().errors().isEmpty()) << ui().errors().join(u'\n').toStdString();
+    EXPECT_TRUE(iniBytes().contains("Security=1"));
+    EXPECT_EQ(m_st.config.smtpSettings.wireSecurity(), WireSecurity::StartTls);
+    EXPECT_FALSE(ui().isEnabled(Control::cboSecurity));
+
+    restart();
+    EXPECT_EQ(ui().chosenItem(Control::cboSecurity), 1);
+    EXPECT_EQ(m_st.config.smtpSettings.ServerPort, 2525);
+    ASSERT_TRUE(ui().click(Control::ImageBrit));
+    EXPECT_EQ(ui().items(Control::cboSecurity).value(0), QStringLiteral("by port: TLS"));
+}
+
 TEST_F(ConfigurationTest, OAuthKeysAreStoredOnlyWithOAuthAndTheRefreshTokenLikeThePassword)
 {
     writeIni("[Smtp0]\nServerName=smtp.example.org\nServerPort=465\nServerUser=anna@example.org\n"
              "SMTPAuthenticationType=2\nSSL=1\nOAuthProvider=2\nOAuthClientId=my-app\n"
              "OAuthAuthorizationUrl=https://login.example.org/authorize\nOAuthTokenUrl=https://login.example.org/token\n"
-             "OAuthScopes=mail offline_access\nOAuthRefreshToken=rt-plain-from-older-file\n");
+             "OAuthScopes=mail offline_access\nOAuthRefreshToken=rt-plain-from-older-file\n"
+             "OAuthClientSecret=secret-written-by-hand\n");
     start();
     // OAuth chosen: the sign-in state stands where the password edit was.
     EXPECT_EQ(ui().chosenItem(Control::cboAuthType), 2);
@@ -534,6 +568,7 @@ TEST_F(ConfigurationTest, OAuthKeysAreStoredOnlyWithOAuthAndTheRefreshTokenLikeT
     EXPECT_EQ(ui().text(Control::SignInState), u"angemeldet als anna@example.org"_qs);
     EXPECT_EQ(m_st.config.oauth.config().tokenUrl, u"https://login.example.org/token"_qs);
     EXPECT_EQ(m_st.config.oauth.refreshToken(), u"rt-plain-from-older-file"_qs);
+    EXPECT_EQ(m_st.config.oauth.config().clientSecret, u"secret-written-by-hand"_qs);
 
     // Saving protects the refresh token exactly as the password: same form, same key.
     ASSERT_TRUE(ui().click(Control::ConfigBut));
@@ -547,6 +582,9 @@ TEST_F(ConfigurationTest, OAuthKeysAreStoredOnlyWithOAuthAndTheRefreshTokenLikeT
     EXPECT_TRUE(stored.startsWith(ProtectedPasswordPrefixAes));
     EXPECT_EQ(UnprotectPassword(stored, m_paths.keyFile), u"rt-plain-from-older-file"_qs);
     EXPECT_TRUE(bytes.contains("\nOAuthClientId=my-app\n"));
+    // The client secret likewise.
+    EXPECT_FALSE(bytes.contains("secret-written-by-hand"));
+    EXPECT_TRUE(bytes.contains("\nOAuthClientSecret=" + ProtectedPasswordPrefixAes.toUtf8()));
 
     // Another login type brings the password edit back; the window says so in English too.
     ASSERT_TRUE(ui().click(Control::ConfigBut));
@@ -559,6 +597,7 @@ TEST_F(ConfigurationTest, OAuthKeysAreStoredOnlyWithOAuthAndTheRefreshTokenLikeT
 
     restart();
     EXPECT_EQ(m_st.config.oauth.refreshToken(), u"rt-plain-from-older-file"_qs);
+    EXPECT_EQ(m_st.config.oauth.config().clientSecret, u"secret-written-by-hand"_qs);
 }
 
 TEST_F(ConfigurationTest, SavingOAuthWithoutASignInStartsTheSignIn)
@@ -585,6 +624,33 @@ TEST_F(ConfigurationTest, SavingOAuthWithoutASignInStartsTheSignIn)
     EXPECT_FALSE(iniBytes().contains("rt-new"));
     restart();
     EXPECT_EQ(m_st.config.oauth.refreshToken(), u"rt-new"_qs);
+}
+
+TEST_F(ConfigurationTest, TheSignInStateOpensTheSignInDialogWhileTheSettingsAreUnlocked)
+{
+    writeIni("[Smtp0]\nServerUser=anna@example.org\nSSL=1\n");
+    start();
+    m_form->setSignIn([](const OAuthConfig &) -> OAuthTokens {
+        ADD_FAILURE() << "no browser sign-in without an app registration";
+        return {};
+    });
+    QStringList opened;
+    m_form->setSignInDialog([&](const QString &account) {
+        opened.append(account);
+        return QStringLiteral("berta@example.org"); // the account the user left in the dialog
+    });
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    ASSERT_TRUE(ui().choose(Control::cboAuthType, 2));
+    ASSERT_TRUE(ui().click(Control::SignInState));
+    EXPECT_EQ(opened, QStringList{u"anna@example.org"_qs});
+    EXPECT_EQ(ui().text(Control::edtAccount), u"berta@example.org"_qs);
+    // Saving OAuth 2.0 without an app registration asks for it in the dialog, not in an error.
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    EXPECT_TRUE(ui().errors().isEmpty()) << ui().errors().join(u'\n').toStdString();
+    EXPECT_EQ(opened.size(), 2);
+    // Locked again with the other server fields.
+    EXPECT_FALSE(ui().click(Control::SignInState));
+    EXPECT_EQ(opened.size(), 2);
 }
 
 TEST_F(ConfigurationTest, SavingOAuthWithoutAnAppRegistrationSaysWhereItGoesInTheWindowsLanguage)

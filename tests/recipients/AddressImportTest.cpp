@@ -5,6 +5,7 @@
 #include "recipients/RecipientGrid.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -51,7 +52,7 @@ TEST_P(ImportFileTest, FillsGridAndErrorList)
     EXPECT_EQ(h.ui.progressPosition(Control::Gauge), 0);
 }
 
-const QString quotedNote = QuotedLineNote;
+const QString quotedNote = QStringLiteral(" – leeres Feld in Anführungszeichen");
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ImportFileTest, testing::Values(
     FileCase{"standard.csv",
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ImportFileTest, testing::Values(
               r({"5", "H/F", "", "Andrea", " von Berg", "andrea@example.de", ""}), // the blank stays
               r({"6", "Herr", "", "Peter", "", "peter@example.de", ""}),
               r({"7", "", "", "Vorname", "Name", "E-Mail", "Anzeigename"})},      // headings are a line
-             {"hans.meier@example.org"}},
+             {"hans.meier@example.org – kein Vorname erkennbar"}},
     FileCase{"export.csv",
              {r({"1", "Herr", "Prof.", "Hans", "Meier", "hans@example.de", "Hans Meier"}),
               r({"2", "Frau", "", "Maria", "Schulz", "maria.schulz@example.de", "Maria Schulz"}),
@@ -97,8 +98,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ImportFileTest, testing::Values(
     FileCase{"roles.csv",
              {r({"1", "Herr", "", "Hans", "Info", "info@example.de", ""}),
               r({"2", "", "", "Xaver", "Infos", "infos@example.de", ""})},
-             {"Info@example.de", "x@example.de"}},
-    FileCase{"all-refused.csv", {}, {"meier@example.de", "", "info@example.de"}}),
+             {"Info@example.de – Funktionsadresse ohne Person", "x@example.de – Funktionsadresse ohne Person"}},
+    FileCase{"all-refused.csv", {},
+             {"meier@example.de – kein Vorname erkennbar", "(leere Zeile)", "info@example.de – kein Vorname erkennbar"}}),
     [](const auto &info) {
         std::string name = info.param.file;
         for (char &ch : name)
@@ -283,19 +285,59 @@ TEST(Importieren, SecondShorterImportKeepsOnlyItsRows)
     EXPECT_FALSE(h.ui.isVisible(Control::FehlForm));
 }
 
-TEST(Importieren, GaugeMovesOnEvery21stLine)
+// A clock that moves on by a fixed time each time it is read.
+class SteppingClock : public EventPump
 {
-    ImportHarness h;
-    QByteArray lines;
-    for (int i = 0; i < 65; ++i)
-        lines += ";Hans;Meier;;hm@example.de\n";
-    h.write("65.csv", lines);
-    h.import(h.path("65.csv"));
-    // The load of the 9 first names never moves the bar; 65 address lines move it 3 times.
-    EXPECT_EQ(h.ui.repaintCount(Control::MainForm), 3);
-    EXPECT_EQ(h.ui.repaintCount(Control::Gauge), 1 + 1 + 3 + 1);
-    EXPECT_EQ(h.ui.progressMaximum(Control::Gauge), 10);
-    EXPECT_EQ(h.ui.progressPosition(Control::Gauge), 0);
+public:
+    explicit SteppingClock(quint32 step) : m_step(step) {}
+    quint32 tickCount() override { return m_now += m_step; }
+    void sleep(int) override {}
+    void processEvents() override {}
+
+private:
+    quint32 m_step;
+    quint32 m_now = 0;
+};
+
+// The bar moves on every 21st line, through the same positions as ever, but the bar and the
+// window are drawn at most once per display frame of 16 ms.
+TEST(Importieren, GaugeMovesOnEvery21stLineAndIsDrawnOncePerFrame)
+{
+    struct Case
+    {
+        quint32 msPerStep;
+        int drawn; // of the three steps
+    };
+    // The window notes every position the bar takes.
+    struct Window : HeadlessWindow
+    {
+        std::vector<int> positions;
+        void setProgressPosition(Control c, int position) override
+        {
+            if (c == Control::Gauge)
+                positions.push_back(position);
+            HeadlessWindow::setProgressPosition(c, position);
+        }
+    };
+    for (const Case &c : {Case{0, 1}, Case{10, 2}, Case{16, 3}}) {
+        SCOPED_TRACE(c.msPerStep);
+        ImportHarness h;
+        Window ui;
+        SteppingClock clock(c.msPerStep);
+        ui.usePump(clock);
+        QByteArray lines;
+        for (int i = 0; i < 65; ++i)
+            lines += ";Hans;Meier;;hm@example.de\n";
+        h.write("65.csv", lines);
+        ui.queueDialogAnswer(Dialog::OpenDialog1, h.path("65.csv"));
+        Importieren(ui, h.st.recipients, h.st.language(), h.firstNames);
+        // 65 address lines move the bar 3 times; the last position before the end is 3.
+        ASSERT_GE(ui.positions.size(), 4U);
+        EXPECT_EQ(std::vector<int>(ui.positions.end() - 4, ui.positions.end()), (std::vector<int>{1, 2, 3, 0}));
+        EXPECT_EQ(ui.repaintCount(Control::MainForm), c.drawn);
+        EXPECT_EQ(ui.progressMaximum(Control::Gauge), 10);
+        EXPECT_EQ(ui.progressPosition(Control::Gauge), 0);
+    }
 }
 
 // Every line of the file becomes a grid row or a line of the error list.
@@ -318,8 +360,8 @@ TEST(ImportBadInput, BeyondTheLimitAreListedWithANote)
     EXPECT_EQ(h.ui.text(Control::BisED), "64000");
     EXPECT_EQ(h.ui.cell(RecipientColumn::Email, MaxRecipients), "h64000@example.de");
     expectNothingLost(h, total);
-    EXPECT_EQ(h.refused().front(), "h64001@example.de" + OverLimitNote);
-    EXPECT_EQ(h.refused().back(), "h100000@example.de" + OverLimitNote);
+    EXPECT_EQ(h.refused().front(), "h64001@example.de – mehr als 64000 Empfänger");
+    EXPECT_EQ(h.refused().back(), "h100000@example.de – mehr als 64000 Empfänger");
     EXPECT_TRUE(h.ui.isVisible(Control::FehlForm));
 }
 
@@ -341,10 +383,11 @@ TEST(ImportBadInput, HugeLineNulBytesAndInvalidUtf8)
     EXPECT_EQ(h.ui.cell(RecipientColumn::FirstName, 3), QStringLiteral("Jürgen"));
     EXPECT_EQ(h.ui.cell(RecipientColumn::Salutation, 3), "Herr");
     ASSERT_EQ(h.refused().size(), 1);
-    EXPECT_EQ(h.refused().front().size(), 10 * 1024 * 1024);
+    EXPECT_EQ(h.refused().front(), QString(10 * 1024 * 1024, u'y') + QStringLiteral(" – kein Vorname erkennbar"));
 }
 
-TEST(ImportBadInput, BinaryFileLosesNoLine)
+// A binary file holds no line with a mail address: it is no address list and changes nothing.
+TEST(ImportBadInput, BinaryFileIsNoAddressList)
 {
     ImportHarness h;
     QRandomGenerator rng(4711);
@@ -352,8 +395,86 @@ TEST(ImportBadInput, BinaryFileLosesNoLine)
     for (char &c : bytes)
         c = static_cast<char>(rng.bounded(256));
     h.write("binary.csv", bytes);
+    const QStringList listBefore = h.refused();
     h.import(h.path("binary.csv"));
-    // Lines end at LF; a first line naming "Spitzname" would be skipped (it does not here).
-    expectNothingLost(h, bytes.count('\n') + (bytes.endsWith('\n') ? 0 : 1));
+    EXPECT_EQ(h.st.recipients.RecipientCount, 0);
+    EXPECT_EQ(h.rows(), QStringList());
+    EXPECT_EQ(h.refused(), listBefore);
+    ASSERT_EQ(h.ui.messages().size(), 1);
+    EXPECT_TRUE(h.ui.messages().front().contains(QDir::toNativeSeparators(h.path("binary.csv"))));
+}
+
+// A mail text imported as a list by mistake (the program's sample text) is refused with a
+// message that names the file; the list imported before stays, with its range, its refused
+// lines and the file the send log names. A file with one valid address among lines without
+// any is a list.
+TEST(Importieren, AFileWithoutAnyMailAddressIsNoAddressList)
+{
+    struct Case
+    {
+        const char *name;
+        bool english;
+        const char *message;
+    };
+    for (const Case &c : {Case{"German", false, "In %1 steht in keiner Zeile eine gültige E-Mail-Adresse"},
+                          Case{"English", true, "No line of %1 holds a valid mail address"}}) {
+        SCOPED_TRACE(c.name);
+        ImportHarness h;
+        h.st.interfaceLanguage.LanguageIsEnglish = c.english;
+        h.write("liste.csv", ";Hans;Meier;;hm@example.de\n;;;;\n;Sabine;Schulz;;ss@example.de\n");
+        h.import(h.path("liste.csv"));
+        ASSERT_EQ(h.st.recipients.RecipientCount, 2);
+        const QStringList rows = h.rows();
+        const QStringList refused = h.refused();
+        const ImportedFile listFile = h.st.recipients.AddressFile;
+        h.ui.closeWindow(Control::FehlForm);
+
+        const QString text = QStringLiteral(POSTELLO_SOURCE_DIR "/data/Beispiel-Mailtext.txt");
+        h.import(text);
+        EXPECT_EQ(h.rows(), rows);
+        EXPECT_EQ(h.refused(), refused);
+        EXPECT_EQ(h.st.recipients.RecipientCount, 2);
+        EXPECT_EQ(h.st.recipients.list.size(), 2);
+        EXPECT_EQ(h.ui.text(Control::BisED), "2");
+        EXPECT_EQ(h.st.recipients.AddressFile.path, listFile.path);
+        EXPECT_EQ(h.st.recipients.AddressFile.sha256, listFile.sha256);
+        EXPECT_FALSE(h.ui.isVisible(Control::FehlForm));
+        ASSERT_EQ(h.ui.messages().size(), 1);
+        EXPECT_TRUE(h.ui.messages().front().startsWith(QString::fromUtf8(c.message).arg(QDir::toNativeSeparators(text))))
+            << h.ui.messages().front().toStdString();
+
+        h.write("eine.csv", "Liebe Freunde,\nwir laden ein.\n;Hans;Meier;;hm@example.de\n");
+        h.import(h.path("eine.csv"));
+        EXPECT_EQ(h.st.recipients.RecipientCount, 1);
+        EXPECT_EQ(h.ui.messages().size(), 1);
+    }
+}
+
+// Each refused line tells why, in the interface's language.
+TEST(Importieren, RefusedLinesGiveTheirReasonInTheInterfacesLanguage)
+{
+    const QByteArray lines = ";;Meier;;meier@example.de\n\n;Xaver;;;Info@example.de\n;Hans;\"\";;q@example.de\n"
+                             ";Hans;Meier;;hm@example.de\n";
+    struct Case
+    {
+        bool english;
+        QStringList refused;
+    };
+    const Case cases[] = {
+        {false,
+         {"meier@example.de – kein Vorname erkennbar", "(leere Zeile)", "Info@example.de – Funktionsadresse ohne Person",
+          ";Hans;\"\";;q@example.de – leeres Feld in Anführungszeichen"}},
+        {true,
+         {"meier@example.de – no first name found", "(empty line)", "Info@example.de – role address without a person",
+          ";Hans;\"\";;q@example.de – empty field in quotes"}},
+    };
+    for (const Case &c : cases) {
+        ImportHarness h;
+        h.st.interfaceLanguage.LanguageIsEnglish = c.english;
+        h.write("l.csv", lines);
+        h.import(h.path("l.csv"));
+        EXPECT_EQ(h.st.recipients.RecipientCount, 1);
+        EXPECT_EQ(h.refused(), c.refused);
+    }
 }
 }

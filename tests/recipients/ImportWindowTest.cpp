@@ -1,10 +1,13 @@
 // One import through the real windows, offscreen: the button, the file dialog, the grid
 // widget and the error window.
 #include "support/GuiTestApp.h"
+#include "app/gui/ColumnDialog.h"
 #include "app/gui/PostelloProgram.h"
 #include "support/ProgramHarness.h"
 #include "recipients/RecipientTypes.h"
 
+#include <QComboBox>
+#include <QTableWidget>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -13,6 +16,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 TEST(ImportThroughTheWindow, ButtonDialogGridAndErrorWindow)
@@ -62,8 +67,91 @@ TEST(ImportThroughTheWindow, ButtonDialogGridAndErrorWindow)
     EXPECT_EQ(ui.text(Control::BisED), "7");
     EXPECT_TRUE(ui.isEnabled(Control::SendBut));
     EXPECT_TRUE(ui.isVisible(Control::FehlForm));
-    EXPECT_EQ(ui.memoLineCount(Control::FehlForm_Memo1), 1);
-    EXPECT_EQ(ui.memoLine(Control::FehlForm_Memo1, 0), "hans.meier@example.org");
+    EXPECT_EQ(ui.memoText(Control::FehlForm_Memo1), "hans.meier@example.org – kein Vorname erkennbar");
     EXPECT_EQ(ui.progressPosition(Control::Gauge), 0);
+}
+
+// Imports `path` through the button and the file dialog; `column` handles the column dialog
+// when it comes. Message boxes are noted in `boxes` and closed.
+void importThroughTheWindow(QtWindow &ui, const QString &path, const std::function<void(ColumnDialog &)> &column,
+                            QStringList &boxes)
+{
+    QTimer answer;
+    int tries = 0;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(path);
+            else
+                dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept();
+            if (dialog->isVisible() && ++tries > 500)
+                dialog->reject();
+        } else if (auto *columns = qobject_cast<ColumnDialog *>(modal)) {
+            column(*columns);
+            if (columns->isVisible())
+                columns->reject();
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            boxes << box->text();
+            box->accept();
+        }
+    });
+    answer.start(10);
+    QTest::mouseClick(ui.widget(Control::ImportBut), Qt::LeftButton);
+    answer.stop();
+}
+
+// A list with headings shows the column dialog: the first rows and what each column gives,
+// in the interface's language; a changed choice is what the import takes. Cancel changes
+// nothing, and a list without first-name and address columns is told so.
+TEST(ImportThroughTheWindow, TheColumnDialogConfirmsTheColumns)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(POSTELLO_TEST_DATA "/recipients/Vornamen.csv"), dir.filePath("Vornamen.csv")));
+    PostelloProgram program(guiTestApp(), VisualStyle::ProgramStyle, pathsIn(dir.path()));
+    program.show();
+    QtWindow &ui = program.window();
+    QStringList boxes;
+
+    QString caption, firstRows, note;
+    importThroughTheWindow(ui, QStringLiteral(POSTELLO_TEST_DATA "/recipients/headings-de.csv"),
+                           [&](ColumnDialog &d) {
+                               caption = d.windowTitle();
+                               firstRows = d.table()->item(4, 1)->text();
+                               note = d.note();
+                               EXPECT_EQ(d.choiceBox(3)->currentText(), "E-Mail-Adresse");
+                               d.choiceBox(5)->setCurrentIndex(d.choiceBox(5)->count() - 1); // not used
+                               d.accept();
+                           },
+                           boxes);
+    EXPECT_EQ(boxes, QStringList());
+    EXPECT_EQ(caption, "Spalten der Adressliste");
+    EXPECT_EQ(firstRows, QStringLiteral("Muster GmbH · Schmidt; Söhne · "));
+    EXPECT_EQ(note, QString());
+    ASSERT_EQ(program.state().recipients.RecipientCount, 3);
+    EXPECT_EQ(ui.colCount(), RecipientColumn::Count + 1);
+    EXPECT_EQ(ui.cell(RecipientColumn::Count, 0), "Firma");
+    EXPECT_EQ(ui.cell(RecipientColumn::Count, 2), QStringLiteral("Schmidt; Söhne"));
+
+    // English, a list without first-name and address columns: the dialog says so; cancelled.
+    QTest::mouseClick(ui.widget(Control::ImageBrit), Qt::LeftButton);
+    QFile list(dir.filePath("kontakte.csv"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("Nachname;Titel;Kontakt\nMeier;Dr.;hm(at)example.de\n");
+    list.close();
+    importThroughTheWindow(ui, list.fileName(),
+                           [&](ColumnDialog &d) {
+                               caption = d.windowTitle();
+                               note = d.note();
+                               d.reject();
+                           },
+                           boxes);
+    EXPECT_EQ(caption, "Columns of the address list");
+    EXPECT_EQ(note, "No column gives the e-mail address: please choose the column that holds the addresses.\n"
+                    "No column gives the first name; it is looked for in the display name or the address.");
+    EXPECT_EQ(boxes, QStringList());
+    EXPECT_EQ(program.state().recipients.RecipientCount, 3);
+    EXPECT_EQ(ui.cell(RecipientColumn::FirstName, 1), "Andrea");
 }
 }

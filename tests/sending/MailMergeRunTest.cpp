@@ -7,8 +7,8 @@
 
 #include "app/Languages.h"
 #include "app/TMainForm.h"
-#include "sending/MailPreview.h"
-#include "sending/SmtpDispatch.h"
+#include "sending/compose/MailPreview.h"
+#include "sending/transport/SmtpDispatch.h"
 #include "window/HeadlessWindow.h"
 
 #include <QDir>
@@ -246,7 +246,8 @@ protected:
 TEST_F(PreviewTest, TheContextMenuOfARowOpensItsMailAndTheButtonsWalkTheRows)
 {
     rightClickRow(2);
-    ASSERT_EQ(ui.contextMenus(), (std::vector<QStringList>{{QStringLiteral("Vorschau")}}));
+    ASSERT_EQ(ui.contextMenus(),
+              (std::vector<QStringList>{{QStringLiteral("Vorschau"), QStringLiteral("Testmail an mich")}}));
     ASSERT_TRUE(ui.isVisible(Control::Vorschau));
     EXPECT_EQ(ui.text(Control::Vorschau), QStringLiteral("Vorschau – Zeile 2"));
     EXPECT_EQ(ui.text(Control::VorschauVon), QStringLiteral("Einladungsteam <einladung@example.org>"));
@@ -274,7 +275,7 @@ TEST_F(PreviewTest, TheContextMenuOfARowOpensItsMailAndTheButtonsWalkTheRows)
     EXPECT_EQ(ui.text(Control::VorschauAnhang), QStringLiteral("(none)"));
     EXPECT_EQ(ui.memoLines(Control::VorschauText).value(0), QStringLiteral("Dear Mrs. Weber,"));
     rightClickRow(1);
-    EXPECT_EQ(ui.contextMenus().back(), QStringList{QStringLiteral("Preview")});
+    EXPECT_EQ(ui.contextMenus().back(), (QStringList{QStringLiteral("Preview"), QStringLiteral("Test mail to me")}));
 
     EXPECT_EQ(smtp.mails + systemMail.mails, 0);
     EXPECT_TRUE(ui.messages().isEmpty());

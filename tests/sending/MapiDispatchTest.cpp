@@ -1,5 +1,5 @@
+#include "sending/transport/MapiDispatch.h"
 #include "window/ErrorSentence.h"
-#include "sending/MapiDispatch.h"
 
 #include "support/ProgramHarness.h"
 
@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,37 @@ protected:
 QString header(const QJsonObject &parsed, const char *name)
 {
     return PythonMailParser::header(parsed, QString::fromLatin1(name)).simplified();
+}
+
+// Stop ends a mail program that works on: the mail ends as stopped (handed over, so the run
+// logs it as one that may have gone out) instead of waiting for the program.
+TEST_F(MapiDispatchTest, StopEndsARunningMailProgram)
+{
+    // A mail program that takes the mail and then works on (it is the waiting process itself).
+    const QString fake = dir.filePath(QStringLiteral("sendmail"));
+    {
+        QFile script(fake);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\ncat > '%1.stdin'\nexec sleep 120\n").arg(fake).toUtf8());
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    struct StopSoon : HandOverWatch
+    {
+        bool stop = false;
+        void handingOver() override { QTimer::singleShot(100, [this] { stop = true; }); }
+        void accepted(const QString &) override {}
+        [[nodiscard]] bool stopRequested() const override { return stop; }
+    } watch;
+    SystemMailTransport transport(fake);
+    const Recipient recipient = st.recipients.list.at(2);
+    SendProgress progress(ui, &watch);
+    testing::internal::CaptureStdout();
+    const std::optional<PostelloError> error =
+        raised([&] { transport.send(MailJob{recipient, readMailDraft(ui), QString()}, progress); });
+    (void)testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), ErrorKind::Stopped);
+    EXPECT_TRUE(QFile::exists(fake + QStringLiteral(".stdin"))) << "the mail program ran";
 }
 
 TEST_F(MapiDispatchTest, DeliversThePersonalisedMail)

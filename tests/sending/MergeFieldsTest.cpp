@@ -1,9 +1,9 @@
 // The recipient fields alone: parsing once, the faults with their line and column, and the
 // expansion of subject, text and attachment path for one recipient.
 #include "recipients/RecipientRow.h"
-#include "sending/MailDraft.h"
-#include "sending/MailMerge.h"
-#include "sending/MergeFields.h"
+#include "sending/compose/MailDraft.h"
+#include "sending/compose/MailMerge.h"
+#include "sending/compose/MergeFields.h"
 #include "platform/system/Error.h"
 
 #include <gtest/gtest.h>

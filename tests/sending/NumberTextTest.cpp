@@ -1,4 +1,4 @@
-#include "sending/NumberText.h"
+#include "sending/run/NumberText.h"
 
 #include <gtest/gtest.h>
 

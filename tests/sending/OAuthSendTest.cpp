@@ -8,8 +8,8 @@
 #include "platform/oauth/OAuthSession.h"
 #include "platform/system/Error.h"
 #include "recipients/RecipientTypes.h"
-#include "sending/SendLog.h"
-#include "sending/SmtpDispatch.h"
+#include "sending/run/SendLog.h"
+#include "sending/transport/SmtpDispatch.h"
 #include "support/OAuthTestServer.h"
 #include "support/ProgramHarness.h"
 #include "support/SmtpTestServer.h"
@@ -22,6 +22,8 @@
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
+#include <QTcpServer>
+#include <QTimer>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrlQuery>
@@ -88,6 +90,45 @@ protected:
     HeadlessWindow ui;
     ProgramState st;
 };
+
+// Stop ends a renewal of the access token whose provider does not answer, as it ends a
+// connection to the mail server: the mail ends as stopped.
+TEST_F(OAuthSendTest, StopEndsARenewalUnderWay)
+{
+    QTcpServer silent; // takes the request and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    OAuthConfig config = provider->config();
+    config.tokenUrl = QStringLiteral("http://127.0.0.1:%1/token").arg(silent.serverPort());
+    OAuthSession session;
+    session.setSignIn(config, QStringLiteral("rt-stehen-geblieben"));
+    putRecipient(ui, st.recipients, 1, recipientOf({}, {}, {}, {}, QStringLiteral("empfaenger1@example.org")));
+    ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
+    SmtpSettings &s = st.config.smtpSettings;
+    s.ServerName = QStringLiteral("localhost");
+    s.ServerPort = 465;
+    s.ServerUser = Account;
+    s.SMTPAuthenticationType = static_cast<int>(LoginType::OAuth);
+
+    struct StopSoon : HandOverWatch
+    {
+        bool stop = false;
+        void handingOver() override {}
+        void accepted(const QString &) override {}
+        [[nodiscard]] bool stopRequested() const override { return stop; }
+    } watch;
+    QTimer::singleShot(200, [&watch] { watch.stop = true; });
+    SmtpTransport transport(st.config.smtpSettings, &session);
+    SendProgress progress(ui, &watch);
+    testing::internal::CaptureStdout();
+    std::optional<ErrorKind> failure;
+    try {
+        transport.send(MailJob{st.recipients.list.at(1), readMailDraft(ui), QString()}, progress);
+    } catch (const PostelloError &e) {
+        failure = e.kind();
+    }
+    (void)testing::internal::GetCapturedStdout();
+    EXPECT_EQ(failure, ErrorKind::Stopped);
+}
 
 TEST_F(OAuthSendTest, BrowserSignInFollowsTheLoopbackRedirectWithPkce)
 {
@@ -193,6 +234,77 @@ TEST_F(OAuthSendTest, DeviceCodeSignInWaitsForTheApproval)
     EXPECT_TRUE(tokens.refreshToken.startsWith("rt-"));
 }
 
+// A provider that behaves as Google's is documented to: no device sign-in for the mail scope,
+// a client secret at the token endpoint, a refresh token that is kept and expires after 7 days.
+TEST_F(OAuthSendTest, AGoogleLikeProviderSignsInByBrowserWithTheClientSecret)
+{
+    const QString secret = QStringLiteral("GOCSPX-test-secret-of-the-app");
+    provider = std::make_unique<OAuthTestServer>(OAuthTestServer::Options{.clientSecret = secret, .google = true});
+    const OAuthConfig withSecret = provider->config();
+    ASSERT_EQ(withSecret.clientSecret, secret);
+    OAuthConfig withoutSecret = withSecret;
+    withoutSecret.clientSecret.clear();
+    OAuthConfig wrongSecret = withSecret;
+    wrongSecret.clientSecret = QStringLiteral("GOCSPX-not-this-one");
+    const auto said = [](const PostelloError &e) {
+        return ErrorSentence(e, Language::English) + ErrorSentence(e, Language::German) + e.detail();
+    };
+
+    // The Google preset therefore has no device endpoint: its sign-in goes through the browser.
+    EXPECT_TRUE(oauthPreset(OAuthProviderKind::Google).config.deviceUrl.isEmpty());
+    try {
+        (void)TokenClient::startDeviceAuthorization(withSecret);
+        ADD_FAILURE() << "device sign-in for the mail scope";
+    } catch (const PostelloError &e) {
+        EXPECT_EQ(e.kind(), OAuthError::Provider);
+        EXPECT_TRUE(e.detail().contains(u"invalid_scope"_qs)) << said(e).toStdString();
+    }
+
+    // The code exchange without the secret, or with a wrong one, is refused with the reason.
+    const struct
+    {
+        const OAuthConfig &config;
+        const char *reason;
+    } refusals[] = {{withoutSecret, "client_secret is missing"}, {wrongSecret, "invalid_client"}};
+    for (const auto &refusal : refusals) {
+        BrowserStandIn browser;
+        try {
+            (void)browserSignIn(refusal.config, browser);
+            ADD_FAILURE() << "signed in with " << refusal.reason;
+        } catch (const PostelloError &e) {
+            EXPECT_EQ(e.kind(), OAuthError::Provider);
+            EXPECT_TRUE(ErrorSentence(e, Language::English).contains(QLatin1String(refusal.reason)))
+                << said(e).toStdString();
+        }
+        // The secret never goes into the browser's address.
+        EXPECT_FALSE(browser.redirectedTo().toString().contains(u"GOCSPX"_qs));
+    }
+
+    // With it: signed in; a refresh needs it too, and keeps the refresh token.
+    BrowserStandIn browser;
+    const OAuthTokens tokens = browserSignIn(withSecret, browser);
+    ASSERT_TRUE(tokens.refreshToken.startsWith("rt-"));
+    for (const auto &refusal : refusals)
+        EXPECT_THROW((void)TokenClient::refresh(refusal.config, tokens.refreshToken), PostelloError) << refusal.reason;
+    OAuthSession session;
+    session.setSignIn(withSecret, tokens.refreshToken);
+    EXPECT_TRUE(session.renew().startsWith("at-"));
+    EXPECT_EQ(session.refreshToken(), tokens.refreshToken);
+
+    // Seven days later the refresh token has expired: sign in again; no message names the
+    // secret or the token.
+    provider->advanceClock(7 * 24 * 3600 + 60);
+    try {
+        (void)session.renew();
+        ADD_FAILURE() << "refresh after expiry";
+    } catch (const PostelloError &e) {
+        EXPECT_EQ(e.kind(), OAuthError::SignInNeeded);
+        EXPECT_TRUE(e.detail().contains(u"Token has been expired or revoked."_qs)) << said(e).toStdString();
+        EXPECT_FALSE(said(e).contains(secret));
+        EXPECT_FALSE(said(e).contains(tokens.refreshToken));
+    }
+}
+
 class OAuthMechanismTest : public OAuthSendTest, public testing::WithParamInterface<const char *>
 {};
 
@@ -266,9 +378,13 @@ TEST_P(RevokedSignInTest, ARevokedRefreshTokenEndsTheRunAskingToSignInAgain)
                                                    : QStringLiteral("Bitte melden Sie sich neu an")))
         << result.failure.toStdString();
     EXPECT_TRUE(result.failure.contains(QStringLiteral("invalid_grant")));
+    // It says the provider revoked it (or it expired), not that none was stored.
+    EXPECT_TRUE(result.failure.contains(GetParam() ? QStringLiteral("it was revoked or has expired")
+                                                   : QStringLiteral("Sie wurde widerrufen oder ist abgelaufen")))
+        << result.failure.toStdString();
     // The message names the buttons as the window shows them in its language.
-    EXPECT_TRUE(result.failure.contains(GetParam() ? QStringLiteral("\"Configuration\", then \"Save configuration\"")
-                                                   : QStringLiteral("\"Konfiguration\", dann \"Konfiguration sichern\"")))
+    EXPECT_TRUE(result.failure.contains(GetParam() ? QStringLiteral("\"Configuration\", then the button beside \"Sign-in:\"")
+                                                   : QStringLiteral("„Konfiguration“, dann den Knopf neben „Anmeldung:“")))
         << result.failure.toStdString();
     EXPECT_EQ(result.failure.contains(QStringLiteral("Konfiguration")), !GetParam());
     // The row is listed in the error window; no token anywhere in what the user sees.
@@ -281,6 +397,30 @@ TEST_P(RevokedSignInTest, ARevokedRefreshTokenEndsTheRunAskingToSignInAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RevokedSignInTest, testing::Values(false, true));
+
+TEST(SignInAgainMessage, SaysWhetherTheProviderRefusedItAndForGoogleTheSevenDays)
+{
+    const struct
+    {
+        QString reason;
+        OAuthProviderKind provider;
+        const char *says;
+        bool sevenDays;
+    } cases[] = {
+        {u"invalid_grant (Token has been expired or revoked.)"_qs, OAuthProviderKind::Google, "revoked or has expired", true},
+        {u"invalid_grant (AADSTS700082)"_qs, OAuthProviderKind::Microsoft365, "revoked or has expired", false},
+        {QString(), OAuthProviderKind::Custom, "No OAuth 2.0 sign-in is stored.", false},
+    };
+    for (const auto &c : cases) {
+        const QString english = signInAgainMessage(Language::English, c.reason, c.provider);
+        EXPECT_TRUE(english.contains(QLatin1String(c.says))) << english.toStdString();
+        EXPECT_TRUE(english.contains(c.reason)) << english.toStdString();
+        EXPECT_EQ(english.contains(u"\"Testing\" loses its sign-in after 7 days"_qs), c.sevenDays) << english.toStdString();
+        const QString german = signInAgainMessage(Language::German, c.reason, c.provider);
+        EXPECT_TRUE(german.contains(u"Bitte melden Sie sich neu an"_qs)) << german.toStdString();
+        EXPECT_EQ(german.contains(u"„Testing“ verliert ihre Anmeldung nach 7 Tagen"_qs), c.sevenDays) << german.toStdString();
+    }
+}
 
 // Providers that misbehave on purpose: redirects to another port of this machine, an error
 // description that echoes the refresh token, a token type other than Bearer.

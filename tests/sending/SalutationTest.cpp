@@ -1,6 +1,6 @@
 #include "app/ProgramState.h"
 #include "support/RecipientRows.h"
-#include "sending/Salutation.h"
+#include "sending/compose/Salutation.h"
 #include "window/HeadlessWindow.h"
 #include "recipients/RecipientTypes.h"
 

@@ -1,6 +1,6 @@
 // TSSLEmail against a real aiosmtpd over TLS, and against a scripted peer for its clean-up.
+#include "sending/transport/IndySecureMailClient.h"
 #include "window/ErrorSentence.h"
-#include "sending/IndySecureMailClient.h"
 
 #include "platform/mail/MailErrors.h"
 #include "platform/mail/PlainMessageBuilder.h"

@@ -7,10 +7,10 @@
 #include "platform/mail/MailErrors.h"
 #include "platform/system/Error.h"
 #include "recipients/RecipientRow.h"
-#include "sending/MailDraft.h"
-#include "sending/MailRetry.h"
-#include "sending/RunLog.h"
-#include "sending/SendLog.h"
+#include "sending/compose/MailDraft.h"
+#include "sending/run/MailRetry.h"
+#include "sending/run/RunLog.h"
+#include "sending/run/SendLog.h"
 #include "window/Texts.h"
 
 #include <QDir>
@@ -125,7 +125,7 @@ TEST_F(SendLogTest, ANewLogStartsWithMarkAndHeaderOnceAndEveryLineEndsInCrLf)
     }
     const QByteArray bytes = readBytes(logPath());
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBFrun,time,address_file,address_file_sha256,mail_sha256,row,address,"
-                                 "outcome,reply,try,row_sha256\r\n"));
+                                 "outcome,reply,try,row_sha256,copies\r\n"));
     EXPECT_EQ(bytes.count("run,time"), 1);
     EXPECT_EQ(bytes.count("\r\n"), 3);
     EXPECT_EQ(bytes.count('\n'), 3);
@@ -343,6 +343,7 @@ struct EarlierCase
     std::vector<SendLogLine> log;
     QList<int> sent;    // rows of the range 1..4 the log shows sent
     QList<int> unknown; // and those that may have gone out
+    QList<int> otherMail = {}; // and those another mail to the list went to within the day
 };
 
 void PrintTo(const EarlierCase &c, std::ostream *out) { *out << c.name; }
@@ -355,15 +356,26 @@ TEST_P(EarlierSendsTest, FindsTheRowsOfTheRange)
     const QList<Recipient> range = {recipientAt(1, QStringLiteral("a@example.org")), recipientAt(2, QStringLiteral("b@example.org")),
                                     recipientAt(3, QStringLiteral("C@Example.org")), recipientAt(4, QStringLiteral("d@example.org"))};
     const LoggedMail mail{QStringLiteral("/home/anna/Kunden Köln.csv"), QStringLiteral("aa11"), QStringLiteral("mm22")};
-    const EarlierSends earlier = FindEarlierSends(GetParam().log, mail, range);
-    QList<int> sent;
-    QList<int> unknown;
-    for (const auto &row : earlier.sent)
-        sent.append(row.row);
-    for (const auto &row : earlier.unknown)
-        unknown.append(row.row);
-    EXPECT_EQ(sent, GetParam().sent);
-    EXPECT_EQ(unknown, GetParam().unknown);
+    const QDateTime since = Noon.addSecs(-3600);
+    // The log in memory, and the same log read from its file as a run reads it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.csv"));
+    SendLog file(path);
+    file.open();
+    for (const SendLogLine &line : GetParam().log)
+        file.append(line, SendLog::Sync::Later);
+    for (const EarlierSends &earlier :
+         {FindEarlierSends(GetParam().log, mail, range, since), FindEarlierSends(path, mail, range, since)}) {
+        const auto rows = [](const QList<EarlierSends::Row> &list) {
+            QList<int> numbers;
+            for (const auto &row : list)
+                numbers.append(row.row);
+            return numbers;
+        };
+        EXPECT_EQ(rows(earlier.sent), GetParam().sent);
+        EXPECT_EQ(rows(earlier.unknown), GetParam().unknown);
+        EXPECT_EQ(rows(earlier.otherMail), GetParam().otherMail);
+    }
 }
 
 SendLogLine otherMail(SendLogLine line)
@@ -434,7 +446,25 @@ INSTANTIATE_TEST_SUITE_P(
                      lineOf("r3", 1, A, SendOutcome::Attempt, 1), lineOf("r3", 1, A, SendOutcome::Failed, 1)},
                     {1},
                     {}},
-        EarlierCase{"anotherMailIsNoConcern", {otherMail(lineOf("r1", 1, A, SendOutcome::Sent, 1))}, {}, {}},
+        // Another mail to the list counts only when it went out within the day, and only for
+        // rows this mail did not reach.
+        EarlierCase{"anotherMailSentLatelyIsNamed",
+                    {otherMail(lineOf("r1", 1, A, SendOutcome::Sent, 1)), otherMail(lineOf("r1", 2, B, SendOutcome::Failed, 1))},
+                    {},
+                    {},
+                    {1}},
+        EarlierCase{"anotherMailBeforeTheDayIsNoConcern",
+                    {otherMail(lineOf("r1", 1, A, SendOutcome::Sent, 1, Noon.addDays(-2)))},
+                    {},
+                    {}},
+        EarlierCase{"thisMailOutweighsAnother",
+                    {otherMail(lineOf("r1", 1, A, SendOutcome::Sent, 1)), lineOf("r2", 1, A, SendOutcome::Sent, 1)},
+                    {1},
+                    {}},
+        EarlierCase{"anotherMailToAnotherListIsNoConcern",
+                    {otherList(otherMail(lineOf("r1", 1, A, SendOutcome::Sent, 1)))},
+                    {},
+                    {}},
         EarlierCase{"theListMovedOrEditedIsTheSameList",
                     {movedList(lineOf("r1", 1, A, SendOutcome::Sent, 1)), editedList(lineOf("r1", 2, B, SendOutcome::Sent, 1))},
                     {1, 2},

@@ -13,11 +13,11 @@
 #include "platform/mail/MailMessage.h"
 #include "platform/mapi/SimpleMapi.h"
 #include "recipients/RecipientTypes.h"
-#include "sending/MapiDispatch.h"
+#include "sending/transport/MapiDispatch.h"
 #include "platform/system/Error.h"
-#include "sending/SendLog.h"
-#include "sending/SendRun.h"
-#include "sending/SmtpDispatch.h"
+#include "sending/run/SendLog.h"
+#include "sending/run/SendRun.h"
+#include "sending/transport/SmtpDispatch.h"
 #include "window/HeadlessWindow.h"
 #include "recipients/RecipientTypes.h"
 
@@ -572,6 +572,7 @@ TEST_F(LoggedRunTest, AConnectionLostDuringTheDataIsTriedAgain)
     f.write(QByteArray(16 * 1024 * 1024, 'x'));
     f.close();
     ui.setText(Control::FName, attachment);
+    st.mail.sizeLimit = 0; // larger than the default limit on purpose
     startServer({.breakInData = {address(1) + QStringLiteral("=1")}});
     EXPECT_EQ(run().end, SendResult::End::Finished);
 
@@ -791,11 +792,9 @@ TEST_F(LoggedRunTest, TwoPeopleAtOneAddressEachGetTheirMailOnResume)
 {
     fill(4);
     const QString family = QStringLiteral("familie@example.org");
-    for (int row : {1, 3})
-        st.recipients.list[row].email = family;
-    Recipient repeated = st.recipients.list[1];
-    repeated.row = 4;
-    putRecipient(ui, st.recipients, 4, repeated);
+    for (int row : {1, 3, 4})
+        changeRecipient(ui, st.recipients, row, [&family](Recipient &r) { r.email = family; });
+    putRecipient(ui, st.recipients, 4, st.recipients.list[1]);
     ui.setChosenItem(Control::AnredeWahl, 1); // the salutation names the person
     ui.setText(Control::Pause, QStringLiteral("100"));
     startServer({});
@@ -816,16 +815,32 @@ TEST_F(LoggedRunTest, TwoPeopleAtOneAddressEachGetTheirMailOnResume)
     EXPECT_TRUE(server->messages()[1].raw.contains("Nach3")) << server->messages()[1].raw.toStdString();
 }
 
-TEST_F(LoggedRunTest, AnotherMailOrAnotherListAsksNothing)
+// Another mail to the same list within the day is named in the question (a mail changed after
+// a broken-off run would otherwise start at row 1 again unasked); "Skip" leaves those rows
+// out, "Send again" sends. Another list asks nothing.
+TEST_F(LoggedRunTest, AnotherMailToTheListWithinTheDayIsNamedAnotherListAsksNothing)
 {
     fill(2);
     startServer({});
     ASSERT_EQ(run().end, SendResult::End::Finished);
     ui.setText(Control::edtSubject, QStringLiteral("Erinnerung"));
+    ui.queueAnswer(Answer::No);
     ASSERT_EQ(run().end, SendResult::End::Finished);
+    ASSERT_EQ(ui.questions().size(), 1);
+    EXPECT_TRUE(ui.questions().first().first().contains(
+        QStringLiteral("2 Empfänger dieser Liste haben in den letzten 24 Stunden schon eine andere Mail")))
+        << ui.questions().first().first().toStdString();
+    EXPECT_EQ(receivedRecipients().size(), 4);
+
+    ui.setText(Control::edtSubject, QStringLiteral("Noch eine Erinnerung"));
+    ui.queueAnswer(Answer::Yes);
+    ASSERT_EQ(run().end, SendResult::End::Finished);
+    EXPECT_EQ(ui.questions().size(), 2);
+    EXPECT_EQ(receivedRecipients().size(), 4) << "skipped";
+
     st.recipients.AddressFile = {dir.filePath(QStringLiteral("Andere.csv")), QStringLiteral("0th3r")};
     ASSERT_EQ(run().end, SendResult::End::Finished);
-    EXPECT_TRUE(ui.questions().isEmpty());
+    EXPECT_EQ(ui.questions().size(), 2);
     EXPECT_EQ(receivedRecipients().size(), 6);
 }
 

@@ -11,7 +11,7 @@
 #include "app/gui/PostelloProgram.h"
 #include "platform/mapi/SimpleMapi.h"
 #include "support/ProgramHarness.h"
-#include "sending/SendRun.h"
+#include "sending/run/SendRun.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -8,15 +8,18 @@
 #include "support/TestCertificates.h"
 
 #include "app/ProgramState.h"
+#include "config/SmtpSettings.h"
 #include "platform/mail/MailErrors.h"
 #include "platform/system/Error.h"
 #include "recipients/RecipientTypes.h"
-#include "sending/SmtpDispatch.h"
+#include "sending/transport/SmtpDispatch.h"
 #include "window/HeadlessWindow.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -232,6 +235,55 @@ TEST_F(SmtpDispatchTest, EveryOtherPortGoesThroughTheSecureClient)
     ASSERT_EQ(server.messages().size(), 1);
     EXPECT_TRUE(server.messages().first().tls);
     EXPECT_EQ(server.messages().first().authMechanism, "PLAIN");
+}
+
+// The security chosen in the settings holds on any port: STARTTLS on 2525, TLS on 25. A
+// server without STARTTLS fails a session that must have it, before any login; by the port
+// (files without the choice), 2525 still speaks TLS from the first byte.
+TEST_F(SmtpDispatchTest, TheChosenSecurityHoldsOnAnyPort)
+{
+    const TestCertificates &certs = TestCertificates::instance();
+    struct Case
+    {
+        const char *name;
+        SmtpTestServer::Tls serverTls;
+        quint16 port;
+        SecurityChoice choice;
+        std::optional<ErrorKind> failure; // empty: the mail arrives encrypted
+    };
+    const Case cases[] = {
+        {"STARTTLS on 2525", SmtpTestServer::Tls::StartTls, 2525, SecurityChoice::StartTls, {}},
+        {"TLS on 25", SmtpTestServer::Tls::Implicit, 25, SecurityChoice::Tls, {}},
+        {"STARTTLS chosen, none offered", SmtpTestServer::Tls::None, 2525, SecurityChoice::StartTls, MailError::Tls},
+        {"by port on 2525, a STARTTLS server", SmtpTestServer::Tls::StartTls, 2525, SecurityChoice::ByPort,
+         MailError::Tls},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SmtpTestServer server({.tls = c.serverTls, .certFile = certs.server().cert, .keyFile = certs.server().key,
+                               .auth = {QStringLiteral("PLAIN")}, .user = QStringLiteral("anna"),
+                               .password = QStringLiteral("geheim"), .port = c.port});
+        SmtpSettings &settings = st.config.smtpSettings;
+        settings.ServerPort = c.port;
+        settings.Security = static_cast<int>(c.choice);
+        settings.ServerUser = QStringLiteral("anna");
+        settings.ServerPassword = QStringLiteral("geheim");
+        testing::internal::CaptureStdout();
+        std::optional<ErrorKind> failure;
+        try {
+            sendViaSmtp();
+        } catch (const PostelloError &e) {
+            failure = e.kind();
+        }
+        (void)testing::internal::GetCapturedStdout();
+        EXPECT_EQ(failure, c.failure);
+        const QList<ReceivedMail> mails = server.messages();
+        ASSERT_EQ(mails.size(), c.failure ? 0 : 1);
+        if (!c.failure) {
+            EXPECT_TRUE(mails.first().tls);
+            EXPECT_EQ(mails.first().authMechanism, "PLAIN");
+        }
+    }
 }
 
 TEST_F(SmtpDispatchTest, DefaultLoginOnThePlainSessionOnlyWithAUserName)

@@ -15,10 +15,15 @@ OAuthTestServer::OAuthTestServer(const Options &options) : m_options(options)
     if (!m_dir.isValid())
         throw std::runtime_error("OAuthTestServer: no temporary folder");
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral("/usr/bin/python3"),
-                    {QStringLiteral(POSTELLO_SOURCE_DIR "/tests/support/oauth_server.py"), QStringLiteral("--tokens"),
-                     tokensFile(), QStringLiteral("--client-id"), options.clientId, QStringLiteral("--user"),
-                     options.user, QStringLiteral("--access-lifetime"), QString::number(options.accessLifetime)});
+    QStringList arguments = {QStringLiteral(POSTELLO_SOURCE_DIR "/tests/support/oauth_server.py"),
+                             QStringLiteral("--tokens"), tokensFile(), QStringLiteral("--client-id"), options.clientId,
+                             QStringLiteral("--user"), options.user, QStringLiteral("--access-lifetime"),
+                             QString::number(options.accessLifetime)};
+    if (!options.clientSecret.isEmpty())
+        arguments << QStringLiteral("--client-secret") << options.clientSecret;
+    if (options.google)
+        arguments << QStringLiteral("--google");
+    m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!m_process.waitForStarted(10000))
         throw std::runtime_error("OAuthTestServer: /usr/bin/python3 does not start");
     QElapsedTimer clock;
@@ -53,6 +58,7 @@ OAuthConfig OAuthTestServer::config() const
     OAuthConfig config;
     config.provider = OAuthProviderKind::Custom;
     config.clientId = m_options.clientId;
+    config.clientSecret = m_options.clientSecret;
     config.authorizationUrl = url(QStringLiteral("/authorize"));
     config.tokenUrl = url(QStringLiteral("/token"));
     config.deviceUrl = url(QStringLiteral("/device"));
@@ -78,6 +84,10 @@ std::pair<int, QJsonObject> OAuthTestServer::post(const QString &path, const QBy
 
 void OAuthTestServer::expireAccessTokens() { (void)post(QStringLiteral("/admin/expire"), {}); }
 void OAuthTestServer::revokeRefreshTokens() { (void)post(QStringLiteral("/admin/revoke"), {}); }
+void OAuthTestServer::advanceClock(qint64 seconds)
+{
+    (void)post(QStringLiteral("/admin/advance"), "seconds=" + QByteArray::number(seconds));
+}
 
 void OAuthTestServer::misbehave(const QByteArray &form) { (void)post(QStringLiteral("/admin/misbehave"), form); }
 

@@ -24,6 +24,12 @@ public:
         QString clientId = QStringLiteral("postello-test-client");
         QString user = QStringLiteral("anna@example.test");
         int accessLifetime = 3600; // seconds
+        // Not empty: the code exchange and the refresh need it (as Google's token endpoint).
+        QString clientSecret;
+        // Behaves as Google is documented to: no device sign-in for the mail scope
+        // (invalid_scope); a refresh keeps the refresh token; a refresh token expires 7 days
+        // after its sign-in (an app in the status "Testing"), refused with Google's text.
+        bool google = false;
     };
 
     OAuthTestServer();
@@ -35,13 +41,15 @@ public:
     [[nodiscard]] quint16 port() const { return m_port; }
     [[nodiscard]] QString url(const QString &path) const;
     [[nodiscard]] QString tokensFile() const { return m_dir.filePath(QStringLiteral("tokens.json")); }
-    // A custom provider configuration for this server.
+    // A custom provider configuration for this server (with its client secret).
     [[nodiscard]] OAuthConfig config() const;
 
     // Every access token handed out so far stops working at the SMTP server.
     void expireAccessTokens();
     // Every refresh token handed out so far is refused from now on.
     void revokeRefreshTokens();
+    // Moves the provider's clock on, so that refresh tokens with a lifetime expire.
+    void advanceClock(qint64 seconds);
     // The user's approval of a device code, as on the other device.
     void approveDevice(const QString &userCode);
     // A hostile provider from now on (see oauth_server.py): e.g. "redirect=URL&status=302",

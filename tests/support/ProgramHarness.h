@@ -5,9 +5,9 @@
 #include "app/ProgramSetup.h"
 #include "app/ProgramState.h"
 #include "platform/system/ProgramPaths.h"
-#include "sending/MailDraft.h"
-#include "sending/Salutation.h"
-#include "sending/SendRun.h"
+#include "sending/compose/MailDraft.h"
+#include "sending/compose/Salutation.h"
+#include "sending/run/SendRun.h"
 #include "support/RecipientRows.h"
 
 #include <QString>
@@ -31,8 +31,9 @@ inline SendResult SendAll(WindowOps &ui, ProgramState &st, const ProgramPaths &p
                           SendObserver *observer = nullptr)
 {
     ProgramTransports transports(st, paths);
-    return SendAll(ui, SendRunContext{st.language(), st.run, st.recipients, transports.transports(), observer,
-                                      paths.sendLogFile()});
+    SendRunContext run{st.language(), st.run, st.recipients, transports.transports(), observer, paths.sendLogFile()};
+    run.extras = &st.mail;
+    return SendAll(ui, run);
 }
 
 // One mail of row `row` of the list through `transport`, with the window's draft and

@@ -36,6 +36,8 @@ inline void putRecipient(WindowOps &ui, RecipientState &st, int row, Recipient r
 // Changes the recipient at `row` (which the list holds) and shows it again.
 template<typename Change> void changeRecipient(WindowOps &ui, RecipientState &st, int row, Change &&change)
 {
-    change(st.list[row]);
+    Recipient recipient = st.list[row];
+    change(recipient);
+    st.list.put(row, std::move(recipient));
     showRecipient(ui, st.list[row]);
 }

@@ -44,6 +44,8 @@ SmtpTestServer::SmtpTestServer(const Options &options)
     }
     if (!options.oauthTokens.isEmpty())
         arguments << QStringLiteral("--oauth-tokens") << options.oauthTokens;
+    if (!options.refuseSender.isEmpty())
+        arguments << QStringLiteral("--refuse-sender") << options.refuseSender;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!m_process.waitForStarted(10000))

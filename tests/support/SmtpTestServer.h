@@ -61,6 +61,9 @@ public:
         // With "XOAUTH2"/"OAUTHBEARER" in auth: the file of valid bearer tokens that an
         // OAuthTestServer keeps (OAuthTestServer::tokensFile()).
         QString oauthTokens;
+        // "N=REPLY": once N mails were taken, every MAIL FROM gets REPLY ("2=421 4.7.0 Too many
+        // messages" closes the connection after it, as a rate limit does).
+        QString refuseSender;
     };
 
     SmtpTestServer();

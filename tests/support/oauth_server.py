@@ -2,6 +2,7 @@
 """A small OAuth 2.0 provider for the tests, on 127.0.0.1 only.
 
   oauth_server.py --tokens FILE [--client-id ID] [--user USER] [--access-lifetime SECONDS]
+                  [--client-secret SECRET] [--google]
 
 Prints "READY <port>" once it listens. Endpoints:
   GET  /authorize      the browser step: checks client_id, a loopback redirect_uri and an S256
@@ -19,6 +20,14 @@ Prints "READY <port>" once it listens. Endpoints:
                        (/token/moved and /device/moved are the endpoints themselves);
                        echo=1: a refused refresh token is named in the error_description;
                        token_type=TYPE: tokens are handed out as that type
+--client-secret: the code exchange and the refresh need this client_secret (missing:
+invalid_request "client_secret is missing.", wrong: invalid_client "Unauthorized"), as Google's
+token endpoint does for "Desktop app" clients.
+--google: as Google is documented to behave: the device endpoint refuses the mail scope
+(invalid_scope); a refresh hands out a new access token only and keeps the refresh token; a
+refresh token expires 7 days after its sign-in (an app in the status "Testing"); a revoked or
+expired refresh token is refused with Google's text.
+POST /admin/advance seconds=N moves the provider's clock on by N seconds (refresh tokens age).
 FILE holds the valid access tokens as {token: user}; the test SMTP server reads it.
 Ends when its standard input closes or on SIGTERM.
 """
@@ -37,14 +46,18 @@ from urllib.parse import parse_qs, urlencode, urlsplit
 
 
 class Provider:
-    def __init__(self, tokens_file, client_id, user, lifetime):
+    def __init__(self, tokens_file, client_id, user, lifetime, client_secret="", google=False):
         self.lock = threading.Lock()
+        self.client_secret = client_secret
+        self.google = google
         self.tokens_file = tokens_file
         self.client_id = client_id
         self.user = user
         self.lifetime = lifetime
         self.codes = {}      # code -> (challenge, redirect_uri)
-        self.refresh = {}    # refresh token -> user
+        self.refresh = {}    # refresh token -> (user, time of its sign-in)
+        self.clock = 0       # seconds added to the real time by /admin/advance
+        self.refresh_lifetime = 7 * 24 * 3600 if google else None
         self.access = {}     # access token -> user
         self.devices = {}    # device code -> {"user_code", "approved"}
         self.stats = {"refreshes": 0, "codes": 0, "requests": 0}
@@ -57,15 +70,33 @@ class Provider:
             json.dump(self.access, f)
         os.replace(tmp, self.tokens_file)
 
-    def issue(self, user):
+    def now(self):
+        return time.time() + self.clock
+
+    def issue(self, user, with_refresh=True):
         access = "at-" + secrets.token_urlsafe(24)
-        refresh = "rt-" + secrets.token_urlsafe(24)
         self.access[access] = user
-        self.refresh[refresh] = user
         self.save()
-        return {"access_token": access, "refresh_token": refresh,
-                "token_type": self.misbehave.get("token_type", "Bearer"),
-                "expires_in": self.lifetime, "scope": "mail"}
+        answer = {"access_token": access, "token_type": self.misbehave.get("token_type", "Bearer"),
+                  "expires_in": self.lifetime, "scope": "mail"}
+        if with_refresh:
+            refresh = "rt-" + secrets.token_urlsafe(24)
+            self.refresh[refresh] = (user, self.now())
+            answer["refresh_token"] = refresh
+        return answer
+
+    def take_refresh(self, token):
+        """The user of a valid refresh token, or None. Google keeps the token; others rotate it."""
+        entry = self.refresh.get(token)
+        if entry is None:
+            return None
+        user, signed_in = entry
+        if self.refresh_lifetime is not None and self.now() - signed_in > self.refresh_lifetime:
+            del self.refresh[token]
+            return None
+        if not self.google:
+            del self.refresh[token]
+        return user
 
 
 def is_loopback_redirect(uri):
@@ -136,6 +167,9 @@ class Handler(BaseHTTPRequestHandler):
                 p.access.clear()
                 p.save()
                 return self.reply(200, {})
+            if path == "/admin/advance":
+                p.clock += int(form.get("seconds", "0"))
+                return self.reply(200, {})
             if path == "/admin/misbehave":
                 p.misbehave.update(form)
                 return self.reply(200, {})
@@ -152,6 +186,8 @@ class Handler(BaseHTTPRequestHandler):
             if path == "/device":
                 if form.get("client_id") != p.client_id:
                     return self.error("invalid_client", "unknown client")
+                if p.google:
+                    return self.error("invalid_scope", "Invalid device flow scope: " + form.get("scope", ""))
                 device_code = "dc-" + secrets.token_urlsafe(16)
                 user_code = "%04d-%04d" % (secrets.randbelow(10000), secrets.randbelow(10000))
                 p.devices[device_code] = {"user_code": user_code, "approved": False}
@@ -170,6 +206,11 @@ class Handler(BaseHTTPRequestHandler):
             if form.get("client_id") != p.client_id:
                 return self.error("invalid_client", "unknown client")
             grant = form.get("grant_type")
+            if p.client_secret and grant in ("authorization_code", "refresh_token"):
+                if "client_secret" not in form:
+                    return self.error("invalid_request", "client_secret is missing.")
+                if form["client_secret"] != p.client_secret:
+                    return self.error("invalid_client", "Unauthorized")
             if grant == "authorization_code":
                 entry = p.codes.pop(form.get("code", ""), None)
                 if entry is None:
@@ -182,13 +223,14 @@ class Handler(BaseHTTPRequestHandler):
                 p.stats["codes"] += 1
                 return self.reply(200, p.issue(p.user))
             if grant == "refresh_token":
-                user = p.refresh.pop(form.get("refresh_token", ""), None)
+                user = p.take_refresh(form.get("refresh_token", ""))
                 if user is None:
                     if p.misbehave.get("echo"):
                         return self.error("invalid_grant", "bad token " + form.get("refresh_token", ""))
-                    return self.error("invalid_grant", "refresh token revoked or unknown")
+                    return self.error("invalid_grant", "Token has been expired or revoked." if p.google
+                                      else "refresh token revoked or unknown")
                 p.stats["refreshes"] += 1
-                return self.reply(200, p.issue(user))
+                return self.reply(200, p.issue(user, with_refresh=not p.google))
             if grant == "urn:ietf:params:oauth:grant-type:device_code":
                 device = p.devices.get(form.get("device_code", ""))
                 if device is None:
@@ -206,8 +248,11 @@ def main():
     parser.add_argument("--client-id", default="postello-test-client")
     parser.add_argument("--user", default="anna@example.test")
     parser.add_argument("--access-lifetime", type=int, default=3600)
+    parser.add_argument("--client-secret", default="")
+    parser.add_argument("--google", action="store_true")
     args = parser.parse_args()
-    Handler.provider = Provider(args.tokens, args.client_id, args.user, args.access_lifetime)
+    Handler.provider = Provider(args.tokens, args.client_id, args.user, args.access_lifetime,
+                                args.client_secret, args.google)
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     print("READY %d" % server.server_address[1], flush=True)

@@ -5,6 +5,7 @@
                  [--auth PLAIN,LOGIN,CRAM-MD5,CRAM-SHA1 --user U --password P]
                  [--reject ADDRESS,...] [--tempfail ADDRESS=N,...] [--break-data ADDRESS=N,...]
                  [--no-reply ADDRESS,...] [--hold ADDRESS,...] [--oauth-tokens FILE]
+                 [--refuse-sender N=REPLY]
 
 Listens on N (0: any free port) and prints "READY <port>" once it accepts connections.
 Every message it accepts becomes DIR/NNNN.eml (the bytes after DATA, dots unstuffed) and
@@ -20,6 +21,8 @@ Misbehaviour for the tests of a mail's further tries, by the mail's recipient:
   --break-data A=N  the first N mails to A lose the connection after the first line of data
   --no-reply A      mails to A are stored, then the connection closes without a reply
   --hold A          mails to A are stored, then no reply ever comes
+  --refuse-sender N=REPLY  once N mails were taken, every MAIL FROM gets REPLY
+                           (e.g. "421 4.7.0 Too many messages"); a 421 closes the connection
 It ends when its standard input closes (the test process went away) or on SIGTERM.
 """
 import argparse
@@ -67,6 +70,18 @@ class Recorder:
         self.user = user.encode()
         self.password = password.encode()
         self.count = 0
+        self.refuse_sender = None  # (mails taken, reply)
+
+    async def handle_MAIL(self, server, session, envelope, address, mail_options):
+        if self.refuse_sender is not None and self.count >= self.refuse_sender[0]:
+            reply = self.refuse_sender[1]
+            if reply.startswith("421"):
+                # closes once the reply went out (a closing transport sends what it holds)
+                asyncio.get_running_loop().call_soon(server.transport.close)
+            return reply
+        envelope.mail_from = address
+        envelope.mail_options.extend(mail_options)
+        return "250 OK"
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if address in self.rejected:
@@ -210,6 +225,7 @@ def main():
     parser.add_argument("--no-reply", default="")
     parser.add_argument("--hold", default="")
     parser.add_argument("--oauth-tokens", default="")
+    parser.add_argument("--refuse-sender", default="")
     args = parser.parse_args()
 
     context = None
@@ -225,6 +241,9 @@ def main():
     recorder = Recorder(args.outdir, args.user, args.password, listed(args.reject), counts(args.tempfail),
                         listed(args.no_reply), listed(args.hold))
     recorder.oauth_tokens = args.oauth_tokens
+    if args.refuse_sender:
+        after, _, reply = args.refuse_sender.partition("=")
+        recorder.refuse_sender = (int(after), reply)
     break_data = counts(args.break_data)  # one budget for every connection
     excluded = [m for m in ("PLAIN", "LOGIN", "CRAM-MD5", "CRAM-SHA1", "XOAUTH2", "OAUTHBEARER") if m not in offered]
 

@@ -9,17 +9,23 @@
 #include "platform/oauth/OAuthErrors.h"
 #include "platform/system/Error.h"
 #include "platform/system/EventPump.h"
+#include "platform/system/Secrets.h"
 #include "platform/system/StopSignals.h"
 #include "recipients/AddressImport.h"
+#include "recipients/ColumnChoices.h"
 #include "recipients/RecipientAddress.h"
-#include "sending/SendChecks.h"
-#include "sending/MailPreview.h"
+#include "sending/run/SendChecks.h"
+#include "sending/run/SuppressionList.h"
+#include "sending/run/TestMail.h"
+#include "sending/compose/MailPreview.h"
 #include "window/ErrorSentence.h"
 #include "window/Texts.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QTextStream>
+#include <QLocale>
 
 #include <cstdio>
 
@@ -51,6 +57,8 @@ ProgramPaths commandPaths(const SendOptions &options)
     ProgramPaths paths = standardProgramPaths();
     if (!options.config.isEmpty())
         paths.configFile = absolute(options.config);
+    // The window's kept mailing is the window's; postello-send neither offers nor changes it.
+    paths.keptMailing.clear();
     // A dry run sends nothing, so there is nothing for the send log to remember.
     if (!options.dryRunDir.isEmpty())
         paths.sendLogFolder.clear();
@@ -114,6 +122,8 @@ int SendCommand::run()
 
     if (m_options.preview)
         return printPreview();
+    if (m_options.testMail)
+        return sendTestMail();
     if (interruptRequested()) {
         m_ui.printLine(says().stoppedBeforeFirst);
         return SendExit::Interrupted;
@@ -153,6 +163,12 @@ bool SendCommand::checkFiles()
             return false;
         }
     }
+    for (const QString &path : m_options.moreAttachments) {
+        if (!mayHoldFields(path) && !readableFile(path)) {
+            refuse(says().cannotRead.arg(says().fileKinds[2].str(), QDir::toNativeSeparators(path)));
+            return false;
+        }
+    }
     if (!m_options.dryRunDir.isEmpty()) {
         const QFileInfo dir(m_options.dryRunDir);
         if (!QDir().mkpath(m_options.dryRunDir) || !QFileInfo(m_options.dryRunDir).isDir()
@@ -179,14 +195,31 @@ void SendCommand::startWindow()
 
 bool SendCommand::importAddresses()
 {
-    // The window's import of the chosen file: the list, and the grid showing it.
+    // The window's import of the chosen file: the list, and the grid showing it. A list with
+    // headings takes the --column choices, and what each column gives is printed first.
+    bool headed = false;
+    bool columnsUsable = true;
+    const ColumnCheck checkColumns = [&](ColumnMap &map, const std::vector<QStringList> &, const QString &) {
+        headed = true;
+        columnsUsable = TakeColumnChoices(map, m_options.columns, m_options.addresses, language(),
+                                          [this](const QString &text) { m_ui.printLine(text); });
+        return columnsUsable;
+    };
     if (!withoutError([&] {
             ImportFile(m_ui, m_st.recipients, m_st.language(), m_form.paths().firstNamesFile(),
-                       absolute(m_options.addresses));
+                       absolute(m_options.addresses), checkColumns);
         }))
         return false;
+    if (!columnsUsable)
+        return false;
+    if (!m_options.columns.isEmpty() && !headed) {
+        refuse(textsFor(language()).columnsWithoutHeadings.arg(QDir::toNativeSeparators(m_options.addresses)));
+        return false;
+    }
     const int refused = m_ui.memoLineCount(Control::FehlForm_Memo1);
     m_ui.printLine(says().imported.arg(m_st.recipients.RecipientCount).arg(refused));
+    // The rows on the suppression list, in the error list below the refused lines.
+    ListSuppressedRows(m_ui, m_st.recipients.list, m_st.recipients.RecipientCount, suppressionFile(), language());
     m_ui.printErrorWindow();
     if (m_st.recipients.RecipientCount == 0) {
         refuse(says().noRecipient.arg(QDir::toNativeSeparators(m_options.addresses)));
@@ -197,6 +230,14 @@ bool SendCommand::importAddresses()
 
 bool SendCommand::loadMailText()
 {
+    if (m_options.text.isEmpty()) {
+        // The mail text of --mailing, as the window keeps it.
+        m_ui.memoClear(Control::Memo1);
+        for (const QString &paragraph : m_options.textLines)
+            m_ui.memoAppendLine(Control::Memo1, paragraph);
+        m_st.MemoIsCleared = true;
+        return true;
+    }
     return withoutError([&] { LoadMailText(m_ui, m_st, absolute(m_options.text)); });
 }
 
@@ -225,6 +266,16 @@ void SendCommand::setMailOptions()
     // The mailing of the command line, shown in the window's fields that the run reads.
     m_ui.setText(Control::edtSubject, m_options.subject);
     m_ui.setText(Control::FName, m_options.attachment.isEmpty() ? QString() : absolute(m_options.attachment));
+    // The further attachments, copies and size limit, which the window keeps beside its fields.
+    MailExtras &extras = m_st.mail;
+    extras.attachments.clear();
+    for (const QString &path : m_options.moreAttachments)
+        extras.attachments.append(absolute(path));
+    extras.cc = m_options.cc;
+    extras.bcc = m_options.bcc;
+    extras.replyTo = m_options.replyTo;
+    if (m_options.sizeLimit)
+        extras.sizeLimit = *m_options.sizeLimit;
     m_ui.setText(Control::Pause, QString::number(m_options.pause));
     // A changed choice raises the form's handler, which enables the title option for the
     // formal form.
@@ -233,6 +284,7 @@ void SendCommand::setMailOptions()
     m_ui.setChecked(Control::chkTitel, m_options.title);
     m_ui.setChosenItem(Control::cboPriority, m_options.priority);
     m_ui.setChecked(Control::chkReturnReceipt, m_options.receipt);
+    m_ui.setChecked(Control::chkKeepGoing, m_options.keepGoing);
 
     // The dry run shows what the program's own client would send, whatever the file says.
     // A changed choice raises SetzeSSL as in the window.
@@ -261,6 +313,18 @@ void SendCommand::mailSkipped(int index, int total, const Recipient &recipient)
     m_ui.printLine(says().mailSkipped.arg(index).arg(total).arg(recipient.email));
 }
 
+void SendCommand::mailSuppressed(int index, int total, const Recipient &recipient)
+{
+    m_ui.printLine(textsFor(language()).rules.mailSuppressed.arg(index).arg(total).arg(recipient.email));
+}
+
+QString SendCommand::suppressionFile() const
+{
+    // The window's list, also for a dry run (which keeps no send log).
+    return m_options.suppress.isEmpty() ? DefaultSuppressionFile(standardProgramPaths().sendLogFolder)
+                                        : absolute(m_options.suppress);
+}
+
 void SendCommand::mailWaiting(int index, int total, const Recipient &recipient, int nextTry, quint32 waitMs,
                               const QString &error)
 {
@@ -285,35 +349,48 @@ int SendCommand::sendRange()
     QObject signalWatch;
     StopSignals::onSignal(&signalWatch, [&pump] { pump.check(); });
 
-    const int total = m_last - m_first + 1;
     const qsizetype errorsBefore = m_ui.errors().size();
     m_result.reset();
     if (!m_ui.isEnabled(Control::SendBut)) {
         m_ui.useVirtualPump();
         return refuse(says().sendLocked);
     }
+    runSendAll();
+    m_ui.useVirtualPump();
+    return exitStatus(errorsBefore);
+}
+
+void SendCommand::runSendAll()
+{
     // The question about rows sent before, should the send log raise it, is answered by
     // --resume (leave them out) or --resend (send again); without either the run is cancelled.
     const Answer decided = m_options.resume ? Answer::Yes : m_options.resend ? Answer::No : Answer::Cancel;
     SendRunContext run{m_st.language(), m_st.run, m_st.recipients, m_sendTransports, this, m_form.paths().sendLogFile()};
+    run.extras = &m_st.mail;
     run.ask = [this, decided](const QString &text, const QString &yes, const QString &no, const QString &cancel) {
         return m_ui.printQuestion(text, yes, no, cancel, decided);
     };
+    run.suppressionFile = suppressionFile();
+    run.unsubscribe = m_options.unsubscribe;
+    // A dry run goes to no provider: no limits.
+    if (m_options.dryRunDir.isEmpty()) {
+        run.limits = SettingsLimits(m_form.paths().configFile, m_st.config.smtpSettings);
+        run.limits.perMinute = m_options.perMinute.value_or(run.limits.perMinute);
+        run.limits.perDay = m_options.perDay.value_or(run.limits.perDay);
+    }
     m_ui.setReporting(true);
     (void)withoutError([&] { ::SendAll(m_ui, run); });
     m_ui.setReporting(false);
     m_ui.closeBar();
-    m_ui.useVirtualPump();
+}
 
+int SendCommand::exitStatus(qsizetype errorsBefore)
+{
+    const int total = m_last - m_first + 1;
     const int done = m_result ? m_result->sent : 0;
     const int next = m_result ? m_result->lastDone + 1 : m_first;
-    const QString verb = dryRun ? says().writtenVerb : says().sentVerb;
+    const QString verb = !m_options.dryRunDir.isEmpty() ? says().writtenVerb : says().sentVerb;
     const QString skipped = m_result && m_result->skipped > 0 ? says().skippedPart.arg(m_result->skipped) : QString();
-    const bool logged = m_result && !m_result->sendLog.isEmpty();
-    const auto resumeHint = [&] {
-        if (logged)
-            m_ui.printLine(says().resumeHint);
-    };
     // An error that left the run went to the error box (and so to the console) already.
     if (m_ui.errors().size() > errorsBefore) {
         if (done == 0 && next == m_first)
@@ -324,6 +401,18 @@ int SendCommand::sendRange()
     }
     if (!m_result)
         return SendExit::BadInput;
+    return runEndStatus(done, total, verb, skipped);
+}
+
+void SendCommand::resumeHint()
+{
+    if (m_result && !m_result->sendLog.isEmpty())
+        m_ui.printLine(says().resumeHint);
+}
+
+int SendCommand::runEndStatus(int done, int total, const QString &verb, const QString &skipped)
+{
+    const int next = m_result->lastDone + 1;
     switch (m_result->end) {
     case SendResult::End::MailFailed:
         m_ui.printErrorWindow();
@@ -339,10 +428,24 @@ int SendCommand::sendRange()
         resumeHint();
         return SendExit::Interrupted;
     case SendResult::End::Finished:
-        m_ui.printLine(dryRun
+        if (m_result->refused() > 0) {
+            m_ui.printErrorWindow();
+            m_ui.printLine(textsFor(language()).rules.runRefused.arg(done).arg(total).arg(verb, skipped)
+                               .arg(m_result->refused())
+                               .arg(RowList(m_result->refusedRows)));
+            resumeHint();
+            return SendExit::MailFailed;
+        }
+        m_ui.printLine(!m_options.dryRunDir.isEmpty()
                            ? says().allWritten.arg(done).arg(total).arg(QDir::toNativeSeparators(m_options.dryRunDir))
                            : says().allSent.arg(done).arg(total).arg(skipped));
         return SendExit::Sent;
+    case SendResult::End::DailyLimit:
+        m_ui.printLine(textsFor(language()).rules.runDailyLimit.arg(m_result->dailyLimit).arg(done).arg(total)
+                           .arg(verb, skipped,
+                                QLocale::system().toString(m_result->resumeAt, QLocale::ShortFormat))
+                           .arg(next));
+        return SendExit::DailyLimit;
     case SendResult::End::CheckFailed:
         // The message box said why; the error list names the rows whose file is missing.
         m_ui.printErrorWindow();
@@ -357,12 +460,35 @@ int SendCommand::sendRange()
     return SendExit::BadInput;
 }
 
+int SendCommand::sendTestMail()
+{
+    const int row = *m_options.testMail;
+    SystemEventPump systemPump;
+    InterruptPump pump(systemPump, [this] {
+        m_ui.printLine(says().stopping);
+        m_st.run.StopRequested = true;
+    });
+    m_ui.usePump(pump);
+    TestMailResult result;
+    (void)withoutError([&] {
+        result = SendTestMail(m_ui, m_st.language(), m_st.run, m_st.recipients, m_st.mail, m_sendTransports, row);
+    });
+    m_ui.useVirtualPump();
+    m_ui.printErrorWindow();
+    switch (result.end) {
+    case TestMailResult::End::Sent: return SendExit::Sent;
+    case TestMailResult::End::Failed: return SendExit::MailFailed;
+    case TestMailResult::End::Refused: break;
+    }
+    return SendExit::BadInput;
+}
+
 int SendCommand::printPreview()
 {
     const int row = *m_options.preview;
     if (row > m_st.recipients.RecipientCount)
         return refuse(says().previewBeyond.arg(row).arg(m_st.recipients.RecipientCount));
-    const std::variant<PersonalMail, MergeProblem> made = personalMail(m_ui, m_st.language(), m_st.recipients, row);
+    const std::variant<PersonalMail, MergeProblem> made = personalMail(m_ui, m_st.language(), m_st.recipients, row, &m_st.mail);
     if (const auto *problem = std::get_if<MergeProblem>(&made))
         return refuse(mergeProblemText(*problem, m_st.language()));
     QByteArray eml;
@@ -404,9 +530,21 @@ int runSignIn(const SendOptions &options, ConsoleWindow &ui, ConfigState &st)
         cfg.OAuthProvider = *options.oauthProvider;
     if (!options.clientId.isEmpty())
         cfg.OAuthClientId = options.clientId;
+    if (options.clientSecret == QLatin1String("-")) {
+        // Read from standard input so that it never stands in the list of processes.
+        QTextStream input(stdin);
+        cfg.OAuthClientSecret = input.readLine().trimmed();
+        if (cfg.OAuthClientSecret.isEmpty()) {
+            ui.printLine(QStringLiteral("postello-send: ") + textsFor(language).clientSecretNotOnInput.str());
+            return SendExit::BadInput;
+        }
+    } else if (!options.clientSecret.isEmpty()) {
+        cfg.OAuthClientSecret = options.clientSecret;
+    }
     if (!options.user.isEmpty())
         cfg.ServerUser = options.user;
     const OAuthConfig config = oauthConfigOf(cfg);
+    const HeldSecret heldClientSecret(config.clientSecret); // no message shows it
     if (config.clientId.isEmpty()) {
         ui.printLine(QStringLiteral("postello-send: ") + says.signInNeedsClientId.str());
         return SendExit::BadInput;

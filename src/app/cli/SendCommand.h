@@ -3,7 +3,7 @@
 #include "app/cli/SendOptions.h"
 #include "app/ProgramSetup.h"
 #include "app/TMainForm.h"
-#include "sending/SendRun.h"
+#include "sending/run/SendRun.h"
 #include "window/Texts.h"
 
 #include <optional>
@@ -23,6 +23,7 @@ namespace SendExit {
 inline constexpr int Sent = 0;
 inline constexpr int MailFailed = 1;
 inline constexpr int BadInput = 2;
+inline constexpr int DailyLimit = 3;
 inline constexpr int Interrupted = 130;
 }
 
@@ -53,8 +54,17 @@ private:
     [[nodiscard]] bool setRange();
     void setMailOptions();
     [[nodiscard]] int sendRange();
+    // The send button's run with the command line's answer to the question about rows sent
+    // before; its end lands in m_result (runEnded).
+    void runSendAll();
+    // The exit status of the run just ended, with its closing line on the console.
+    [[nodiscard]] int exitStatus(qsizetype errorsBefore);
+    [[nodiscard]] int runEndStatus(int done, int total, const QString &verb, const QString &skipped);
+    // Tells how to go on, when the run kept a send log.
+    void resumeHint();
     [[nodiscard]] int checkRange();
     [[nodiscard]] int printPreview();
+    [[nodiscard]] int sendTestMail();
     int refuse(const QString &reason);
     // The interface language of the run (German, or English with --english) and its lines.
     [[nodiscard]] Language language() const { return m_options.english ? Language::English : Language::German; }
@@ -67,6 +77,9 @@ private:
     void mailFailed(int index, int total, const Recipient &recipient, const QString &error) override;
     void mailUnknown(int index, int total, const Recipient &recipient, const QString &error) override;
     void mailSkipped(int index, int total, const Recipient &recipient) override;
+    void mailSuppressed(int index, int total, const Recipient &recipient) override;
+    // --suppress, or the window's suppression list.
+    [[nodiscard]] QString suppressionFile() const;
     void mailWaiting(int index, int total, const Recipient &recipient, int nextTry, quint32 waitMs,
                      const QString &error) override;
     void runEnded(const SendResult &result) override { m_result = result; }

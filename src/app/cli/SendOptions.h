@@ -35,8 +35,26 @@ struct SendOptions
     bool signIn = false;
     std::optional<int> oauthProvider; // 0 Microsoft 365, 1 Google, 2 custom; default: the settings'
     QString clientId;           // the user's app registration; empty: the settings'
+    QString clientSecret;       // its secret; "-": read from standard input; empty: the settings'
     QString user;               // the mail account; empty: the settings'
     bool browser = false;       // the browser sign-in on this machine instead of the device code
+    // --mailing: the mailing file the values not given on the command line came from, and its
+    // mail text, which stands in for --text when that is not given.
+    QString mailing;
+    QStringList textLines;
+    bool keepGoing = false;     // chkKeepGoing: go on past refused recipients
+    QString suppress;           // the suppression list; empty: the window's, beside the send log
+    std::optional<int> perMinute; // mails a minute (0: none); default: the settings' or the provider's
+    std::optional<int> perDay;    // recipients a day (0: none); default: the settings' or the provider's
+    std::optional<QString> unsubscribe; // List-Unsubscribe: empty a mailto: to the sender, else the https address
+    // Several attachments, copies, the size limit and the test mail.
+    QStringList moreAttachments; // --attach given more than once: the files after the first
+    QString cc;                 // addresses or {{fields}} for every mail, comma-separated
+    QString bcc;
+    QString replyTo;            // in place of the settings' reply-to address
+    std::optional<qint64> sizeLimit; // bytes; 0: no limit; default: 20 MB
+    std::optional<int> testMail; // send this row's mail to the sender's own address only
+    QStringList columns;        // --column MEANING=COLUMN choices for an address list with headings
 };
 
 // The result of reading the command line: options, a request for help, or the reason the

@@ -29,8 +29,10 @@ template<typename Fn> void MemoWidget::editByProgram(Fn &&edit)
 void MemoWidget::onContentsChange()
 {
     // What the user types or deletes decides by itself whether the memo has lines.
-    if (!m_programEdit)
-        m_hasLines = !document()->isEmpty();
+    if (m_programEdit)
+        return;
+    m_hasLines = !document()->isEmpty();
+    emit edited();
 }
 
 void MemoWidget::setLines(const QStringList &paragraphs)

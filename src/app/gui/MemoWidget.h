@@ -35,6 +35,8 @@ public:
 signals:
     void clicked();
     void doubleClicked();
+    // The user changed the text (typed, deleted, pasted); not for the program's own changes.
+    void edited();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -1,5 +1,9 @@
 #include "app/gui/PostelloProgram.h"
 
+#include "app/gui/ColumnDialog.h"
+#include "app/gui/SignInDialog.h"
+#include "app/gui/FormatEditor.h"
+#include "app/gui/MailingDialog.h"
 #include "config/Configuration.h"
 #include "platform/oauth/BrowserSignIn.h"
 #include "window/Texts.h"
@@ -61,9 +65,26 @@ PostelloProgram::PostelloProgram(QApplication &app, const QString &styleName, Pr
     m_form->setSignIn([this](const OAuthConfig &config) {
         return signInWithSystemBrowser(m_window->widget(Control::MainForm), m_state.language(), config);
     });
+    m_form->setColumnCheck([this](ColumnMap &map, const std::vector<QStringList> &firstRows, const QString &file) {
+        return ColumnDialog::confirm(map, firstRows, file, m_state.language(), m_window->widget(Control::MainForm));
+    });
+    m_form->setSignInDialog([this](const QString &account) {
+        SignInDialog dialog(m_state.config, m_form->paths(), m_state.language(), account,
+                            [](const QUrl &url) { QDesktopServices::openUrl(url); },
+                            m_window->widget(Control::MainForm));
+        dialog.exec();
+        return dialog.account();
+    });
+    m_form->setMailingDialogs(
+        [this](const MailingChoice &current) {
+            return RunMailingDialog(m_window->widget(Control::MainForm), m_state.language(), current);
+        },
+        [this](const std::optional<FormattedSource> &current, const QString &plain) {
+            return RunFormatEditor(m_window->widget(Control::MainForm), m_state.language(), current, plain);
+        });
     m_form->Erzeugung();
     // Each file dialog opens where its last file was chosen, also after a restart.
-    for (Dialog d : {Dialog::OpenDialog1, Dialog::OpenDialog2, Dialog::OpenDialog3})
+    for (Dialog d : {Dialog::OpenDialog1, Dialog::OpenDialog2, Dialog::OpenDialog3, Dialog::MailingOpen, Dialog::MailingSave})
         m_window->setDialogFolder(d, LoadDialogFolder(m_form->paths(), d));
     m_window->onDialogFolderChosen([this](Dialog d, const QString &folder) {
         // A folder that cannot be kept costs only the convenience; the choice itself stands.

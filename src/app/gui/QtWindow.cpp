@@ -126,6 +126,94 @@ void centreOnScreen(QWidget *window)
     window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
+// The panels, flag pictures and bevels of the design: frames without text of their own.
+QWidget *createFrame(const ControlDesign &d, QWidget *parent)
+{
+    switch (d.kind) {
+    case K::Panel: {
+        auto *panel = new QFrame(parent);
+        if (hasRaisedBorder(d.control))
+            panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        return panel;
+    }
+    case K::Image:
+        return new FlagPicture(d.control == Control::ImageDeut ? QStringLiteral(":/flags/german.svg")
+                                                               : QStringLiteral(":/flags/british.svg"),
+                               parent);
+    case K::Bevel: {
+        auto *bevel = new QFrame(parent);
+        bevel->setFrameStyle((d.height <= 2 ? QFrame::HLine : QFrame::Box) | QFrame::Sunken);
+        bevel->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return bevel;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+// The buttons, labels and check boxes: a caption and, for some, a colour of their own.
+QWidget *createCaptioned(const ControlDesign &d, QWidget *parent)
+{
+    switch (d.kind) {
+    case K::Button: {
+        auto *button = new QPushButton(d.text, parent);
+        button->setAutoDefault(false);
+        // The import button is skipped by the Tab key.
+        if (d.control == Control::ImportBut)
+            button->setFocusPolicy(Qt::ClickFocus);
+        return button;
+    }
+    case K::Label: {
+        auto *label = new QLabel(d.text, parent);
+        label->setTextFormat(Qt::PlainText);
+        // The sending window's labels are centred; the others start at their top left.
+        label->setAlignment(d.parent == Control::Sending ? Qt::AlignHCenter | Qt::AlignTop
+                                                         : Qt::AlignLeft | Qt::AlignTop);
+        if (d.textRgb)
+            setTextColour(label, QPalette::WindowText, *d.textRgb);
+        return label;
+    }
+    case K::CheckBox: {
+        auto *box = new QCheckBox(d.text, parent);
+        box->setChecked(d.checked);
+        if (d.textRgb)
+            setTextColour(box, QPalette::WindowText, *d.textRgb);
+        return box;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+// The memos, radio groups and drop-down lists: their lines or items as designed.
+QWidget *createChoiceOrText(const ControlDesign &d, QWidget *parent)
+{
+    switch (d.kind) {
+    case K::Memo: {
+        auto *memoWidget = new MemoWidget(parent);
+        if (!d.text.isEmpty())
+            memoWidget->setLines({d.text});
+        if (d.textRgb)
+            setTextColour(memoWidget, QPalette::Text, *d.textRgb);
+        return memoWidget;
+    }
+    case K::RadioGroup: {
+        auto *group = new RadioGroup(d.text, d.items, d.columns, parent);
+        group->setChosen(d.chosen);
+        return group;
+    }
+    case K::ComboBox: {
+        auto *combo = new QComboBox(parent);
+        combo->setEditable(false);
+        combo->addItems(d.items);
+        combo->setCurrentIndex(d.chosen);
+        return combo;
+    }
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 QtWindow::QtWindow()
@@ -148,7 +236,11 @@ QtWindow::DialogDesign QtWindow::dialogDesign(Dialog d)
     switch (d) {
     case Dialog::OpenDialog1: return {QStringLiteral("Mail-Adess-Datei"), QStringLiteral("MailAdressen|*.csv")};
     case Dialog::OpenDialog2: return {QStringLiteral("Anhang"), QString()};
-    case Dialog::OpenDialog3: return {QStringLiteral("Mailtext-Datei"), QStringLiteral("Textdatei |*.txt")};
+    case Dialog::OpenDialog3:
+        return {QStringLiteral("Mailtext-Datei"),
+                QStringLiteral("Textdatei |*.txt;*.html;*.htm;*.md|Nur Text |*.txt|HTML |*.html;*.htm|Markdown |*.md")};
+    case Dialog::MailingOpen: return {QStringLiteral("Versand öffnen"), QStringLiteral("Postello-Versand|*.mailing")};
+    case Dialog::MailingSave: return {QStringLiteral("Versand speichern"), QStringLiteral("Postello-Versand|*.mailing")};
     }
     return {};
 }
@@ -332,101 +424,64 @@ QWidget *QtWindow::createControl(const ControlDesign &d, QWidget *parent)
     switch (d.kind) {
     case K::Window:
         break;
-    case K::Panel: {
-        auto *panel = new QFrame(parent);
-        if (hasRaisedBorder(d.control))
-            panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        return panel;
-    }
-    case K::Button: {
-        auto *button = new QPushButton(d.text, parent);
-        button->setAutoDefault(false);
-        // The import button is skipped by the Tab key.
-        if (d.control == Control::ImportBut)
-            button->setFocusPolicy(Qt::ClickFocus);
-        return button;
-    }
-    case K::Label: {
-        auto *label = new QLabel(d.text, parent);
-        label->setTextFormat(Qt::PlainText);
-        // The sending window's labels are centred; the others start at their top left.
-        label->setAlignment(d.parent == Control::Sending ? Qt::AlignHCenter | Qt::AlignTop
-                                                         : Qt::AlignLeft | Qt::AlignTop);
-        if (d.textRgb)
-            setTextColour(label, QPalette::WindowText, *d.textRgb);
-        return label;
-    }
-    case K::Edit:
-    case K::PasswordEdit: {
-        // The range fields change while an import repaints the window: drawn on their own.
-        auto *edit = d.kind == K::PasswordEdit ? new QLineEdit(d.text, parent)
-                                               : new WithOwnBackdrop<QLineEdit>(d.text, parent);
-        if (d.kind == K::PasswordEdit) {
-            if (!m_passwordStyle)
-                m_passwordStyle = std::make_unique<PasswordMaskStyle>();
-            edit->setStyle(m_passwordStyle.get());
-            edit->setEchoMode(QLineEdit::Password);
-        }
-        return edit;
-    }
-    case K::Memo: {
-        auto *memoWidget = new MemoWidget(parent);
-        if (!d.text.isEmpty())
-            memoWidget->setLines({d.text});
-        if (d.textRgb)
-            setTextColour(memoWidget, QPalette::Text, *d.textRgb);
-        return memoWidget;
-    }
-    case K::CheckBox: {
-        auto *box = new QCheckBox(d.text, parent);
-        box->setChecked(d.checked);
-        if (d.textRgb)
-            setTextColour(box, QPalette::WindowText, *d.textRgb);
-        return box;
-    }
-    case K::RadioGroup: {
-        auto *group = new RadioGroup(d.text, d.items, d.columns, parent);
-        group->setChosen(d.chosen);
-        return group;
-    }
-    case K::ComboBox: {
-        auto *combo = new QComboBox(parent);
-        combo->setEditable(false);
-        combo->addItems(d.items);
-        combo->setCurrentIndex(d.chosen);
-        return combo;
-    }
-    case K::ProgressBar: {
-        // Repainted every few lines of an import: drawn on its own, not with its panel.
-        auto *bar = new WithOwnBackdrop<QProgressBar>(parent);
-        bar->setRange(0, d.chosen);
-        bar->setValue(0);
-        bar->setTextVisible(false);
-        m_progressSteps[d.control] = 1;
-        return bar;
-    }
+    case K::Panel:
     case K::Image:
-        return new FlagPicture(d.control == Control::ImageDeut ? QStringLiteral(":/flags/german.svg")
-                                                               : QStringLiteral(":/flags/british.svg"),
-                               parent);
-    case K::Bevel: {
-        auto *bevel = new QFrame(parent);
-        bevel->setFrameStyle((d.height <= 2 ? QFrame::HLine : QFrame::Box) | QFrame::Sunken);
-        bevel->setAttribute(Qt::WA_TransparentForMouseEvents);
-        return bevel;
-    }
-    case K::Grid: {
-        m_grid = new TStringGridPlus(parent);
-        m_grid->setColCount(DesignGridCols);
-        m_grid->setRowCount(DesignGridRows);
-        for (int c = 0; c < DesignGridCols; ++c)
-            m_grid->setColWidth(c, DesignGridColWidths[c]);
-        m_grid->setScrollBars(StringGrid::ScrollBars::Vertical);
-        m_grid->setFont(ControlFonts::controlFont(QString(), DesignGridFontPx, false));
-        return m_grid;
-    }
+    case K::Bevel:
+        return createFrame(d, parent);
+    case K::Button:
+    case K::Label:
+    case K::CheckBox:
+        return createCaptioned(d, parent);
+    case K::Memo:
+    case K::RadioGroup:
+    case K::ComboBox:
+        return createChoiceOrText(d, parent);
+    case K::Edit:
+    case K::PasswordEdit:
+        return createEdit(d, parent);
+    case K::ProgressBar:
+        return createProgressBar(d, parent);
+    case K::Grid:
+        return createGrid(parent);
     }
     return new QWidget(parent);
+}
+
+QWidget *QtWindow::createEdit(const ControlDesign &d, QWidget *parent)
+{
+    // The range fields change while an import repaints the window: drawn on their own.
+    auto *edit = d.kind == K::PasswordEdit ? new QLineEdit(d.text, parent)
+                                           : new WithOwnBackdrop<QLineEdit>(d.text, parent);
+    if (d.kind == K::PasswordEdit) {
+        if (!m_passwordStyle)
+            m_passwordStyle = std::make_unique<PasswordMaskStyle>();
+        edit->setStyle(m_passwordStyle.get());
+        edit->setEchoMode(QLineEdit::Password);
+    }
+    return edit;
+}
+
+QWidget *QtWindow::createProgressBar(const ControlDesign &d, QWidget *parent)
+{
+    // Repainted every few lines of an import: drawn on its own, not with its panel.
+    auto *bar = new WithOwnBackdrop<QProgressBar>(parent);
+    bar->setRange(0, d.chosen);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    m_progressSteps[d.control] = 1;
+    return bar;
+}
+
+QWidget *QtWindow::createGrid(QWidget *parent)
+{
+    m_grid = new TStringGridPlus(parent);
+    m_grid->setColCount(DesignGridCols);
+    m_grid->setRowCount(DesignGridRows);
+    for (int c = 0; c < DesignGridCols; ++c)
+        m_grid->setColWidth(c, DesignGridColWidths[c]);
+    m_grid->setScrollBars(StringGrid::ScrollBars::Vertical);
+    m_grid->setFont(ControlFonts::controlFont(QString(), DesignGridFontPx, false));
+    return m_grid;
 }
 
 void QtWindow::addUnnamedPanels(Control panel)
@@ -461,6 +516,10 @@ void QtWindow::wireEvents(const ControlDesign &d, QWidget *w)
     case K::Button:
         connect(static_cast<QPushButton *>(w), &QPushButton::clicked, this, [this, c] { raise(c, UserEvent::Click); });
         break;
+    case K::CheckBox:
+        // Only the user's click; the program's own setChecked raises nothing.
+        connect(static_cast<QCheckBox *>(w), &QCheckBox::clicked, this, [this, c] { raise(c, UserEvent::Click); });
+        break;
     case K::Image:
         connect(static_cast<FlagPicture *>(w), &FlagPicture::clicked, this, [this, c] { raise(c, UserEvent::Click); });
         break;
@@ -468,7 +527,13 @@ void QtWindow::wireEvents(const ControlDesign &d, QWidget *w)
         connect(static_cast<RadioGroup *>(w), &RadioGroup::userChose, this,
                 [this, c] { raise(c, UserEvent::ItemChosen); });
         break;
+    case K::Edit:
+    case K::PasswordEdit:
+        // Only what the user types; the program's own setText raises nothing.
+        connect(static_cast<QLineEdit *>(w), &QLineEdit::textEdited, this, [this, c] { raise(c, UserEvent::Edited); });
+        break;
     case K::Memo:
+        connect(static_cast<MemoWidget *>(w), &MemoWidget::edited, this, [this, c] { raise(c, UserEvent::Edited); });
         connect(static_cast<MemoWidget *>(w), &MemoWidget::clicked, this, [this, c] { raise(c, UserEvent::Click); });
         connect(static_cast<MemoWidget *>(w), &MemoWidget::doubleClicked, this,
                 [this, c] { raise(c, UserEvent::DoubleClick); });
@@ -745,6 +810,18 @@ void QtWindow::setCell(int col, int row, const QString &text) { m_grid->setCell(
 int QtWindow::rowCount() const { return m_grid->rowCount(); }
 void QtWindow::setRowCount(int rows) { m_grid->setRowCount(rows); }
 int QtWindow::colCount() const { return m_grid->colCount(); }
+void QtWindow::setColCount(int cols)
+{
+    cols = std::max(cols, DesignGridCols);
+    const int before = m_grid->colCount();
+    if (cols == before)
+        return;
+    m_grid->setColCount(cols);
+    // A further field's column is as wide as the display name's; the grid then scrolls sideways.
+    for (int c = before; c < cols; ++c)
+        m_grid->setColWidth(c, DesignGridColWidths[DesignGridCols - 1]);
+    m_grid->setScrollBars(cols > DesignGridCols ? StringGrid::ScrollBars::Both : StringGrid::ScrollBars::Vertical);
+}
 int QtWindow::colWidth(int col) const { return m_grid->colWidth(col); }
 int QtWindow::rowHeight(int row) const { return m_grid->rowHeight(row); }
 int QtWindow::selectedRow() const { return m_grid->SelectedRow(); }
@@ -902,12 +979,25 @@ void QtWindow::redrawUnder(const QRegion &closed)
 
 std::optional<QString> QtWindow::runOpenDialog(Dialog d)
 {
+    return runFileDialog(d, QFileDialog::AcceptOpen);
+}
+
+std::optional<QString> QtWindow::runSaveDialog(Dialog d)
+{
+    return runFileDialog(d, QFileDialog::AcceptSave);
+}
+
+std::optional<QString> QtWindow::runFileDialog(Dialog d, int acceptMode)
+{
     std::unique_ptr<QFileDialog> &dialog = m_dialogs[d];
     if (!dialog) {
         const DialogDesign design = dialogDesign(d);
         dialog = std::make_unique<QFileDialog>(m_mainForm.get(), design.title);
-        dialog->setAcceptMode(QFileDialog::AcceptOpen);
-        dialog->setFileMode(QFileDialog::ExistingFile);
+        const bool save = acceptMode == QFileDialog::AcceptSave;
+        dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        if (save)
+            dialog->setDefaultSuffix(QStringLiteral("mailing"));
         if (!design.filter.isEmpty())
             dialog->setNameFilters(nameFilters(design.filter));
     }
@@ -919,6 +1009,9 @@ std::optional<QString> QtWindow::runOpenDialog(Dialog d)
     const QFileInfo chosen(dialog->selectedFiles().constFirst());
     const QString folder = QDir::toNativeSeparators(chosen.absolutePath());
     m_dialogFolders[d] = folder;
+    // Mailings are opened where they are saved.
+    if (d == Dialog::MailingOpen || d == Dialog::MailingSave)
+        m_dialogFolders[d == Dialog::MailingOpen ? Dialog::MailingSave : Dialog::MailingOpen] = folder;
     if (m_folderChosen)
         m_folderChosen(d, folder);
     return QDir::toNativeSeparators(chosen.absoluteFilePath());
@@ -987,6 +1080,33 @@ void QtWindow::showWindow(Control window)
     QWidget *w = widget(window);
     if (!w->isWindow())
         return;
+    if (!w->isVisible() && (window == Control::FehlForm || window == Control::Vorschau))
+        placeOverMainWindow(window);
     w->show();
     w->raise();
+}
+
+void QtWindow::placeOverMainWindow(Control window)
+{
+    // The design places the error window and the preview in the main window's coordinates;
+    // wherever the main window stands, they open at that place over it, on its screen.
+    QWidget *w = widget(window);
+    const QWidget *main = m_mainForm.get();
+    if (!main->isVisible())
+        return;
+    const ControlDesign &d = designOf(window);
+    const QScreen *screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+    // Before its first show a window knows no frame yet: the main window's tells its size.
+    QSize frame = w->frameGeometry().size();
+    if (frame == w->size())
+        frame += main->frameGeometry().size() - main->size();
+    QRect place(main->geometry().topLeft() + QPoint(d.x, d.y), frame);
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        place.moveRight(std::min(place.right(), area.right()));
+        place.moveBottom(std::min(place.bottom(), area.bottom()));
+        place.moveLeft(std::max(place.left(), area.left()));
+        place.moveTop(std::max(place.top(), area.top()));
+    }
+    w->move(place.topLeft());
 }

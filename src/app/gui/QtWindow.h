@@ -60,6 +60,7 @@ public:
     int rowCount() const override;
     void setRowCount(int rows) override;
     int colCount() const override;
+    void setColCount(int cols) override;
     int colWidth(int col) const override;
     int rowHeight(int row) const override;
     int selectedRow() const override;
@@ -77,6 +78,7 @@ public:
     int progressPosition(Control c) const override;
     void repaint(Control c) override;
     std::optional<QString> runOpenDialog(Dialog d) override;
+    std::optional<QString> runSaveDialog(Dialog d) override;
     void messageBox(const QString &text) override;
     void errorBox(const QString &text) override;
     Answer askYesNoCancel(const QString &text, const QString &yes, const QString &no, const QString &cancel) override;
@@ -115,10 +117,16 @@ protected:
 
 private:
     void build();
+    // An open or save dialog (QFileDialog::AcceptMode), made at its first run and kept.
+    std::optional<QString> runFileDialog(Dialog d, int acceptMode);
     // Puts lines appended to the memos into their documents before a window is drawn: those
     // of the shown memos in `window`, or of all memos when it is null.
     void flushMemos(const QWidget *window = nullptr) const;
+    // The widget of a design row (a window's own is made by build()), by its kind.
     QWidget *createControl(const ControlDesign &d, QWidget *parent);
+    QWidget *createEdit(const ControlDesign &d, QWidget *parent);
+    QWidget *createProgressBar(const ControlDesign &d, QWidget *parent);
+    QWidget *createGrid(QWidget *parent);
     void addUnnamedPanels(Control panel);
     // The widget a control of the design sits on: the main window's controls sit on its
     // scrollable content.
@@ -134,6 +142,9 @@ private:
     void raiseGridMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     template<typename Fn> void runHandler(Fn &&handler);
     void quitWhenIdle();
+    // Moves the error window or the preview to its design place in the main window's
+    // coordinates, kept on the main window's screen.
+    void placeOverMainWindow(Control window);
     // Waits until the main window has drawn the area under a dialog that just closed (`closed`,
     // the screen area of its frame and its popups) again.
     void redrawUnder(const QRegion &closed);

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,10 @@ public:
     // Blind copies go into the envelope only, never into the written headers.
     [[nodiscard]] const QList<MailAddress> &bccList() const { return m_bccList; }
     void setBccList(const QList<MailAddress> &list) { m_bccList = list; }
+    // For `sendmail -t` only, which takes the blind copies from a Bcc line and removes that
+    // line before the mail goes on: the writer then writes it.
+    [[nodiscard]] bool bccForSendmail() const { return m_bccForSendmail; }
+    void setBccForSendmail(bool on) { m_bccForSendmail = on; }
 
     [[nodiscard]] TIdMessagePriority priority() const { return m_priority; }
     void setPriority(TIdMessagePriority priority) { m_priority = priority; }
@@ -50,6 +55,19 @@ public:
     [[nodiscard]] const QString &subject() const { return m_subject; }
     void setSubject(const QString &subject) { m_subject = subject; }
 
+    // A formatted text: the HTML part beside the plain text of body() (multipart/alternative),
+    // and the pictures it shows, each the file at `path` sent under content id `cid`
+    // (multipart/related). Empty: a plain mail.
+    struct Picture
+    {
+        QString path;
+        QString cid;
+    };
+    [[nodiscard]] const QString &html() const { return m_html; }
+    void setHtml(const QString &html) { m_html = html; }
+    [[nodiscard]] const QList<Picture> &pictures() const { return m_pictures; }
+    void setPictures(const QList<Picture> &pictures) { m_pictures = pictures; }
+
     // Paths of the files to attach, read when the message is written.
     [[nodiscard]] const QStringList &attachments() const { return m_attachments; }
     void setAttachments(const QStringList &paths) { m_attachments = paths; }
@@ -58,6 +76,11 @@ public:
     // The Date header; an invalid value means "the moment the message is written".
     [[nodiscard]] const QDateTime &date() const { return m_date; }
     void setDate(const QDateTime &date) { m_date = date; }
+
+    // Further header lines (name, value), written as given after the others. Values are
+    // ASCII without control characters (MessageWriter refuses others).
+    [[nodiscard]] const QList<QPair<QByteArray, QString>> &extraHeaders() const { return m_extraHeaders; }
+    void addHeader(const QByteArray &name, const QString &value) { m_extraHeaders.append({name, value}); }
 
     // The envelope sender: the Sender address when set, else the From address.
     [[nodiscard]] QString envelopeSender() const;
@@ -74,9 +97,13 @@ private:
     QList<MailAddress> m_recipients;
     QList<MailAddress> m_ccList;
     QList<MailAddress> m_bccList;
+    bool m_bccForSendmail = false;
     TIdMessagePriority m_priority = mpNormal;
     MailAddress m_receiptRecipient;
     QString m_subject;
     QStringList m_attachments;
+    QList<QPair<QByteArray, QString>> m_extraHeaders;
+    QString m_html;
+    QList<Picture> m_pictures;
     QDateTime m_date;
 };

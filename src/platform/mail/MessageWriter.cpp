@@ -2,6 +2,7 @@
 
 #include "platform/mail/AttachmentFile.h"
 
+#include "platform/mail/MailErrors.h"
 #include "platform/system/Error.h"
 
 #include <QDir>
@@ -109,14 +110,20 @@ void setParamCharset(GMimeParamList *params, const char *name)
         g_mime_param_set_charset(param, "utf-8");
 }
 
-GMimePart *newTextPart(const MailMessage &message)
+GMimePart *newTextPart(const MailMessage &message, const QString &html = {})
 {
     QByteArray text;
-    for (const QString &line : message.body()) {
-        text += line.toUtf8();
-        text += '\n';
+    if (!html.isEmpty()) {
+        text = html.toUtf8();
+    } else {
+        for (const QString &line : message.body()) {
+            text += line.toUtf8();
+            text += '\n';
+        }
     }
-    const QString type = message.contentType().isEmpty() ? QStringLiteral("text/plain") : message.contentType();
+    const QString type = !html.isEmpty()                  ? QStringLiteral("text/html")
+                         : message.contentType().isEmpty() ? QStringLiteral("text/plain")
+                                                           : message.contentType();
     const qsizetype slash = type.indexOf(u'/');
     GMimePart *part = g_mime_part_new_with_type(type.left(slash).toUtf8().constData(),
                                                 type.mid(slash + 1).toUtf8().constData());
@@ -166,7 +173,7 @@ bool isValidUtf8(QByteArrayView bytes)
     return !decoder.hasError();
 }
 
-GMimePart *newAttachmentPart(const QString &path, qint64 &size)
+GMimePart *newAttachmentPart(const QString &path, qint64 &size, const QString &contentId = {})
 {
     QFile file;
     openAttachment(file, path);
@@ -188,6 +195,12 @@ GMimePart *newAttachmentPart(const QString &path, qint64 &size)
     GPtr<GMimeDataWrapper> content(g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
     g_mime_part_set_content(part, content.get());
     g_mime_part_set_filename(part, headerText(QFileInfo(path).fileName()).constData());
+    if (!contentId.isEmpty()) {
+        // A picture of the text: shown where the HTML names it, not as an attachment.
+        g_mime_object_set_content_id(GMIME_OBJECT(part), contentId.toUtf8().constData());
+        g_mime_object_set_disposition(GMIME_OBJECT(part), GMIME_DISPOSITION_INLINE);
+        g_mime_part_set_filename(part, headerText(QFileInfo(path).fileName()).constData());
+    }
     setParamCharset(g_mime_content_disposition_get_parameters(g_mime_object_get_content_disposition(GMIME_OBJECT(part))),
                     "filename");
     setParamCharset(g_mime_content_type_get_parameters(g_mime_object_get_content_type(GMIME_OBJECT(part))), "name");
@@ -295,6 +308,8 @@ MessageWriter::MessageWriter(const MailMessage &message) : d(std::make_unique<Pr
     addMailboxes(g_mime_message_get_reply_to(mime), message.replyTo());
     addMailboxes(g_mime_message_get_to(mime), message.recipients());
     addMailboxes(g_mime_message_get_cc(mime), message.ccList());
+    if (message.bccForSendmail())
+        addMailboxes(g_mime_message_get_bcc(mime), message.bccList());
     g_mime_message_set_subject(mime, headerText(message.subject()).constData(), "utf-8");
 
     if (const char *priority = xPriority(message.priority())) {
@@ -303,14 +318,41 @@ MessageWriter::MessageWriter(const MailMessage &message) : d(std::make_unique<Pr
     }
     if (!message.receiptRecipient().isEmpty())
         setAddressHeader(object, "Disposition-Notification-To", {message.receiptRecipient()}, d->options.get());
+    for (const auto &[name, value] : message.extraHeaders()) {
+        // A value from outside never starts a header line of its own.
+        const bool plain = std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+        if (!plain)
+            throw PostelloError(MailError::Address, &ErrorTexts::addressHasControl, {value});
+        g_mime_object_set_header(object, name.constData(), value.toLatin1().constData(), nullptr);
+    }
 
-    GPtr<GMimePart> text(newTextPart(message));
+    // The text: plain alone, or a formatted text as plain and HTML (with its pictures).
+    GPtr<GMimeObject> text(GMIME_OBJECT(newTextPart(message)));
     qint64 attachmentBytes = 0;
+    if (!message.html().isEmpty()) {
+        GPtr<GMimeMultipart> alternative(g_mime_multipart_new_with_subtype("alternative"));
+        g_mime_multipart_add(alternative.get(), text.get());
+        GPtr<GMimeObject> html(GMIME_OBJECT(newTextPart(message, message.html())));
+        if (!message.pictures().isEmpty()) {
+            GPtr<GMimeMultipart> related(g_mime_multipart_new_with_subtype("related"));
+            g_mime_object_set_content_type_parameter(GMIME_OBJECT(related.get()), "type", "text/html");
+            g_mime_multipart_add(related.get(), html.get());
+            for (const MailMessage::Picture &picture : message.pictures()) {
+                qint64 size = 0;
+                GPtr<GMimePart> part(newAttachmentPart(picture.path, size, picture.cid));
+                attachmentBytes += size;
+                g_mime_multipart_add(related.get(), GMIME_OBJECT(part.get()));
+            }
+            html.reset(GMIME_OBJECT(related.release()));
+        }
+        g_mime_multipart_add(alternative.get(), html.get());
+        text.reset(GMIME_OBJECT(alternative.release()));
+    }
     if (message.attachments().isEmpty()) {
-        g_mime_message_set_mime_part(mime, GMIME_OBJECT(text.get()));
+        g_mime_message_set_mime_part(mime, text.get());
     } else {
         GPtr<GMimeMultipart> mixed(g_mime_multipart_new_with_subtype("mixed"));
-        g_mime_multipart_add(mixed.get(), GMIME_OBJECT(text.get()));
+        g_mime_multipart_add(mixed.get(), text.get());
         for (const QString &path : message.attachments()) {
             qint64 size = 0;
             GPtr<GMimePart> part(newAttachmentPart(path, size));
@@ -321,7 +363,7 @@ MessageWriter::MessageWriter(const MailMessage &message) : d(std::make_unique<Pr
     }
 
     // Base64 makes 76 characters and CR LF of every 57 bytes; the rest is headers and text.
-    qint64 textChars = 0;
+    qint64 textChars = message.html().size();
     for (const QString &line : message.body())
         textChars += line.size() + 1;
     d->expectedSize = 16 * 1024 + 4 * textChars + (attachmentBytes / 57 + 1) * 78;

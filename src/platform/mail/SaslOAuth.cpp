@@ -5,10 +5,10 @@
 
 void SaslBearerBase::noteErrorChallenge(const QByteArray &challenge)
 {
-    // Only a JSON object is shown; anything else is described, never echoed.
+    // Only a JSON object is shown; anything else is never echoed, and the refusal then names
+    // the method and the server's reply alone.
     const QJsonDocument document = QJsonDocument::fromJson(challenge);
-    m_detail = document.isObject() ? QString::fromUtf8(challenge.trimmed())
-                                   : QStringLiteral("(an error challenge that is no JSON)");
+    m_detail = document.isObject() ? QString::fromUtf8(challenge.trimmed()) : QString();
 }
 
 std::optional<QByteArray> SaslXOAuth2::start()

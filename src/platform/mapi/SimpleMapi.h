@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 // Simple MAPI as the program uses it: the three records, the flags and result codes under
 // their published names and values, and MAPISendMail. The layout matches the 32/64-bit
@@ -104,11 +105,13 @@ inline constexpr std::uint32_t MAPI_E_NOT_SUPPORTED = 26;
 // MAPI_E_ATTACHMENT_OPEN_FAILURE attachment missing / unreadable; MAPI_E_UNKNOWN_RECIPIENT a
 // recipient address that is not one plain address (control characters, blanks, several
 // addresses, a display name) or that sendmail refused with exit code 67 (EX_NOUSER);
-// MAPI_E_NOT_SUPPORTED a MAPI_BCC recipient; MAPI_E_FAILURE a sender address with control
+// MAPI_E_FAILURE a sender address with control
 // characters, and every other failure of sendmail. A sender field without a usable address
 // leaves the From line to sendmail, as a MAPI mail program uses its own account.
 // `sendmailPath` names the sendmail program to run; empty, /usr/sbin/sendmail, else
-// /usr/lib/sendmail (unused on Windows).
+// /usr/lib/sendmail (unused on Windows). Once `stopRequested` holds while sendmail works, it
+// is ended at once and the call returns MAPI_USER_ABORT (Windows' MAPI cannot be broken off).
 [[nodiscard]] std::uint32_t MAPISendMail(std::uintptr_t lhSession, std::uintptr_t ulUIParam,
                                          MapiMessage *lpMessage, std::uint32_t flFlags,
-                                         std::uint32_t ulReserved, const QString &sendmailPath = {});
+                                         std::uint32_t ulReserved, const QString &sendmailPath = {},
+                                         const std::function<bool()> &stopRequested = {});

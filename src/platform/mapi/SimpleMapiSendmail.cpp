@@ -102,20 +102,24 @@ std::uint32_t composeMessage(const MapiMessage &message, MailMessage &mail)
 
     QList<MailAddress> to;
     QList<MailAddress> cc;
+    QList<MailAddress> bcc;
     for (std::uint32_t i = 0; i < message.nRecipCount; ++i) {
         const MapiRecipDesc &recip = message.lpRecips[i];
-        const MailAddress recipient{fromAnsi(recip.lpszName), fromAnsi(recip.lpszAddress)};
+        MailAddress recipient{fromAnsi(recip.lpszName), fromAnsi(recip.lpszAddress)};
+        // Mail programs often repeat the address as its name; it is no name.
+        if (recipient.name == recipient.address)
+            recipient.name.clear();
         if (recip.ulRecipClass != MAPI_TO && recip.ulRecipClass != MAPI_CC && recip.ulRecipClass != MAPI_BCC)
             return MAPI_E_BAD_RECIPTYPE;
-        // sendmail -t takes blind copies from a Bcc line that our message writer never writes.
-        if (recip.ulRecipClass == MAPI_BCC)
-            return MAPI_E_NOT_SUPPORTED;
         if (!isPlainAddress(recipient.address))
             return MAPI_E_UNKNOWN_RECIPIENT;
-        (recip.ulRecipClass == MAPI_TO ? to : cc).append(recipient);
+        (recip.ulRecipClass == MAPI_TO ? to : recip.ulRecipClass == MAPI_CC ? cc : bcc).append(recipient);
     }
     mail.setRecipients(to);
     mail.setCcList(cc);
+    // sendmail -t takes blind copies from the Bcc line and removes it before the mail goes on.
+    mail.setBccList(bcc);
+    mail.setBccForSendmail(true);
 
     mail.setSubject(fromAnsi(message.lpszSubject));
     // CR LF, LF and a lone CR all end a line of the text.
@@ -142,14 +146,19 @@ std::uint32_t writeMessage(const MailMessage &mail, QByteArray &bytes)
     return SUCCESS_SUCCESS;
 }
 
+// How the wait for the mail program ended.
+enum class SendmailEnd { Finished, TimedOut, Stopped };
+
 // Waits until the mail program ends, at most SendmailTimeLimitMs. With an application object
 // the wait runs a local event loop, so the window keeps painting and taking input while the
-// mail program works. False when the limit passed; the program is then ended.
-bool waitForSendmail(QProcess &process)
+// mail program works, and a stop asked for meanwhile (`stopRequested`, looked at every 50 ms)
+// ends the wait at once. Unless it finished, the program is then ended.
+SendmailEnd waitForSendmail(QProcess &process, const std::function<bool()> &stopRequested)
 {
+    bool stopped = false;
     if (QCoreApplication::instance() == nullptr) {
         if (process.waitForFinished(SendmailTimeLimitMs))
-            return true;
+            return SendmailEnd::Finished;
     } else {
         QEventLoop loop;
         QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
@@ -157,18 +166,27 @@ bool waitForSendmail(QProcess &process)
         limit.setSingleShot(true);
         QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
         limit.start(SendmailTimeLimitMs);
-        if (process.state() != QProcess::NotRunning)
+        QTimer stopWatch;
+        QObject::connect(&stopWatch, &QTimer::timeout, &loop, [&] {
+            if (stopRequested && stopRequested()) {
+                stopped = true;
+                loop.quit();
+            }
+        });
+        stopWatch.start(50);
+        if (process.state() != QProcess::NotRunning && !(stopRequested && stopRequested()))
             loop.exec();
+        stopped = stopped || (stopRequested && stopRequested());
         if (process.state() == QProcess::NotRunning)
-            return true;
+            return SendmailEnd::Finished;
     }
     process.kill();
     process.waitForFinished();
-    return false;
+    return stopped ? SendmailEnd::Stopped : SendmailEnd::TimedOut;
 }
 
 // Runs sendmail with the message on its standard input.
-std::uint32_t runSendmail(const QString &program, const QByteArray &mail)
+std::uint32_t runSendmail(const QString &program, const QByteArray &mail, const std::function<bool()> &stopRequested)
 {
     QProcess process;
     process.setProgram(program);
@@ -183,7 +201,12 @@ std::uint32_t runSendmail(const QString &program, const QByteArray &mail)
         return MAPI_USER_ABORT;
     process.write(mail);
     process.closeWriteChannel();
-    if (!waitForSendmail(process) || process.exitStatus() != QProcess::NormalExit)
+    switch (waitForSendmail(process, stopRequested)) {
+    case SendmailEnd::Stopped: return MAPI_USER_ABORT;
+    case SendmailEnd::TimedOut: return MAPI_E_FAILURE;
+    case SendmailEnd::Finished: break;
+    }
+    if (process.exitStatus() != QProcess::NormalExit)
         return MAPI_E_FAILURE;
     if (process.exitCode() == 0)
         return SUCCESS_SUCCESS;
@@ -193,7 +216,7 @@ std::uint32_t runSendmail(const QString &program, const QByteArray &mail)
 } // namespace
 
 std::uint32_t MAPISendMail(std::uintptr_t, std::uintptr_t, MapiMessage *lpMessage, std::uint32_t,
-                           std::uint32_t, const QString &sendmailPath)
+                           std::uint32_t, const QString &sendmailPath, const std::function<bool()> &stopRequested)
 {
     if (lpMessage == nullptr)
         return MAPI_E_FAILURE;
@@ -207,5 +230,5 @@ std::uint32_t MAPISendMail(std::uintptr_t, std::uintptr_t, MapiMessage *lpMessag
     QByteArray bytes;
     if (const std::uint32_t code = writeMessage(mail, bytes); code != SUCCESS_SUCCESS)
         return code;
-    return runSendmail(program, bytes);
+    return runSendmail(program, bytes, stopRequested);
 }

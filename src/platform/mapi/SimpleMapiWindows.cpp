@@ -38,7 +38,8 @@ SendMailFunction sendMailFunction()
 } // namespace
 
 std::uint32_t MAPISendMail(std::uintptr_t lhSession, std::uintptr_t ulUIParam, MapiMessage *lpMessage,
-                           std::uint32_t flFlags, std::uint32_t ulReserved, const QString &)
+                           std::uint32_t flFlags, std::uint32_t ulReserved, const QString &,
+                           const std::function<bool()> &)
 {
     const SendMailFunction function = sendMailFunction();
     if (function == nullptr)

@@ -3,6 +3,7 @@
 #include "platform/oauth/OAuthErrors.h"
 #include "platform/oauth/OAuthNetwork.h"
 #include "platform/system/Error.h"
+#include "platform/system/Secrets.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -91,7 +92,9 @@ QByteArray codeChallengeS256(const QByteArray &verifier)
     return QCryptographicHash::hash(verifier, QCryptographicHash::Sha256).toBase64(Base64Url);
 }
 
-OAuthTokens signInWithBrowser(const OAuthConfig &config, const BrowserSignInOptions &options)
+namespace {
+
+void requireUsableSettings(const OAuthConfig &config)
 {
     if (config.clientId.isEmpty() || config.authorizationUrl.isEmpty() || config.tokenUrl.isEmpty())
         throw PostelloError(OAuthError::Settings, &ErrorTexts::signInNeedsSettings);
@@ -99,42 +102,60 @@ OAuthTokens signInWithBrowser(const OAuthConfig &config, const BrowserSignInOpti
         if (!TokenClient::isAllowedEndpoint(QUrl(endpoint)))
             throw PostelloError(OAuthError::Settings, &ErrorTexts::endpointNotHttps, {endpoint});
     }
-    quietNetworkAuthLogging();
+}
 
-    LoopbackReplyHandler handler;
-    if (!handler.isListening())
-        throw PostelloError(OAuthError::Provider, &ErrorTexts::noRedirectPort);
-    handler.setCallbackText(QStringLiteral("Postello: Anmeldung abgeschlossen, Sie können dieses Fenster schließen. / "
-                                           "Sign-in complete, you may close this window."));
-
-    const QByteArray verifier = newCodeVerifier();
-    OAuthNetworkAccess network; // the code exchange follows no redirect to another address
-    QOAuth2AuthorizationCodeFlow flow(&network);
+// The provider, the client, PKCE with `verifier`, and the client secret, which goes only into
+// the code exchange (a POST to the token endpoint), never into the browser's address.
+void setUpFlow(QOAuth2AuthorizationCodeFlow &flow, const OAuthConfig &config, LoopbackReplyHandler &handler,
+               const QByteArray &verifier)
+{
     flow.setClientIdentifier(config.clientId);
     flow.setAuthorizationUrl(QUrl(config.authorizationUrl));
     flow.setAccessTokenUrl(QUrl(config.tokenUrl));
     flow.setScope(config.scopes);
     flow.setReplyHandler(&handler);
-    flow.setModifyParametersFunction([verifier](QAbstractOAuth::Stage stage, QMultiMap<QString, QVariant> *parameters) {
+    const QString clientSecret = config.clientSecret;
+    flow.setModifyParametersFunction([verifier, clientSecret](QAbstractOAuth::Stage stage,
+                                                              QMultiMap<QString, QVariant> *parameters) {
         if (stage == QAbstractOAuth::Stage::RequestingAuthorization) {
+            parameters->remove(QStringLiteral("client_secret"));
             parameters->replace(QStringLiteral("code_challenge"), QString::fromLatin1(codeChallengeS256(verifier)));
             parameters->replace(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
         } else if (stage == QAbstractOAuth::Stage::RequestingAccessToken) {
             parameters->replace(QStringLiteral("code_verifier"), QString::fromLatin1(verifier));
+            if (clientSecret.isEmpty())
+                parameters->remove(QStringLiteral("client_secret"));
+            else
+                parameters->replace(QStringLiteral("client_secret"), clientSecret);
         }
     });
+}
 
+// How a sign-in under way stands; the handler holds what went wrong at the listener.
+struct SignInProgress
+{
     bool granted = false;
-    std::optional<QString> refused;
+    std::optional<QString> refused; // the provider's error at the redirect
     QString tokenType;
-    QObject::connect(&handler, &QAbstractOAuthReplyHandler::tokensReceived, [&](const QVariantMap &values) {
-        tokenType = values.value(QStringLiteral("token_type")).toString();
+    bool cancelled = false;
+
+    [[nodiscard]] bool ended(const LoopbackReplyHandler &handler) const
+    {
+        return granted || refused || handler.failure || handler.redirectRefused || handler.badAnswer || cancelled;
+    }
+};
+
+void watchFlow(QOAuth2AuthorizationCodeFlow &flow, LoopbackReplyHandler &handler, const BrowserSignInOptions &options,
+               SignInProgress &progress)
+{
+    QObject::connect(&handler, &QAbstractOAuthReplyHandler::tokensReceived, [&progress](const QVariantMap &values) {
+        progress.tokenType = values.value(QStringLiteral("token_type")).toString();
     });
-    QObject::connect(&flow, &QAbstractOAuth::authorizeWithBrowser, [&](const QUrl &url) {
+    QObject::connect(&flow, &QAbstractOAuth::authorizeWithBrowser, [&options](const QUrl &url) {
         if (options.openBrowser)
             options.openBrowser(url);
     });
-    QObject::connect(&flow, &QAbstractOAuth::granted, [&] { granted = true; });
+    QObject::connect(&flow, &QAbstractOAuth::granted, [&progress] { progress.granted = true; });
     // The library drops a redirect without a code or with another sign-in's state with no more
     // than a log line; the sign-in would then wait for its time limit. Such a redirect ends it.
     QObject::connect(&handler, &QAbstractOAuthReplyHandler::callbackReceived, [&](const QVariantMap &values) {
@@ -147,29 +168,32 @@ OAuthTokens signInWithBrowser(const OAuthConfig &config, const BrowserSignInOpti
             handler.badAnswer = &ErrorTexts::answerOfOtherSignIn;
     });
     QObject::connect(&flow, &QAbstractOAuth2::error,
-                     [&](const QString &error, const QString &description, const QUrl &) {
-                         refused = description.isEmpty() ? error : QStringLiteral("%1 (%2)").arg(error, description);
+                     [&progress](const QString &error, const QString &description, const QUrl &) {
+                         progress.refused =
+                             description.isEmpty() ? error : QStringLiteral("%1 (%2)").arg(error, description);
                      });
+}
 
-    flow.grant();
-
+// Waits in a local event loop until the sign-in ended, the user cancelled or the time ran out.
+void waitForTheBrowser(const LoopbackReplyHandler &handler, const BrowserSignInOptions &options,
+                       SignInProgress &progress)
+{
     QElapsedTimer clock;
     clock.start();
     QEventLoop loop;
     QTimer tick;
     tick.setInterval(50);
-    bool cancelled = false;
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        cancelled = options.cancelled && options.cancelled();
-        if (granted || refused || handler.failure || handler.redirectRefused || handler.badAnswer || cancelled
-            || clock.elapsed() >= options.timeLimitMs)
+        progress.cancelled = options.cancelled && options.cancelled();
+        if (progress.ended(handler) || clock.elapsed() >= options.timeLimitMs)
             loop.quit();
     });
     tick.start();
     loop.exec();
-    handler.close();
+}
 
-    const QString host = QUrl(config.tokenUrl).host();
+void throwUnlessGranted(const LoopbackReplyHandler &handler, const SignInProgress &progress, const QString &host)
+{
     if (handler.badAnswer)
         throw PostelloError(OAuthError::Provider, handler.badAnswer, {host});
     if (handler.redirectRefused)
@@ -177,12 +201,17 @@ OAuthTokens signInWithBrowser(const OAuthConfig &config, const BrowserSignInOpti
     if (handler.failure)
         throw PostelloError(OAuthError::Provider, &ErrorTexts::signInRefusedBy, {host, *handler.failure},
                             *handler.failure);
-    if (refused)
-        throw PostelloError(OAuthError::Provider, &ErrorTexts::signInRefusedReason, {*refused}, *refused);
-    if (!granted)
+    if (progress.refused)
+        throw PostelloError(OAuthError::Provider, &ErrorTexts::signInRefusedReason, {*progress.refused},
+                            *progress.refused);
+    if (!progress.granted)
         throw PostelloError(OAuthError::Cancelled,
-                            cancelled ? &ErrorTexts::signInCancelled : &ErrorTexts::signInNotInTime);
-    TokenClient::requireBearer(tokenType, host);
+                            progress.cancelled ? &ErrorTexts::signInCancelled : &ErrorTexts::signInNotInTime);
+    TokenClient::requireBearer(progress.tokenType, host);
+}
+
+OAuthTokens tokensOf(const QOAuth2AuthorizationCodeFlow &flow, const QString &host)
+{
     OAuthTokens tokens;
     tokens.accessToken = flow.token();
     tokens.refreshToken = flow.refreshToken();
@@ -191,4 +220,34 @@ OAuthTokens signInWithBrowser(const OAuthConfig &config, const BrowserSignInOpti
     if (tokens.accessToken.isEmpty())
         throw PostelloError(OAuthError::Provider, &ErrorTexts::noAccessToken, {host});
     return tokens;
+}
+
+} // namespace
+
+OAuthTokens signInWithBrowser(const OAuthConfig &config, const BrowserSignInOptions &options)
+{
+    requireUsableSettings(config);
+    quietNetworkAuthLogging();
+
+    LoopbackReplyHandler handler;
+    if (!handler.isListening())
+        throw PostelloError(OAuthError::Provider, &ErrorTexts::noRedirectPort);
+    handler.setCallbackText(QStringLiteral("Postello: Anmeldung abgeschlossen, Sie können dieses Fenster schließen. / "
+                                           "Sign-in complete, you may close this window."));
+
+    const QByteArray verifier = newCodeVerifier();
+    const HeldSecret heldClientSecret(config.clientSecret); // a refusal that echoes it is cleaned of it
+    OAuthNetworkAccess network; // the code exchange follows no redirect to another address
+    QOAuth2AuthorizationCodeFlow flow(&network);
+    setUpFlow(flow, config, handler, verifier);
+    SignInProgress progress;
+    watchFlow(flow, handler, options, progress);
+
+    flow.grant();
+    waitForTheBrowser(handler, options, progress);
+    handler.close();
+
+    const QString host = QUrl(config.tokenUrl).host();
+    throwUnlessGranted(handler, progress, host);
+    return tokensOf(flow, host);
 }

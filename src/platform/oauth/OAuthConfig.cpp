@@ -16,7 +16,9 @@ OAuthPreset oauthPreset(OAuthProviderKind provider)
     case OAuthProviderKind::Google:
         preset.config.authorizationUrl = QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth");
         preset.config.tokenUrl = QStringLiteral("https://oauth2.googleapis.com/token");
-        preset.config.deviceUrl = QStringLiteral("https://oauth2.googleapis.com/device/code");
+        // No device endpoint: Google's device sign-in refuses the mail scope (invalid_scope), so
+        // the sign-in goes through the browser with the loopback redirect. Its "Desktop app"
+        // clients also need their client secret at the token endpoint.
         preset.config.scopes = QStringLiteral("https://mail.google.com/");
         preset.smtpHost = QStringLiteral("smtp.gmail.com");
         preset.smtpPort = 465; // 587 with STARTTLS works as well
@@ -42,5 +44,6 @@ OAuthConfig effectiveOAuthConfig(const OAuthConfig &stored)
         return stored;
     OAuthConfig config = oauthPreset(stored.provider).config;
     config.clientId = stored.clientId;
+    config.clientSecret = stored.clientSecret;
     return config;
 }

@@ -13,6 +13,10 @@ struct OAuthConfig
 {
     OAuthProviderKind provider = OAuthProviderKind::Microsoft365;
     QString clientId;
+    // The secret of the app registration, for providers that want one at the token endpoint
+    // (Google's "Desktop app" clients); empty: none is sent. Held in memory only while a
+    // request needs it, protected in the file like the password.
+    QString clientSecret;
     QString authorizationUrl; // the browser's sign-in page (authorization endpoint)
     QString tokenUrl;         // token endpoint: code exchange and refresh
     QString deviceUrl;        // device authorization endpoint (RFC 8628); empty: none

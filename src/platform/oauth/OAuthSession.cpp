@@ -5,6 +5,7 @@ void OAuthSession::setSignIn(const OAuthConfig &config, const QString &refreshTo
     if (config == m_config && refreshToken == m_refreshToken.value())
         return;
     m_config = config;
+    m_clientSecret = config.clientSecret;
     m_refreshToken = refreshToken;
     forgetAccessToken();
 }
@@ -26,17 +27,17 @@ void OAuthSession::forgetAccessToken()
     m_expiresAt = {};
 }
 
-QString OAuthSession::accessToken()
+QString OAuthSession::accessToken(const CancelCheck &cancelled)
 {
     if (!m_accessToken.value().isEmpty() && m_expiresAt.isValid()
         && QDateTime::currentDateTimeUtc().addSecs(RenewMarginSeconds) < m_expiresAt)
         return m_accessToken.value();
-    return renew();
+    return renew(cancelled);
 }
 
-QString OAuthSession::renew()
+QString OAuthSession::renew(const CancelCheck &cancelled)
 {
     forgetAccessToken();
-    adopt(TokenClient::refresh(m_config, m_refreshToken.value()));
+    adopt(TokenClient::refresh(m_config, m_refreshToken.value(), cancelled));
     return m_accessToken.value();
 }

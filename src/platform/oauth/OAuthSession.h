@@ -28,9 +28,9 @@ public:
     void adopt(const OAuthTokens &tokens);
 
     // Raises PostelloError (OAuthError::SignInNeeded when the refresh token is refused or
-    // missing).
-    [[nodiscard]] QString accessToken();
-    [[nodiscard]] QString renew();
+    // missing; OAuthError::Cancelled when `cancelled` said so while a renewal waited).
+    [[nodiscard]] QString accessToken(const CancelCheck &cancelled = {});
+    [[nodiscard]] QString renew(const CancelCheck &cancelled = {});
     // Forgets the access token (e.g. after a failed renewal).
     void forgetAccessToken();
 
@@ -38,7 +38,8 @@ public:
 
 private:
     OAuthConfig m_config;
-    // Both known to Secrets::clean while the session holds them.
+    // Known to Secrets::clean while the session holds them.
+    HeldSecret m_clientSecret;
     HeldSecret m_refreshToken;
     HeldSecret m_accessToken;
     QDateTime m_expiresAt;

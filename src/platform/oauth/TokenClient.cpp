@@ -48,6 +48,16 @@ QString describe(const QJsonObject &answer)
     return description.isEmpty() ? errorOf(answer) : QStringLiteral("%1 (%2)").arg(errorOf(answer), description);
 }
 
+// client_id, and client_secret when the settings hold one: what every request to the token
+// endpoint names the client with (RFC 6749, 2.3.1, in the request body).
+QList<std::pair<QString, QString>> clientOf(const OAuthConfig &config)
+{
+    QList<std::pair<QString, QString>> form = {{QStringLiteral("client_id"), config.clientId}};
+    if (!config.clientSecret.isEmpty())
+        form.append({QStringLiteral("client_secret"), config.clientSecret});
+    return form;
+}
+
 void sleepFor(int seconds, const CancelCheck &cancelled)
 {
     (void)waitUntil([] { return false; }, seconds * 1000, cancelled);
@@ -144,17 +154,19 @@ OAuthTokens tokensFrom(const QJsonObject &answer, const QString &endpoint)
     return tokens;
 }
 
-OAuthTokens refresh(const OAuthConfig &config, const QString &refreshToken)
+OAuthTokens refresh(const OAuthConfig &config, const QString &refreshToken, const CancelCheck &cancelled)
 {
     if (refreshToken.isEmpty())
         throw PostelloError(OAuthError::SignInNeeded, &ErrorTexts::noStoredSignIn);
-    const HeldSecret held(refreshToken); // an answer that echoes it is cleaned of it
+    // An answer that echoes either is cleaned of it.
+    const HeldSecret held(refreshToken);
+    const HeldSecret heldClientSecret(config.clientSecret);
     QList<std::pair<QString, QString>> form = {{QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
-                                               {QStringLiteral("refresh_token"), refreshToken},
-                                               {QStringLiteral("client_id"), config.clientId}};
+                                               {QStringLiteral("refresh_token"), refreshToken}};
+    form += clientOf(config);
     if (!config.scopes.isEmpty())
         form.append({QStringLiteral("scope"), config.scopes});
-    return tokensFrom(postForm(config.tokenUrl, form), config.tokenUrl);
+    return tokensFrom(postForm(config.tokenUrl, form, cancelled), config.tokenUrl);
 }
 
 DeviceAuthorization startDeviceAuthorization(const OAuthConfig &config)
@@ -183,6 +195,7 @@ DeviceAuthorization startDeviceAuthorization(const OAuthConfig &config)
 
 OAuthTokens pollDeviceTokens(const OAuthConfig &config, const DeviceAuthorization &device, const CancelCheck &cancelled)
 {
+    const HeldSecret heldClientSecret(config.clientSecret);
     QElapsedTimer clock;
     clock.start();
     int interval = device.interval;
@@ -193,9 +206,11 @@ OAuthTokens pollDeviceTokens(const OAuthConfig &config, const DeviceAuthorizatio
         if (clock.elapsed() > qint64(device.expiresIn) * 1000)
             throw PostelloError(OAuthError::Cancelled, &ErrorTexts::codeExpired);
         const QJsonObject answer =
-            postForm(config.tokenUrl, {{QStringLiteral("grant_type"), QStringLiteral("urn:ietf:params:oauth:grant-type:device_code")},
-                                       {QStringLiteral("device_code"), device.deviceCode},
-                                       {QStringLiteral("client_id"), config.clientId}},
+            postForm(config.tokenUrl,
+                     QList<std::pair<QString, QString>>{
+                         {QStringLiteral("grant_type"), QStringLiteral("urn:ietf:params:oauth:grant-type:device_code")},
+                         {QStringLiteral("device_code"), device.deviceCode}}
+                         + clientOf(config),
                      cancelled);
         const QString error = errorOf(answer);
         if (error == QLatin1String("authorization_pending"))

@@ -62,8 +62,9 @@ void requireBearer(const QString &tokenType, const QString &host);
 [[nodiscard]] OAuthTokens tokensFrom(const QJsonObject &answer, const QString &endpoint);
 
 // A new access token for the refresh token (RFC 6749, 6). A refused refresh token raises
-// SignInNeeded.
-[[nodiscard]] OAuthTokens refresh(const OAuthConfig &config, const QString &refreshToken);
+// SignInNeeded; `cancelled` ends the wait for the answer at once (OAuthError::Cancelled).
+[[nodiscard]] OAuthTokens refresh(const OAuthConfig &config, const QString &refreshToken,
+                                  const CancelCheck &cancelled = {});
 
 // Starts the device authorization grant.
 [[nodiscard]] DeviceAuthorization startDeviceAuthorization(const OAuthConfig &config);

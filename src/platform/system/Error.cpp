@@ -29,6 +29,7 @@ QString typeNameOf(ErrorKind kind)
     case ErrorKind::OAuthProvider: return QStringLiteral("EOAuthError");
     case ErrorKind::OAuthSettings: return QStringLiteral("EOAuthSettings");
     case ErrorKind::MailProgram: return QStringLiteral("Exception");
+    case ErrorKind::AccountRefused: return QStringLiteral("EAccountRefused");
     }
     return QStringLiteral("Exception");
 }
@@ -67,5 +68,15 @@ PostelloError PostelloError::refusal(Sentence sentence, QStringList values, int 
     if (match.hasMatch() && match.captured(1).front() == replyText.front())
         error.m_enhancedCode = match.captured(1);
     error.m_what += " " + error.m_detail.toStdString();
+    return error;
+}
+
+PostelloError PostelloError::retold(ErrorKind kind, Sentence sentence, QStringList values) const
+{
+    PostelloError error(kind, sentence, std::move(values), m_detail);
+    error.m_replyCode = m_replyCode;
+    error.m_enhancedCode = m_enhancedCode;
+    if (m_replyCode != 0)
+        error.m_what += " " + m_detail.toStdString();
     return error;
 }

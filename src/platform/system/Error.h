@@ -39,6 +39,9 @@ enum class ErrorKind {
     OAuthSettings,   // the settings lack what a sign-in needs (client ID, endpoints)
     // The system's mail program refused the mail (its result code in detail())
     MailProgram,
+    // The server refused the sender, the account or the connection (a wrong login, password
+    // logins switched off, a sending limit reached): no further mail would go out
+    AccountRefused,
 };
 
 // The type name of a kind, as the diagnostic line of a failed mail names it
@@ -65,6 +68,10 @@ public:
     // one, and its whole text (detail()), which follows the sentence verbatim.
     [[nodiscard]] static PostelloError refusal(Sentence sentence, QStringList values, int replyCode,
                                                const QString &replyText);
+
+    // The same refusal told anew: another kind and sentence, the reply code, enhanced code
+    // and reply kept.
+    [[nodiscard]] PostelloError retold(ErrorKind kind, Sentence sentence, QStringList values = {}) const;
 
     [[nodiscard]] ErrorKind kind() const { return m_kind; }
     [[nodiscard]] QString typeName() const { return typeNameOf(m_kind); }

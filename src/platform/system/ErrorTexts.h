@@ -100,4 +100,18 @@ struct ErrorTexts
     Text noRefreshToken;
     Text noBrowserSignIn;
     Text oauthWithoutSignIn;
+
+    // A refusal of the sender, the account or the connection: what the provider means and
+    // what to do (the server's reply follows). A login with a wrong user name or password; a
+    // password login switched off for the mailbox; mail from the sender's domain taken for
+    // unauthenticated; the account may not send as the sender; the account blocked; limits of
+    // the organisation; too many mails too fast; the day's limit reached.
+    Text accountLoginRefused;
+    Text accountPasswordLoginOff;
+    Text accountNotAuthenticated;
+    Text accountSendAsDenied;
+    Text accountBlocked;
+    Text accountTenantLimit;
+    Text accountRateLimit;
+    Text accountDailyLimit;
 };

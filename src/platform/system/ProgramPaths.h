@@ -16,6 +16,8 @@ struct ProgramPaths
     QString keyFile;       // the key that protects the stored password (unused on Windows)
     QString sendmailPath;  // the system mail program's sendmail; empty: the usual places
     QString sendLogFolder; // the user's data folder, where the send log lies; empty: no log
+    QString keptMailing;   // the window's current mailing, kept in the user's configuration
+                           // folder as it changes; empty: none is kept
 
     [[nodiscard]] QString firstNamesFile() const { return dataDir + QStringLiteral("Vornamen.csv"); }
     // The send log; empty when there is none (e.g. for a dry run).

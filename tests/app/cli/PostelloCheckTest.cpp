@@ -37,9 +37,16 @@ TEST(PostelloCheck, PrintsRowsRefusalsAndExitStatus)
 
     struct Row { QStringList args; int exitCode; QString out, err; };
     const Row rows[] = {
-        {{some}, 0, QStringLiteral("1\tHerr\tDr.\tJürgen\tMüller\tjm@example.de\t\n"), "refused: m@example.de\n"},
-        {{"--english", some}, 0, QStringLiteral("1\tMr.\tDr.\tJürgen\tMüller\tjm@example.de\t\n"), "refused: m@example.de\n"},
-        {{none}, 1, "", "refused: m@example.de\n"},
+        {{some}, 0, QStringLiteral("1\tHerr\tDr.\tJürgen\tMüller\tjm@example.de\t\n"),
+         QStringLiteral("refused: m@example.de – kein Vorname erkennbar\n")},
+        {{"--english", some}, 0, QStringLiteral("1\tMr.\tDr.\tJürgen\tMüller\tjm@example.de\t\n"),
+         "refused: m@example.de – no first name found\n"},
+        {{none}, 1, "", QStringLiteral("refused: m@example.de – kein Vorname erkennbar\n")},
+        // A mail text is no address list.
+        {{QStringLiteral(POSTELLO_SOURCE_DIR "/data/Beispiel-Mailtext.txt")}, 1, "",
+         QStringLiteral("In %1 steht in keiner Zeile eine gültige E-Mail-Adresse: Das ist wohl keine Adressliste "
+                        "(sondern z.B. ein Mailtext). Nichts wurde übernommen; die Empfängerliste bleibt, wie sie war.\n")
+             .arg(QStringLiteral(POSTELLO_SOURCE_DIR "/data/Beispiel-Mailtext.txt"))},
         {{dir.filePath("missing.csv")}, 2, "", ""},
         {{}, 2, "", ""},
     };
@@ -76,10 +83,63 @@ TEST(PostelloCheck, WarnsAboutRowsWithoutOneAddress)
                     .err.startsWith(QStringLiteral("warning: Row 2 has no e-mail address; nothing can be sent to it.\n")));
 }
 
+// A list with headings: what each column gives goes to standard error first, the further
+// fields follow the seven columns; --column changes a choice; no address column is status 2.
+TEST(PostelloCheck, ListWithHeadingsAndColumnChoices)
+{
+    QTemporaryDir dir;
+    const QString list = dir.filePath("list.csv");
+    QFile f(list);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("First Name\tMail\tBackup\n J\xc3\xbcrgen \tjm@example.de\tj@example.net\n");
+    f.close();
+    struct Row { QStringList args; int exitCode; QString out, err; };
+    const Row rows[] = {
+        // The last name comes from the address when no column gives it.
+        {{list}, 0, QStringLiteral("1\tHerr\t\tJürgen\tJm\tjm@example.de\t\tj@example.net\n"),
+         QStringLiteral("Spalte 1 „First Name“: Vorname\nSpalte 2 „Mail“: E-Mail-Adresse\n"
+                        "Spalte 3 „Backup“: Feld {{Backup}}\n")},
+        {{"--english", "--column", "Email=Backup", "--column=-=2", list}, 0,
+         QStringLiteral("1\tMr.\t\tJürgen\tJ\tj@example.net\t\n"),
+         "Column 1 \"First Name\": first name\nColumn 2 \"Mail\": not used\nColumn 3 \"Backup\": e-mail address\n"},
+        {{"--column", "E-Mail=3", "--column", "Vorname=Nickname", list}, 2, "", ""},
+        {{"--column", "-=Mail", list}, 2, "", ""},
+        // A list without headings has no columns to choose (its rows may already be out).
+        {{"--column", "E-Mail=Mail", QStringLiteral(POSTELLO_SOURCE_DIR "/data/Beispiel-Adressen.csv")}, 2, "", ""},
+    };
+    for (const Row &row : rows) {
+        const CheckRun run = runCheck(row.args);
+        EXPECT_EQ(run.exitCode, row.exitCode) << row.args.join(' ').toStdString();
+        if (row.exitCode == 2) {
+            EXPECT_FALSE(run.err.isEmpty());
+        } else {
+            EXPECT_EQ(run.out, row.out);
+            EXPECT_EQ(run.err, row.err);
+        }
+    }
+    EXPECT_TRUE(runCheck({"--column", "-=Mail", list}).err.endsWith(
+        QStringLiteral("In %1 ist keine Spalte für die E-Mail-Adresse zu finden (Überschriften: First Name, Mail, "
+                       "Backup). Bitte die Spalte mit --column E-Mail=ÜBERSCHRIFT nennen.\n")
+            .arg(list)));
+}
+
 TEST(PostelloCheck, ReadsTheSampleList)
 {
     const CheckRun run = runCheck({QStringLiteral(POSTELLO_SOURCE_DIR "/data/Beispiel-Adressen.csv")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_GE(run.out.count('\n'), 10);
 }
+}
+
+TEST(PostelloCheck, ListsTheRowsOnTheSuppressionList)
+{
+    QTemporaryDir dir;
+    const QString list = dir.filePath("sperrliste.txt");
+    QFile f(list);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("# no more mailings\nJ.Mueller@Example.de\n");
+    f.close();
+    const CheckRun run = runCheck({QStringLiteral("--suppress"), list, QStringLiteral(POSTELLO_TEST_DATA "/cli/adressen.csv")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.err.endsWith(QStringLiteral("suppressed: 3 j.mueller@example.de\n"))) << run.err.toStdString();
 }

@@ -176,7 +176,9 @@ TEST_P(DryRunSalutations, EveryRowGetsItsMailWithItsSalutation)
     const bool english = c.options.contains(QStringLiteral("--english"));
     EXPECT_TRUE(o.err.contains((english ? QStringLiteral("Addresses without first name or sending error:\n")
                                         : QStringLiteral("Adressen ohne Vornamen oder mit Sendefehler:\n"))
-                               + QStringLiteral("  info@example.com\n")))
+                               + QStringLiteral("  info@example.com – %1\n")
+                                     .arg(english ? QStringLiteral("no first name found")
+                                                  : QStringLiteral("kein Vorname erkennbar"))))
         << o.err.toStdString();
     for (int row = 1; row <= 4; ++row)
         EXPECT_TRUE(o.err.contains((english ? QStringLiteral("%1/4 %2 ok\n") : QStringLiteral("%1/4 %2 versandt\n"))
@@ -205,6 +207,43 @@ INSTANTIATE_TEST_SUITE_P(
                        {"Dear Hans Meier,", "Dear Sabine Schulz,", "Dear Jürgen Müller,", "Dear Kimani Otieno,"}}),
     [](const testing::TestParamInfo<SalutationCase> &info) { return info.param.name; });
 
+// A mailing saved in the window stands for the list, subject, text and options; an option
+// given besides it wins over the mailing's value.
+TEST_F(PostelloSendTest, AMailingFileStandsForItsOptionsAndGivenOnesWin)
+{
+    const QString mailing = dir.filePath(QStringLiteral("Sommerfest.mailing"));
+    {
+        QFile f(mailing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("Postello-Mailing: 1\nAdressen: %1\nBetreff: Aus dem Versand\nAnhang: \nAnrede: 2\n"
+                               "Titel: nein\nPrioritaet: 0\nEmpfangsbestaetigung: nein\nErster: 2\nLetzter: 4\n"
+                               "Pause: 0\n\nZeile eins\n\nZeile drei\n")
+                    .arg(Addresses)
+                    .toUtf8());
+    }
+    const QStringList base = {"--mailing", mailing, "--config", configPath(), "--dry-run", outDir()};
+    const Outcome o = runSend(base + QStringList{"--last", "3"});
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_EQ(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name),
+              (QStringList{"00002.eml", "00003.eml"}));
+    const QJsonObject mail = PythonMailParser::parseFile(emlPath(2));
+    EXPECT_EQ(PythonMailParser::header(mail, "Subject"), QStringLiteral("Aus dem Versand"));
+    EXPECT_EQ(PythonMailParser::header(mail, "X-Priority").left(1), QStringLiteral("1"));
+    EXPECT_EQ(mail.value("text").toString().remove(QLatin1Char('\r')),
+              QStringLiteral("Hallo Sabine,\nZeile eins\n\nZeile drei\n"));
+
+    QDir(outDir()).removeRecursively();
+    const Outcome given = runSend(base + QStringList{"--subject", "Neu", "--text", MailText, "--form", "0"});
+    ASSERT_EQ(given.exitCode, 0) << given.err.toStdString();
+    const QJsonObject second = PythonMailParser::parseFile(emlPath(4));
+    EXPECT_EQ(PythonMailParser::header(second, "Subject"), QStringLiteral("Neu"));
+    EXPECT_TRUE(second.value("text").toString().startsWith(Invitation));
+
+    const Outcome notAMailing = runSend({"--mailing", Addresses, "--config", configPath()});
+    EXPECT_EQ(notAMailing.exitCode, 2);
+    EXPECT_TRUE(notAMailing.err.contains(QStringLiteral("keine Versand-Datei"))) << notAMailing.err.toStdString();
+}
+
 // The sample list the README shows: every mail parses and greets its recipient.
 TEST_F(PostelloSendTest, DryRunOfTheSampleList)
 {
@@ -215,7 +254,8 @@ TEST_F(PostelloSendTest, DryRunOfTheSampleList)
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
     EXPECT_TRUE(o.err.contains(QStringLiteral("13 Empfänger importiert, 2 abgelehnt.\n"
                                               "Adressen ohne Vornamen oder mit Sendefehler:\n"
-                                              "  k.zimmermann@example.de\n  info@example.com\n")))
+                                              "  k.zimmermann@example.de – kein Vorname erkennbar\n"
+                                              "  info@example.com – kein Vorname erkennbar\n")))
         << o.err.toStdString();
 
     const std::pair<const char *, const char *> expected[] = {
@@ -336,6 +376,53 @@ TEST_P(DryRunFields, FillEveryFieldOfSubjectAndText)
         expected.append(QString());
         EXPECT_EQ(mail.value("text").toString().split(QLatin1Char('\n')), expected);
     }
+}
+
+// A list with headings: its further columns are fields of the subject, the text and the
+// attachment path; --column picks the address column, and what each column gives is printed.
+TEST_F(DryRunFields, FurtherColumnsOfAListWithHeadingsAreFields)
+{
+    const QString list = dir.filePath(QStringLiteral("liste.csv"));
+    QFile f(list);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Vorname;Nachname;Kontakt;Firma;Mitgliedsnummer\n"
+            "Hans;Meier;hm@example.de;Meier & Co;0815\n"
+            "Sabine;Schulz;ss@example.de;Schulz AG;4711\n");
+    f.close();
+    QDir(dir.path()).mkdir(QStringLiteral("R"));
+    for (const char *name : {"R/0815.pdf", "R/4711.pdf"}) {
+        QFile pdf(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4\n");
+    }
+    const QString text = writeText("Ihre Firma {{firma}} hat die Nummer {{ Mitgliedsnummer }}.\r\n");
+    const QStringList arguments = {"--addresses", list, "--text", text, "--subject", "Für {{Firma}}",
+                                   "--attach", dir.filePath(QStringLiteral("R/{{Mitgliedsnummer}}.pdf")),
+                                   "--config", configPath(), "--dry-run", outDir(), "--column", "E-Mail=Kontakt"};
+    const Outcome o = runSend(arguments);
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(QStringLiteral("Spalte 3 „Kontakt“: E-Mail-Adresse\n"
+                                              "Spalte 4 „Firma“: Feld {{Firma}}\n")))
+        << o.err.toStdString();
+    const QStringList firms = {"Meier & Co", "Schulz AG"};
+    const QStringList numbers = {"0815", "4711"};
+    for (int row = 1; row <= 2; ++row) {
+        const QJsonObject mail = PythonMailParser::parseFile(emlPath(row));
+        EXPECT_EQ(PythonMailParser::header(mail, "Subject"), QStringLiteral("Für ") + firms[row - 1]);
+        EXPECT_TRUE(mail.value("text").toString().contains(
+            QStringLiteral("Ihre Firma %1 hat die Nummer %2.").arg(firms[row - 1], numbers[row - 1])));
+        const QJsonArray attachments = mail.value("attachments").toArray();
+        ASSERT_EQ(attachments.size(), 1);
+        EXPECT_EQ(attachments[0].toObject().value("filename").toString(), numbers[row - 1] + QStringLiteral(".pdf"));
+    }
+
+    // Without an address column the run stops before anything is read, with status 2.
+    const Outcome none = runSend({"--addresses", list, "--text", text, "--subject", "x", "--config", configPath(),
+                                  "--dry-run", outDir(), "--column", "Feld=Kontakt"});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("ist keine Spalte für die E-Mail-Adresse zu finden (Überschriften: "
+                                                 "Vorname, Nachname, Kontakt, Firma, Mitgliedsnummer)")))
+        << none.err.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -462,6 +549,57 @@ TEST_F(PostelloSendTest, PreviewPrintsTheMailTheDryRunWrites)
     EXPECT_TRUE(beyond.err.contains(QStringLiteral("--preview 5 liegt hinter dem letzten importierten Empfänger (Zeile 4).")))
         << beyond.err.toStdString();
     EXPECT_TRUE(beyond.out.isEmpty());
+}
+
+
+// --- Formatted mail, several attachments and copies from the command line ---
+
+TEST_F(PostelloSendTest, AFormattedMarkdownMailingWithAttachmentsAndCopies)
+{
+    const auto write = [this](const char *name, const QByteArray &bytes) {
+        QFile f(dir.filePath(QString::fromUtf8(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    write("logo.png", QByteArray("\x89PNG\r\n\x1a\nlogo", 12));
+    const QString text = write("einladung.md", "# Sommerfest\n\nLiebe(r) **{{Vorname}}**,\n\n- Grillen\n- Musik\n\n"
+                                               "![Logo](logo.png)\n");
+    const QStringList files = {write("Programm.pdf", "%PDF-1"), write("Anfahrt.txt", "Karte")};
+    QStringList arguments = baseArguments();
+    arguments[3] = text;
+    const Outcome o = runSend(arguments + QStringList{"--dry-run", outDir(), "--first", "1", "--last", "1", "--attach",
+                                                      files[0], "--attach", files[1], "--cc", "vorstand@example.org",
+                                                      "--bcc", "archiv@example.org", "--reply-to", "kasse@example.org"});
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+
+    const QJsonObject mail = PythonMailParser::parseFile(emlPath(1));
+    EXPECT_EQ(mail["structure"].toString(),
+              "multipart/mixed(multipart/alternative(text/plain,multipart/related(text/html,image/png)),"
+              "application/pdf,text/plain)");
+    EXPECT_EQ(mail["text"].toString(), "Sommerfest\n==========\n\nLiebe(r) Hans,\n\n- Grillen\n- Musik\n\n[Logo]\n");
+    EXPECT_TRUE(mail["html"].toString().contains("<h1>Sommerfest</h1>\n<p>Liebe(r) <b>Hans</b>,</p>"));
+    EXPECT_EQ(PythonMailParser::header(mail, "Cc"), "vorstand@example.org");
+    EXPECT_EQ(PythonMailParser::header(mail, "Reply-To"), "kasse@example.org");
+    EXPECT_EQ(PythonMailParser::headerCount(mail, "Bcc"), 0);
+    EXPECT_FALSE(readBytes(emlPath(1)).contains("archiv@example.org"));
+    EXPECT_EQ(mail["attachments"].toArray().size(), 2);
+}
+
+TEST_F(PostelloSendTest, ATestMailGoesToTheSenderAloneAndIsNotLogged)
+{
+    POSTELLO_SKIP_WITHOUT_OWN_NETWORK();
+    SmtpTestServer server({.port = 25});
+    const Outcome o = runSend(baseArguments() + QStringList{"--test-mail", "2", "--cc", "vorstand@example.org"});
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(QStringLiteral("Die Testmail mit der Mail von Zeile 2 ging an einladung@example.org.")))
+        << o.err.toStdString();
+    const QList<ReceivedMail> mails = server.messages();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails[0].rcptTos, QStringList{Sender});
+    const QJsonObject mail = PythonMailParser::parseFile(mails[0].path);
+    EXPECT_EQ(PythonMailParser::header(mail, "Subject"), "[Test] Sommerfest in Köln");
+    EXPECT_FALSE(QFile::exists(logPath()));
 }
 
 // --- Real runs against aiosmtpd on port 25 ---
@@ -726,13 +864,21 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"dryRunWithSystemMailer", {"--mailer", "system"}, "es geht nicht zusammen mit --mailer system"},
                     BadCase{"checkWithDryRun", {"--check"}, "--check sendet und schreibt nichts; es geht nicht zusammen"},
                     BadCase{"strayArgument", {"extra.csv"}, "Unerwartetes Argument „extra.csv“"},
+                    BadCase{"clientSecretWithoutSignIn", {"--client-secret", "-"}, "--client-secret gehört nur zu --sign-in."},
                     BadCase{"lastBeforeFirst", {"--first", "3", "--last", "2"}, "--last 2 liegt vor --first 3."},
                     BadCase{"lastBeyondTheList", {"--last", "5"}, "--last 5 liegt hinter dem letzten importierten Empfänger (Zeile 4)."},
                     BadCase{"missingAttachment", {"--attach", "/nonexistent/plan.pdf"}, "Der Anhang „/nonexistent/plan.pdf“ kann nicht gelesen werden."},
                     BadCase{"missingConfig", {"--config", "/nonexistent/Postello.ini"}, "Die Einstellungsdatei „/nonexistent/Postello.ini“ kann nicht gelesen werden."},
                     BadCase{"previewWithDryRun", {"--preview", "1"}, "es geht nicht zusammen mit --dry-run"},
                     BadCase{"previewNotARow", {"--preview", "0"}, "--preview verlangt eine Zeilennummer ab 1, nicht „0“."},
-                    BadCase{"resumeAndResend", {"--resume", "--resend"}, "--resume und --resend schließen einander aus."}),
+                    BadCase{"resumeAndResend", {"--resume", "--resend"}, "--resume und --resend schließen einander aus."},
+                    BadCase{"missingSecondAttachment", {"--attach", MailText, "--attach", "/nonexistent/karte.pdf"},
+                            "Der Anhang „/nonexistent/karte.pdf“ kann nicht gelesen werden."},
+                    BadCase{"emptyCc", {"--cc", " , "}, "--cc braucht mindestens eine Adresse."},
+                    BadCase{"badSizeLimit", {"--max-size", "viel"}, "--max-size braucht eine Größe in MB"},
+                    BadCase{"testMailWithDryRun", {"--test-mail", "1"}, "--test-mail sendet nur die Testmail und geht nicht mit --dry-run."},
+                    BadCase{"ccNoAddress", {"--cc", "Vorstand"}, "Cc: „Vorstand“ ist nicht genau eine gültige Mailadresse."},
+                    BadCase{"tooLarge", {"--attach", MailText, "--max-size", "0.001"}, "mehr als die Grenze von 0.0 MB (mailtext.txt)"}),
     [](const testing::TestParamInfo<BadCase> &info) { return info.param.name; });
 
 TEST_F(PostelloSendTest, RequiredOptionsAndUnreadableInputs)
@@ -763,10 +909,94 @@ TEST_F(PostelloSendTest, HelpExplainsEveryOption)
     for (const char *option : {"--addresses FILE", "--text FILE", "--subject TEXT", "--attach FILE", "--form 0-3",
                                "--title", "--english", "--priority 0-4", "--receipt", "--first N", "--last N",
                                "--pause SECONDS", "--mailer smtp|system", "--config INI", "--dry-run DIR", "--check",
-                               "--preview ROW", "{{Vorname}}", "{{FirstName}}", "--resume", "--resend", "130"})
+                               "--preview ROW", "{{Vorname}}", "{{FirstName}}", "--resume", "--resend", "130",
+                               "--cc ADDRESSES", "--bcc ADDRESSES", "--reply-to ADDRESS", "--max-size MB",
+                               "--test-mail ROW", "*.md"})
         EXPECT_TRUE(o.out.contains(QString::fromLatin1(option))) << option;
     // Where the send log lies, for this user.
     EXPECT_TRUE(o.out.contains(QStringLiteral("\n  ") + logPath() + QLatin1Char('\n'))) << o.out.toStdString();
+}
+
+// --- Sending within the providers' rules ---
+
+// --keep-going goes on past a refused recipient; --suppress leaves a listed row out; both
+// are named, and the refused row makes the status 1.
+TEST_F(PostelloSendTest, KeepGoingPastARefusedRecipientAndASuppressedRow)
+{
+    POSTELLO_SKIP_WITHOUT_OWN_NETWORK();
+    const QString list = dir.filePath(QStringLiteral("sperrliste.txt"));
+    QFile f(list);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("# Abmeldungen\nK.Otieno@example.org\n");
+    f.close();
+    SmtpTestServer server({.port = 25, .reject = {RowAddresses[1]}});
+    const Outcome o = runSend(baseArguments() + QStringList{"--keep-going", "--suppress", list});
+    EXPECT_EQ(o.exitCode, 1) << o.err.toStdString();
+
+    QStringList received;
+    for (const ReceivedMail &mail : server.messages())
+        received += mail.rcptTos;
+    EXPECT_EQ(received, (QStringList{RowAddresses[0], RowAddresses[2]}));
+    for (const char *line : {"Auf der Sperrliste, wird nicht beliefert: Zeile 4 k.otieno@example.org\n",
+                             "2/4 sabine.schulz@example.de fehlgeschlagen\n", "3/4 j.mueller@example.de versandt\n",
+                             "4/4 k.otieno@example.org gesperrt (Sperrliste)\n", "1 Empfänger abgelehnt (Zeilen 2).\n"})
+        EXPECT_TRUE(o.err.contains(QString::fromUtf8(line))) << line << "\n" << o.err.toStdString();
+}
+
+// The daily limit stops with status 3 and the row to go on from; a second run the same day
+// counts the first one's mails from the send log and sends nothing more.
+TEST_F(PostelloSendTest, TheDailyLimitStopsWithStatus3AndCountsEarlierRunsOfTheDay)
+{
+    POSTELLO_SKIP_WITHOUT_OWN_NETWORK();
+    SmtpTestServer server({.port = 25});
+    const Outcome first = runSend(baseArguments() + QStringList{"--per-day", "2"});
+    EXPECT_EQ(first.exitCode, 3) << first.err.toStdString();
+    EXPECT_EQ(server.messages().size(), 2);
+    EXPECT_TRUE(first.err.contains(QStringLiteral("Tageslimit von 2 Empfängern erreicht; 2 von 4 Mails versandt")))
+        << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(QStringLiteral("(ab Zeile 3)."))) << first.err.toStdString();
+
+    const Outcome again = runSend(baseArguments() + QStringList{"--per-day", "2", "--resume"});
+    EXPECT_EQ(again.exitCode, 3) << again.err.toStdString();
+    EXPECT_EQ(server.messages().size(), 2);
+
+    const Outcome wrong = runSend(baseArguments() + QStringList{"--per-day", "viele"});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_TRUE(wrong.err.contains(QStringLiteral("--per-day verlangt eine ganze Zahl, 0 oder mehr, nicht „viele“.")));
+}
+
+// --unsubscribe: a mailto: to the sender; with an https address, the address filled in for
+// each row (values percent-encoded) before the mailto:, and the one-click header.
+TEST_F(PostelloSendTest, UnsubscribeHeaders)
+{
+    ASSERT_EQ(runSend(dryRun({"--unsubscribe"})).exitCode, 0);
+    QJsonObject mail = PythonMailParser::parseFile(emlPath(1));
+    EXPECT_EQ(PythonMailParser::header(mail, "List-Unsubscribe"),
+              QStringLiteral("<mailto:einladung@example.org?subject=unsubscribe>"));
+    EXPECT_TRUE(PythonMailParser::header(mail, "List-Unsubscribe-Post").isEmpty());
+
+    const Outcome o = runSend(dryRun({"--unsubscribe", "https://example.org/ab?m={{E-Mail}}&n={{Name}}"}));
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    mail = PythonMailParser::parseFile(emlPath(3));
+    EXPECT_TRUE(mail.value("defects").toArray().isEmpty());
+    EXPECT_EQ(PythonMailParser::header(mail, "List-Unsubscribe"),
+              QStringLiteral("<https://example.org/ab?m=j.mueller%40example.de&n=M%C3%BCller>, "
+                             "<mailto:einladung@example.org?subject=unsubscribe>"));
+    EXPECT_EQ(PythonMailParser::header(mail, "List-Unsubscribe-Post"), QStringLiteral("List-Unsubscribe=One-Click"));
+
+    for (const char *url : {"http://example.org/ab?m={{E-Mail}}", "https://example.org/ab", "https://example.org/{{Wer}}"}) {
+        const Outcome refused = runSend(dryRun({"--unsubscribe", url}));
+        EXPECT_EQ(refused.exitCode, 2) << url;
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("Abmelde-Adresse"))) << refused.err.toStdString();
+    }
+}
+
+TEST_F(PostelloSendTest, HelpNamesTheProvidersRules)
+{
+    const Outcome o = runSend({"--help"});
+    for (const char *option : {"--keep-going", "--suppress FILE", "--per-minute N", "--per-day N", "\n  3 ",
+                               "--unsubscribe [URL]"})
+        EXPECT_TRUE(o.out.contains(QString::fromLatin1(option))) << option;
 }
 
 } // namespace
@@ -812,5 +1042,62 @@ TEST_F(PostelloSendTest, SignInWithADeviceCodeStoresTheSignInProtectedAndPrintsN
     for (const char *token : {"rt-", "at-"}) {
         EXPECT_FALSE(ini.contains(QByteArray("=") + token)) << token;
         EXPECT_FALSE(o.out.contains(QLatin1String(token)) || o.err.contains(QLatin1String(token))) << token;
+    }
+}
+
+TEST_F(PostelloSendTest, SignInByBrowserWithAClientSecretFromStandardInputStoresBothProtected)
+{
+    // A provider without a device sign-in that wants the client secret, as Google.
+    const QString secret = QStringLiteral("GOCSPX-secret-of-the-desktop-app");
+    OAuthTestServer provider(OAuthTestServer::Options{.clientSecret = secret, .google = true});
+    const OAuthConfig c = provider.config();
+    {
+        QFile f(configPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[Smtp0]\r\nServerName=smtp.example.test\r\nServerPort=465\r\n"
+                               "ServerUser=anna@example.test\r\nAbsender=%1\r\nSSL=1\r\nOAuthProvider=2\r\n"
+                               "OAuthClientId=%2\r\nOAuthAuthorizationUrl=%3\r\nOAuthTokenUrl=%4\r\nOAuthScopes=%5\r\n")
+                    .arg(Sender, c.clientId, c.authorizationUrl, c.tokenUrl, c.scopes)
+                    .toUtf8());
+    }
+    QProcess process;
+    start(process, {QStringLiteral("--sign-in"), QStringLiteral("--client-secret"), QStringLiteral("-"),
+                    QStringLiteral("--config"), configPath()});
+    process.write(secret.toUtf8() + '\n');
+    process.closeWriteChannel();
+    // The program prints the address to open on this machine; the stand-in browser follows it
+    // to the program's loopback listener.
+    QString printed;
+    static const QRegularExpression addressLine(QStringLiteral("^(http://127\\.0\\.0\\.1:\\d+/authorize\\S+)$"),
+                                                QRegularExpression::MultilineOption);
+    QRegularExpressionMatch found;
+    QElapsedTimer clock;
+    clock.start();
+    while (!(found = addressLine.match(printed)).hasMatch() && clock.elapsed() < 20000) {
+        process.waitForReadyRead(200);
+        printed += QString::fromUtf8(process.readAllStandardOutput());
+    }
+    ASSERT_TRUE(found.hasMatch()) << printed.toStdString();
+    EXPECT_FALSE(found.captured(1).contains(u"client_secret"_qs));
+    BrowserStandIn browser;
+    browser.open(QUrl(found.captured(1)));
+    while ((process.state() != QProcess::NotRunning || browser.statusOfRedirect() == 0) && clock.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        process.waitForFinished(50);
+    }
+    ASSERT_EQ(process.state(), QProcess::NotRunning);
+    Outcome o;
+    o.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    o.out = printed + QString::fromUtf8(process.readAllStandardOutput());
+    o.err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(o.exitCode, 0) << o.out.toStdString() << o.err.toStdString();
+    EXPECT_EQ(browser.statusOfRedirect(), 200);
+    const QByteArray ini = readBytes(configPath());
+    EXPECT_TRUE(ini.contains("OAuthClientSecret=aes256gcm:")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("OAuthRefreshToken=aes256gcm:")) << ini.toStdString();
+    // Neither the secret nor a token reaches the file or the terminal in the clear.
+    for (const QString &hidden : {secret, QStringLiteral("rt-"), QStringLiteral("at-")}) {
+        EXPECT_FALSE(ini.contains("=" + hidden.toUtf8())) << hidden.toStdString();
+        EXPECT_FALSE(o.out.contains(hidden) || o.err.contains(hidden)) << hidden.toStdString();
     }
 }

@@ -120,6 +120,10 @@ TEST_P(BearerTest, SendsTheTokenAndAnswersTheErrorChallenge)
     EXPECT_EQ(mechanism->answerChallenge(R"({"status":"401","schemes":"bearer"})"), c.errorAnswer);
     EXPECT_EQ(mechanism->failureDetail(), R"({"status":"401","schemes":"bearer"})");
     EXPECT_FALSE(mechanism->failureDetail().contains(u"ya29"_qs));
+    // Anything else is neither echoed nor described in one language: the refusal names the
+    // method and the server's reply.
+    mechanism->answerChallenge("<html>token ya29.token</html>");
+    EXPECT_TRUE(mechanism->failureDetail().isEmpty());
 
     const auto noUser = credentials("", "ya29.token");
     const bool readyWithoutUser = QByteArray(c.name) == "XOAUTH2" ? SaslXOAuth2(noUser).isReadyToStart()

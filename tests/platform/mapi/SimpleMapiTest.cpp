@@ -303,14 +303,37 @@ TEST_P(RecipientClassTest, GivesCode)
     EXPECT_EQ(mail.send(sendmail), GetParam().expected);
 }
 
-// Blind copies would need a Bcc line for sendmail -t, which the message writer never writes.
 INSTANTIATE_TEST_SUITE_P(Classes, RecipientClassTest,
                          ::testing::Values(ClassCase{"To", MAPI_TO, SUCCESS_SUCCESS},
                                            ClassCase{"Cc", MAPI_CC, SUCCESS_SUCCESS},
-                                           ClassCase{"Bcc", MAPI_BCC, MAPI_E_NOT_SUPPORTED},
+                                           ClassCase{"Bcc", MAPI_BCC, SUCCESS_SUCCESS},
                                            ClassCase{"Originator", MAPI_ORIG, MAPI_E_BAD_RECIPTYPE},
                                            ClassCase{"Unknown", 7, MAPI_E_BAD_RECIPTYPE}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// sendmail -t takes the blind copy from the Bcc line and removes the line before the mail
+// goes on: the copy is in the envelope, in no header the server receives.
+TEST_F(SimpleMapiTest, ABlindCopyReachesTheEnvelopeOnly)
+{
+    TestMail mail;
+    QByteArray cc = "vorstand@example.org";
+    QByteArray bcc = "archiv@example.org";
+    MapiRecipDesc recipients[3];
+    ASSERT_EQ(mail.send(sendmail), SUCCESS_SUCCESS); // fills the records
+    delivery->markStart();
+    recipients[0] = mail.recipient;
+    recipients[1] = {0, MAPI_CC, cc.data(), cc.data(), 0, nullptr};
+    recipients[2] = {0, MAPI_BCC, bcc.data(), bcc.data(), 0, nullptr};
+    mail.message.nRecipCount = 3;
+    mail.message.lpRecips = recipients;
+    ASSERT_EQ(MAPISendMail(0, 0, &mail.message, 0, 0, sendmail), SUCCESS_SUCCESS);
+
+    const ReceivedMail received = receivedMail();
+    EXPECT_EQ(received.rcptTos, (QStringList{"anna.mueller@example.org", "vorstand@example.org", "archiv@example.org"}));
+    EXPECT_FALSE(received.raw.contains("archiv@example.org"));
+    const QJsonObject got = PythonMailParser::parseFile(received.path);
+    EXPECT_EQ(header(got, "Cc"), QStringLiteral("vorstand@example.org"));
+}
 
 TEST_F(SimpleMapiTest, LineBreaksInSubjectAndNamesStayInTheirHeader)
 {

@@ -1,0 +1,92 @@
+#include "app/SignInSetup.h"
+
+#include "config/ConfigState.h"
+#include "config/Configuration.h"
+#include "platform/oauth/OAuthErrors.h"
+#include "platform/system/Error.h"
+#include "platform/system/Secrets.h"
+
+SignInChoice signInChoiceOf(const SmtpSettings &cfg)
+{
+    SignInChoice choice;
+    choice.provider = oauthProviderOf(cfg.OAuthProvider);
+    choice.clientId = cfg.OAuthClientId;
+    choice.clientSecret = cfg.OAuthClientSecret;
+    choice.authorizationUrl = cfg.OAuthAuthorizationUrl;
+    choice.tokenUrl = cfg.OAuthTokenUrl;
+    choice.deviceUrl = cfg.OAuthDeviceUrl;
+    choice.scopes = cfg.OAuthScopes;
+    return choice;
+}
+
+namespace {
+
+void putChoice(SmtpSettings &cfg, const SignInChoice &choice)
+{
+    cfg.OAuthProvider = static_cast<int>(choice.provider);
+    cfg.OAuthClientId = choice.clientId.trimmed();
+    cfg.OAuthClientSecret = choice.clientSecret.trimmed();
+    cfg.OAuthAuthorizationUrl = choice.authorizationUrl.trimmed();
+    cfg.OAuthTokenUrl = choice.tokenUrl.trimmed();
+    cfg.OAuthDeviceUrl = choice.deviceUrl.trimmed();
+    cfg.OAuthScopes = choice.scopes.simplified();
+}
+
+} // namespace
+
+bool takeSignInChoice(ConfigState &st, const SignInChoice &choice)
+{
+    SmtpSettings &cfg = st.smtpSettings;
+    const OAuthConfig before = oauthConfigOf(cfg);
+    const SignInChoice old = signInChoiceOf(cfg);
+    putChoice(cfg, choice);
+    if (signInChoiceOf(cfg) == old)
+        return false;
+    // Only what the provider sees counts: own endpoints typed in while a preset is chosen
+    // change nothing for the sign-in of the preset.
+    if (oauthConfigOf(cfg) != before)
+        cfg.OAuthRefreshToken.clear();
+    syncOAuthSession(st);
+    return true;
+}
+
+void signInWith(ConfigState &st, const ProgramPaths &paths, const SignInChoice &choice, const QString &account,
+                const SignInRunner &run)
+{
+    SmtpSettings wanted = st.smtpSettings;
+    putChoice(wanted, choice);
+    const OAuthConfig config = oauthConfigOf(wanted);
+    const HeldSecret heldClientSecret(config.clientSecret); // no message shows it
+    if (config.clientId.isEmpty() || config.authorizationUrl.isEmpty() || config.tokenUrl.isEmpty())
+        throw PostelloError(OAuthError::Settings, &ErrorTexts::signInNeedsSettings);
+    const OAuthTokens tokens = run(config);
+    const HeldSecret heldRefreshToken(tokens.refreshToken);
+    if (tokens.refreshToken.isEmpty())
+        throw PostelloError(OAuthError::Provider, &ErrorTexts::noRefreshToken);
+    wanted.ServerUser = account.trimmed();
+    wanted.OAuthRefreshToken = tokens.refreshToken;
+
+    const SmtpSettings before = st.smtpSettings;
+    st.smtpSettings = wanted;
+    try {
+        StoreSignIn(st, paths);
+    } catch (...) {
+        st.smtpSettings = before;
+        syncOAuthSession(st);
+        throw;
+    }
+    st.oauth.adopt(tokens);
+}
+
+void signOut(ConfigState &st, const ProgramPaths &paths)
+{
+    const QString before = st.smtpSettings.OAuthRefreshToken;
+    st.smtpSettings.OAuthRefreshToken.clear();
+    try {
+        StoreSignIn(st, paths);
+    } catch (...) {
+        st.smtpSettings.OAuthRefreshToken = before;
+        syncOAuthSession(st);
+        throw;
+    }
+}

@@ -1,0 +1,220 @@
+#include "app/gui/FormatEditor.h"
+
+#include "window/Texts.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextList>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+QString localPicture(const QString &name)
+{
+    const QUrl url(name);
+    return url.isLocalFile() ? url.toLocalFile() : name;
+}
+
+void addText(FormattedBlock &block, const QString &text, const QTextCharFormat &format)
+{
+    FormattedSpan look;
+    // A heading is bold by itself; the editor shows it so.
+    look.bold = format.fontWeight() >= QFont::DemiBold && block.kind != FormattedBlock::Kind::Heading;
+    look.italic = format.fontItalic();
+    look.underline = format.fontUnderline() && !format.isAnchor();
+    look.link = format.isAnchor() ? format.anchorHref() : QString();
+    QString run;
+    const auto flush = [&] {
+        if (run.isEmpty())
+            return;
+        FormattedSpan span = look;
+        span.text = run;
+        auto &spans = block.spans;
+        if (!spans.empty() && spans.back().kind == FormattedSpan::Kind::Text && spans.back().bold == span.bold
+            && spans.back().italic == span.italic && spans.back().underline == span.underline
+            && spans.back().link == span.link)
+            spans.back().text += run;
+        else
+            spans.push_back(span);
+        run.clear();
+    };
+    for (const QChar c : text) {
+        if (c == QChar::LineSeparator || c == u'\n') {
+            flush();
+            FormattedSpan br;
+            br.kind = FormattedSpan::Kind::LineBreak;
+            block.spans.push_back(br);
+        } else if (c != QChar::ObjectReplacementCharacter) {
+            run += c;
+        }
+    }
+    flush();
+}
+
+} // namespace
+
+FormattedText FormattedFromDocument(const QTextDocument &document)
+{
+    FormattedText text;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        FormattedBlock block;
+        const int heading = b.blockFormat().headingLevel();
+        if (QTextList *list = b.textList()) {
+            const QTextListFormat::Style style = list->format().style();
+            const bool numbered = style == QTextListFormat::ListDecimal || style == QTextListFormat::ListLowerAlpha
+                                  || style == QTextListFormat::ListUpperAlpha || style == QTextListFormat::ListLowerRoman
+                                  || style == QTextListFormat::ListUpperRoman;
+            block.kind = numbered ? FormattedBlock::Kind::NumberItem : FormattedBlock::Kind::BulletItem;
+            block.level = std::max(0, list->format().indent() - 1);
+            block.number = list->itemNumber(b) + 1;
+        } else if (heading > 0) {
+            block.kind = FormattedBlock::Kind::Heading;
+            block.level = std::min(heading, 6);
+        }
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isImageFormat()) {
+                const QString path = localPicture(format.toImageFormat().name());
+                for (int i = 0; i < fragment.length(); ++i) {
+                    FormattedSpan picture;
+                    picture.kind = FormattedSpan::Kind::Picture;
+                    picture.picture = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+                    picture.text = QFileInfo(path).fileName();
+                    picture.link = format.isAnchor() ? format.anchorHref() : QString();
+                    block.spans.push_back(picture);
+                }
+                continue;
+            }
+            addText(block, fragment.text(), format);
+        }
+        // An empty paragraph between two others is the editor's spacing, not text.
+        if (block.spans.empty() && block.kind == FormattedBlock::Kind::Paragraph)
+            continue;
+        text.blocks.push_back(std::move(block));
+    }
+    return text;
+}
+
+std::optional<FormattedSource> RunFormatEditor(QWidget *parent, Language language,
+                                               const std::optional<FormattedSource> &current, const QString &plain)
+{
+    const ComposeTexts &texts = textsFor(language).compose;
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("FormatEditor"));
+    dialog.setWindowTitle(texts.editorCaption);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *tools = new QToolBar(&dialog);
+    auto *edit = new QTextEdit(&dialog);
+    edit->setObjectName(QStringLiteral("editor"));
+    edit->setAcceptRichText(true);
+    layout->addWidget(tools);
+    layout->addWidget(edit);
+    QString folder = current ? current->folder : QDir::homePath();
+    if (current) {
+        // The text in the mail's own simple HTML, its pictures as files the editor shows.
+        edit->setHtml(FormattedHtml(ReadFormatted(*current), {}, [](const QString &path) {
+            return QUrl::fromLocalFile(path).toString();
+        }));
+    } else {
+        edit->setPlainText(plain);
+    }
+
+    const auto charFormat = [edit](const std::function<void(QTextCharFormat &)> &change) {
+        QTextCursor cursor = edit->textCursor();
+        if (!cursor.hasSelection())
+            cursor.select(QTextCursor::WordUnderCursor);
+        QTextCharFormat format = cursor.charFormat();
+        change(format);
+        cursor.mergeCharFormat(format);
+        edit->mergeCurrentCharFormat(format);
+    };
+    const auto blockHeading = [edit](int level) {
+        QTextCursor cursor = edit->textCursor();
+        QTextBlockFormat block = cursor.blockFormat();
+        block.setHeadingLevel(level);
+        cursor.setBlockFormat(block);
+        // The size shows the heading in the editor; the mail takes the level only.
+        QTextCharFormat size;
+        size.setFontWeight(level > 0 ? QFont::Bold : QFont::Normal);
+        size.setProperty(QTextFormat::FontSizeAdjustment, level == 1 ? 2 : level == 2 ? 1 : 0);
+        cursor.select(QTextCursor::BlockUnderCursor);
+        cursor.mergeCharFormat(size);
+    };
+    const auto list = [edit](QTextListFormat::Style style) {
+        QTextCursor cursor = edit->textCursor();
+        QTextListFormat format;
+        format.setStyle(style);
+        cursor.createList(format);
+    };
+    struct Tool
+    {
+        const char *name;
+        std::function<void()> act;
+    };
+    const Tool actions[] = {
+        {"bold", [&] { charFormat([](QTextCharFormat &f) { f.setFontWeight(f.fontWeight() >= QFont::DemiBold ? QFont::Normal : QFont::Bold); }); }},
+        {"italic", [&] { charFormat([](QTextCharFormat &f) { f.setFontItalic(!f.fontItalic()); }); }},
+        {"underline", [&] { charFormat([](QTextCharFormat &f) { f.setFontUnderline(!f.fontUnderline()); }); }},
+        {"heading1", [&] { blockHeading(1); }},
+        {"heading2", [&] { blockHeading(2); }},
+        {"paragraph", [&] { blockHeading(0); }},
+        {"bullets", [&] { list(QTextListFormat::ListDisc); }},
+        {"numbers", [&] { list(QTextListFormat::ListDecimal); }},
+        {"link",
+         [&] {
+             bool ok = false;
+             const QString address =
+                 QInputDialog::getText(&dialog, texts.editorTools[8], texts.linkPrompt, QLineEdit::Normal,
+                                       QStringLiteral("https://"), &ok);
+             if (!ok)
+                 return;
+             charFormat([&address](QTextCharFormat &f) {
+                 f.setAnchor(!address.trimmed().isEmpty());
+                 f.setAnchorHref(address.trimmed());
+                 f.setFontUnderline(!address.trimmed().isEmpty());
+             });
+         }},
+        {"picture",
+         [&] {
+             const QString file = QFileDialog::getOpenFileName(&dialog, texts.pictureDialog, folder,
+                                                               QStringLiteral("*.png *.jpg *.jpeg *.gif"));
+             if (file.isEmpty())
+                 return;
+             folder = QFileInfo(file).absolutePath();
+             QTextImageFormat image;
+             image.setName(QUrl::fromLocalFile(file).toString());
+             edit->textCursor().insertImage(image);
+         }},
+    };
+    for (size_t i = 0; i < std::size(actions); ++i) {
+        QAction *action = tools->addAction(texts.editorTools[i].str());
+        action->setObjectName(QString::fromLatin1(actions[i].name));
+        QObject::connect(action, &QAction::triggered, &dialog, actions[i].act);
+    }
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(640, 480);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    // Pictures keep their full paths; the HTML names them as files.
+    const FormattedText text = FormattedFromDocument(*edit->document());
+    return FormattedSource{FormattedSource::Kind::Html,
+                           FormattedHtml(text, {}, [](const QString &path) { return QUrl::fromLocalFile(path).toString(); }),
+                           folder};
+}

@@ -1,0 +1,118 @@
+#include "sending/compose/Salutation.h"
+
+#include "recipients/RecipientState.h"
+#include "sending/compose/MailDraft.h"
+#include "window/WindowOps.h"
+
+namespace {
+
+QString withBlank(const QString &part)
+{
+    return part.isEmpty() ? QString() : QLatin1Char(' ') + part;
+}
+
+} // namespace
+
+Sex salutationSex(const Recipient &recipient, const SalutationCodes &codes)
+{
+    // No sex found never matches, even while the code words are still empty (before the
+    // first import or switch to German).
+    const Sex sex = codes.sexOf(recipient.code());
+    return sex == Sex::Male || sex == Sex::Female ? sex : Sex::Unknown;
+}
+
+QString GermanSalutation(const SalutationInput &in)
+{
+    switch (in.form) {
+    case SalutationForm::Formal: {
+        const bool male = in.sex == Sex::Male;
+        const bool female = in.sex == Sex::Female;
+        if (in.lastName.isEmpty()) {
+            // Without a last name the title has nothing to stand before, so it is dropped.
+            if (male)
+                return QStringLiteral("Sehr geehrter Herr");
+            if (female)
+                return QStringLiteral("Sehr geehrte Dame");
+            return QStringLiteral("Sehr geehrte Dame, sehr geehrter Herr");
+        }
+        const QString title = in.useTitle ? withBlank(in.title) : QString();
+        const QString name = title + QLatin1Char(' ') + in.lastName;
+        if (male)
+            return QStringLiteral("Sehr geehrter Herr") + name;
+        if (female)
+            return QStringLiteral("Sehr geehrte Frau") + name;
+        return QStringLiteral("Sehr geehrte(r) Frau/Herr") + name;
+    }
+    case SalutationForm::FirstName:
+        return QStringLiteral("Hallo") + withBlank(in.firstName);
+    case SalutationForm::FullName:
+        // The last name is used only together with a first name.
+        if (in.firstName.isEmpty())
+            return QStringLiteral("Hallo");
+        return QStringLiteral("Hallo ") + in.firstName + withBlank(in.lastName);
+    default:
+        return {};
+    }
+}
+
+QString EnglishSalutation(const SalutationInput &in)
+{
+    switch (in.form) {
+    case SalutationForm::Formal: {
+        const bool male = in.sex == Sex::Male;
+        const bool female = in.sex == Sex::Female;
+        if (in.lastName.isEmpty()) {
+            if (male)
+                return QStringLiteral("Dear Sir");
+            if (female)
+                return QStringLiteral("Dear Madam");
+            return QStringLiteral("Dear Madam, Dear Sir");
+        }
+        if (male)
+            return QStringLiteral("Dear Mr. ") + in.lastName;
+        if (female)
+            return QStringLiteral("Dear Mrs. ") + in.lastName;
+        return QStringLiteral("Dear Mrs./Mr. ") + in.lastName;
+    }
+    case SalutationForm::FirstName:
+        return QStringLiteral("Hello") + withBlank(in.firstName);
+    case SalutationForm::FullName:
+        if (in.firstName.isEmpty())
+            return QStringLiteral("Dear Sir/Madam");
+        return QStringLiteral("Dear ") + in.firstName + withBlank(in.lastName);
+    default:
+        return {};
+    }
+}
+
+QString BuildSalutation(const Recipient &recipient, const MailDraft &draft, Language language,
+                        const SalutationCodes &codes, bool noBreak)
+{
+    SalutationInput in;
+    in.form = draft.form;
+    in.sex = salutationSex(recipient, codes);
+    in.title = recipient.title;
+    in.firstName = recipient.firstName;
+    in.lastName = recipient.lastName;
+    in.useTitle = draft.useTitle;
+
+    // Only the three real forms get the comma: with no form chosen (index -1 or out of
+    // range) a lone "," would otherwise stand above the mail text.
+    if (in.form < SalutationForm::Formal || in.form > SalutationForm::FullName)
+        return {};
+
+    QString line = language == Language::English ? EnglishSalutation(in) : GermanSalutation(in);
+    line += QLatin1Char(',');
+    if (!noBreak)
+        line += QStringLiteral("\r\n");
+    return line;
+}
+
+QString BuildSalutation(const WindowOps &ui, Language language, const RecipientState &recipients, int row,
+                        bool noBreak)
+{
+    MailDraft draft;
+    draft.form = ui.chosenItem(Control::AnredeWahl);
+    draft.useTitle = ui.isChecked(Control::chkTitel);
+    return BuildSalutation(recipients.list.at(row), draft, language, recipients.codes, noBreak);
+}

@@ -1,0 +1,450 @@
+#include "sending/run/SendRun.h"
+
+#include "platform/system/EventPump.h"
+#include "recipients/RecipientState.h"
+#include "sending/compose/MailDraft.h"
+#include "sending/compose/MailMerge.h"
+#include "sending/run/MailRetry.h"
+#include "sending/run/NumberText.h"
+#include "sending/run/RunFlags.h"
+#include "sending/run/RunLog.h"
+#include "sending/compose/Salutation.h"
+#include "sending/run/SendChecks.h"
+#include "sending/run/ListUnsubscribe.h"
+#include "sending/run/SendRunView.h"
+#include "sending/transport/MailDiagnostic.h"
+#include "sending/run/SuppressionList.h"
+#include "window/ErrorSentence.h"
+#include "window/Texts.h"
+#include "window/WindowOps.h"
+
+#include <QSet>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace {
+
+// What the preparation hands to the rows: the draft and its fields, the range, the send log
+// with the rows to leave out, and the transport of the chosen mailer.
+struct RunPlan
+{
+    MailDraft draft;
+    std::optional<MailMerge> merge;
+    qint32 first = 0;
+    qint32 last = 0;
+    std::unique_ptr<RunLog> log; // none: the run keeps no log
+    QSet<int> skip;
+    MailTransport *transport = nullptr;
+    bool keepGoing = false; // go on past refused recipients
+    QSet<int> suppressed;   // rows whose address is on the suppression list
+    SendingLimits limits;
+    int mailedToday = 0;    // recipients mailed today, by the log and this run
+};
+
+QDateTime nowOf(const SendRunContext &run)
+{
+    return run.now ? run.now() : QDateTime::currentDateTime();
+}
+
+// The recipients of the rows first to last that the list holds, for the look into the log.
+QList<Recipient> recipientsOf(const RecipientList &list, qint32 first, qint32 last)
+{
+    QList<Recipient> recipients;
+    for (qint64 row = qMax(first, 1); row <= qMin<qint64>(last, list.size()); ++row)
+        recipients.append(list[static_cast<int>(row)]);
+    return recipients;
+}
+
+SendResult early(SendResult result, SendResult::End end, std::optional<PostelloError> error = std::nullopt)
+{
+    result.end = end;
+    result.error = std::move(error);
+    return result;
+}
+
+// Opens the send log and asks about the rows it shows sent before. An early result when
+// the log failed or the user cancelled.
+std::optional<SendResult> openLog(SendRunView &view, const SendRunContext &run, RunPlan &plan, SendResult &result)
+{
+    result.sendLog = run.sendLog;
+    try {
+        plan.log = std::make_unique<RunLog>(run.sendLog, run.recipients.AddressFile, plan.draft, run.language);
+        plan.log->setClock(run.now);
+        const std::optional<QSet<int>> chosen = AskWhichRowsToSkip(
+            view.window(), run.language, plan.log->earlierSends(recipientsOf(run.recipients.list, plan.first, plan.last)),
+            run.ask);
+        if (!chosen) {
+            view.allowStop(false);
+            return early(result, SendResult::End::Cancelled);
+        }
+        plan.skip = *chosen;
+    } catch (const PostelloError &error) {
+        return early(result, SendResult::End::Error, error);
+    }
+    return std::nullopt;
+}
+
+// The checks before the first mail (subject, sender, range, fields and personal
+// attachments), the send log and the question about rows sent before. The plan, or the
+// result of a run that ends before its first row.
+std::variant<RunPlan, SendResult> prepareRun(SendRunView &view, const SendRunContext &run)
+{
+    const Texts &texts = textsFor(run.language);
+    WindowOps &ui = view.window();
+    SendResult result;
+    view.clearErrorList();
+
+    RunPlan plan;
+    plan.draft = run.extras ? readMailDraft(ui, *run.extras) : readMailDraft(ui);
+    if (plan.draft.subject.isEmpty()) {
+        view.message(texts.noSubject);
+        return early(result, SendResult::End::NoSubject);
+    }
+    if (!CheckSenderAddress(ui, plan.draft.senderAddress, run.language))
+        return early(result, SendResult::End::NoSender);
+
+    view.allowStop(true);
+    const QString fromText = ui.text(Control::VonEd);
+    const QString toText = ui.text(Control::BisED);
+    plan.first = fromText.isEmpty() ? 1 : LenientToInt(fromText);
+    plan.last = toText.isEmpty() ? ui.rowCount() - 1 : LenientToInt(toText);
+    result.first = plan.first;
+    result.last = plan.last;
+    if (qint64(plan.last) - plan.first + 1 < 0)
+        return early(result, SendResult::End::Error,
+                     PostelloError(ErrorType::Range, texts.rangeReversed.arg(plan.last).arg(plan.first)));
+
+    if (run.unsubscribe && !run.unsubscribe->isEmpty()) {
+        if (const QString problem = UnsubscribeUrlProblem(*run.unsubscribe, run.language); !problem.isEmpty()) {
+            view.message(problem);
+            view.allowStop(false);
+            return early(result, SendResult::End::CheckFailed);
+        }
+    }
+    plan.merge = checkBeforeFirstMail(ui, plan.draft, run.language, run.recipients, plan.first, plan.last);
+    if (!plan.merge) {
+        view.allowStop(false);
+        return early(result, SendResult::End::CheckFailed);
+    }
+    // The log is open, and the user knows what earlier runs sent, before any mail goes out.
+    if (!run.sendLog.isEmpty()) {
+        if (std::optional<SendResult> ended = openLog(view, run, plan, result))
+            return std::move(*ended);
+    }
+    plan.transport = &run.transports[mailerOf(ui.chosenItem(Control::SSLTYP))];
+    plan.keepGoing = ui.isChecked(Control::chkKeepGoing);
+    plan.limits = run.limits;
+    try {
+        plan.suppressed = SuppressionList::read(run.suppressionFile).rowsIn(run.recipients.list, plan.first, plan.last);
+        if (plan.limits.perDay > 0)
+            plan.mailedToday = MailedOnDay(run.sendLog, nowOf(run).toLocalTime().date());
+    } catch (const PostelloError &error) {
+        view.allowStop(false);
+        return early(result, SendResult::End::Error, error);
+    }
+    return plan;
+}
+
+// Sends the mail of one row: the row's own address and personal draft first (a fault there
+// fails the row before anything is sent or logged for it), then the tries.
+MailTries sendRow(const RunPlan &plan, const SendRunContext &run, SendRunView &view, const Recipient &recipient,
+                  int index, int total)
+{
+    view.connecting();
+    MailTries tries;
+    MailDraft personal;
+    QString salutation;
+    try {
+        CheckRecipientRow(recipient, run.language);
+        salutation = BuildSalutation(recipient, plan.draft, run.language, run.recipients.codes, true);
+        personal = plan.merge->personalise(plan.draft, recipient, salutation);
+        if (run.unsubscribe) {
+            const UnsubscribeHeaders headers =
+                UnsubscribeFor(*run.unsubscribe, plan.draft.senderAddress, recipient, salutation);
+            personal.listUnsubscribe = headers.listUnsubscribe;
+            personal.listUnsubscribePost = headers.oneClick;
+        }
+        WithMailDiagnostic(run.language,
+                           [&] { personal.copies = copiesFor(plan.draft, recipient, salutation, run.language); });
+    } catch (const std::exception &e) {
+        tries.end = MailTries::End::Failed;
+        tries.failure = ErrorLine(e, run.language);
+        tries.reason = ErrorSentence(e, run.language);
+        // A row without one valid address concerns that recipient alone.
+        const auto *error = dynamic_cast<const PostelloError *>(&e);
+        if (error && (error->kind() == ErrorKind::Recipient || error->kind() == ErrorKind::Address))
+            tries.scope = RefusalScope::Recipient;
+        view.mailHandled();
+        return tries;
+    }
+    SendLogLine entry = plan.log ? plan.log->entryFor(recipient) : SendLogLine();
+    entry.copies = personal.copies.logText();
+    TryContext context{view.window(), run.language, run.flags, plan.log ? &plan.log->log() : nullptr, entry, nullptr,
+                       run.now};
+    if (run.observer)
+        context.waiting = [&](int nextTry, quint32 waitMs, const QString &failure) {
+            run.observer->mailWaiting(index, total, recipient, nextTry, waitMs, failure);
+        };
+    tries = SendWithTries(*plan.transport, MailJob{recipient, personal, salutation, run.language}, context);
+    view.mailHandled();
+    return tries;
+}
+
+// The rows of the range, one mail each, with the waits between them. Counts into `result`
+// and tells how the rows ended.
+class RowLoop
+{
+public:
+    RowLoop(RunPlan &plan, const SendRunContext &run, SendRunView &view, SendResult &result)
+        : m_plan(plan), m_run(run), m_view(view), m_result(result)
+    {}
+
+    RunEnd run()
+    {
+        m_view.startRows(m_result.total());
+        for (qint64 row64 = m_plan.first; row64 <= m_plan.last; ++row64) {
+            const int row = static_cast<int>(row64);
+            const int index = static_cast<int>(row64 - m_plan.first + 1);
+            const Recipient recipient = m_run.recipients.list.at(row);
+            m_view.rowReached(row, recipient.email);
+            const bool leftOut = m_plan.skip.contains(row) || m_plan.suppressed.contains(row);
+            std::optional<RunEnd> end = !leftOut                        ? send(recipient, index)
+                                        : m_plan.skip.contains(row) ? skip(recipient, index)
+                                                                    : skip(recipient, index, true);
+            if (!end && !leftOut && row64 != m_plan.last)
+                end = pause(row);
+            if (end)
+                return *end;
+        }
+        return RunEnd::Finished;
+    }
+
+private:
+    std::optional<RunEnd> logFailed(const PostelloError &error)
+    {
+        m_result.end = SendResult::End::Error;
+        m_result.error = error;
+        return RunEnd::LogFailed;
+    }
+
+    // A row left out: sent before by the log, or `suppressed` (on the suppression list).
+    std::optional<RunEnd> skip(const Recipient &recipient, int index, bool suppressed = false)
+    {
+        try {
+            if (m_plan.log)
+                m_plan.log->skipped(recipient, suppressed ? QStringLiteral("suppressed") : QString());
+        } catch (const PostelloError &error) {
+            return logFailed(error);
+        }
+        ++m_result.skipped;
+        m_result.lastDone = recipient.row;
+        m_view.rowDone(false);
+        if (m_run.observer) {
+            if (suppressed)
+                m_run.observer->mailSuppressed(index, m_result.total(), recipient);
+            else
+                m_run.observer->mailSkipped(index, m_result.total(), recipient);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<RunEnd> send(const Recipient &recipient, int index)
+    {
+        if (std::optional<RunEnd> end = keepLimits())
+            return end;
+        const MailTries tries = sendRow(m_plan, m_run, m_view, recipient, index, m_result.total());
+        if (tries.end == MailTries::End::Failed && tries.scope == RefusalScope::Recipient && m_plan.keepGoing)
+            return refused(recipient, index, tries);
+        if (tries.end == MailTries::End::Failed || tries.end == MailTries::End::Unknown)
+            return failed(recipient, index, tries);
+        if (tries.end == MailTries::End::Stopped) {
+            m_result.end = SendResult::End::Stopped;
+            return RunEnd::Stopped;
+        }
+        if (tries.end == MailTries::End::LogFailed)
+            return logFailed(RunLog::explain(*tries.logError, m_run.language));
+
+        ++m_result.sent;
+        ++m_plan.mailedToday;
+        m_minute.push_back(m_view.window().pump().tickCount());
+        m_result.lastDone = recipient.row;
+        m_view.rowDone(true);
+        if (m_run.observer)
+            m_run.observer->mailSent(index, m_result.total(), recipient);
+        // The mail went out, but the log could not say so: no further mail.
+        if (tries.logError)
+            return logFailed(RunLog::explain(*tries.logError, m_run.language));
+        waitAfterMail();
+        return std::nullopt;
+    }
+
+    // Before a mail: the day's limit ends the run; the minute's limit waits until the oldest
+    // mail of the last minute is a minute old.
+    std::optional<RunEnd> keepLimits()
+    {
+        const SendingLimits &limits = m_plan.limits;
+        if (limits.perDay > 0 && m_plan.mailedToday >= limits.perDay) {
+            m_result.end = SendResult::End::DailyLimit;
+            m_result.dailyLimit = limits.perDay;
+            m_result.resumeAt = NextDayStart(nowOf(m_run));
+            return RunEnd::DailyLimit;
+        }
+        if (limits.perMinute <= 0)
+            return std::nullopt;
+        constexpr quint32 Minute = 60'000;
+        EventPump &pump = m_view.window().pump();
+        while (!m_minute.empty() && pump.tickCount() - m_minute.front() >= Minute)
+            m_minute.pop_front();
+        while (int(m_minute.size()) >= limits.perMinute && !m_run.flags.StopRequested) {
+            const quint32 left = Minute - (pump.tickCount() - m_minute.front());
+            const quint32 secondsLeft = (left + 999) / 1000;
+            m_view.minuteWait(secondsLeft);
+            PumpedWait(pump, left - (secondsLeft - 1) * 1000, [this] { return m_run.flags.StopRequested; });
+            while (!m_minute.empty() && pump.tickCount() - m_minute.front() >= Minute)
+                m_minute.pop_front();
+        }
+        if (m_run.flags.StopRequested) {
+            m_result.end = SendResult::End::Stopped;
+            return RunEnd::Stopped;
+        }
+        return std::nullopt;
+    }
+
+    // The fixed 2 s after a mail; Stop ends the wait at once.
+    void waitAfterMail()
+    {
+        PumpedWait(m_view.window().pump(), 1000, [this] { return m_run.flags.StopRequested; });
+        if (!m_run.flags.StopRequested)
+            m_view.window().pump().sleep(1000);
+    }
+
+    // A recipient refused for good while the run goes on past refused recipients: the row is
+    // listed with its reason (the log's path once, at the end) and the run goes on.
+    std::optional<RunEnd> refused(const Recipient &recipient, int index, const MailTries &tries)
+    {
+        m_view.listFailedRow(recipient, tries.reason, QString());
+        m_result.refusedRows.append(recipient.row);
+        m_result.lastDone = recipient.row;
+        m_view.rowDone(true);
+        if (m_run.observer)
+            m_run.observer->mailFailed(index, m_result.total(), recipient, tries.failure);
+        if (tries.logError)
+            return logFailed(RunLog::explain(*tries.logError, m_run.language));
+        waitAfterMail();
+        return std::nullopt;
+    }
+
+    std::optional<RunEnd> failed(const Recipient &recipient, int index, const MailTries &tries)
+    {
+        const bool unknown = tries.end == MailTries::End::Unknown;
+        m_view.listFailedRow(recipient, tries.reason, m_plan.log ? m_plan.log->path() : QString());
+        m_result.end = unknown ? SendResult::End::MailUnknown : SendResult::End::MailFailed;
+        m_result.failedRow = recipient.row;
+        m_result.failure = tries.failure;
+        m_result.reason = tries.reason;
+        if (m_run.observer) {
+            if (unknown)
+                m_run.observer->mailUnknown(index, m_result.total(), recipient, m_result.failure);
+            else
+                m_run.observer->mailFailed(index, m_result.total(), recipient, m_result.failure);
+        }
+        if (tries.logError) {
+            logFailed(RunLog::explain(*tries.logError, m_run.language));
+            m_result.end = SendResult::End::Error;
+            return RunEnd::LogFailed;
+        }
+        return RunEnd::Failed;
+    }
+
+    // The user's pause after a mail that was not the range's last; it ends at once on Stop.
+    std::optional<RunEnd> pause(int row)
+    {
+        WindowOps &ui = m_view.window();
+        const QString pauseText = ui.text(Control::Pause);
+        const std::optional<qint32> p = StrictToInt(pauseText);
+        if (!p) {
+            m_result.end = SendResult::End::Error;
+            m_result.error = PostelloError(ErrorType::Convert, textsFor(m_run.language).pauseNotANumber
+                                                                   .arg(pauseText, QString::number(row)));
+            return RunEnd::PauseError;
+        }
+        if (*p > 3)
+            PumpedWait(ui.pump(), static_cast<quint32>(qMin<qint64>(qint64(*p - 3) * 1000, 0x7FFFFFFF)),
+                       [this] { return m_run.flags.StopRequested; });
+        if (m_run.flags.StopRequested) {
+            m_result.end = SendResult::End::Stopped;
+            return RunEnd::Stopped;
+        }
+        return std::nullopt;
+    }
+
+    RunPlan &m_plan;
+    const SendRunContext &m_run;
+    SendRunView &m_view;
+    SendResult &m_result;
+    std::deque<quint32> m_minute; // when the mails of the last minute went out (ticks)
+};
+
+// The end of a run that reached its rows, written once.
+SendResult finishRun(SendRunView &view, SendResult result, RunEnd end)
+{
+    const bool failed = end == RunEnd::Failed
+                        || (end == RunEnd::LogFailed && result.failedRow >= 0);
+    if (result.refused() > 0 && !result.sendLog.isEmpty())
+        view.noteSendLog(result.sendLog);
+    RunCounts counts{result.sent, (failed ? 1 : 0) + result.refused(), result.skipped};
+    if (result.keepGoing)
+        counts.left = result.left();
+    view.showEnd(end, counts);
+    return result;
+}
+
+} // namespace
+
+SendResult SendAll(WindowOps &ui, const SendRunContext &run)
+{
+    run.flags.StopRequested = false;
+    RunLock lock(ui, run.flags);
+    SendResult result;
+    try {
+        result = SendRange(ui, run);
+    } catch (...) {
+        // The run ended early with an error the error box will show; Stop has nothing left
+        // to stop.
+        ui.setEnabled(Control::StopBut, false);
+        throw;
+    }
+    if (run.observer)
+        run.observer->runEnded(result);
+    if (result.error) {
+        ui.setEnabled(Control::StopBut, false);
+        throw *result.error;
+    }
+    return result;
+}
+
+void Anhalten(WindowOps &ui, RunFlags &flags)
+{
+    flags.StopRequested = true;
+    ui.setEnabled(Control::StopBut, false);
+}
+
+SendResult SendRange(WindowOps &ui, const SendRunContext &run)
+{
+    SendRunView view(ui, run.language);
+    std::variant<RunPlan, SendResult> prepared = prepareRun(view, run);
+    if (auto *ended = std::get_if<SendResult>(&prepared))
+        return std::move(*ended);
+    RunPlan &plan = std::get<RunPlan>(prepared);
+    SendResult result;
+    result.first = plan.first;
+    result.last = plan.last;
+    result.lastDone = plan.first - 1;
+    result.sendLog = run.sendLog;
+    result.keepGoing = plan.keepGoing;
+    const RunEnd end = RowLoop(plan, run, view, result).run();
+    return finishRun(view, std::move(result), end);
+}

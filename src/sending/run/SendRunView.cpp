@@ -1,0 +1,128 @@
+#include "sending/run/SendRunView.h"
+
+#include "recipients/RecipientRow.h"
+#include "sending/run/RunFlags.h"
+#include "sending/run/SendRun.h"
+#include "sending/run/RunReport.h"
+#include "window/MainFormDesign.h"
+#include "window/Texts.h"
+
+#include <QDir>
+
+void SendRunView::clearErrorList()
+{
+    m_ui.memoClear(Control::FehlForm_Memo1);
+}
+
+void SendRunView::message(const QString &text)
+{
+    m_ui.messageBox(text);
+}
+
+void SendRunView::allowStop(bool allowed)
+{
+    m_ui.setEnabled(Control::StopBut, allowed);
+}
+
+void SendRunView::startRows(int mails)
+{
+    m_ui.setText(Control::Status, designOf(Control::Status).text);
+    m_ui.setProgressRange(Control::Gauge, 0, mails);
+    m_ui.setProgressStep(Control::Gauge, 1);
+    m_ui.setProgressPosition(Control::Gauge, 0);
+    m_ui.repaint(Control::Gauge);
+}
+
+void SendRunView::rowReached(int row, const QString &email)
+{
+    m_ui.setSelectedRow(row);
+    m_ui.repaint(Control::Adressen);
+    if (row % 5 == 0)
+        m_ui.setTopRow(row);
+    m_ui.setText(Control::edtTo, email);
+}
+
+void SendRunView::connecting()
+{
+    m_ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Connecting));
+    m_progress.show(0);
+    m_ui.repaint(Control::MainForm);
+}
+
+void SendRunView::mailHandled()
+{
+    m_ui.repaint(Control::MainForm);
+}
+
+void SendRunView::rowDone(bool repaintMainWindow)
+{
+    m_ui.setProgressPosition(Control::Gauge, m_ui.progressPosition(Control::Gauge) + 1);
+    m_ui.repaint(Control::Gauge);
+    if (repaintMainWindow)
+        m_ui.repaint(Control::MainForm);
+}
+
+void SendRunView::listFailedRow(const Recipient &recipient, const QString &reason, const QString &sendLog)
+{
+    ListFailedMail(m_ui, recipient, reason, sendLog, m_language);
+}
+
+void SendRunView::noteSendLog(const QString &sendLog)
+{
+    m_ui.memoAppendLine(Control::FehlForm_Memo1, textsFor(m_language).sendLogNote.arg(QDir::toNativeSeparators(sendLog)));
+}
+
+void SendRunView::minuteWait(quint32 secondsLeft)
+{
+    m_ui.setText(Control::Sendlab, textsFor(m_language).rules.minuteWait.arg(secondsLeft));
+    m_progress.show();
+}
+
+void SendRunView::showEnd(RunEnd end, const RunCounts &counts)
+{
+    const Texts &texts = textsFor(m_language);
+    m_ui.setText(Control::Status, counts.left ? texts.rules.keepGoingCounts.arg(counts.sent)
+                                                    .arg(counts.failed)
+                                                    .arg(counts.skipped)
+                                                    .arg(*counts.left)
+                                              : texts.runCounts.arg(counts.sent).arg(counts.failed).arg(counts.skipped));
+    switch (end) {
+    case RunEnd::Finished:
+        m_ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Finished));
+        m_ui.setProgressPosition(Control::ProgressBar1, 100);
+        break;
+    case RunEnd::Failed:
+    case RunEnd::LogFailed:
+        m_ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Failed));
+        break;
+    case RunEnd::DailyLimit:
+        m_ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::DailyLimit));
+        break;
+    case RunEnd::Stopped:
+        // The sending window is not brought up again.
+        m_ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Stopped));
+        allowStop(false);
+        return;
+    case RunEnd::PauseError:
+        // The error box tells; the label keeps the last mail's text and Stop stays until then.
+        return;
+    }
+    allowStop(false);
+    m_progress.show();
+}
+
+RunLock::RunLock(WindowOps &ui, RunFlags &flags) : m_ui(ui), m_flags(flags)
+{
+    for (size_t i = 0; i < Locked.size(); ++i) {
+        m_wasEnabled[i] = ui.isEnabled(Locked[i]);
+        ui.setEnabled(Locked[i], false);
+    }
+    flags.SendRunActive = true;
+}
+
+RunLock::~RunLock()
+{
+    for (size_t i = 0; i < Locked.size(); ++i)
+        m_ui.setEnabled(Locked[i], m_wasEnabled[i]);
+    m_flags.SendRunActive = false;
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "sending/transport/MailTransport.h"
+#include "window/Language.h"
+#include "window/WindowOps.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+struct Recipient;
+struct RunFlags;
+
+// How a send run that reached its rows ended, as the window shows it.
+enum class RunEnd {
+    Finished,   // through the last row of the range
+    Failed,     // a mail failed or may have gone out: the run stopped at it
+    Stopped,    // the user pressed Stop
+    LogFailed,  // the send log could not be written: no further mail
+    PauseError, // the pause text is no whole number (the error box says so)
+    DailyLimit, // the day's limit of recipients was reached
+};
+
+// What a run did with its rows.
+struct RunCounts
+{
+    int sent = 0;
+    int failed = 0;
+    int skipped = 0;
+    // A run that goes on past refused recipients: the rows it did not get to (none: the
+    // counts as always).
+    std::optional<int> left;
+};
+
+// Every window write of a send run: the locked controls, the grid's highlight, the gauge,
+// the sending window, the error list, Stop and the end. The dispatchers and the tries write
+// their own progress through progress().
+class SendRunView
+{
+public:
+    SendRunView(WindowOps &ui, Language language) : m_ui(ui), m_language(language), m_progress(ui) {}
+
+    [[nodiscard]] WindowOps &window() { return m_ui; }
+    [[nodiscard]] SendProgress &progress() { return m_progress; }
+
+    // Before the run's checks: the error list is emptied, also when the run goes no further.
+    void clearErrorList();
+    void message(const QString &text);
+    void allowStop(bool allowed);
+
+    // The rows start: the gauge counts the range's mails; the end's counts are cleared.
+    void startRows(int mails);
+    // The run reached `row`: highlighted (and every fifth row scrolled to the top), its
+    // address in `edtTo`.
+    void rowReached(int row, const QString &email);
+    // The row's mail is about to be handed to the transport.
+    void connecting();
+    // The transport returned (whatever it did).
+    void mailHandled();
+    // The gauge moves on by one row sent or skipped; after a sent mail the main window too.
+    void rowDone(bool repaintMainWindow);
+    // The row whose mail failed, in the error window, with the send log's path when there is one.
+    void listFailedRow(const Recipient &recipient, const QString &reason, const QString &sendLog);
+    // Where the send log is, once under the refused rows of a run that went on past them.
+    void noteSendLog(const QString &sendLog);
+    // `Sendlab` while the run waits for the minute's limit (%1 seconds left).
+    void minuteWait(quint32 secondsLeft);
+    // The end of the rows, written once: the sending window's label and bar, Stop, and how
+    // many mails were sent, failed and skipped.
+    void showEnd(RunEnd end, const RunCounts &counts);
+
+private:
+    WindowOps &m_ui;
+    Language m_language;
+    SendProgress m_progress;
+};
+
+// The controls a run locks, so that a click during a pumped wait cannot start a second run
+// inside the first, re-import the list under it, or change the settings it sends with.
+// Unlocked as they were when the lock ends, whatever way the run ends.
+class RunLock
+{
+public:
+    RunLock(WindowOps &ui, RunFlags &flags);
+    ~RunLock();
+    RunLock(const RunLock &) = delete;
+    RunLock &operator=(const RunLock &) = delete;
+
+private:
+    static constexpr std::array Locked = {
+        Control::SendBut,     Control::ImportBut,  Control::ConfigBut, Control::SConfigBut, Control::SSLTYP,
+        Control::SMTPServer,  Control::SMTPPort,   Control::edtAccount, Control::edtPassword, Control::cboAuthType,
+        Control::ReplyName,   Control::SenderAdr,  Control::SenderName,
+    };
+    WindowOps &m_ui;
+    RunFlags &m_flags;
+    std::array<bool, Locked.size()> m_wasEnabled{};
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+struct SmtpSettings;
+
+// How much one account may send: mails a minute and recipients a day; 0 means no limit.
+struct SendingLimits
+{
+    int perMinute = 0;
+    int perDay = 0;
+
+    [[nodiscard]] bool any() const { return perMinute > 0 || perDay > 0; }
+};
+
+// The limits the known providers set, by the SMTP server's name: Microsoft 365 30 mails a
+// minute and 10,000 recipients a day; Google 2,000 a day for a Workspace account and about
+// 500 for a consumer account (a sender at gmail.com or googlemail.com). None for others.
+[[nodiscard]] SendingLimits ProviderLimits(const QString &serverName, const QString &senderAddress);
+
+// The limits of the settings: the keys MailsProMinute and EmpfaengerProTag of section
+// "Smtp0" of `configFile` where the file has them (0 switches a limit off), else the
+// provider's by ProviderLimits.
+[[nodiscard]] SendingLimits SettingsLimits(const QString &configFile, const SmtpSettings &settings);
+
+// The recipients the send log at `logPath` shows mailed on `day` (local time), by every run
+// and every mail: sent, or maybe sent (no answer came). None without a log. Raises as
+// SendLog::read() does.
+[[nodiscard]] int MailedOnDay(const QString &logPath, const QDate &day);
+
+// When a run stopped by the daily limit may go on: the start of the next day.
+[[nodiscard]] QDateTime NextDayStart(const QDateTime &now);

@@ -1,0 +1,153 @@
+#include "sending/run/SuppressionList.h"
+
+#include "platform/mail/MailAddress.h"
+#include "platform/system/Error.h"
+#include "recipients/RecipientList.h"
+#include "window/ErrorSentence.h"
+#include "window/Texts.h"
+#include "window/WindowOps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString key(const QString &address)
+{
+    QString bare = address.trimmed();
+    if (bare.startsWith(QLatin1Char('<')) && bare.endsWith(QLatin1Char('>')))
+        bare = bare.mid(1, bare.size() - 2).trimmed();
+    return bare.toLower();
+}
+
+// The bare addresses of an e-mail field; the whole field when it is no address list.
+QStringList addressesOf(const QString &field)
+{
+    QStringList out;
+    try {
+        for (const MailAddress &address : MailAddress::parseList(field))
+            out.append(key(address.address));
+    } catch (const std::exception &) {
+        // Not an address list: the field as it stands.
+    }
+    if (out.isEmpty() && !field.trimmed().isEmpty())
+        out.append(key(field));
+    return out;
+}
+
+// The address of one line of the file, without its comment; empty for none.
+QString lineAddress(QString line)
+{
+    line = line.trimmed();
+    if (line.startsWith(QLatin1Char('#')))
+        return {};
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        if (line[i] == QLatin1Char('#') && line[i - 1].isSpace()) {
+            line.truncate(i);
+            break;
+        }
+    }
+    const QStringList addresses = addressesOf(line);
+    return addresses.isEmpty() ? QString() : addresses.front();
+}
+
+[[noreturn]] void cannot(PostelloError::Sentence sentence, const QString &path, const QFile &file)
+{
+    throw PostelloError(ErrorType::FileOpen, sentence, {QDir::toNativeSeparators(path), file.errorString()}, path);
+}
+
+} // namespace
+
+SuppressionList SuppressionList::read(const QString &path)
+{
+    SuppressionList list;
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return list;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        cannot(&ErrorTexts::fileCannotOpen, path, file);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        cannot(&ErrorTexts::fileCannotRead, path, file);
+    const QString text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QString address = lineAddress(line);
+        if (!address.isEmpty())
+            list.m_addresses.insert(address);
+    }
+    return list;
+}
+
+void SuppressionList::add(const QString &path, const QString &address)
+{
+    const QStringList addresses = addressesOf(address);
+    if (addresses.isEmpty() || read(path).contains(address))
+        return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+        cannot(&ErrorTexts::fileCannotOpen, path, file);
+    QByteArray bytes;
+    // A last line without its line end must not run into the new one.
+    if (file.size() > 0) {
+        file.seek(file.size() - 1);
+        if (file.read(1) != "\n")
+            bytes += '\n';
+    }
+    for (const QString &bare : addresses)
+        bytes += bare.toUtf8() + '\n';
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        cannot(&ErrorTexts::fileCannotOpen, path, file);
+}
+
+bool SuppressionList::contains(const QString &field) const
+{
+    if (m_addresses.isEmpty())
+        return false;
+    const QStringList addresses = addressesOf(field);
+    return std::any_of(addresses.begin(), addresses.end(),
+                       [this](const QString &address) { return m_addresses.contains(address); });
+}
+
+QSet<int> SuppressionList::rowsIn(const RecipientList &list, int first, int last) const
+{
+    QSet<int> rows;
+    if (m_addresses.isEmpty())
+        return rows;
+    for (qint64 row = qMax(first, 1); row <= qMin<qint64>(last, list.size()); ++row) {
+        if (contains(list[static_cast<int>(row)].email))
+            rows.insert(static_cast<int>(row));
+    }
+    return rows;
+}
+
+QString DefaultSuppressionFile(const QString &dataFolder)
+{
+    return dataFolder.isEmpty() ? QString() : QDir(dataFolder).filePath(QStringLiteral("Sperrliste.txt"));
+}
+
+QList<int> ListSuppressedRows(WindowOps &ui, const RecipientList &list, int rows, const QString &path,
+                              Language language)
+{
+    const Texts &texts = textsFor(language);
+    QList<int> found;
+    SuppressionList suppressed;
+    try {
+        suppressed = SuppressionList::read(path);
+    } catch (const PostelloError &error) {
+        ui.memoAppendLine(Control::FehlForm_Memo1, ErrorSentence(error, language));
+        ui.showWindow(Control::FehlForm);
+        return found;
+    }
+    QList<int> sorted = suppressed.rowsIn(list, 1, rows).values();
+    std::sort(sorted.begin(), sorted.end());
+    for (int row : sorted) {
+        const Recipient &r = list[row];
+        ui.memoAppendLine(Control::FehlForm_Memo1, texts.rules.suppressedRow.arg(row).arg(r.email));
+        found.append(row);
+    }
+    if (!found.isEmpty())
+        ui.showWindow(Control::FehlForm);
+    return found;
+}

@@ -1,0 +1,234 @@
+// The mailing that survives the program: its file, the kept mailing offered back after a
+// program that did not close, and saving and opening through the window's buttons.
+#include "app/Mailing.h"
+#include "app/ProgramState.h"
+#include "app/TMainForm.h"
+#include "sending/transport/SmtpDispatch.h"
+#include "window/HeadlessWindow.h"
+
+#include "support/ProgramHarness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+Mailing fullMailing()
+{
+    Mailing m;
+    m.addressFile = QStringLiteral("/home/anna/Listen/Mitglieder Köln.csv");
+    m.subject = QStringLiteral("Sommerfest \\ am 12. Juli\nzweite Zeile");
+    m.attachment = QStringLiteral("/home/anna/Einladung {{Name}}.pdf");
+    m.form = 1;
+    m.title = true;
+    m.priority = 0;
+    m.receipt = false;
+    m.first = QStringLiteral("3");
+    m.last = QStringLiteral("40");
+    m.pause = QStringLiteral("5");
+    m.text = {QStringLiteral("wir laden Sie ein."), QString(), QStringLiteral("  eingerückt: Straße"),
+              QStringLiteral("Zeile mit \\n und Doppelpunkt: ja"), QString()};
+    return m;
+}
+
+TEST(MailingFile, EveryFieldComesBackAsItWasWritten)
+{
+    for (const Mailing &m : {fullMailing(), Mailing{}}) {
+        for (const std::optional<MailingState> state :
+             {std::optional<MailingState>{}, std::optional(MailingState::Sending)}) {
+            const std::optional<MailingFile> read = parseMailing(formatMailing(m, state));
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->mailing, m) << formatMailing(m, state).toStdString();
+            EXPECT_EQ(read->state, state);
+        }
+    }
+}
+
+// Written by hand on another system: a byte-order mark, CR LF, a key this program does not
+// know; and files that are no mailing.
+TEST(MailingFile, ReadsAHandWrittenFileAndRefusesOthers)
+{
+    const std::optional<MailingFile> read = parseMailing(
+        "\xEF\xBB\xBFPostello-Mailing: 1\r\nBetreff: Gr\xC3\xBC\xC3\x9F"
+        "e\r\nCc: spaeter@example.org\r\nAnrede: 2\r\nTitel: ja\r\n\r\nHallo,\r\n\r\nbis bald\r\n");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->mailing.subject, QStringLiteral("Grüße"));
+    EXPECT_EQ(read->mailing.form, 2);
+    EXPECT_TRUE(read->mailing.title);
+    EXPECT_EQ(read->mailing.priority, 2);
+    EXPECT_EQ(read->mailing.text, QStringList({"Hallo,", "", "bis bald"}));
+    EXPECT_FALSE(read->state);
+    for (const QByteArray &other : {QByteArray(), QByteArray("Herr;Hans;Meier\n"), QByteArray("Betreff: x\n\ntext\n")})
+        EXPECT_FALSE(parseMailing(other)) << other.toStdString();
+}
+
+// The window over a folder of its own, with the kept mailing in its configuration folder;
+// restart() is the next start after the program ended, closed or not.
+class KeptMailing : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_paths = pathsIn(m_dir.path());
+        m_paths.keptMailing = m_dir.filePath(QStringLiteral("home/Postello/Aktuell.mailing"));
+        // The configuration folder does not exist yet: the first keep makes it.
+        ASSERT_TRUE(QFile::copy(QStringLiteral(POSTELLO_TEST_DATA "/recipients/Vornamen.csv"), m_paths.firstNamesFile()));
+        m_list = QStringLiteral(POSTELLO_TEST_DATA "/cli/adressen.csv");
+        restart();
+    }
+
+    void restart(std::optional<Answer> answer = {})
+    {
+        if (m_ui)
+            m_ui->setEventSink(nullptr);
+        m_ui = std::make_unique<HeadlessWindow>();
+        m_st = std::make_unique<ProgramState>();
+        m_transports = std::make_unique<ProgramTransports>(*m_st, m_paths);
+        m_form = std::make_unique<TMainForm>(*m_ui, *m_st, m_paths, m_transports->transports());
+        m_ui->setEventSink(m_form.get());
+        if (answer)
+            m_ui->queueAnswer(*answer);
+        m_form->Erzeugung();
+        m_form->Gestartet();
+    }
+
+    // The user prepares a mailing: the list, subject, text, form, title, pause.
+    void prepare()
+    {
+        ui().queueDialogAnswer(Dialog::OpenDialog1, m_list);
+        ASSERT_TRUE(ui().click(Control::ImportBut));
+        ui().type(Control::edtSubject, QStringLiteral("Sommerfest"));
+        ASSERT_TRUE(ui().click(Control::Memo1));
+        ui().type(Control::Memo1, QStringLiteral("wir laden Sie ein.\n\nViele Grüße"));
+        ASSERT_TRUE(ui().choose(Control::AnredeWahl, 1));
+        ui().setChecked(Control::chkTitel, true);
+        ASSERT_TRUE(ui().click(Control::chkTitel));
+        ui().type(Control::BisED, QStringLiteral("3"));
+        ui().type(Control::Pause, QStringLiteral("5"));
+    }
+
+    void expectPrepared() const
+    {
+        EXPECT_EQ(m_st->recipients.RecipientCount, 4);
+        EXPECT_EQ(ui().text(Control::edtSubject), QStringLiteral("Sommerfest"));
+        EXPECT_EQ(ui().memoLines(Control::Memo1), QStringList({"wir laden Sie ein.", "", "Viele Grüße"}));
+        EXPECT_EQ(ui().chosenItem(Control::AnredeWahl), 1);
+        EXPECT_TRUE(ui().isChecked(Control::chkTitel));
+        EXPECT_EQ(ui().text(Control::VonEd), QStringLiteral("1"));
+        EXPECT_EQ(ui().text(Control::BisED), QStringLiteral("3"));
+        EXPECT_EQ(ui().text(Control::Pause), QStringLiteral("5"));
+    }
+
+    [[nodiscard]] std::optional<MailingState> keptState() const
+    {
+        return readMailingFile(m_paths.keptMailing, Language::German).state;
+    }
+
+    HeadlessWindow &ui() const { return *m_ui; }
+
+    QTemporaryDir m_dir;
+    ProgramPaths m_paths;
+    QString m_list;
+    std::unique_ptr<HeadlessWindow> m_ui;
+    std::unique_ptr<ProgramState> m_st;
+    std::unique_ptr<ProgramTransports> m_transports;
+    std::unique_ptr<TMainForm> m_form;
+};
+
+// Killed while the mailing was typed, the program offers it back at the next start; closed,
+// it does not.
+TEST_F(KeptMailing, AProgramThatDidNotCloseOffersItsMailingBack)
+{
+    prepare();
+    EXPECT_EQ(keptState(), MailingState::Editing);
+
+    restart(Answer::Yes); // no close: as after a crash or a kill
+    ASSERT_EQ(ui().questions().size(), 1);
+    EXPECT_TRUE(ui().questions().first().first().contains(QStringLiteral("nicht ordentlich beendet")))
+        << ui().questions().first().first().toStdString();
+    EXPECT_TRUE(ui().questions().first().first().contains(QDir::toNativeSeparators(m_list)));
+    expectPrepared();
+    // The restored text is the user's: a click no longer clears it.
+    ASSERT_TRUE(ui().click(Control::Memo1));
+    EXPECT_EQ(ui().memoLines(Control::Memo1).size(), 3);
+    EXPECT_TRUE(ui().errors().isEmpty()) << ui().errors().join(u'\n').toStdString();
+
+    ui().closeWindow(Control::MainForm);
+    EXPECT_EQ(keptState(), MailingState::Closed);
+    restart();
+    EXPECT_TRUE(ui().questions().isEmpty());
+    EXPECT_EQ(m_st->recipients.RecipientCount, 0);
+
+    // Discarded, the old mailing gives way to the new one.
+    prepare();
+    restart(Answer::No);
+    ASSERT_EQ(ui().questions().size(), 1);
+    EXPECT_EQ(m_st->recipients.RecipientCount, 0);
+    ui().type(Control::edtSubject, QStringLiteral("Neu"));
+    EXPECT_EQ(readMailingFile(m_paths.keptMailing, Language::German).mailing.subject, QStringLiteral("Neu"));
+}
+
+// The window closed (or SIGTERM) in the middle of a run leaves a run that did not finish.
+TEST_F(KeptMailing, AWindowClosedDuringARunOffersTheUnfinishedRunBack)
+{
+    QTemporaryDir out;
+    EmlFileTransport written(out.path());
+    TMainForm running{ui(), *m_st, m_paths, MailTransports{&written, &written}};
+    ui().setEventSink(&running);
+    running.Gestartet();
+    prepare();
+    ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
+    ui().virtualPump().schedule(300, [&] { ui().closeWindow(Control::MainForm); });
+    ASSERT_TRUE(ui().click(Control::SendBut));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(keptState(), MailingState::Sending);
+    ui().setEventSink(m_form.get());
+
+    restart(Answer::Yes);
+    ASSERT_EQ(ui().questions().size(), 1);
+    EXPECT_TRUE(ui().questions().first().first().contains(QStringLiteral("nicht beendet")));
+    expectPrepared();
+}
+
+TEST_F(KeptMailing, SavedToAFileAndOpenedFromIt)
+{
+    prepare();
+    const QString saved = m_dir.filePath(QStringLiteral("Sommerfest.mailing"));
+    ui().queueDialogAnswer(Dialog::MailingSave, saved);
+    ASSERT_TRUE(ui().click(Control::MailingSaveBut));
+    ASSERT_EQ(ui().messages().size(), 1);
+    EXPECT_TRUE(ui().messages().first().contains(QDir::toNativeSeparators(saved)));
+
+    ui().closeWindow(Control::MainForm);
+    restart();
+    ui().queueDialogAnswer(Dialog::MailingOpen, saved);
+    ASSERT_TRUE(ui().click(Control::MailingOpenBut));
+    expectPrepared();
+
+    // A file that is no mailing changes nothing and says so.
+    ui().queueDialogAnswer(Dialog::MailingOpen, m_list);
+    ASSERT_TRUE(ui().click(Control::MailingOpenBut));
+    ASSERT_EQ(ui().errors().size(), 1);
+    EXPECT_TRUE(ui().errors().first().contains(QStringLiteral("keine Versand-Datei")));
+    expectPrepared();
+
+    // A list that is gone costs the list, not the text: the rest is restored and the error named.
+    Mailing moved = readMailingFile(saved, Language::German).mailing;
+    moved.addressFile = m_dir.filePath(QStringLiteral("verschoben.csv"));
+    moved.subject = QStringLiteral("Ohne Liste");
+    writeMailingFile(saved, moved, Language::German);
+    ui().queueDialogAnswer(Dialog::MailingOpen, saved);
+    ASSERT_TRUE(ui().click(Control::MailingOpenBut));
+    ASSERT_EQ(ui().errors().size(), 2);
+    EXPECT_TRUE(ui().errors().last().contains(QStringLiteral("verschoben.csv"))) << ui().errors().last().toStdString();
+    EXPECT_EQ(ui().text(Control::edtSubject), QStringLiteral("Ohne Liste"));
+    EXPECT_EQ(ui().memoLines(Control::Memo1), QStringList({"wir laden Sie ein.", "", "Viele Grüße"}));
+}
+
+} // namespace
