@@ -391,6 +391,14 @@ const Texts German = {
             .accountDailyLimit =
                 "Dieses Konto hat die Zahl der Mails erreicht, die der Anbieter an einem Tag erlaubt. Bitte bis "
                 "morgen warten und dann ab dieser Zeile weiter senden. Antwort des Servers",
+            .sheetDamaged = "Die Tabelle %1 ist beschädigt oder keine Excel- oder LibreOffice-Tabelle (%2).",
+            .sheetProtected = "Die Tabelle %1 ist mit einem Passwort geschützt oder eine alte Excel-Datei (.xls). Bitte "
+                              "ohne Passwort als .xlsx oder .ods speichern und noch einmal importieren.",
+            .sheetTooLarge = "Die Tabelle %1 wird nicht importiert: Sie würde entpackt mehr als %2 MB belegen.",
+            .sheetNotFound = "Die Tabelle %1 hat kein Blatt namens „%2“. Ihre Blätter: %3",
+            .sheetFormulaWithoutValue =
+                "Die Tabelle %1, Zeile %2: Die Zelle %3 enthält eine Formel ohne gespeichertes Ergebnis. Bitte die "
+                "Datei in einem Tabellenprogramm öffnen, speichern und noch einmal importieren.",
         },
     // OAuth 2.0 with the real providers
     .clientSecretEmpty = "--client-secret verlangt das Client-Geheimnis, oder - um es von der Standardeingabe zu lesen.",
@@ -786,6 +794,14 @@ const Texts English = {
             .accountDailyLimit =
                 "This account has reached the number of mails the provider allows in one day. Please wait until "
                 "tomorrow, then send on from this row. The server's reply",
+            .sheetDamaged = "The spreadsheet %1 is damaged or no Excel or LibreOffice spreadsheet (%2).",
+            .sheetProtected = "The spreadsheet %1 is protected by a password or an old Excel file (.xls). Please save "
+                              "it as .xlsx or .ods without a password and import it again.",
+            .sheetTooLarge = "The spreadsheet %1 is not imported: unpacked, it would take more than %2 MB.",
+            .sheetNotFound = "The spreadsheet %1 has no sheet named \"%2\". Its sheets: %3",
+            .sheetFormulaWithoutValue =
+                "The spreadsheet %1, row %2: the cell %3 holds a formula without a stored result. Please open the "
+                "file in a spreadsheet program, save it and import it again.",
         },
     // OAuth 2.0 with the real providers
     .clientSecretEmpty = "--client-secret takes the client secret, or - to read it from standard input.",

@@ -114,4 +114,11 @@ struct ErrorTexts
     Text accountTenantLimit;
     Text accountRateLimit;
     Text accountDailyLimit;
+
+    // Spreadsheets (%1 the file)
+    Text sheetDamaged;             // %2 what is wrong
+    Text sheetProtected;
+    Text sheetTooLarge;            // %2 the bound in MB
+    Text sheetNotFound;            // %2 the sheet asked for, %3 the sheets the file has
+    Text sheetFormulaWithoutValue; // %2 the row, %3 the cell
 };
