@@ -11,9 +11,15 @@
 #include <QLocale>
 #include <QXmlStreamReader>
 
+#include <expat.h>
 #include <zip.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
 #include <memory>
 
 namespace {
@@ -200,15 +206,19 @@ QString referenceOf(int column, int row)
 }
 
 // The column of a cell reference ("C7" is 2), -1 when it has none.
-int columnOfReference(QStringView reference)
+int columnOfReference(const char *reference)
 {
     int column = 0;
-    qsizetype i = 0;
-    for (; i < reference.size() && reference[i].isLetter(); ++i) {
-        const char16_t c = reference[i].toUpper().unicode();
-        if (c < u'A' || c > u'Z' || i >= 3)
+    int i = 0;
+    for (; reference[i] != 0; ++i) {
+        char c = reference[i];
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        if (c < 'A' || c > 'Z')
+            break;
+        if (i >= 3)
             return -1;
-        column = column * 26 + (c - u'A' + 1);
+        column = column * 26 + (c - 'A' + 1);
     }
     return i == 0 ? -1 : column - 1;
 }
@@ -343,12 +353,16 @@ QString generalNumber(double value)
     return text;
 }
 
-// A serial day number (days since 30 December 1899, or 1 January 1904) in the style's format.
-QString dateText(double serial, bool date1904, const QString &format)
+// A serial day number (days since 30 December 1899, or 1 January 1904) in the style's
+// format. Counted as a date and a time of day, apart from any time zone.
+QString dateText(double serial, bool date1904, const QString &format, const QLocale &locale)
 {
-    const QDateTime base(date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30), QTime(0, 0));
-    const qint64 ms = qint64(std::llround(serial * 86400.0)) * 1000;
-    return QLocale().toString(base.addMSecs(ms), format);
+    constexpr qint64 MsPerDay = 86400000;
+    const qint64 ms = std::llround(serial * double(MsPerDay));
+    const qint64 days = ms >= 0 ? ms / MsPerDay : -((-ms + MsPerDay - 1) / MsPerDay);
+    const QDate date = (date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30)).addDays(days);
+    const QTime time = QTime::fromMSecsSinceStartOfDay(int(ms - days * MsPerDay));
+    return locale.toString(QDateTime(date, time, Qt::UTC), format);
 }
 
 } // namespace
@@ -501,96 +515,214 @@ private:
         }
     }
 
+    // The sheet is the bulk of a workbook (some 30 MB of XML for 64000 rows of ten cells):
+    // expat reads it as a stream of callbacks, several times faster than a reader that makes
+    // an object of every token.
     void readExcelSheet(const QString &part)
     {
         const std::unique_ptr<ZipEntryDevice> device = m_zip.open(part);
         if (!device)
             throwDamaged(m_path, QStringLiteral("no part %1").arg(part));
-        QXmlStreamReader xml(device.get());
-        int rowNumber = 0;
-        int column = 0;
-        while (!xml.atEnd()) {
-            const auto token = xml.readNext();
-            if (token == QXmlStreamReader::StartElement) {
-                const QStringView name = xml.name();
-                if (name == u"row") {
-                    const int r = xml.attributes().value(QLatin1String("r")).toInt();
-                    rowNumber = r > 0 ? r : rowNumber + 1;
-                    column = 0;
-                } else if (name == u"c") {
-                    const int c = columnOfReference(xml.attributes().value(QLatin1String("r")));
-                    column = c >= 0 ? c : column;
-                    readExcelCell(xml, rowNumber, column);
-                    ++column;
-                }
-            } else if (token == QXmlStreamReader::EndElement && xml.name() == u"row") {
-                m_sheet.endRow(rowNumber);
-            }
+        ExcelSheetParser parser(*this);
+        QByteArray buffer(256 * 1024, Qt::Uninitialized);
+        for (;;) {
+            const qint64 n = device->read(buffer.data(), buffer.size());
+            m_zip.finish(*device, false);
+            if (n < 0)
+                throwDamaged(m_path, QStringLiteral("read error"));
+            if (!parser.feed(buffer.constData(), int(n), n == 0))
+                throwDamaged(m_path, parser.error());
+            if (n == 0)
+                break;
         }
-        checkXml(xml, *device);
     }
 
-    void readExcelCell(QXmlStreamReader &xml, int row, int column)
+    // One cell of an Excel sheet, as its element gave it.
+    struct ExcelCell
     {
-        const QXmlStreamAttributes attributes = xml.attributes();
-        const QStringView type = attributes.value(QLatin1String("t"));
-        const QString reference = attributes.value(QLatin1String("r")).toString();
-        const int style = attributes.value(QLatin1String("s")).toInt();
-        QString value;
+        int row = 0;
+        int column = 0;
+        std::string reference; // "C7"; may be missing
+        std::string type;      // the "t" attribute: s, inlineStr, str, b, e, d, or empty for a number
+        int style = 0;
+        std::string value;     // the text of <v>
         bool hasValue = false;
         bool formula = false;
-        QString inline_;
-        while (!xml.atEnd()) {
-            const auto token = xml.readNext();
-            if (token == QXmlStreamReader::EndElement && xml.name() == u"c")
-                break;
-            if (token != QXmlStreamReader::StartElement)
-                continue;
-            if (xml.name() == u"v") {
-                value = xml.readElementText();
-                hasValue = true;
-            } else if (xml.name() == u"f") {
-                formula = true;
-                xml.skipCurrentElement();
-            } else if (xml.name() == u"is") {
-                inline_ = excelText(xml);
-                hasValue = true;
-            }
-        }
+        std::string inlineText; // the text of <is>
+    };
+
+    void finishExcelCell(const ExcelCell &cell)
+    {
+        const QString reference =
+            cell.reference.empty() ? referenceOf(cell.column, cell.row) : QString::fromStdString(cell.reference);
         // A formula whose result was never stored (as some writers leave it): an empty value
         // is a result only for a formula that gives text.
-        if (formula && (!hasValue || (value.isEmpty() && type != u"str"))) {
-            throw PostelloError(
-                ErrorKind::InOut, &ErrorTexts::sheetFormulaWithoutValue,
-                {nativePath(m_path), QString::number(row), reference.isEmpty() ? referenceOf(column, row) : reference},
-                nativePath(m_path));
+        if (cell.formula && (!cell.hasValue || (cell.value.empty() && cell.type != "str"))) {
+            throw PostelloError(ErrorKind::InOut, &ErrorTexts::sheetFormulaWithoutValue,
+                                {nativePath(m_path), QString::number(cell.row), reference}, nativePath(m_path));
         }
+        const std::string &type = cell.type;
+        const std::string &value = cell.value;
         QString shown;
-        if (type == u"s") {
-            bool ok = false;
-            const int index = value.toInt(&ok);
-            if (!ok || index < 0 || index >= m_strings.size())
-                throwDamaged(m_path, QStringLiteral("cell %1: no text %2").arg(reference, value));
+        if (type == "s") {
+            int index = -1;
+            const auto [end, failed] = std::from_chars(value.data(), value.data() + value.size(), index);
+            if (failed != std::errc() || end != value.data() + value.size() || index < 0 || index >= m_strings.size())
+                throwDamaged(m_path, QStringLiteral("cell %1: no text %2").arg(reference, QString::fromStdString(value)));
             shown = m_strings[index];
-        } else if (type == u"inlineStr") {
-            shown = inline_;
-        } else if (type == u"b") {
-            shown = value == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-        } else if (type == u"str" || type == u"e" || type == u"d") {
-            shown = value;
-        } else if (!value.isEmpty()) {
-            bool ok = false;
-            const double number = value.toDouble(&ok);
-            if (!ok)
-                shown = value;
-            else if (style >= 0 && size_t(style) < m_styles.size() && m_styles[size_t(style)].dateTime)
-                shown = dateText(number, m_date1904, m_styles[size_t(style)].format);
+        } else if (type == "inlineStr") {
+            shown = QString::fromUtf8(cell.inlineText);
+        } else if (type == "b") {
+            shown = value == "1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        } else if (type == "str" || type == "e" || type == "d") {
+            shown = QString::fromUtf8(value);
+        } else if (!value.empty()) {
+            double number = 0;
+            const auto [end, failed] = std::from_chars(value.data(), value.data() + value.size(), number);
+            if (failed != std::errc() || end != value.data() + value.size())
+                shown = QString::fromUtf8(value);
+            else if (cell.style >= 0 && size_t(cell.style) < m_styles.size() && m_styles[size_t(cell.style)].dateTime)
+                shown = dateText(number, m_date1904, m_styles[size_t(cell.style)].format, m_locale);
             else
                 shown = generalNumber(number);
         }
         if (!shown.isEmpty())
-            m_sheet.addCell(column, shown);
+            m_sheet.addCell(cell.column, shown);
     }
+
+    // The callbacks of expat over <sheetData>: <row r>, <c r t s>, <v>, <f>, <is><t>, <rPh>.
+    class ExcelSheetParser
+    {
+    public:
+        explicit ExcelSheetParser(SpreadsheetReader &reader) : m_reader(reader), m_parser(XML_ParserCreate(nullptr))
+        {
+            XML_SetUserData(m_parser, this);
+            XML_SetElementHandler(m_parser, &ExcelSheetParser::start, &ExcelSheetParser::end);
+            XML_SetCharacterDataHandler(m_parser, &ExcelSheetParser::text);
+        }
+        ~ExcelSheetParser() { XML_ParserFree(m_parser); }
+        ExcelSheetParser(const ExcelSheetParser &) = delete;
+        ExcelSheetParser &operator=(const ExcelSheetParser &) = delete;
+
+        // False on an XML error; an error of a cell is thrown from here.
+        bool feed(const char *data, int size, bool last)
+        {
+            const XML_Status status = XML_Parse(m_parser, data, size, last ? XML_TRUE : XML_FALSE);
+            if (m_failure)
+                std::rethrow_exception(m_failure);
+            return status == XML_STATUS_OK;
+        }
+
+        [[nodiscard]] QString error() const
+        {
+            return QStringLiteral("%1, line %2")
+                .arg(QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(m_parser))))
+                .arg(XML_GetCurrentLineNumber(m_parser));
+        }
+
+    private:
+        enum class Collect { Nothing, Value, InlineText };
+
+        // The local name of an element or attribute, without its prefix ("x:c" is "c"; Excel
+        // writes the sheet's namespace as the default one, other writers with a prefix).
+        static const char *local(const XML_Char *name)
+        {
+            for (const char *p = name; *p; ++p) {
+                if (*p == ':')
+                    return p + 1;
+            }
+            return name;
+        }
+
+        static const char *attribute(const XML_Char **attributes, const char *wanted)
+        {
+            for (; *attributes; attributes += 2) {
+                if (std::strcmp(local(attributes[0]), wanted) == 0)
+                    return attributes[1];
+            }
+            return nullptr;
+        }
+
+        static void XMLCALL start(void *data, const XML_Char *name, const XML_Char **attributes)
+        {
+            auto *self = static_cast<ExcelSheetParser *>(data);
+            const char *element = local(name);
+            if (std::strcmp(element, "c") == 0) {
+                ExcelCell &cell = self->m_cell;
+                const char *reference = attribute(attributes, "r");
+                const int column = reference ? columnOfReference(reference) : -1;
+                cell.column = column >= 0 ? column : self->m_nextColumn;
+                cell.row = self->m_row;
+                cell.reference = reference ? reference : "";
+                const char *type = attribute(attributes, "t");
+                cell.type = type ? type : "";
+                const char *style = attribute(attributes, "s");
+                cell.style = style ? std::atoi(style) : 0;
+                cell.value.clear();
+                cell.inlineText.clear();
+                cell.hasValue = cell.formula = false;
+            } else if (std::strcmp(element, "v") == 0) {
+                self->m_collect = Collect::Value;
+                self->m_cell.hasValue = true;
+            } else if (std::strcmp(element, "f") == 0) {
+                self->m_cell.formula = true;
+            } else if (std::strcmp(element, "is") == 0) {
+                self->m_cell.hasValue = true;
+                self->m_inInline = true;
+            } else if (std::strcmp(element, "rPh") == 0) {
+                self->m_inPhonetic = true;
+            } else if (std::strcmp(element, "t") == 0 && self->m_inInline && !self->m_inPhonetic) {
+                self->m_collect = Collect::InlineText;
+            } else if (std::strcmp(element, "row") == 0) {
+                const char *number = attribute(attributes, "r");
+                const int r = number ? std::atoi(number) : 0;
+                self->m_row = r > 0 ? r : self->m_row + 1;
+                self->m_nextColumn = 0;
+            }
+        }
+
+        static void XMLCALL end(void *data, const XML_Char *name)
+        {
+            auto *self = static_cast<ExcelSheetParser *>(data);
+            const char *element = local(name);
+            self->m_collect = Collect::Nothing;
+            if (std::strcmp(element, "c") == 0) {
+                try {
+                    self->m_reader.finishExcelCell(self->m_cell);
+                } catch (...) {
+                    // Not thrown through expat's frames: the parser stops, feed() throws it.
+                    self->m_failure = std::current_exception();
+                    XML_StopParser(self->m_parser, XML_FALSE);
+                }
+                self->m_nextColumn = self->m_cell.column + 1;
+            } else if (std::strcmp(element, "row") == 0) {
+                self->m_reader.m_sheet.endRow(self->m_row);
+            } else if (std::strcmp(element, "is") == 0) {
+                self->m_inInline = false;
+            } else if (std::strcmp(element, "rPh") == 0) {
+                self->m_inPhonetic = false;
+            }
+        }
+
+        static void XMLCALL text(void *data, const XML_Char *s, int length)
+        {
+            auto *self = static_cast<ExcelSheetParser *>(data);
+            if (self->m_collect == Collect::Value)
+                self->m_cell.value.append(s, size_t(length));
+            else if (self->m_collect == Collect::InlineText)
+                self->m_cell.inlineText.append(s, size_t(length));
+        }
+
+        SpreadsheetReader &m_reader;
+        XML_Parser m_parser;
+        ExcelCell m_cell;
+        int m_row = 0;
+        int m_nextColumn = 0;
+        Collect m_collect = Collect::Nothing;
+        bool m_inInline = false;
+        bool m_inPhonetic = false;
+        std::exception_ptr m_failure;
+    };
 
     // --- OpenDocument ---
 
@@ -726,6 +858,7 @@ private:
     QStringList m_strings;
     std::vector<NumberStyle> m_styles;
     bool m_date1904 = false;
+    QLocale m_locale; // names of months and days, as the system gives them
 };
 
 Spreadsheet::Spreadsheet(const QString &path, const QString &sheet)
