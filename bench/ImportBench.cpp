@@ -1,6 +1,6 @@
 // Speed of the address import: 64000 recipients (the grid's limit) into the headless window
 // and into the real windows (offscreen), with the shipped first-name list; the resident memory
-// after the import into the real windows. `bench_import --write-addresses FILE` writes the
+// after the import into the real windows; the same for an Excel workbook. `bench_import --write-addresses FILE` writes the
 // same address file, for timing postello-check on it.
 #include "app/gui/PostelloProgram.h"
 #include "app/gui/QtWindow.h"
@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QWindow>
@@ -106,10 +107,8 @@ void waitUntilExposed(QWidget *window)
 // Each import starts from a freshly started program (not timed), so every one fills a grid
 // of 600 empty rows, as the first import after start does. rss_mb is the resident memory
 // after the first import; run this benchmark alone for the program's figure.
-void BM_Import64000RealWindow(benchmark::State &state)
+void importIntoRealWindow(benchmark::State &state, const QTemporaryDir &dir, const QString &path)
 {
-    QTemporaryDir dir;
-    const QString path = writeAddressFile(dir);
     QFile::copy(ShippedFirstNames, dir.filePath(QStringLiteral("Vornamen.csv")));
     const ProgramPaths paths = pathsIn(dir.path());
 
@@ -118,6 +117,8 @@ void BM_Import64000RealWindow(benchmark::State &state)
         if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
             dialog->selectFile(path);
             static_cast<QDialog *>(dialog)->accept();
+        } else if (auto *columns = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            columns->accept(); // the columns of a list with headings, as found
         }
     });
     answer.start(1);
@@ -144,7 +145,29 @@ void BM_Import64000RealWindow(benchmark::State &state)
     state.counters["rss_mb"] = rss;
     state.SetItemsProcessed(state.iterations() * Recipients);
 }
+
+void BM_Import64000RealWindow(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    importIntoRealWindow(state, dir, writeAddressFile(dir));
+}
 BENCHMARK(BM_Import64000RealWindow)->Unit(benchmark::kMillisecond);
+
+// The same for an Excel workbook of 64000 rows in ten columns with headings, written by
+// openpyxl (bench/make-workbook.py, Debian's python3-openpyxl); the column dialog is
+// accepted as soon as it shows.
+void BM_ImportWorkbook64000RealWindow(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("addresses.xlsx"));
+    if (QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                          {QStringLiteral(POSTELLO_SOURCE_DIR "/bench/make-workbook.py"), path}) != 0) {
+        state.SkipWithError("bench/make-workbook.py failed (it needs python3-openpyxl)");
+        return;
+    }
+    importIntoRealWindow(state, dir, path);
+}
+BENCHMARK(BM_ImportWorkbook64000RealWindow)->Unit(benchmark::kMillisecond);
 
 // Loading the shipped first-name table with its progress bar: into the headless window, and
 // into the program's window (in its style, shown), as the import does before it reads a list.
