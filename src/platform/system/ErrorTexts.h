@@ -114,4 +114,12 @@ struct ErrorTexts
     Text accountTenantLimit;
     Text accountRateLimit;
     Text accountDailyLimit;
+
+    // vCard files (%1 the file's path, %2 the line)
+    Text vcardTooLarge;        // %2 the limit in MB
+    Text vcardNoCard;
+    Text vcardNoEnd;           // %2 the line of the card's BEGIN:VCARD
+    Text vcardBeginInCard;
+    Text vcardNoColon;
+    Text vcardEndWithoutBegin;
 };
