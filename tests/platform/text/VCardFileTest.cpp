@@ -155,8 +155,9 @@ TEST_P(BrokenVCardTest, RaisesNamingTheFileAndLine)
         EXPECT_EQ(error.sentence(), GetParam().sentence) << error.what();
         const QString sentence = ErrorSentence(error, Language::English);
         EXPECT_TRUE(sentence.contains(QDir::toNativeSeparators(path))) << sentence.toStdString();
-        if (GetParam().line > 0)
+        if (GetParam().line > 0) {
             EXPECT_TRUE(sentence.contains(QStringLiteral("line %1").arg(GetParam().line))) << sentence.toStdString();
+        }
     }
 }
 
