@@ -67,7 +67,7 @@ void BM_ReadVCards_64000Contacts(benchmark::State &state)
         photo += "/9j/4AAQSkZJRgABAQEASABIAAD/2wBDAAgGBgcGBQgHBwcJCQgKDBQNDAsLDBkSEw8U\r\n ";
     photo += "AA==\r\n";
     QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:M\xC3\xBCller;J\xC3\xBCrgen;;Dr.;\r\n"
-                      "FN:Dr. J\xC3\xBCrgen M\xC3\xBCller\r\nORG:B\xC3\xA4ckerei Gr\xC3\xB6\xC3\x9F" "e;Einkauf\r\n"
+                      "FN:Dr. J\xC3\xBCrgen M\xC3\xBCller\r\nORG:B\xC3\xA4" "ckerei Gr\xC3\xB6\xC3\x9F" "e;Einkauf\r\n"
                       "TITLE:Leiter\r\nEMAIL;TYPE=INTERNET:j@example.de\r\nEMAIL;TYPE=INTERNET,pref:m@example.de\r\n";
     card += photo + "END:VCARD\r\n";
     QTemporaryDir dir;

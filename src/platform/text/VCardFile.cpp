@@ -365,12 +365,23 @@ QString readText(const QString &path, TextEncoding &encoding)
     };
     if (file.size() > MaxFileBytes)
         throw tooLarge();
-    // A file that grows while it is read, or a device without a size, stops at the bound too.
-    const QByteArray data = file.read(MaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw PostelloError(ErrorType::InOut, &ErrorTexts::fileCannotRead, {native, file.errorString()}, native);
-    if (data.size() > MaxFileBytes)
-        throw tooLarge();
+    // Read in pieces into one buffer of the file's size, so that a file that grows while it is
+    // read, or a device without a size, stops at the bound too.
+    QByteArray data;
+    data.reserve(file.size() + 1);
+    for (;;) {
+        const qsizetype old = data.size();
+        const qint64 room = std::min<qint64>(MaxFileBytes + 1 - old, qint64(1) << 20);
+        data.resize(old + room);
+        const qint64 got = file.read(data.data() + old, room);
+        if (got < 0)
+            throw PostelloError(ErrorType::InOut, &ErrorTexts::fileCannotRead, {native, file.errorString()}, native);
+        data.resize(old + got);
+        if (data.size() > MaxFileBytes)
+            throw tooLarge();
+        if (got == 0)
+            break;
+    }
     encoding = DetectEncoding(data);
     const QByteArrayView body = HasUtf8Bom(data) ? QByteArrayView(data).sliced(3) : QByteArrayView(data);
     return DecodeText(body, encoding);

@@ -207,4 +207,18 @@ TEST_F(VCardFileTest, MissingFileRaisesFileOpen)
     }
 }
 
+TEST_F(VCardFileTest, ReadFailureRaisesInOut)
+{
+    // Opening a process's memory file works, reading at offset 0 fails with EIO.
+    if (!QFile::exists(QStringLiteral("/proc/self/mem")))
+        GTEST_SKIP() << "no /proc here";
+    try {
+        (void)ReadVCards(QStringLiteral("/proc/self/mem"));
+        FAIL() << "no error raised";
+    } catch (const PostelloError &error) {
+        EXPECT_EQ(error.kind(), ErrorType::InOut) << error.what();
+        EXPECT_EQ(error.sentence(), &ErrorTexts::fileCannotRead) << error.what();
+    }
+}
+
 } // namespace
