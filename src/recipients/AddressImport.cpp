@@ -159,7 +159,7 @@ AddressReader::Result ImportAddresses(RecipientState &st, Language language, con
 {
     st.codes = SalutationCodes::of(language);
     LoadFirstNames(st.firstNames, firstNamesFile, steps.firstNames);
-    AddressReader reader(path);
+    AddressReader reader(path, steps.sheet);
     const ImportedFile previousFile = st.AddressFile;
     // The bytes just read; a file changed from now on is another list for the send log.
     if (steps.keepList)
@@ -238,10 +238,11 @@ QString ColumnProblemText(const ColumnMap::Problem &problem, const ColumnMap &ma
 }
 
 void ImportFile(WindowOps &ui, RecipientState &st, Language language, const QString &firstNamesFile,
-                const QString &path, const ColumnCheck &checkColumns)
+                const QString &path, const ColumnCheck &checkColumns, const QString &sheet)
 {
     RangeFields range(ui);
     ImportSteps steps;
+    steps.sheet = sheet;
     // The error list of the earlier import stays until the file shows itself a list.
     steps.listFound = [&ui] { ui.memoClear(Control::FehlForm_Memo1); };
     steps.firstNames = gaugeProgress(ui);

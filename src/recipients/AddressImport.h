@@ -23,6 +23,8 @@ struct ImportSteps
     // False for a caller that only looks at the recipients as they come (postello-check):
     // the list and the file's fingerprint for the send log stay as they were.
     bool keepList = true;
+    // Of a workbook the sheet to read (compared without case); empty: the first.
+    QString sheet;
 };
 
 // The import apart from any window, for the window and both command-line programs: sets the
@@ -62,7 +64,7 @@ using ColumnCheck = std::function<bool(ColumnMap &, const std::vector<QStringLis
 // `VonEd`/`BisED` take the accepted range and `SendBut` is enabled once a recipient was
 // accepted. The error window is shown at the end when a line was refused.
 void ImportFile(WindowOps &ui, RecipientState &st, Language language, const QString &firstNamesFile,
-                const QString &path, const ColumnCheck &checkColumns = {});
+                const QString &path, const ColumnCheck &checkColumns = {}, const QString &sheet = {});
 
 // The click handler of `ImportBut`: sets the salutation codes by the interface language,
 // asks for an address file (`OpenDialog1`) and imports it with ImportFile.

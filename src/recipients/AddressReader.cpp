@@ -1,5 +1,6 @@
 #include "recipients/AddressReader.h"
 
+#include "platform/sheet/Spreadsheet.h"
 #include "platform/text/LineReader.h"
 #include "recipients/NameAnalysis.h"
 #include "recipients/RecipientState.h"
@@ -122,24 +123,60 @@ void SkipFields(QStringView &line, int count)
     }
 }
 
-AddressReader::AddressReader(const QString &path) : m_file(std::make_unique<LineReader>(path)) {}
+namespace {
+// Where a Result and the callbacks hear of a line that yields no recipient.
+void refuse(AddressReader::Result &result, const AddressReader::Callbacks &callbacks, const QString &entry,
+            AddressReader::Refusal reason)
+{
+    ++result.refused;
+    if (callbacks.refused)
+        callbacks.refused(entry, reason);
+}
+
+// The next step of the progress bar on every 21st line.
+void step(int &counter, const AddressReader::Callbacks &callbacks)
+{
+    if (counter < LinesPerStep) {
+        ++counter;
+        return;
+    }
+    counter = 0;
+    if (callbacks.step)
+        callbacks.step();
+}
+} // namespace
+
+AddressReader::AddressReader(const QString &path, const QString &sheet)
+{
+    if (Spreadsheet::isWorkbook(path)) {
+        auto workbook = std::make_shared<Spreadsheet>(path, sheet);
+        m_nextRow = [workbook, row = 0](QStringList &cells) mutable {
+            if (row >= workbook->rowCount())
+                return false;
+            cells = workbook->row(row++);
+            return true;
+        };
+        return;
+    }
+    m_file = std::make_unique<LineReader>(path);
+}
 
 AddressReader::~AddressReader() = default;
 
 AddressReader::Result AddressReader::read(const RecipientState &st, const Callbacks &callbacks)
 {
     Result result;
-    const auto refuse = [&](const QString &entry, Refusal reason) {
-        ++result.refused;
-        if (callbacks.refused)
-            callbacks.refused(entry, reason);
-    };
+    m_columns.reset();
+    if (m_nextRow) {
+        readTable(st, callbacks, result);
+        result.columns = m_columns;
+        return result;
+    }
 
     bool exportLayout = false;
     bool firstLineSeen = false;
     int counter = 0;
     QByteArray raw;
-    m_columns.reset();
     while (m_file->readLine(raw)) {
         if (!firstLineSeen) {
             // An export is known by an empty-field run on its first data line or by its
@@ -161,55 +198,75 @@ AddressReader::Result AddressReader::read(const RecipientState &st, const Callba
                 }
             }
         }
-        if (counter < LinesPerStep) {
-            ++counter;
-        } else {
-            counter = 0;
-            if (callbacks.step)
-                callbacks.step();
-        }
+        step(counter, callbacks);
         firstLineSeen = true;
 
         const QString line = m_file->decode(ConvertLine(raw));
         if (line.contains(QLatin1Char('"'))) {
             // Such a line cannot be split reliably; list it rather than lose it unseen.
-            refuse(m_file->decode(raw), Refusal::QuotedField);
+            refuse(result, callbacks, m_file->decode(raw), Refusal::QuotedField);
             continue;
         }
-
-        QStringView rest(line);
-        const AddressLine fields = readNameFields(rest, exportLayout);
-        TNamensSatz names = AnalyseName(st, fields.firstName, fields.lastName, fields.displayName, fields.email);
-        names.VName = TrimLeadingSpaces(names.VName);
-
-        if (names.VName.isEmpty()) {
-            refuse(fields.email, raw.trimmed().isEmpty() ? Refusal::EmptyLine : Refusal::NoFirstName);
-            continue;
-        }
-        if (names.Gesch.isEmpty() && IsRoleMailbox(fields.email, names.NName)) {
-            refuse(fields.email, Refusal::RoleMailbox);
-            continue;
-        }
-        // The grid keeps display styles for MaxRecipients rows only.
-        if (result.accepted >= MaxRecipients) {
-            refuse(fields.email, Refusal::OverLimit);
-            continue;
-        }
-
-        Recipient r;
-        r.row = ++result.accepted;
-        SkipFields(rest, FieldsBeforeTitle);
-        r.title = NextField(rest);
-        r.sex = st.codes.sexOf(names.Gesch);
-        r.codeLanguage = st.codes.language;
-        r.firstName = CapitalizeFirst(names.VName);
-        r.lastName = CapitalizeLastName(names.NName);
-        r.email = fields.email;
-        r.displayName = fields.displayName;
-        if (callbacks.accepted)
-            callbacks.accepted(r);
+        readFixedPlaces(st, callbacks, line, exportLayout, raw.trimmed().isEmpty(), result);
     }
     return result;
+}
+
+void AddressReader::readFixedPlaces(const RecipientState &st, const Callbacks &callbacks, QStringView line,
+                                    bool exportLayout, bool emptyLine, Result &result)
+{
+    QStringView rest(line);
+    const AddressLine fields = readNameFields(rest, exportLayout);
+    TNamensSatz names = AnalyseName(st, fields.firstName, fields.lastName, fields.displayName, fields.email);
+    names.VName = TrimLeadingSpaces(names.VName);
+
+    if (names.VName.isEmpty()) {
+        refuse(result, callbacks, fields.email, emptyLine ? Refusal::EmptyLine : Refusal::NoFirstName);
+        return;
+    }
+    if (names.Gesch.isEmpty() && IsRoleMailbox(fields.email, names.NName)) {
+        refuse(result, callbacks, fields.email, Refusal::RoleMailbox);
+        return;
+    }
+    // The grid keeps display styles for MaxRecipients rows only.
+    if (result.accepted >= MaxRecipients) {
+        refuse(result, callbacks, fields.email, Refusal::OverLimit);
+        return;
+    }
+
+    Recipient r;
+    r.row = ++result.accepted;
+    SkipFields(rest, FieldsBeforeTitle);
+    r.title = NextField(rest);
+    r.sex = st.codes.sexOf(names.Gesch);
+    r.codeLanguage = st.codes.language;
+    r.firstName = CapitalizeFirst(names.VName);
+    r.lastName = CapitalizeLastName(names.NName);
+    r.email = fields.email;
+    r.displayName = fields.displayName;
+    if (callbacks.accepted)
+        callbacks.accepted(r);
+}
+
+void AddressReader::readTable(const RecipientState &st, const Callbacks &callbacks, Result &result)
+{
+    Record first;
+    if (!nextRecord(QChar(), first))
+        return;
+    if (isHeadingLine(first.fields)) {
+        m_columns = ColumnMap::of(first.fields);
+        readWithHeadings(st, callbacks, QChar(), result);
+        return;
+    }
+    // Without headings the cells stand at the places of the standard layout.
+    int counter = 0;
+    Record record = std::move(first);
+    do {
+        step(counter, callbacks);
+        for (QString &cell : record.fields)
+            cell.replace(QLatin1Char(';'), QLatin1Char(','));
+        readFixedPlaces(st, callbacks, record.fields.join(QLatin1Char(';')), false, record.empty, result);
+    } while (nextRecord(QChar(), record));
 }
 
 namespace {
@@ -248,6 +305,15 @@ SalutationCell readSalutation(const QString &cell)
 
 bool AddressReader::nextRecord(QChar separator, Record &record)
 {
+    if (m_nextRow) {
+        record = Record();
+        if (!m_nextRow(record.fields))
+            return false;
+        record.text = record.fields.join(QStringLiteral(", "));
+        record.empty = std::all_of(record.fields.cbegin(), record.fields.cend(),
+                                   [](const QString &cell) { return cell.trimmed().isEmpty(); });
+        return true;
+    }
     const auto nextLine = [this](QByteArray &line) {
         if (!m_ahead.empty()) {
             line = std::move(m_ahead.front());
@@ -289,11 +355,7 @@ bool AddressReader::nextRecord(QChar separator, Record &record)
 void AddressReader::readWithHeadings(const RecipientState &st, const Callbacks &callbacks, QChar separator,
                                      Result &result)
 {
-    const auto refuse = [&](const QString &entry, Refusal reason) {
-        ++result.refused;
-        if (callbacks.refused)
-            callbacks.refused(entry, reason);
-    };
+    const auto refuse = [&](const QString &entry, Refusal reason) { ::refuse(result, callbacks, entry, reason); };
     std::vector<Record> first;
     Record record;
     while (int(first.size()) < FirstRowsShown && nextRecord(separator, record))
@@ -323,13 +385,7 @@ void AddressReader::readWithHeadings(const RecipientState &st, const Callbacks &
             record = std::move(first[next++]);
         else if (!nextRecord(separator, record))
             break;
-        if (counter < LinesPerStep) {
-            ++counter;
-        } else {
-            counter = 0;
-            if (callbacks.step)
-                callbacks.step();
-        }
+        step(counter, callbacks);
         if (record.open) {
             refuse(record.text, Refusal::QuotedField);
             continue;

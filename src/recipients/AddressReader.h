@@ -27,6 +27,12 @@ struct RecipientState;
 // headings (ListHeadings). The rows of such a list are split at that separator with the
 // quoting of CSV (a quoted field may hold separators, doubled quotes and line breaks), and
 // read by the columns the headings name; every other column becomes a further field.
+//
+// A spreadsheet (.xlsx, .ods; told by its content, not its name) is read as a list whose
+// cells are its fields: with headings as above, or without by the places of the standard
+// layout. A vCard file (.vcf) is a list with headings of its own: the title, first and last
+// name, formatted name and preferred address of each card, its organisation and job title as
+// the fields "Organisation" and "Position".
 class AddressReader
 {
 public:
@@ -68,9 +74,9 @@ public:
         std::optional<ColumnMap> columns;
     };
 
-    // Opens and reads the whole file; throws PostelloError (naming the file) when it cannot
-    // be read.
-    explicit AddressReader(const QString &path);
+    // Opens and reads the whole file (of a workbook the sheet named `sheet`, or the first);
+    // throws PostelloError (naming the file) when it cannot be read.
+    explicit AddressReader(const QString &path, const QString &sheet = {});
     ~AddressReader();
     AddressReader(const AddressReader &) = delete;
     AddressReader &operator=(const AddressReader &) = delete;
@@ -93,8 +99,14 @@ private:
     };
     bool nextRecord(QChar separator, Record &record);
     void readWithHeadings(const RecipientState &st, const Callbacks &callbacks, QChar separator, Result &result);
+    void readTable(const RecipientState &st, const Callbacks &callbacks, Result &result);
+    // One line of a list without headings, its fields separated by ";" alone.
+    void readFixedPlaces(const RecipientState &st, const Callbacks &callbacks, QStringView line, bool exportLayout,
+                         bool emptyLine, Result &result);
 
     std::unique_ptr<LineReader> m_file;
+    // A spreadsheet or vCard file: the next row's cells; false after the last.
+    std::function<bool(QStringList &)> m_nextRow;
     std::optional<ColumnMap> m_columns;
     std::deque<QByteArray> m_ahead; // lines read ahead and given back
 };

@@ -391,6 +391,14 @@ const Texts German = {
             .accountDailyLimit =
                 "Dieses Konto hat die Zahl der Mails erreicht, die der Anbieter an einem Tag erlaubt. Bitte bis "
                 "morgen warten und dann ab dieser Zeile weiter senden. Antwort des Servers",
+            .sheetDamaged = "Die Tabelle %1 ist beschädigt oder keine Excel- oder LibreOffice-Tabelle (%2).",
+            .sheetProtected = "Die Tabelle %1 ist mit einem Passwort geschützt oder eine alte Excel-Datei (.xls). Bitte "
+                              "ohne Passwort als .xlsx oder .ods speichern und noch einmal importieren.",
+            .sheetTooLarge = "Die Tabelle %1 wird nicht importiert: Sie würde entpackt mehr als %2 MB belegen.",
+            .sheetNotFound = "Die Tabelle %1 hat kein Blatt namens „%2“. Ihre Blätter: %3",
+            .sheetFormulaWithoutValue =
+                "Die Tabelle %1, Zeile %2: Die Zelle %3 enthält eine Formel ohne gespeichertes Ergebnis. Bitte die "
+                "Datei in einem Tabellenprogramm öffnen, speichern und noch einmal importieren.",
             .vcardTooLarge = "Die Datei %1 ist größer als %2 MB; eine Kontaktliste ist viel kleiner. Sie wird nicht "
                              "gelesen.",
             .vcardNoCard = "Die Datei %1 enthält keine Visitenkarte (BEGIN:VCARD).",
@@ -795,6 +803,14 @@ const Texts English = {
             .accountDailyLimit =
                 "This account has reached the number of mails the provider allows in one day. Please wait until "
                 "tomorrow, then send on from this row. The server's reply",
+            .sheetDamaged = "The spreadsheet %1 is damaged or no Excel or LibreOffice spreadsheet (%2).",
+            .sheetProtected = "The spreadsheet %1 is protected by a password or an old Excel file (.xls). Please save "
+                              "it as .xlsx or .ods without a password and import it again.",
+            .sheetTooLarge = "The spreadsheet %1 is not imported: unpacked, it would take more than %2 MB.",
+            .sheetNotFound = "The spreadsheet %1 has no sheet named \"%2\". Its sheets: %3",
+            .sheetFormulaWithoutValue =
+                "The spreadsheet %1, row %2: the cell %3 holds a formula without a stored result. Please open the "
+                "file in a spreadsheet program, save it and import it again.",
             .vcardTooLarge = "The file %1 is larger than %2 MB, far larger than any list of contacts. It is not "
                              "read.",
             .vcardNoCard = "The file %1 holds no contact card (BEGIN:VCARD).",

@@ -328,7 +328,9 @@ TEST_F(StartedProgram, FileDialogsHaveTheirTitlesAndFilters)
         QStringList filters;
     };
     const Case cases[] = {
-        {Dialog::OpenDialog1, "Mail-Adess-Datei", {"MailAdressen (*.csv)"}},
+        {Dialog::OpenDialog1,
+         "Mail-Adess-Datei",
+         {"MailAdressen (*.csv *.xlsx *.ods *.vcf)", "CSV (*.csv)", "Excel (*.xlsx)", "LibreOffice (*.ods)", "vCard (*.vcf)"}},
         {Dialog::OpenDialog2, "Anhang", {"All Files (*)"}},
         {Dialog::OpenDialog3, "Mailtext-Datei",
          {"Textdatei (*.txt *.html *.htm *.md)", "Nur Text (*.txt)", "HTML (*.html *.htm)", "Markdown (*.md)"}},

@@ -1,4 +1,4 @@
-// postello-check [--suppress FILE] [--column MEANING=COLUMN]... ADDRESSFILE: shows how the window's import
+// postello-check [--suppress FILE] [--sheet NAME] [--column MEANING=COLUMN]... ADDRESSFILE: shows how the window's import
 // reads an address list. Runs the import (the window's and postello-send's) and prints the
 // rows of the list as the grid shows them, as UTF-8 lines of seven tab-separated columns
 // (a list with headings adds its further fields, and first tells on standard error what each
@@ -80,6 +80,12 @@ int main(int argc, char **argv)
         suppressionFile = QFileInfo(args.at(at + 1)).absoluteFilePath();
         args.remove(at, 2);
     }
+    // --sheet NAME: the sheet of a workbook to read.
+    QString sheet;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--sheet")); at >= 0 && at + 1 < args.size()) {
+        sheet = args.at(at + 1);
+        args.remove(at, 2);
+    }
     // --column MEANING=COLUMN, as often as needed (or --column=MEANING=COLUMN).
     QStringList columnChoices;
     bool wrong = false;
@@ -97,7 +103,7 @@ int main(int argc, char **argv)
         }
     }
     if (wrong || args.size() != 1 || args.front().startsWith(QLatin1Char('-'))) {
-        write(stderr, QStringLiteral("usage: postello-check [--english] [--suppress FILE] [--column MEANING=COLUMN]... ADDRESSFILE\n"));
+        write(stderr, QStringLiteral("usage: postello-check [--english] [--suppress FILE] [--sheet NAME] [--column MEANING=COLUMN]... ADDRESSFILE\n"));
         return Unreadable;
     }
 
@@ -143,6 +149,7 @@ int main(int argc, char **argv)
                        + QLatin1Char('\n');
         };
         const QString path = QFileInfo(args.front()).absoluteFilePath();
+        steps.sheet = sheet;
         const Language language = english ? Language::English : Language::German;
         // A list with headings: what each column gives goes to standard error before the rows.
         bool headed = false;

@@ -207,7 +207,7 @@ bool SendCommand::importAddresses()
     };
     if (!withoutError([&] {
             ImportFile(m_ui, m_st.recipients, m_st.language(), m_form.paths().firstNamesFile(),
-                       absolute(m_options.addresses), checkColumns);
+                       absolute(m_options.addresses), checkColumns, m_options.sheet);
         }))
         return false;
     if (!columnsUsable)

@@ -114,6 +114,8 @@ constexpr OptionSpec Specs[] = {
                                  "as MEANING: E-Mail, Vorname, Nachname, Anzeigename, Titel, Anrede, Feld (a further "
                                  "field) or - (not used); may be given for several columns. What each column gives is "
                                  "printed before the rows; without an address column the run stops with status 2."},
+    {"sheet", "NAME", "For an Excel (.xlsx) or LibreOffice (.ods) address list: read the sheet NAME (case does not "
+                      "matter). Default: the first sheet."},
 };
 
 constexpr const char *Synopsis =
@@ -296,6 +298,7 @@ QString readMailing(const ParsedLine &line, const OptionTexts &says, SendOptions
         o.attachment = base->attachment;
     }
     o.columns = line.values("column");
+    o.sheet = line.value("sheet");
     return {};
 }
 

@@ -55,6 +55,7 @@ struct SendOptions
     std::optional<qint64> sizeLimit; // bytes; 0: no limit; default: 20 MB
     std::optional<int> testMail; // send this row's mail to the sender's own address only
     QStringList columns;        // --column MEANING=COLUMN choices for an address list with headings
+    QString sheet;              // the sheet of a workbook to read; empty: the first
 };
 
 // The result of reading the command line: options, a request for help, or the reason the

@@ -234,7 +234,9 @@ QtWindow::~QtWindow()
 QtWindow::DialogDesign QtWindow::dialogDesign(Dialog d)
 {
     switch (d) {
-    case Dialog::OpenDialog1: return {QStringLiteral("Mail-Adess-Datei"), QStringLiteral("MailAdressen|*.csv")};
+    case Dialog::OpenDialog1:
+        return {QStringLiteral("Mail-Adess-Datei"),
+                QStringLiteral("MailAdressen|*.csv;*.xlsx;*.ods;*.vcf|CSV |*.csv|Excel |*.xlsx|LibreOffice |*.ods|vCard |*.vcf")};
     case Dialog::OpenDialog2: return {QStringLiteral("Anhang"), QString()};
     case Dialog::OpenDialog3:
         return {QStringLiteral("Mailtext-Datei"),

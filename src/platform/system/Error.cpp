@@ -30,7 +30,6 @@ QString typeNameOf(ErrorKind kind)
     case ErrorKind::OAuthSettings: return QStringLiteral("EOAuthSettings");
     case ErrorKind::MailProgram: return QStringLiteral("Exception");
     case ErrorKind::AccountRefused: return QStringLiteral("EAccountRefused");
-    case ErrorKind::FileFormat: return QStringLiteral("EFileFormatError");
     }
     return QStringLiteral("Exception");
 }

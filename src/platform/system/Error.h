@@ -42,8 +42,6 @@ enum class ErrorKind {
     // The server refused the sender, the account or the connection (a wrong login, password
     // logins switched off, a sending limit reached): no further mail would go out
     AccountRefused,
-    // A file that is not of its format (a broken vCard); the message names the file and line
-    FileFormat,
 };
 
 // The type name of a kind, as the diagnostic line of a failed mail names it
@@ -109,5 +107,4 @@ inline constexpr ErrorKind Convert = ErrorKind::Convert;
 inline constexpr ErrorKind Range = ErrorKind::Range;
 inline constexpr ErrorKind IniWrite = ErrorKind::IniWrite;
 inline constexpr ErrorKind SendLog = ErrorKind::SendLog;
-inline constexpr ErrorKind FileFormat = ErrorKind::FileFormat;
 }

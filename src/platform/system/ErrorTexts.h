@@ -115,6 +115,13 @@ struct ErrorTexts
     Text accountRateLimit;
     Text accountDailyLimit;
 
+    // Spreadsheets (%1 the file)
+    Text sheetDamaged;             // %2 what is wrong
+    Text sheetProtected;
+    Text sheetTooLarge;            // %2 the bound in MB
+    Text sheetNotFound;            // %2 the sheet asked for, %3 the sheets the file has
+    Text sheetFormulaWithoutValue; // %2 the row, %3 the cell
+
     // vCard files (%1 the file's path, %2 the line)
     Text vcardTooLarge;        // %2 the limit in MB
     Text vcardNoCard;

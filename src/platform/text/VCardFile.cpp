@@ -21,7 +21,7 @@ constexpr int NoPreference = 101;
 [[noreturn]] void broken(PostelloError::Sentence sentence, const QString &path, int line)
 {
     const QString native = QDir::toNativeSeparators(path);
-    throw PostelloError(ErrorType::FileFormat, sentence, {native, QString::number(line)}, native);
+    throw PostelloError(ErrorType::InOut, sentence, {native, QString::number(line)}, native);
 }
 
 // What the parameters of a property say about its value.
@@ -484,7 +484,7 @@ std::vector<VCard> ReadVCards(const QString &path)
         broken(&ErrorTexts::vcardNoEnd, path, cardLine);
     if (cards.empty()) {
         const QString native = QDir::toNativeSeparators(path);
-        throw PostelloError(ErrorType::FileFormat, &ErrorTexts::vcardNoCard, {native}, native);
+        throw PostelloError(ErrorType::InOut, &ErrorTexts::vcardNoCard, {native}, native);
     }
     return cards;
 }

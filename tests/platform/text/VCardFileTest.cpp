@@ -151,7 +151,7 @@ TEST_P(BrokenVCardTest, RaisesNamingTheFileAndLine)
         (void)ReadVCards(path);
         FAIL() << "no error raised";
     } catch (const PostelloError &error) {
-        EXPECT_EQ(error.kind(), ErrorType::FileFormat) << error.what();
+        EXPECT_EQ(error.kind(), ErrorType::InOut) << error.what();
         EXPECT_EQ(error.sentence(), GetParam().sentence) << error.what();
         const QString sentence = ErrorSentence(error, Language::English);
         EXPECT_TRUE(sentence.contains(QDir::toNativeSeparators(path))) << sentence.toStdString();
