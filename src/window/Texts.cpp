@@ -399,6 +399,15 @@ const Texts German = {
             .sheetFormulaWithoutValue =
                 "Die Tabelle %1, Zeile %2: Die Zelle %3 enthält eine Formel ohne gespeichertes Ergebnis. Bitte die "
                 "Datei in einem Tabellenprogramm öffnen, speichern und noch einmal importieren.",
+            .vcardTooLarge = "Die Datei %1 ist größer als %2 MB; eine Kontaktliste ist viel kleiner. Sie wird nicht "
+                             "gelesen.",
+            .vcardNoCard = "Die Datei %1 enthält keine Visitenkarte (BEGIN:VCARD).",
+            .vcardNoEnd = "In der Datei %1 endet die Visitenkarte aus Zeile %2 nicht (END:VCARD fehlt).",
+            .vcardBeginInCard = "In der Datei %1 beginnt in Zeile %2 eine Visitenkarte, bevor die vorige endet "
+                                "(END:VCARD fehlt).",
+            .vcardNoColon = "In der Datei %1 ist Zeile %2 keine vCard-Eigenschaft (der Doppelpunkt fehlt).",
+            .vcardEndWithoutBegin = "In der Datei %1 endet in Zeile %2 eine Visitenkarte, die nicht begonnen hat "
+                                    "(BEGIN:VCARD fehlt).",
         },
     // OAuth 2.0 with the real providers
     .clientSecretEmpty = "--client-secret verlangt das Client-Geheimnis, oder - um es von der Standardeingabe zu lesen.",
@@ -802,6 +811,15 @@ const Texts English = {
             .sheetFormulaWithoutValue =
                 "The spreadsheet %1, row %2: the cell %3 holds a formula without a stored result. Please open the "
                 "file in a spreadsheet program, save it and import it again.",
+            .vcardTooLarge = "The file %1 is larger than %2 MB, far larger than any list of contacts. It is not "
+                             "read.",
+            .vcardNoCard = "The file %1 holds no contact card (BEGIN:VCARD).",
+            .vcardNoEnd = "In the file %1 the card of line %2 does not end (END:VCARD is missing).",
+            .vcardBeginInCard = "In the file %1 a card begins at line %2 before the one before it ends (END:VCARD "
+                                "is missing).",
+            .vcardNoColon = "In the file %1 line %2 is no vCard property (the colon is missing).",
+            .vcardEndWithoutBegin = "In the file %1 a card ends at line %2 that has not begun (BEGIN:VCARD is "
+                                    "missing).",
         },
     // OAuth 2.0 with the real providers
     .clientSecretEmpty = "--client-secret takes the client secret, or - to read it from standard input.",

@@ -121,4 +121,12 @@ struct ErrorTexts
     Text sheetTooLarge;            // %2 the bound in MB
     Text sheetNotFound;            // %2 the sheet asked for, %3 the sheets the file has
     Text sheetFormulaWithoutValue; // %2 the row, %3 the cell
+
+    // vCard files (%1 the file's path, %2 the line)
+    Text vcardTooLarge;        // %2 the limit in MB
+    Text vcardNoCard;
+    Text vcardNoEnd;           // %2 the line of the card's BEGIN:VCARD
+    Text vcardBeginInCard;
+    Text vcardNoColon;
+    Text vcardEndWithoutBegin;
 };
