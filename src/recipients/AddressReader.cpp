@@ -2,9 +2,12 @@
 
 #include "platform/sheet/Spreadsheet.h"
 #include "platform/text/LineReader.h"
+#include "platform/text/VCardFile.h"
 #include "recipients/NameAnalysis.h"
 #include "recipients/RecipientState.h"
 #include "recipients/RecipientTypes.h"
+
+#include <QFile>
 
 #include <algorithm>
 
@@ -146,8 +149,49 @@ void step(int &counter, const AddressReader::Callbacks &callbacks)
 }
 } // namespace
 
+namespace {
+// A vCard file: named .vcf, or beginning (after blank lines) with its first card.
+bool isVCardFile(const QString &path)
+{
+    if (path.endsWith(QLatin1String(".vcf"), Qt::CaseInsensitive))
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray start = file.read(256);
+    if (start.startsWith("\xEF\xBB\xBF"))
+        start.remove(0, 3);
+    return start.trimmed().left(11).toUpper() == "BEGIN:VCARD";
+}
+
+// The columns a vCard file gives, as a list with headings: the name's prefix is the title (a
+// "Herr" or "Frau" in it decides the salutation), the formatted name the display name; the
+// organisation and the job title are fields.
+const QStringList VCardHeadings = {
+    QStringLiteral("Titel"),  QStringLiteral("Vorname"),      QStringLiteral("Nachname"), QStringLiteral("Anzeigename"),
+    QStringLiteral("E-Mail"), QStringLiteral("Organisation"), QStringLiteral("Position"),
+};
+} // namespace
+
 AddressReader::AddressReader(const QString &path, const QString &sheet)
 {
+    if (isVCardFile(path)) {
+        auto cards = std::make_shared<std::vector<VCard>>(ReadVCards(path));
+        m_nextRow = [cards, next = -1](QStringList &cells) mutable {
+            if (next >= int(cards->size()))
+                return false;
+            if (next < 0) {
+                cells = VCardHeadings;
+            } else {
+                const VCard &card = (*cards)[size_t(next)];
+                cells = QStringList{card.prefix, card.givenName,    card.familyName, card.formattedName,
+                                    card.email,  card.organisation, card.jobTitle};
+            }
+            ++next;
+            return true;
+        };
+        return;
+    }
     if (Spreadsheet::isWorkbook(path)) {
         auto workbook = std::make_shared<Spreadsheet>(path, sheet);
         m_nextRow = [workbook, row = 0](QStringList &cells) mutable {

@@ -1,7 +1,8 @@
-// Spreadsheets imported as address lists. The fixtures in tests/data/sheets were written by
-// real spreadsheet writers (make-sheets.py there): openpyxl wrote the .xlsx files, LibreOffice
-// Calc turned members.xlsx into members.ods, members-calc.xlsx, members.xls and (with a
-// password) protected.ods.
+// Spreadsheets and vCard files imported as address lists. The fixtures in tests/data/sheets
+// were written by real spreadsheet writers (make-sheets.py there): openpyxl wrote the .xlsx
+// files, LibreOffice Calc turned members.xlsx into members.ods, members-calc.xlsx,
+// members.xls and (with a password) protected.ods. The vCards were written by python3-vobject
+// and abook (tests/platform/text/VCardFileTest.cpp tells how).
 #include "ImportHarness.h"
 #include "recipients/AddressImport.h"
 #include "window/ErrorSentence.h"
@@ -75,9 +76,9 @@ TEST(WorkbookImport, NamedSheetAndSheetWithoutHeadings)
     EXPECT_EQ(h.rows(), QStringList{r({"1", "Frau", "Prof.", "Maria", "Schmidt", "schmidt@example.org", ""})});
 }
 
-// A workbook that cannot be read fails as a whole with a sentence naming the file (and the row
+// A workbook or vCard file that cannot be read fails as a whole with a sentence naming the file (and the row
 // and cell, where there is one); the list imported before stays as it was.
-TEST(WorkbookImport, BadWorkbooksFailWholeAndNameTheFile)
+TEST(WorkbookImport, BadFilesFailWholeAndNameTheFile)
 {
     ImportHarness h;
     {
@@ -86,6 +87,7 @@ TEST(WorkbookImport, BadWorkbooksFailWholeAndNameTheFile)
         h.write("cut.xlsx", whole.read(whole.size() / 2));
     }
     h.write("empty.xlsx", "PK\x03\x04");
+    h.write("broken.vcf", "BEGIN:VCARD\r\nN:Meier;Hans\r\nEMAIL:hm@example.de\r\n\r\nBEGIN:VCARD\r\nN:Berg;Andrea\r\n");
     struct Case
     {
         QString file;
@@ -110,6 +112,9 @@ TEST(WorkbookImport, BadWorkbooksFailWholeAndNameTheFile)
          "Die Tabelle %1 hat kein Blatt namens „Kunden“. Ihre Blätter: Mitglieder, Archiv"},
         {h.path("cut.xlsx"), {}, "Die Tabelle %1 ist beschädigt oder keine Excel- oder LibreOffice-Tabelle ("},
         {h.path("empty.xlsx"), {}, "Die Tabelle %1 ist beschädigt oder keine Excel- oder LibreOffice-Tabelle ("},
+        {h.path("broken.vcf"),
+         {},
+         "In der Datei %1 beginnt in Zeile 5 eine Visitenkarte, bevor die vorige endet (END:VCARD fehlt)."},
     };
     h.import(ImportHarness::fixture(QStringLiteral("headings-de.csv")));
     ASSERT_EQ(h.st.recipients.RecipientCount, 3);
@@ -127,6 +132,29 @@ TEST(WorkbookImport, BadWorkbooksFailWholeAndNameTheFile)
         EXPECT_EQ(h.st.recipients.RecipientCount, 3);
         EXPECT_EQ(h.st.recipients.list[1].email, "ab@example.de");
     }
+}
+
+// A vCard file is a list with headings of its own: the prefix is the title, the preferred
+// address wins, the organisation and the job title are fields.
+TEST(VCardImport, CardsBecomeRowsWithTheirFields)
+{
+    ImportHarness h;
+    h.import(ImportHarness::fixture(QStringLiteral("vcard-vobject.vcf")));
+    EXPECT_EQ(h.rows(), (QStringList{r({"1", "Herr", "Dr.", "Jürgen", "Müller-Lüdenscheidt", "juergen@groesse.example",
+                                        "Dr. Jürgen Hans Müller-Lüdenscheidt MdB"}),
+                                     r({"2", "", "", "Anaïs", "Zoë", "anais@example.fr", "Anaïs Zoë"})}))
+        << h.rows().join(u'\n').toStdString();
+    EXPECT_EQ(h.st.recipients.list.fieldNames(), (QStringList{"Organisation", "Position"}));
+    EXPECT_EQ(fieldsOf(h, 1), (QStringList{"Bäckerei Größe GmbH, Einkauf; Süd",
+                                           "Leiter des Einkaufs für die Filialen in Süddeutschland, Österreich und "
+                                           "der Schweiz, Stellvertreter"}));
+
+    // abook keeps no prefix: "Dr." stands in the given name, and stays there as in a CSV list.
+    h.import(ImportHarness::fixture(QStringLiteral("vcard-abook.vcf")));
+    EXPECT_EQ(h.rows(),
+              (QStringList{r({"1", "", "", "Björn", "Weiß", "bjoern@weiss.example", "Björn Weiß"}),
+                           r({"2", "", "", "Dr. Renée", "Ørsted", "renee@oersted.example", "Dr. Renée Ørsted"})}))
+        << h.rows().join(u'\n').toStdString();
 }
 
 } // namespace
