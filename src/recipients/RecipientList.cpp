@@ -12,10 +12,10 @@ Recipient RecipientList::recipientOf(const Entry &entry, int row) const
     r.email = entry.email;
     r.displayName = entry.displayName;
     if (entry.more > 0) {
-        const QStringList &values = m_more[entry.more - 1];
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            if (!values[i].isEmpty())
-                r.more.insert(m_fieldNames[i], values[i]);
+        const std::vector<quint32> &values = m_more[entry.more - 1];
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (values[i] != 0)
+                r.more.insert(m_fieldNames[qsizetype(i)], m_texts[values[i]]);
         }
     }
     return r;
@@ -70,16 +70,16 @@ RecipientList::Entry RecipientList::entryOf(Recipient &recipient)
     e.sex = recipient.sex;
     e.codeLanguage = recipient.codeLanguage;
     if (!recipient.more.isEmpty()) {
-        QStringList values;
-        for (auto it = recipient.more.cbegin(); it != recipient.more.cend(); ++it) {
+        std::vector<quint32> values;
+        for (auto it = recipient.more.begin(); it != recipient.more.end(); ++it) {
             qsizetype at = m_fieldNames.indexOf(it.key());
             if (at < 0) {
                 m_fieldNames.append(it.key());
                 at = m_fieldNames.size() - 1;
             }
-            if (values.size() <= at)
-                values.resize(at + 1);
-            values[at] = it.value();
+            if (values.size() <= size_t(at))
+                values.resize(size_t(at) + 1);
+            values[size_t(at)] = shared(it.value());
         }
         m_more.push_back(std::move(values));
         e.more = static_cast<quint32>(m_more.size());

@@ -12,9 +12,10 @@
 // shows the recipient at position r (1 and up); the grid only shows the list, the salutation,
 // the preview, the send run and the send log read it here.
 //
-// A list of 64000 recipients stays small: titles and names, which many rows repeat, are kept
-// once each (and the grid shows those very texts, QString being shared), each row holding
-// their numbers in that store; further fields by name are kept only for rows that have any.
+// A list of 64000 recipients stays small: titles, names and the values of further fields,
+// which many rows repeat (a company, a town), are kept once each (and the grid shows those
+// very texts, QString being shared), each row holding their numbers in that store; further
+// fields are kept only for rows that have any.
 class RecipientList
 {
 public:
@@ -72,10 +73,10 @@ private:
     [[nodiscard]] Recipient recipientOf(const Entry &entry, int row) const;
 
     std::vector<Entry> m_rows;
-    std::vector<QString> m_texts{QString()};    // titles and names, each once
+    std::vector<QString> m_texts{QString()};    // titles, names and field values, each once
     QHash<QString, quint32> m_textNumbers;      // their numbers, while the list is filled
-    // The values of the further fields of the rows that have any, in the order of
-    // m_fieldNames (a row's list may be shorter).
-    std::vector<QStringList> m_more;
+    // The values of the further fields of the rows that have any, as numbers in m_texts in
+    // the order of m_fieldNames (a row's list may be shorter).
+    std::vector<std::vector<quint32>> m_more;
     QStringList m_fieldNames;
 };
