@@ -13,6 +13,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 // The order of the choice boxes' items: the meanings that a user picks from.
 constexpr ColumnMeaning Choices[] = {ColumnMeaning::FirstName, ColumnMeaning::LastName, ColumnMeaning::DisplayName,
@@ -70,7 +72,16 @@ ColumnDialog::ColumnDialog(ColumnMap map, const std::vector<QStringList> &firstR
         m_table->setCellWidget(c, 2, box);
         m_boxes.push_back(box);
     }
-    m_table->resizeColumnsToContents();
+    // The choices are what the dialog is for: their column shows them whole, the first rows
+    // take the width that is left.
+    int choiceWidth = 0;
+    for (const QComboBox *box : m_boxes)
+        choiceWidth = std::max(choiceWidth, box->sizeHint().width());
+    QHeaderView *header = m_table->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    header->setSectionResizeMode(2, QHeaderView::Fixed);
+    m_table->setColumnWidth(2, std::max(choiceWidth, header->sectionSizeHint(2)));
     layout->addWidget(m_table);
 
     m_note = new QLabel(this);
@@ -84,7 +95,7 @@ ColumnDialog::ColumnDialog(ColumnMap map, const std::vector<QStringList> &firstR
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     showChoices();
-    resize(640, 420);
+    resize(720, 440);
 }
 
 void ColumnDialog::showChoices()
