@@ -1,6 +1,9 @@
 // The formatted mail text: Markdown and HTML read into one form, written as clean HTML and
 // as readable plain text.
 #include "sending/compose/FormattedText.h"
+#include "recipients/RecipientRow.h"
+#include "sending/compose/MailDraft.h"
+#include "sending/compose/MailMerge.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -83,6 +86,25 @@ TEST(FormattedTextTest, AValueIsTextNeverMarkupAndTheSalutationStandsFirst)
     EXPECT_FALSE(html.contains(QStringLiteral("<script>")));
     EXPECT_EQ(FormattedPlainLines(filled, QStringLiteral("Sehr geehrte <Frau> Weber,")),
               (QStringList{"Sehr geehrte <Frau> Weber,", "", "Hallo <script>x</script> & Co"}));
+}
+
+// The fields of a formatted text are filled as in a plain one, the further columns of the
+// list among them.
+TEST(FormattedTextTest, BuiltInAndFurtherFieldsAreFilled)
+{
+    MailDraft draft;
+    draft.formatted = ReadMarkdown(QStringLiteral("Hallo **{{Vorname}}** von {{Firma}}"), QDir::tempPath());
+    draft.textLines = FormattedPlainLines(*draft.formatted, {});
+    draft.text = draft.textLines.join(QStringLiteral("\r\n"));
+    std::variant<MailMerge, MergeProblem> parsed = MailMerge::parse(draft, {QStringLiteral("Firma")});
+    ASSERT_TRUE(std::holds_alternative<MailMerge>(parsed));
+    Recipient recipient;
+    recipient.row = 1;
+    recipient.firstName = QStringLiteral("Maria");
+    recipient.more.insert(QStringLiteral("Firma"), QStringLiteral("Muster & Co"));
+    const MailDraft mail = std::get<MailMerge>(parsed).personaliseText(draft, recipient, QString());
+    ASSERT_TRUE(mail.formatted);
+    EXPECT_EQ(FormattedPlainLines(*mail.formatted, {}), QStringList{QStringLiteral("Hallo Maria von Muster & Co")});
 }
 
 } // namespace

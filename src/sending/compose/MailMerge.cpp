@@ -48,6 +48,7 @@ QString fieldNamesOf(Language language, const QStringList &further)
 std::variant<MailMerge, MergeProblem> MailMerge::parse(const MailDraft &draft, const QStringList &fieldNames)
 {
     MailMerge merge;
+    merge.m_fieldNames = fieldNames;
     if (auto problem = parseInto(merge.m_subject, MergePlace::Subject, mayHoldFields(draft.subject), fieldNames,
                                  [&] { return MergeTemplate::parse(draft.subject, fieldNames); }))
         return *problem;
@@ -114,10 +115,10 @@ MailDraft MailMerge::personaliseText(const MailDraft &draft, const Recipient &re
         // The formatted text's fields: each value goes in as text, which the HTML writer
         // escapes; a value's line break is a blank there.
         if (d.formatted) {
-            d.formatted = d.formatted->mapTexts([&values](const QString &text) {
+            d.formatted = d.formatted->mapTexts([this, &values](const QString &text) {
                 if (!mayHoldFields(text))
                     return text;
-                std::variant<MergeTemplate, MergeFieldFault> t = MergeTemplate::parse(text);
+                std::variant<MergeTemplate, MergeFieldFault> t = MergeTemplate::parse(text, m_fieldNames);
                 const auto *parsed = std::get_if<MergeTemplate>(&t);
                 return parsed ? parsed->expand(values, {}, u" ") : text;
             });

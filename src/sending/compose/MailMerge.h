@@ -78,6 +78,7 @@ private:
     std::optional<MergeTemplate> m_text;
     std::optional<MergeTemplate> m_attachment;
     std::vector<std::optional<MergeTemplate>> m_more; // one per entry of the draft's further attachments
+    QStringList m_fieldNames; // the list's further fields, which the formatted text may name too
 };
 
 // The copy addresses and the reply address (of the mailing, not of the settings) that
