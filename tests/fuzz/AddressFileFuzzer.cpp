@@ -1,5 +1,7 @@
 // The address import on arbitrary file contents: it must never crash, never raise for a
-// readable file, and put only rows with a first name into the grid.
+// readable text file, and put only rows with a first name into the grid. Contents that begin
+// as a workbook (a zip container or compound file) or a vCard file are read as such and may
+// be refused as damaged (fuzz_list_files covers them).
 #include "FuzzFiles.h"
 
 #include "app/ProgramState.h"
@@ -8,6 +10,8 @@
 #include "recipients/AddressImport.h"
 #include "recipients/RecipientTypes.h"
 #include "window/HeadlessWindow.h"
+
+#include <algorithm>
 
 namespace {
 void prepareFolder()
@@ -30,6 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         Importieren(ui, st.recipients, st.language(), fuzzFolder().filePath(QStringLiteral("Vornamen.csv")));
     } catch (const PostelloError &error) {
+        const QByteArray start = QByteArray(reinterpret_cast<const char *>(data), qsizetype(std::min<size_t>(size, 64)));
+        const bool notText = start.startsWith("PK\x03\x04") || start.startsWith("\xD0\xCF\x11\xE0")
+                             || start.toUpper().contains("BEGIN:VCARD");
+        if (notText)
+            return 0;
         std::fprintf(stderr, "raised for a readable file: %s\n", error.what());
         std::abort();
     }
