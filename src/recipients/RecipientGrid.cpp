@@ -24,8 +24,8 @@ void showRecipient(WindowOps &ui, const Recipient &recipient, const QStringList 
     // The recipient's own texts go to the cells, which share them.
     const QString number = firstCol <= RecipientColumn::Number ? recipient.number() : QString();
     const QString *const texts[RecipientColumn::Count] = {
-        &number, &recipient.code(), &recipient.title, &recipient.firstName,
-        &recipient.lastName, &recipient.email, &recipient.displayName,
+        &number,          &recipient.code(),      &recipient.title, &recipient.firstName, &recipient.lastName,
+        &recipient.email, &recipient.displayName,
     };
     for (int col = firstCol; col < RecipientColumn::Count; ++col)
         ui.setCell(col, recipient.row, *texts[col]);
