@@ -86,7 +86,7 @@ void BM_SortRecipientsByName(benchmark::State &state)
             recipient.email = texts[5];
             recipient.displayName = texts[6];
             program.list.append(std::move(recipient));
-            showRecipient(window, program.list[r]);
+            showRecipient(window, program.list[r], program.list.fieldNames());
         }
         state.ResumeTiming();
         sort.SortRows(1, Recipients, int(state.range(0)));

@@ -61,7 +61,7 @@ void fill(HeadlessWindow &ui, RecipientState &recipients, bool fields)
         recipient.lastName = QStringLiteral("Müller%1").arg(r);
         recipient.email = QStringLiteral("empfaenger%1@example.org").arg(r);
         recipients.list.append(std::move(recipient));
-        showRecipient(ui, recipients.list[r]);
+        showRecipient(ui, recipients.list[r], recipients.list.fieldNames());
     }
     ui.memoClear(Control::Memo1);
     for (const char *line : fields ? WithFields : WithoutFields)

@@ -257,7 +257,7 @@ void ImportFile(WindowOps &ui, RecipientState &st, Language language, const QStr
         if (placed.row == 1)
             showFieldColumns(ui, st.list.fieldNames());
         ui.setRowCount(placed.row + 1);
-        showRecipient(ui, placed);
+        showRecipient(ui, placed, st.list.fieldNames());
         range.accepted(placed.row);
     };
     steps.lines.refused = [&ui, language](const QString &entry, AddressReader::Refusal reason) {

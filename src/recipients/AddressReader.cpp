@@ -396,10 +396,71 @@ bool AddressReader::nextRecord(QChar separator, Record &record)
     return true;
 }
 
+namespace {
+// The columns of a list with headings that make a recipient.
+struct HeadedColumns
+{
+    explicit HeadedColumns(const ColumnMap &map)
+        : firstName(map.columnOf(ColumnMeaning::FirstName)), lastName(map.columnOf(ColumnMeaning::LastName)),
+          displayName(map.columnOf(ColumnMeaning::DisplayName)), email(map.columnOf(ColumnMeaning::Email)),
+          title(map.columnOf(ColumnMeaning::Title)), salutation(map.columnOf(ColumnMeaning::Salutation)),
+          fields(map.fields())
+    {}
+    int firstName, lastName, displayName, email, title, salutation;
+    std::vector<std::pair<int, QString>> fields;
+};
+
+// One row of a list with headings, split into its cells: a recipient, or a refusal.
+void readHeadedRow(const RecipientState &st, const AddressReader::Callbacks &callbacks, const QStringList &cells,
+                   bool emptyLine, const HeadedColumns &columns, AddressReader::Result &result)
+{
+    using Refusal = AddressReader::Refusal;
+    const auto cell = [&cells](int col) { return col >= 0 && col < cells.size() ? cells[col].trimmed() : QString(); };
+    const QString firstName = StripComment(cell(columns.firstName));
+    const QString lastName = StripComment(cell(columns.lastName));
+    const QString displayName = StripComment(cell(columns.displayName));
+    const QString email = cell(columns.email);
+    TNamensSatz names = AnalyseName(st, firstName, lastName, displayName, email);
+    names.VName = TrimLeadingSpaces(names.VName);
+
+    // The list's own salutation decides over the first-name table.
+    const SalutationCell salutation = readSalutation(cell(columns.salutation));
+    const SalutationCell titleCell = readSalutation(cell(columns.title));
+    Sex sex = st.codes.sexOf(names.Gesch);
+    if (salutation.sex != Sex::Unknown)
+        sex = salutation.sex;
+    else if (titleCell.sex != Sex::Unknown)
+        sex = titleCell.sex;
+
+    if (names.VName.isEmpty())
+        return refuse(result, callbacks, email, emptyLine ? Refusal::EmptyLine : Refusal::NoFirstName);
+    if (sex == Sex::Unknown && IsRoleMailbox(email, names.NName))
+        return refuse(result, callbacks, email, Refusal::RoleMailbox);
+    if (result.accepted >= MaxRecipients)
+        return refuse(result, callbacks, email, Refusal::OverLimit);
+
+    Recipient r;
+    r.row = ++result.accepted;
+    r.title = columns.title >= 0 ? titleCell.title : salutation.title;
+    r.sex = sex;
+    r.codeLanguage = st.codes.language;
+    r.firstName = CapitalizeFirst(names.VName);
+    r.lastName = CapitalizeLastName(names.NName);
+    r.email = email;
+    r.displayName = displayName;
+    for (const auto &[col, name] : columns.fields) {
+        QString value = cell(col);
+        if (!value.isEmpty())
+            r.more.insert(name, std::move(value));
+    }
+    if (callbacks.accepted)
+        callbacks.accepted(r);
+}
+} // namespace
+
 void AddressReader::readWithHeadings(const RecipientState &st, const Callbacks &callbacks, QChar separator,
                                      Result &result)
 {
-    const auto refuse = [&](const QString &entry, Refusal reason) { ::refuse(result, callbacks, entry, reason); };
     std::vector<Record> first;
     Record record;
     while (int(first.size()) < FirstRowsShown && nextRecord(separator, record))
@@ -413,15 +474,7 @@ void AddressReader::readWithHeadings(const RecipientState &st, const Callbacks &
             return;
         }
     }
-    const ColumnMap &map = *m_columns;
-    const int firstNameCol = map.columnOf(ColumnMeaning::FirstName);
-    const int lastNameCol = map.columnOf(ColumnMeaning::LastName);
-    const int displayCol = map.columnOf(ColumnMeaning::DisplayName);
-    const int emailCol = map.columnOf(ColumnMeaning::Email);
-    const int titleCol = map.columnOf(ColumnMeaning::Title);
-    const int salutationCol = map.columnOf(ColumnMeaning::Salutation);
-    const std::vector<std::pair<int, QString>> fields = map.fields();
-
+    const HeadedColumns columns(*m_columns);
     int counter = 0;
     size_t next = 0;
     for (;;) {
@@ -430,57 +483,9 @@ void AddressReader::readWithHeadings(const RecipientState &st, const Callbacks &
         else if (!nextRecord(separator, record))
             break;
         step(counter, callbacks);
-        if (record.open) {
-            refuse(record.text, Refusal::QuotedField);
-            continue;
-        }
-        const auto cell = [&record](int col) {
-            return col >= 0 && col < record.fields.size() ? record.fields[col].trimmed() : QString();
-        };
-        const QString firstName = StripComment(cell(firstNameCol));
-        const QString lastName = StripComment(cell(lastNameCol));
-        const QString displayName = StripComment(cell(displayCol));
-        const QString email = cell(emailCol);
-        TNamensSatz names = AnalyseName(st, firstName, lastName, displayName, email);
-        names.VName = TrimLeadingSpaces(names.VName);
-
-        // The list's own salutation decides over the first-name table.
-        const SalutationCell salutation = readSalutation(cell(salutationCol));
-        const SalutationCell titleCell = readSalutation(cell(titleCol));
-        Sex sex = st.codes.sexOf(names.Gesch);
-        if (salutation.sex != Sex::Unknown)
-            sex = salutation.sex;
-        else if (titleCell.sex != Sex::Unknown)
-            sex = titleCell.sex;
-
-        if (names.VName.isEmpty()) {
-            refuse(email, record.empty ? Refusal::EmptyLine : Refusal::NoFirstName);
-            continue;
-        }
-        if (sex == Sex::Unknown && IsRoleMailbox(email, names.NName)) {
-            refuse(email, Refusal::RoleMailbox);
-            continue;
-        }
-        if (result.accepted >= MaxRecipients) {
-            refuse(email, Refusal::OverLimit);
-            continue;
-        }
-
-        Recipient r;
-        r.row = ++result.accepted;
-        r.title = titleCol >= 0 ? titleCell.title : salutation.title;
-        r.sex = sex;
-        r.codeLanguage = st.codes.language;
-        r.firstName = CapitalizeFirst(names.VName);
-        r.lastName = CapitalizeLastName(names.NName);
-        r.email = email;
-        r.displayName = displayName;
-        for (const auto &[col, name] : fields) {
-            QString value = cell(col);
-            if (!value.isEmpty())
-                r.more.insert(name, std::move(value));
-        }
-        if (callbacks.accepted)
-            callbacks.accepted(r);
+        if (record.open)
+            refuse(result, callbacks, record.text, Refusal::QuotedField);
+        else
+            readHeadedRow(st, callbacks, record.fields, record.empty, columns, result);
     }
 }

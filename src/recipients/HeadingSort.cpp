@@ -108,7 +108,7 @@ void HeadingSort::SwapRows(int ARow1, int ARow2)
     std::swap(order.front(), order.back());
     m_state.list.reorder(lo, order);
     for (int row : {ARow1, ARow2})
-        showRecipient(m_window, m_state.list[row], FirstMovingCol);
+        showRecipient(m_window, m_state.list[row], m_state.list.fieldNames(), FirstMovingCol);
 }
 
 void HeadingSort::SortRows(int lo, int hi, int ACol)
@@ -158,6 +158,6 @@ void HeadingSort::SortRows(int lo, int hi, int ACol)
     m_state.list.reorder(lo, perm);
     for (int p = 0; p < n; ++p) {
         if (perm[size_t(p)] != p)
-            showRecipient(m_window, list[lo + p], FirstMovingCol);
+            showRecipient(m_window, list[lo + p], list.fieldNames(), FirstMovingCol);
     }
 }

@@ -19,19 +19,21 @@ QString columnText(const Recipient &recipient, int col)
     }
 }
 
-void showRecipient(WindowOps &ui, const Recipient &recipient, int firstCol)
+void showRecipient(WindowOps &ui, const Recipient &recipient, const QStringList &fieldNames, int firstCol)
 {
     // The recipient's own texts go to the cells, which share them.
     const QString number = firstCol <= RecipientColumn::Number ? recipient.number() : QString();
     const QString *const texts[RecipientColumn::Count] = {
-        &number, &recipient.code(), &recipient.title, &recipient.firstName,
-        &recipient.lastName, &recipient.email, &recipient.displayName,
+        &number,          &recipient.code(),      &recipient.title, &recipient.firstName, &recipient.lastName,
+        &recipient.email, &recipient.displayName,
     };
     for (int col = firstCol; col < RecipientColumn::Count; ++col)
         ui.setCell(col, recipient.row, *texts[col]);
-    // The further fields, each under its name in the heading row.
-    for (int col = std::max<int>(firstCol, RecipientColumn::Count); col < ui.colCount(); ++col)
-        ui.setCell(col, recipient.row, recipient.field(ui.cell(col, 0)));
+    // The further fields of the list, in the columns after the seven (showFieldColumns).
+    for (int col = std::max<int>(firstCol, RecipientColumn::Count); col < ui.colCount(); ++col) {
+        const qsizetype field = col - RecipientColumn::Count;
+        ui.setCell(col, recipient.row, field < fieldNames.size() ? recipient.field(fieldNames[field]) : QString());
+    }
 }
 
 void showFieldColumns(WindowOps &ui, const QStringList &fieldNames)

@@ -13,8 +13,9 @@ class WindowOps;
 [[nodiscard]] QString columnText(const Recipient &recipient, int col);
 
 // Writes the columns from `firstCol` on of the recipient's row: the seven columns, then its
-// further fields under the names that the heading row shows (showFieldColumns).
-void showRecipient(WindowOps &ui, const Recipient &recipient, int firstCol = 0);
+// values of the list's further fields `fieldNames`, one column each (as showFieldColumns
+// heads them).
+void showRecipient(WindowOps &ui, const Recipient &recipient, const QStringList &fieldNames, int firstCol = 0);
 
 // Gives the grid one column per further field of the list after the seven, headed by its name.
 void showFieldColumns(WindowOps &ui, const QStringList &fieldNames);

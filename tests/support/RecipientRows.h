@@ -30,7 +30,7 @@ inline void putRecipient(WindowOps &ui, RecipientState &st, int row, Recipient r
     st.list.put(row, std::move(recipient));
     if (ui.rowCount() <= row)
         ui.setRowCount(row + 1);
-    showRecipient(ui, st.list[row]);
+    showRecipient(ui, st.list[row], st.list.fieldNames());
 }
 
 // Changes the recipient at `row` (which the list holds) and shows it again.
@@ -39,5 +39,5 @@ template<typename Change> void changeRecipient(WindowOps &ui, RecipientState &st
     Recipient recipient = st.list[row];
     change(recipient);
     st.list.put(row, std::move(recipient));
-    showRecipient(ui, st.list[row]);
+    showRecipient(ui, st.list[row], st.list.fieldNames());
 }

@@ -233,89 +233,124 @@ struct NumberStyle
 // Excel's format code of a date or time as Qt's format; empty when the code shows no date
 // or time. The first of several sections counts; colours, locales ([$-407]) and elapsed
 // times ([h]) in brackets are left out, quoted and escaped literals kept.
+class DateFormat
+{
+public:
+    explicit DateFormat(const QString &code) : m_code(code) {}
+
+    QString read()
+    {
+        for (qsizetype i = 0; i < m_code.size() && m_code[i] != u';'; ++i) {
+            const QChar c = m_code[i];
+            if (c == u'[') {
+                if (!bracket(i))
+                    break;
+            } else if (c == u'"' || (c == u'\\' && i + 1 < m_code.size())) {
+                literal(i);
+            } else if (!run(i)) {
+                return {}; // a number format, not a date
+            }
+        }
+        return m_any ? m_out : QString();
+    }
+
+private:
+    // [h], [mm], [ss] (elapsed time, shown as a time of day); colours and locales are left out.
+    bool bracket(qsizetype &i)
+    {
+        const qsizetype end = m_code.indexOf(u']', i);
+        if (end < 0)
+            return false;
+        const QString inside = m_code.mid(i + 1, end - i - 1).toLower();
+        if (inside == u"h" || inside == u"hh" || inside == u"m" || inside == u"mm" || inside == u"s"
+            || inside == u"ss") {
+            m_out += inside;
+            m_hourBefore = m_hourBefore || inside.startsWith(u'h');
+            m_any = true;
+        }
+        i = end;
+        return true;
+    }
+
+    // "quoted text" or one \escaped character, kept as Qt's quoted text.
+    void literal(qsizetype &i)
+    {
+        if (m_code[i] == u'\\') {
+            m_out += u'\'' + QString(m_code[++i]) + u'\'';
+            return;
+        }
+        const qsizetype end = m_code.indexOf(u'"', i + 1);
+        const QString text = m_code.mid(i + 1, (end < 0 ? m_code.size() : end) - i - 1);
+        m_out += u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+        i = end < 0 ? m_code.size() : end;
+    }
+
+    // A run of one letter (yyyy, mm, d, ...) or another character; false for a number's digit
+    // place before any date part.
+    bool run(qsizetype &i)
+    {
+        const QChar c = m_code[i];
+        const QChar lower = c.toLower();
+        qsizetype count = 1;
+        while (i + count < m_code.size() && m_code[i + count].toLower() == lower)
+            ++count;
+        if (m_code.mid(i, 5).compare(u"AM/PM", Qt::CaseInsensitive) == 0) {
+            m_out += QStringLiteral("AP");
+            i += 4;
+            return true;
+        }
+        if (lower == u'_' || lower == u'*') {
+            ++i; // padding with the next character
+            return true;
+        }
+        const QString part = datePart(lower, i, count);
+        if (!part.isEmpty()) {
+            m_out += part;
+            m_any = true;
+        } else if (lower == u'0' || lower == u'#' || lower == u'?' || lower == u'@' || lower == u'e' || lower == u'g') {
+            if (!m_any)
+                return false;
+            m_out += c;
+            count = 1;
+        } else {
+            m_out += c.isLetter() ? u'\'' + QString(count, c) + u'\'' : QString(count, c);
+        }
+        i += count - 1;
+        return true;
+    }
+
+    // Qt's form of a run of y, d, h, s or m; empty for any other letter.
+    QString datePart(QChar lower, qsizetype i, qsizetype count)
+    {
+        if (lower == u'y')
+            return count <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+        if (lower == u'd')
+            return QString(std::min<qsizetype>(count, 4), u'd');
+        if (lower == u'h') {
+            m_hourBefore = true;
+            return QString(std::min<qsizetype>(count, 2), u'h');
+        }
+        if (lower == u's')
+            return QString(std::min<qsizetype>(count, 2), u's');
+        if (lower != u'm')
+            return {};
+        // Minutes after an hour or before seconds; otherwise the month.
+        qsizetype next = i + count;
+        while (next < m_code.size() && !m_code[next].isLetter())
+            ++next;
+        const bool minutes = count <= 2 && (m_hourBefore || (next < m_code.size() && m_code[next].toLower() == u's'));
+        return minutes ? QString(count, u'm') : QString(std::min<qsizetype>(count, 4), u'M');
+    }
+
+    const QString &m_code;
+    QString m_out;
+    bool m_any = false;
+    bool m_hourBefore = false; // a following "m" is minutes
+};
+
 QString dateFormatOf(const QString &code)
 {
-    QString out;
-    bool any = false;
-    bool hourBefore = false; // a following "m" is minutes
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar c = code[i];
-        if (c == u';')
-            break;
-        if (c == u'[') {
-            const qsizetype end = code.indexOf(u']', i);
-            if (end < 0)
-                break;
-            const QString inside = code.mid(i + 1, end - i - 1).toLower();
-            // Elapsed time ([h]:mm) is shown as a time of day.
-            if (inside == u"h" || inside == u"hh") {
-                out += inside;
-                hourBefore = true;
-                any = true;
-            } else if (inside == u"m" || inside == u"mm" || inside == u"s" || inside == u"ss") {
-                out += inside;
-                any = true;
-            }
-            i = end;
-            continue;
-        }
-        if (c == u'"') {
-            const qsizetype end = code.indexOf(u'"', i + 1);
-            const QString literal = code.mid(i + 1, (end < 0 ? code.size() : end) - i - 1);
-            out += u'\'' + QString(literal).replace(u'\'', QStringLiteral("''")) + u'\'';
-            i = end < 0 ? code.size() : end;
-            continue;
-        }
-        if (c == u'\\' && i + 1 < code.size()) {
-            out += u'\'' + QString(code[++i]) + u'\'';
-            continue;
-        }
-        const QChar lower = c.toLower();
-        qsizetype run = 1;
-        while (i + run < code.size() && code[i + run].toLower() == lower)
-            ++run;
-        if (lower == u'y') {
-            out += run <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
-            any = true;
-        } else if (lower == u'd') {
-            out += QString(std::min<qsizetype>(run, 4), u'd');
-            any = true;
-        } else if (lower == u'h') {
-            out += QString(std::min<qsizetype>(run, 2), u'h');
-            hourBefore = true;
-            any = true;
-        } else if (lower == u's') {
-            out += QString(std::min<qsizetype>(run, 2), u's');
-            any = true;
-        } else if (lower == u'm') {
-            // Minutes after an hour or before seconds; otherwise the month.
-            qsizetype next = i + run;
-            while (next < code.size() && !code[next].isLetter())
-                ++next;
-            const bool minutes = run <= 2 && (hourBefore || (next < code.size() && code[next].toLower() == u's'));
-            out += minutes ? QString(run, u'm') : QString(std::min<qsizetype>(run, 4), u'M');
-            any = true;
-        } else if (code.mid(i, 5).compare(u"AM/PM", Qt::CaseInsensitive) == 0) {
-            out += QStringLiteral("AP");
-            i += 4;
-            continue;
-        } else if (lower == u'0' || lower == u'#' || lower == u'?' || lower == u'@' || lower == u'e' || lower == u'g') {
-            // A number format, not a date.
-            if (!any)
-                return {};
-            out += c;
-        } else if (lower == u'_' || lower == u'*') {
-            ++i; // padding with the next character
-            run = 1;
-            continue;
-        } else if (c.isLetter()) {
-            out += u'\'' + QString(run, c) + u'\'';
-        } else {
-            out += QString(run, c);
-        }
-        i += run - 1;
-    }
-    return any ? out : QString();
+    return DateFormat(code).read();
 }
 
 // The built-in number formats of Excel that show dates and times. 14 and 22 follow the
@@ -545,7 +580,7 @@ private:
         std::string reference; // "C7"; may be missing
         std::string type;      // the "t" attribute: s, inlineStr, str, b, e, d, or empty for a number
         int style = 0;
-        std::string value;     // the text of <v>
+        std::string value; // the text of <v>
         bool hasValue = false;
         bool formula = false;
         std::string inlineText; // the text of <is>
@@ -568,7 +603,8 @@ private:
             int index = -1;
             const auto [end, failed] = std::from_chars(value.data(), value.data() + value.size(), index);
             if (failed != std::errc() || end != value.data() + value.size() || index < 0 || index >= m_strings.size())
-                throwDamaged(m_path, QStringLiteral("cell %1: no text %2").arg(reference, QString::fromStdString(value)));
+                throwDamaged(m_path,
+                             QStringLiteral("cell %1: no text %2").arg(reference, QString::fromStdString(value)));
             shown = m_strings[index];
         } else if (type == "inlineStr") {
             shown = QString::fromUtf8(cell.inlineText);
