@@ -8,15 +8,7 @@
 
 SignInChoice signInChoiceOf(const SmtpSettings &cfg)
 {
-    SignInChoice choice;
-    choice.provider = oauthProviderOf(cfg.OAuthProvider);
-    choice.clientId = cfg.OAuthClientId;
-    choice.clientSecret = cfg.OAuthClientSecret;
-    choice.authorizationUrl = cfg.OAuthAuthorizationUrl;
-    choice.tokenUrl = cfg.OAuthTokenUrl;
-    choice.deviceUrl = cfg.OAuthDeviceUrl;
-    choice.scopes = cfg.OAuthScopes;
-    return choice;
+    return storedOAuthConfig(cfg);
 }
 
 namespace {

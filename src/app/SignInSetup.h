@@ -11,19 +11,9 @@ struct ProgramPaths;
 struct SmtpSettings;
 
 // What the sign-in dialog shows and edits: the provider and the user's own app registration
-// with it, and for an own provider its endpoints and scopes (the presets bring their own).
-struct SignInChoice
-{
-    OAuthProviderKind provider = OAuthProviderKind::Microsoft365;
-    QString clientId;
-    QString clientSecret;
-    QString authorizationUrl;
-    QString tokenUrl;
-    QString deviceUrl;
-    QString scopes;
-
-    [[nodiscard]] bool operator==(const SignInChoice &) const = default;
-};
+// with it, and for an own provider its endpoints and scopes (the presets bring their own),
+// as the settings hold them.
+using SignInChoice = OAuthConfig;
 
 // The choice the settings hold.
 [[nodiscard]] SignInChoice signInChoiceOf(const SmtpSettings &cfg);

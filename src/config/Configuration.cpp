@@ -82,7 +82,7 @@ QList<std::pair<QString, QString>> oauthEntries(const SmtpSettings &cfg, const Q
 
 } // namespace
 
-OAuthConfig oauthConfigOf(const SmtpSettings &cfg)
+OAuthConfig storedOAuthConfig(const SmtpSettings &cfg)
 {
     OAuthConfig stored;
     stored.provider = oauthProviderOf(cfg.OAuthProvider);
@@ -92,7 +92,12 @@ OAuthConfig oauthConfigOf(const SmtpSettings &cfg)
     stored.tokenUrl = cfg.OAuthTokenUrl;
     stored.deviceUrl = cfg.OAuthDeviceUrl;
     stored.scopes = cfg.OAuthScopes;
-    return effectiveOAuthConfig(stored);
+    return stored;
+}
+
+OAuthConfig oauthConfigOf(const SmtpSettings &cfg)
+{
+    return effectiveOAuthConfig(storedOAuthConfig(cfg));
 }
 
 void syncOAuthSession(ConfigState &st)

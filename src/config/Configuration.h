@@ -65,6 +65,8 @@ void ShowSecurity(WindowOps &ui, Language language);
 // "not signed in"); any other login type shows the password edit as always.
 void ShowSignInState(WindowOps &ui, const ConfigState &st, Language language);
 
+// The OAuth keys of the settings as they are stored, before a preset fills in its own.
+[[nodiscard]] OAuthConfig storedOAuthConfig(const SmtpSettings &cfg);
 // The provider configuration the settings stand for (a preset's endpoints, or the custom ones).
 [[nodiscard]] OAuthConfig oauthConfigOf(const SmtpSettings &cfg);
 
