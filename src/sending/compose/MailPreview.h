@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recipients/RecipientRow.h"
+#include "recipients/Recipient.h"
 #include "sending/compose/MailDraft.h"
 #include "sending/compose/MailMerge.h"
 #include "window/Language.h"
