@@ -276,6 +276,18 @@ TEST_F(SendRunTest, ABadPauseEndsTheRunAfterTheMailJustSent)
     EXPECT_TRUE(ui.isEnabled(Control::SendBut));
 }
 
+// The pause is read after each mail, not once: what the user types during the run counts.
+TEST_F(SendRunTest, APauseChangedDuringTheRunCountsFromTheNextMail)
+{
+    fill(3);
+    ui.setText(Control::Pause, QStringLiteral("0"));
+    startServer();
+    // Within the 2 s after the first mail.
+    ui.virtualPump().schedule(500, [&] { ui.setText(Control::Pause, QStringLiteral("5 s")); });
+    EXPECT_THROW(SendAll(ui, st), PostelloError);
+    EXPECT_EQ(receivedRecipients(), QStringList{address(1)});
+}
+
 TEST_F(SendRunTest, AnEmptySubjectStopsBeforeAnythingButEmptiesTheErrorList)
 {
     for (bool english : {false, true}) {
