@@ -6,7 +6,8 @@
 #include "recipients/RecipientState.h"
 #include "sending/run/RunFlags.h"
 #include "sending/run/SendRun.h"
-#include "sending/transport/SmtpDispatch.h"
+#include "sending/transport/EmlFileTransport.h"
+#include "sending/transport/SmtpTransport.h"
 #include "window/HeadlessWindow.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // What the send log costs a run: per mail its attempt line and its outcome line, each synced
 // to the disk; at the start the look into a long log for the rows sent before. The log lies in
 // a folder under the current directory (a real disk, not a tmpfs), or in $POSTELLO_BENCH_DIR.
-#include "recipients/RecipientRow.h"
+#include "recipients/Recipient.h"
 #include "sending/run/SendLog.h"
 
 #include <QDir>

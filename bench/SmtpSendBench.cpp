@@ -8,7 +8,7 @@
 //   POSTELLO_BENCH_ATTACHMENT the file to attach (default: 1 MB of made-up bytes)
 // The 500 ms pause after connecting runs on a virtual clock, so only the mail work is timed.
 #include "platform/mail/PlainMessageBuilder.h"
-#include "sending/transport/IndySecureMailClient.h"
+#include "sending/transport/TSSLEmail.h"
 #include "window/HeadlessWindow.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestCertificates.h"

@@ -2,7 +2,7 @@
 
 #include "app/MailTextInputs.h"
 #include "app/ProgramState.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "platform/text/WholeNumber.h"
 #include "recipients/AddressImport.h"
 #include "window/MainFormDesign.h"

@@ -2,8 +2,8 @@
 
 #include "platform/system/ProgramPaths.h"
 #include "sending/transport/MailTransport.h"
-#include "sending/transport/MapiDispatch.h"
-#include "sending/transport/SmtpDispatch.h"
+#include "sending/transport/SystemMailTransport.h"
+#include "sending/transport/SmtpTransport.h"
 
 #include <memory>
 

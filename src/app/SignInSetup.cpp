@@ -3,7 +3,7 @@
 #include "config/ConfigState.h"
 #include "config/Configuration.h"
 #include "platform/oauth/OAuthErrors.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "platform/system/Secrets.h"
 
 SignInChoice signInChoiceOf(const SmtpSettings &cfg)

@@ -5,7 +5,7 @@
 #include "app/ProgramState.h"
 #include "config/Configuration.h"
 #include "platform/oauth/OAuthErrors.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "recipients/AddressImport.h"
 #include "recipients/HeadingSort.h"
 #include "recipients/RecipientTypes.h"

@@ -6,7 +6,7 @@
 #include "platform/system/ProgramPaths.h"
 #include "recipients/AddressImport.h"
 #include "sending/transport/MailTransport.h"
-#include "sending/run/RunReport.h"
+#include "sending/run/WindowRunReport.h"
 #include "window/WindowOps.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "config/PasswordProtection.h"
 
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "recipients/ListHeadings.h"
-#include "recipients/RecipientRow.h"
+#include "recipients/Recipient.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,7 +1,7 @@
 #include "recipients/RecipientAddress.h"
 
 #include "platform/mail/MailErrors.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "window/ErrorSentence.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "window/Language.h"
 
 #include <QString>

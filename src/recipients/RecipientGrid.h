@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recipients/RecipientRow.h"
+#include "recipients/Recipient.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "recipients/RecipientList.h"
-#include "recipients/RecipientRow.h"
+#include "recipients/Recipient.h"
 #include "recipients/RecipientTypes.h"
 #include "window/Texts.h"
 

@@ -1,6 +1,6 @@
 #include "window/ErrorSentence.h"
 
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "window/Texts.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "window/MainFormDesign.h"
 
 void checkProgressRange(int minimum, int maximum)

@@ -2,7 +2,7 @@
 #include "app/MailTextInputs.h"
 #include "app/ProgramState.h"
 #include "app/TMainForm.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "window/HeadlessWindow.h"
 #include "window/MainFormDesign.h"
 

@@ -3,7 +3,8 @@
 #include "app/Mailing.h"
 #include "app/ProgramState.h"
 #include "app/TMainForm.h"
-#include "sending/transport/SmtpDispatch.h"
+#include "sending/transport/EmlFileTransport.h"
+#include "sending/transport/SmtpTransport.h"
 #include "window/HeadlessWindow.h"
 
 #include "support/ProgramHarness.h"

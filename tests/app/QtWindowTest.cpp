@@ -7,7 +7,7 @@
 #include "app/gui/QtWindow.h"
 #include "app/gui/RadioGroup.h"
 #include "app/gui/VisualStyle.h"
-#include "app/gui/WindowFit.h"
+#include "app/gui/WindowPlacement.h"
 #include "grid/TStringGridPlus.h"
 #include "window/MainFormDesign.h"
 #include "support/ProgramHarness.h"

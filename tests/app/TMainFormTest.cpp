@@ -3,7 +3,8 @@
 #include "app/TMainForm.h"
 #include "config/PasswordProtection.h"
 #include "sending/run/SendRun.h"
-#include "sending/transport/SmtpDispatch.h"
+#include "sending/transport/EmlFileTransport.h"
+#include "sending/transport/SmtpTransport.h"
 #include "window/HeadlessWindow.h"
 
 #include "support/ProgramHarness.h"

@@ -1,7 +1,7 @@
 // What every window implementation promises through WindowOps, checked on both: the
 // headless window the logic's tests and postello-send use, and the Qt windows.
 #include "app/gui/QtWindow.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "window/HeadlessWindow.h"
 
 #include "support/GuiTestApp.h"

@@ -2,7 +2,7 @@
 #include "app/TMainForm.h"
 #include "config/Configuration.h"
 #include "config/PasswordProtection.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "platform/system/ProgramPaths.h"
 #include "window/HeadlessWindow.h"
 #include "window/MainFormDesign.h"

@@ -1,5 +1,5 @@
 #include "config/PasswordProtection.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 
 #include <QDir>
 #include <QFile>

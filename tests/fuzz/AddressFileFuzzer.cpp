@@ -6,7 +6,7 @@
 
 #include "app/ProgramState.h"
 #include "recipients/RecipientGrid.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "recipients/AddressImport.h"
 #include "recipients/RecipientTypes.h"
 #include "window/HeadlessWindow.h"

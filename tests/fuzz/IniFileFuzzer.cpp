@@ -2,7 +2,7 @@
 // reads back to every entry read before plus the new value.
 #include "FuzzFiles.h"
 
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "platform/text/IniFile.h"
 
 #include <QHash>

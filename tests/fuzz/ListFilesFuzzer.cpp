@@ -3,7 +3,7 @@
 // list's limit of rows.
 #include "FuzzFiles.h"
 
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "recipients/AddressReader.h"
 #include "recipients/RecipientState.h"
 #include "recipients/RecipientTypes.h"

@@ -1,6 +1,6 @@
 #include "window/ErrorSentence.h"
 #include "ImportHarness.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "recipients/AddressImport.h"
 #include "recipients/RecipientGrid.h"
 

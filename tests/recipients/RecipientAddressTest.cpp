@@ -1,6 +1,6 @@
 #include "window/ErrorSentence.h"
 #include "platform/mail/MailErrors.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "recipients/RecipientAddress.h"
 
 #include <gtest/gtest.h>

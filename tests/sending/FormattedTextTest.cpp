@@ -1,7 +1,7 @@
 // The formatted mail text: Markdown and HTML read into one form, written as clean HTML and
 // as readable plain text.
 #include "sending/compose/FormattedText.h"
-#include "recipients/RecipientRow.h"
+#include "recipients/Recipient.h"
 #include "sending/compose/MailDraft.h"
 #include "sending/compose/MailMerge.h"
 

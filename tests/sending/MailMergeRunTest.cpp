@@ -8,7 +8,8 @@
 #include "app/Languages.h"
 #include "app/TMainForm.h"
 #include "sending/compose/MailPreview.h"
-#include "sending/transport/SmtpDispatch.h"
+#include "sending/transport/EmlFileTransport.h"
+#include "sending/transport/SmtpTransport.h"
 #include "window/HeadlessWindow.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 // The recipient fields alone: parsing once, the faults with their line and column, and the
 // expansion of subject, text and attachment path for one recipient.
-#include "recipients/RecipientRow.h"
+#include "recipients/Recipient.h"
 #include "sending/compose/MailDraft.h"
 #include "sending/compose/MailMerge.h"
 #include "sending/compose/MergeFields.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 
 #include "app/ProgramState.h"
 #include "app/TMainForm.h"
-#include "platform/system/Error.h"
-#include "sending/run/RunReport.h"
+#include "platform/system/PostelloError.h"
+#include "sending/run/WindowRunReport.h"
 #include "sending/run/SendLog.h"
 #include "sending/run/SendRun.h"
 #include "sending/transport/RefusalScope.h"

@@ -5,8 +5,8 @@
 #include "support/PrivateMount.h"
 
 #include "platform/mail/MailErrors.h"
-#include "platform/system/Error.h"
-#include "recipients/RecipientRow.h"
+#include "platform/system/PostelloError.h"
+#include "recipients/Recipient.h"
 #include "sending/compose/MailDraft.h"
 #include "sending/run/MailRetry.h"
 #include "sending/run/RunLog.h"

@@ -1,5 +1,5 @@
 // The language tables and the one place that turns an error into a sentence.
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "window/ErrorSentence.h"
 #include "window/Texts.h"
 

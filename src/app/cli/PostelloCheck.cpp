@@ -10,7 +10,7 @@
 // address list), 2 when a file could not be read, the command line is wrong or no column
 // gives the address.
 #include "app/ProgramSetup.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "recipients/AddressImport.h"
 #include "recipients/ColumnChoices.h"
 #include "recipients/RecipientAddress.h"

@@ -7,7 +7,7 @@
 #include "config/Configuration.h"
 #include "platform/oauth/BrowserSignIn.h"
 #include "platform/oauth/OAuthErrors.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "platform/system/EventPump.h"
 #include "platform/system/Secrets.h"
 #include "platform/system/StopSignals.h"

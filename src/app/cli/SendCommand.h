@@ -5,6 +5,7 @@
 #include "app/ProgramSetup.h"
 #include "app/TMainForm.h"
 #include "sending/run/SendRun.h"
+#include "sending/transport/EmlFileTransport.h"
 #include "window/Texts.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "platform/mail/MailAddress.h"
 
 #include "platform/mail/MailErrors.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 
 namespace {
 

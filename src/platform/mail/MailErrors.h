@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 
 // The kinds of failure the mail layer raises, under the names it has always used for them.
 namespace MailError {

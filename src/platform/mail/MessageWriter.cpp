@@ -3,7 +3,7 @@
 #include "platform/mail/AttachmentFile.h"
 
 #include "platform/mail/MailErrors.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "platform/mail/SaslLogin.h"
 
 #include "platform/mail/MailErrors.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 
 std::optional<QByteArray> SaslLogin::start()
 {

@@ -2,7 +2,7 @@
 
 #include "platform/mail/MailErrors.h"
 #include "platform/mail/OneTimePassword.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 
 #include <QList>
 

@@ -3,7 +3,7 @@
 #include "platform/mail/SaslMechanism.h"
 #include "platform/mail/SmtpReply.h"
 #include "platform/mail/TlsHandler.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "platform/system/Secrets.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "platform/mail/SmtpReply.h"
 
 #include "platform/mail/MailErrors.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 
 #include <cctype>
 

@@ -2,7 +2,7 @@
 
 #include "platform/mail/SmtpConnection.h"
 #include "platform/mail/TlsHandler.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 
 #include <QAbstractSocket>
 #include <QList>

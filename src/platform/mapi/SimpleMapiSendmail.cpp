@@ -4,7 +4,7 @@
 
 #include "platform/mail/MailMessage.h"
 #include "platform/mail/MessageWriter.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "platform/text/TextEncoding.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 
 // The kinds of failure of the OAuth layer. Their values name the endpoint and the provider's
 // error code and description, never a token.

@@ -2,7 +2,7 @@
 
 #include "platform/oauth/OAuthErrors.h"
 #include "platform/oauth/OAuthNetwork.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "platform/system/Secrets.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "platform/sheet/Spreadsheet.h"
 
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "platform/text/IniFile.h"
 
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "platform/text/WholeNumber.h"
 
 #define SI_NO_CONVERSION

@@ -1,6 +1,6 @@
 #include "platform/text/LineReader.h"
 
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 
 #include <QDir>
 #include <QFile>

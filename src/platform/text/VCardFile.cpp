@@ -1,6 +1,6 @@
 #include "platform/text/VCardFile.h"
 
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "platform/text/TextEncoding.h"
 
 #include <QDir>

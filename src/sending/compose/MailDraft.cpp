@@ -1,7 +1,7 @@
 #include "sending/compose/MailDraft.h"
 
 #include "recipients/RecipientAddress.h"
-#include "recipients/RecipientRow.h"
+#include "recipients/Recipient.h"
 #include "window/Texts.h"
 #include "window/WindowOps.h"
 

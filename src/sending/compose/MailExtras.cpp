@@ -2,7 +2,7 @@
 
 #include "recipients/AsciiCase.h"
 #include "recipients/RecipientAddress.h"
-#include "recipients/RecipientRow.h"
+#include "recipients/Recipient.h"
 #include "sending/compose/MergeFields.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "sending/compose/MailMerge.h"
 
-#include "platform/system/Error.h"
-#include "recipients/RecipientRow.h"
+#include "platform/system/PostelloError.h"
+#include "recipients/Recipient.h"
 #include "recipients/RecipientState.h"
 #include "sending/compose/MailDraft.h"
 #include "sending/compose/Salutation.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/SmtpSettings.h"
-#include "recipients/RecipientRow.h"
+#include "recipients/Recipient.h"
 #include "sending/compose/MailDraft.h"
 #include "sending/compose/MailMerge.h"
 #include "window/Language.h"

@@ -2,7 +2,7 @@
 
 #include "recipients/AsciiCase.h"
 #include "recipients/ListHeadings.h"
-#include "recipients/RecipientRow.h"
+#include "recipients/Recipient.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "recipients/RecipientRow.h"
+#include "recipients/Recipient.h"
 #include "window/Language.h"
 
 class WindowOps;

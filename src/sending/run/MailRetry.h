@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "sending/transport/MailTransport.h"
 #include "sending/transport/RefusalScope.h"
 #include "sending/run/SendLog.h"

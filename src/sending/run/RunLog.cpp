@@ -1,6 +1,6 @@
 #include "sending/run/RunLog.h"
 
-#include "recipients/RecipientRow.h"
+#include "recipients/Recipient.h"
 #include "window/ErrorSentence.h"
 #include "window/Texts.h"
 #include "window/WindowOps.h"

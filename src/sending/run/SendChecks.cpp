@@ -1,7 +1,7 @@
 #include "sending/run/SendChecks.h"
 
 #include "recipients/RecipientAddress.h"
-#include "recipients/RecipientRow.h"
+#include "recipients/Recipient.h"
 #include "sending/transport/MailDiagnostic.h"
 #include "window/Texts.h"
 

@@ -1,9 +1,9 @@
 #include "sending/run/SendLog.h"
 
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "platform/system/FileHash.h"
 #include "platform/system/Secrets.h"
-#include "recipients/RecipientRow.h"
+#include "recipients/Recipient.h"
 #include "sending/compose/MailDraft.h"
 #include "window/Texts.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "config/SmtpSettings.h"
 #include "recipients/RecipientState.h"
 #include "sending/compose/MailDraft.h"

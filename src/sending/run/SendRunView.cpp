@@ -1,10 +1,10 @@
 #include "sending/run/SendRunView.h"
 
-#include "recipients/RecipientRow.h"
+#include "recipients/Recipient.h"
 #include "sending/compose/MailMerge.h"
 #include "sending/run/RunFlags.h"
 #include "sending/run/SendRun.h"
-#include "sending/run/RunReport.h"
+#include "sending/run/WindowRunReport.h"
 #include "window/MainFormDesign.h"
 #include "window/Texts.h"
 

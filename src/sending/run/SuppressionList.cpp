@@ -1,7 +1,7 @@
 #include "sending/run/SuppressionList.h"
 
 #include "platform/mail/MailAddress.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "recipients/RecipientList.h"
 #include "window/ErrorSentence.h"
 #include "window/Texts.h"

@@ -2,7 +2,7 @@
 
 #include "platform/mail/MailMessage.h"
 #include "platform/mail/SmtpClient.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "platform/mail/MailMessage.h"
 #include "platform/mail/MessageWriter.h"
 #include "platform/mail/PlainMessageBuilder.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "support/PythonMailParser.h"
 #include "support/QtPrinters.h"
 

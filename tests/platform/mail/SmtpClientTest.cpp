@@ -10,7 +10,7 @@
 #include "platform/mail/SaslPlain.h"
 #include "platform/mail/SaslSKey.h"
 #include "platform/mail/SmtpClient.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "MailTestHelpers.h"
 #include "support/PythonMailParser.h"
 #include "support/QtPrinters.h"

@@ -1,5 +1,5 @@
 #include "window/ErrorSentence.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "platform/text/IniFile.h"
 
 #include "support/FileSizeLimit.h"

@@ -7,7 +7,7 @@
 //   `abook --convert --informat abook --infile vcard-abook.abook --outformat vcard --outfile vcard-abook.vcf`.
 #include "platform/text/VCardFile.h"
 
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "window/ErrorSentence.h"
 
 #include <QDir>

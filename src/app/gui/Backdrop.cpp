@@ -1,4 +1,4 @@
-#include "app/gui/OwnBackdrop.h"
+#include "app/gui/Backdrop.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 
 #include <QRegularExpression>
 

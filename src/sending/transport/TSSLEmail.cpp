@@ -1,4 +1,4 @@
-#include "sending/transport/IndySecureMailClient.h"
+#include "sending/transport/TSSLEmail.h"
 
 #include "platform/mail/SaslCram.h"
 #include "platform/mail/SaslLogin.h"
@@ -8,7 +8,7 @@
 #include "platform/mail/SaslSKey.h"
 #include "platform/mail/SmtpClient.h"
 #include "platform/mail/TlsHandler.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "platform/system/EventPump.h"
 
 namespace {

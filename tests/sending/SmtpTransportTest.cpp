@@ -10,9 +10,9 @@
 #include "app/ProgramState.h"
 #include "config/SmtpSettings.h"
 #include "platform/mail/MailErrors.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "recipients/RecipientTypes.h"
-#include "sending/transport/SmtpDispatch.h"
+#include "sending/transport/SmtpTransport.h"
 #include "window/HeadlessWindow.h"
 
 #include <QFile>
@@ -25,7 +25,7 @@
 
 namespace {
 
-class SmtpDispatchTest : public testing::Test
+class SmtpTransportTest : public testing::Test
 {
 protected:
     static void SetUpTestSuite()
@@ -87,7 +87,7 @@ protected:
     }
 };
 
-TEST_F(SmtpDispatchTest, PlainSessionOnPort25CarriesEveryItemOfTheWindow)
+TEST_F(SmtpTransportTest, PlainSessionOnPort25CarriesEveryItemOfTheWindow)
 {
     SmtpTestServer server({.port = 25});
     sendViaSmtp();
@@ -129,7 +129,7 @@ struct HeaderCase
 
 void PrintTo(const HeaderCase &c, std::ostream *out) { *out << c.name; }
 
-class HeaderTest : public SmtpDispatchTest, public testing::WithParamInterface<HeaderCase>
+class HeaderTest : public SmtpTransportTest, public testing::WithParamInterface<HeaderCase>
 {};
 
 TEST_P(HeaderTest, NamesAndReplyToAsAReaderSeesThem)
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A text attachment names UTF-8 as its character set when its bytes are UTF-8, so that a mail
 // program shows its umlauts; other bytes, and other types, get none.
-TEST_F(SmtpDispatchTest, ATextAttachmentInUtf8SaysSo)
+TEST_F(SmtpTransportTest, ATextAttachmentInUtf8SaysSo)
 {
     struct Case
     {
@@ -222,7 +222,7 @@ TEST_F(SmtpDispatchTest, ATextAttachmentInUtf8SaysSo)
     }
 }
 
-TEST_F(SmtpDispatchTest, EveryOtherPortGoesThroughTheSecureClient)
+TEST_F(SmtpTransportTest, EveryOtherPortGoesThroughTheSecureClient)
 {
     const TestCertificates &certs = TestCertificates::instance();
     SmtpTestServer server({.tls = SmtpTestServer::Tls::Implicit, .certFile = certs.server().cert,
@@ -240,7 +240,7 @@ TEST_F(SmtpDispatchTest, EveryOtherPortGoesThroughTheSecureClient)
 // The security chosen in the settings holds on any port: STARTTLS on 2525, TLS on 25. A
 // server without STARTTLS fails a session that must have it, before any login; by the port
 // (files without the choice), 2525 still speaks TLS from the first byte.
-TEST_F(SmtpDispatchTest, TheChosenSecurityHoldsOnAnyPort)
+TEST_F(SmtpTransportTest, TheChosenSecurityHoldsOnAnyPort)
 {
     const TestCertificates &certs = TestCertificates::instance();
     struct Case
@@ -286,7 +286,7 @@ TEST_F(SmtpDispatchTest, TheChosenSecurityHoldsOnAnyPort)
     }
 }
 
-TEST_F(SmtpDispatchTest, DefaultLoginOnThePlainSessionOnlyWithAUserName)
+TEST_F(SmtpTransportTest, DefaultLoginOnThePlainSessionOnlyWithAUserName)
 {
     for (const QString &user : {QStringLiteral("anna"), QString()}) {
         SmtpTestServer server({.auth = {QStringLiteral("LOGIN")}, .user = QStringLiteral("anna"),
@@ -299,7 +299,7 @@ TEST_F(SmtpDispatchTest, DefaultLoginOnThePlainSessionOnlyWithAUserName)
     }
 }
 
-TEST_F(SmtpDispatchTest, FormZeroStartsWithTheMemoAndTwoAddressesGiveTwoRecipients)
+TEST_F(SmtpTransportTest, FormZeroStartsWithTheMemoAndTwoAddressesGiveTwoRecipients)
 {
     SmtpTestServer server({.port = 25});
     ui.setChosenItem(Control::AnredeWahl, 0);
@@ -318,7 +318,7 @@ TEST_F(SmtpDispatchTest, FormZeroStartsWithTheMemoAndTwoAddressesGiveTwoRecipien
     EXPECT_TRUE(mail["attachments"].toArray().isEmpty());
 }
 
-TEST_F(SmtpDispatchTest, FailuresAreRaisedWithOneDiagnosticLine)
+TEST_F(SmtpTransportTest, FailuresAreRaisedWithOneDiagnosticLine)
 {
     struct Case
     {

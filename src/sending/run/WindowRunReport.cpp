@@ -1,6 +1,6 @@
-#include "sending/run/RunReport.h"
+#include "sending/run/WindowRunReport.h"
 
-#include "recipients/RecipientRow.h"
+#include "recipients/Recipient.h"
 #include "window/Texts.h"
 #include "window/WindowOps.h"
 

@@ -1,4 +1,4 @@
-#include "app/gui/WindowFit.h"
+#include "app/gui/WindowPlacement.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "sending/transport/MapiDispatch.h"
+#include "sending/transport/SystemMailTransport.h"
 
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "platform/text/TextEncoding.h"
-#include "recipients/RecipientRow.h"
+#include "recipients/Recipient.h"
 #include "sending/transport/MailDiagnostic.h"
 #include "sending/compose/MailDraft.h"
 

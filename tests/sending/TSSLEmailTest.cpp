@@ -1,11 +1,11 @@
 // TSSLEmail against a real aiosmtpd over TLS, and against a scripted peer for its clean-up.
-#include "sending/transport/IndySecureMailClient.h"
+#include "sending/transport/TSSLEmail.h"
 #include "window/ErrorSentence.h"
 
 #include "platform/mail/MailErrors.h"
 #include "platform/mail/PlainMessageBuilder.h"
 #include "platform/mail/MailTestHelpers.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "platform/system/EventPump.h"
 #include "support/OwnNetwork.h"
 #include "support/PythonMailParser.h"
@@ -51,7 +51,7 @@ MailMessage composedMessage()
     return message;
 }
 
-class SecureMailClientTest : public testing::Test
+class TSSLEmailTest : public testing::Test
 {
 protected:
     static void SetUpTestSuite()
@@ -71,7 +71,7 @@ protected:
     std::function<void(int)> proBar = [this](int position) { progress.append(position); };
 };
 
-TEST_F(SecureMailClientTest, ConstructorsSetTheDefaults)
+TEST_F(TSSLEmailTest, ConstructorsSetTheDefaults)
 {
     const TSSLEmail empty;
     EXPECT_EQ(empty.edSMTPServer(), QString());
@@ -89,7 +89,7 @@ TEST_F(SecureMailClientTest, ConstructorsSetTheDefaults)
     EXPECT_TRUE(given.edSSLConnection());
 }
 
-TEST_F(SecureMailClientTest, ImplicitTlsOnAnyOtherPortWithSaslLogin)
+TEST_F(TSSLEmailTest, ImplicitTlsOnAnyOtherPortWithSaslLogin)
 {
     SmtpTestServer server(tlsServer(SmtpTestServer::Tls::Implicit, {"PLAIN", "LOGIN", "CRAM-MD5"}));
     TSSLEmail client(QStringLiteral("localhost"), server.port(), QStringLiteral("anna"), QStringLiteral("geheim"));
@@ -107,7 +107,7 @@ TEST_F(SecureMailClientTest, ImplicitTlsOnAnyOtherPortWithSaslLogin)
     EXPECT_EQ(parsed.value("text").toString(), QStringLiteral("Sehr geehrte Frau Schäfer,\nanbei die Unterlagen.\n"));
 }
 
-TEST_F(SecureMailClientTest, Port587UpgradesWithStartTlsBeforeTheLogin)
+TEST_F(TSSLEmailTest, Port587UpgradesWithStartTlsBeforeTheLogin)
 {
     POSTELLO_SKIP_WITHOUT_OWN_NETWORK();
     const auto server = std::make_unique<SmtpTestServer>(tlsServer(SmtpTestServer::Tls::StartTls, {"LOGIN"}, 587));
@@ -119,7 +119,7 @@ TEST_F(SecureMailClientTest, Port587UpgradesWithStartTlsBeforeTheLogin)
     EXPECT_EQ(mails[0].authMechanism, "LOGIN");
 }
 
-TEST_F(SecureMailClientTest, SendEmailBuildsTheMessageFromItsProperties)
+TEST_F(TSSLEmailTest, SendEmailBuildsTheMessageFromItsProperties)
 {
     SmtpTestServer server(tlsServer(SmtpTestServer::Tls::Implicit));
     TSSLEmail client;
@@ -152,7 +152,7 @@ TEST_F(SecureMailClientTest, SendEmailBuildsTheMessageFromItsProperties)
     EXPECT_EQ(parsed.value("text").toString(), "Zeile 1\n.Zeile 2\n");
 }
 
-TEST_F(SecureMailClientTest, PasswordWithoutUserNameFindsNoReadyMechanism)
+TEST_F(TSSLEmailTest, PasswordWithoutUserNameFindsNoReadyMechanism)
 {
     SmtpTestServer server(tlsServer(SmtpTestServer::Tls::Implicit, {"PLAIN", "LOGIN"}));
     TSSLEmail client(QStringLiteral("localhost"), server.port(), QString(), QStringLiteral("geheim"));
@@ -161,7 +161,7 @@ TEST_F(SecureMailClientTest, PasswordWithoutUserNameFindsNoReadyMechanism)
     EXPECT_TRUE(server.messages().isEmpty());
 }
 
-TEST_F(SecureMailClientTest, UntrustedCertificateFailsTheMail)
+TEST_F(TSSLEmailTest, UntrustedCertificateFailsTheMail)
 {
     const auto &certs = TestCertificates::instance();
     SmtpTestServer server({.tls = SmtpTestServer::Tls::Implicit, .certFile = certs.expired().cert,
@@ -173,7 +173,7 @@ TEST_F(SecureMailClientTest, UntrustedCertificateFailsTheMail)
     EXPECT_TRUE(server.messages().isEmpty());
 }
 
-TEST_F(SecureMailClientTest, WithoutTlsAPlainSessionLogsInOnThisMachine)
+TEST_F(TSSLEmailTest, WithoutTlsAPlainSessionLogsInOnThisMachine)
 {
     SmtpTestServer server({.auth = {"LOGIN", "CRAM-MD5"}, .user = "anna", .password = "geheim"});
     TSSLEmail client(QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("anna"), QStringLiteral("geheim"));
@@ -185,7 +185,7 @@ TEST_F(SecureMailClientTest, WithoutTlsAPlainSessionLogsInOnThisMachine)
     EXPECT_EQ(mails[0].authMechanism, "LOGIN");
 }
 
-TEST_F(SecureMailClientTest, QuitFollowsAFailedSend)
+TEST_F(TSSLEmailTest, QuitFollowsAFailedSend)
 {
     ScriptedSmtpServer server;
     server.script("RCPT", {"550 5.1.1 <anna@example.org>: Recipient address rejected"});
@@ -200,7 +200,7 @@ TEST_F(SecureMailClientTest, QuitFollowsAFailedSend)
 
 // A server that names the password in its refusal: the error the user sees holds the server's
 // words without it.
-TEST_F(SecureMailClientTest, APasswordTheServerEchoesIsCleanedFromTheError)
+TEST_F(TSSLEmailTest, APasswordTheServerEchoesIsCleanedFromTheError)
 {
     ScriptedSmtpServer server;
     server.setExtensions({"AUTH PLAIN"});
@@ -217,7 +217,7 @@ TEST_F(SecureMailClientTest, APasswordTheServerEchoesIsCleanedFromTheError)
 // The send log's hooks: the attempt is noted when only the end of data is still to go, the
 // server's reply is handed on before QUIT; a hook that fails keeps the end of data back, so
 // the server never takes the mail.
-TEST_F(SecureMailClientTest, HandOverHooksFrameTheEndOfData)
+TEST_F(TSSLEmailTest, HandOverHooksFrameTheEndOfData)
 {
     ScriptedSmtpServer server;
     server.script(ScriptedSmtpServer::EndOfData, {"250 2.0.0 Ok: queued as 4F2A"});
@@ -251,7 +251,7 @@ TEST_F(SecureMailClientTest, HandOverHooksFrameTheEndOfData)
     EXPECT_EQ(events.size(), 2); // no reply was handed on
 }
 
-TEST_F(SecureMailClientTest, FailedConnectSkipsQuit)
+TEST_F(TSSLEmailTest, FailedConnectSkipsQuit)
 {
     ScriptedSmtpServer server;
     server.script(ScriptedSmtpServer::Greeting, {"554 5.3.2 Service unavailable"});
@@ -263,7 +263,7 @@ TEST_F(SecureMailClientTest, FailedConnectSkipsQuit)
     EXPECT_TRUE(progress.isEmpty());
 }
 
-TEST_F(SecureMailClientTest, UnreadableAttachmentFailsBeforeTheEnvelope)
+TEST_F(TSSLEmailTest, UnreadableAttachmentFailsBeforeTheEnvelope)
 {
     ScriptedSmtpServer server;
     TSSLEmail client(QStringLiteral("127.0.0.1"), server.port(), QString(), QString());
@@ -277,7 +277,7 @@ TEST_F(SecureMailClientTest, UnreadableAttachmentFailsBeforeTheEnvelope)
         EXPECT_FALSE(line.startsWith("MAIL")) << line.toStdString();
 }
 
-TEST_F(SecureMailClientTest, AddressThatCouldInjectFailsSendEmail)
+TEST_F(TSSLEmailTest, AddressThatCouldInjectFailsSendEmail)
 {
     TSSLEmail client(QStringLiteral("127.0.0.1"), 1, QString(), QString());
     client.setEdToEmail(QStringLiteral("anna@example.org\r\nRCPT TO:<evil@example.net>"));

@@ -1,4 +1,4 @@
-#include "recipients/RecipientRow.h"
+#include "recipients/Recipient.h"
 
 #include "window/Texts.h"
 

@@ -1,33 +1,14 @@
 #pragma once
 
 #include "platform/oauth/OAuthConfig.h"
-#include "sending/transport/MailTransport.h"
+#include "sending/transport/MimeTransport.h"
+#include "window/Language.h"
 
 #include <QString>
-
-#include "window/Language.h"
 
 class MailMessage;
 class OAuthSession;
 struct SmtpSettings;
-
-// A transport that composes a MIME mail (the salutation line and the memo's lines, the
-// attachment, sender and recipient with their names, the reply-to address of the settings,
-// priority, read receipt and subject) and hands it on.
-// Progress: "Mail wird gesendet ..." at 35, a pause of 500 ms, the delivery, then
-// "Mail ist versandt." at 100 and another 500 ms. A failure writes one line
-// "Type: message" to standard output (when there is one) and is raised again.
-class MimeTransport : public MailTransport
-{
-public:
-    void send(const MailJob &job, SendProgress &progress) final;
-
-protected:
-    virtual void deliver(const MailJob &job, const MailMessage &message, SendProgress &progress) = 0;
-};
-
-// The composed mail of one job, as the program's own client sends it.
-[[nodiscard]] MailMessage composeMessage(const MailJob &job);
 
 // The program's own SMTP client with the saved settings (read at each mail, so a saved
 // change applies to the next run): by the port, a plain session on port 25 and TSSLEmail on
@@ -53,20 +34,6 @@ private:
 
     const SmtpSettings &m_settings;
     OAuthSession *m_oauth;
-};
-
-// The dry run: every mail is written, as the client would send it after DATA, to
-// <folder>/<row, five digits>.eml instead of going out.
-class EmlFileTransport final : public MimeTransport
-{
-public:
-    explicit EmlFileTransport(QString folder) : m_folder(std::move(folder)) {}
-
-protected:
-    void deliver(const MailJob &job, const MailMessage &message, SendProgress &progress) override;
-
-private:
-    QString m_folder;
 };
 
 // One plain SMTP session with the library's defaults; raises on failure.

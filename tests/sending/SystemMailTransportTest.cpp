@@ -1,10 +1,10 @@
-#include "sending/transport/MapiDispatch.h"
+#include "sending/transport/SystemMailTransport.h"
 #include "window/ErrorSentence.h"
 
 #include "support/ProgramHarness.h"
 
 #include "app/ProgramState.h"
-#include "platform/system/Error.h"
+#include "platform/system/PostelloError.h"
 #include "SendmailStandIns.h"
 #include "window/HeadlessWindow.h"
 #include "support/PythonMailParser.h"
@@ -38,7 +38,7 @@ std::optional<PostelloError> raised(F &&call)
     return std::nullopt;
 }
 
-class MapiDispatchTest : public ::testing::Test
+class SystemMailTransportTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
@@ -98,7 +98,7 @@ QString header(const QJsonObject &parsed, const char *name)
 
 // Stop ends a mail program that works on: the mail ends as stopped (handed over, so the run
 // logs it as one that may have gone out) instead of waiting for the program.
-TEST_F(MapiDispatchTest, StopEndsARunningMailProgram)
+TEST_F(SystemMailTransportTest, StopEndsARunningMailProgram)
 {
     // A mail program that takes the mail and then works on (it is the waiting process itself).
     const QString fake = dir.filePath(QStringLiteral("sendmail"));
@@ -127,7 +127,7 @@ TEST_F(MapiDispatchTest, StopEndsARunningMailProgram)
     EXPECT_TRUE(QFile::exists(fake + QStringLiteral(".stdin"))) << "the mail program ran";
 }
 
-TEST_F(MapiDispatchTest, DeliversThePersonalisedMail)
+TEST_F(SystemMailTransportTest, DeliversThePersonalisedMail)
 {
     const QString path = dir.filePath(QStringLiteral("Programm.txt"));
     QFile file(path);
@@ -156,7 +156,7 @@ TEST_F(MapiDispatchTest, DeliversThePersonalisedMail)
     EXPECT_GE(ui.virtualPump().tickCount() - start, 1500u);
 }
 
-TEST_F(MapiDispatchTest, FormNoneSendsTheMemoTextAloneWithoutReceipt)
+TEST_F(SystemMailTransportTest, FormNoneSendsTheMemoTextAloneWithoutReceipt)
 {
     ui.setChosenItem(Control::AnredeWahl, 0);
     ui.setChecked(Control::chkReturnReceipt, false);
@@ -168,7 +168,7 @@ TEST_F(MapiDispatchTest, FormNoneSendsTheMemoTextAloneWithoutReceipt)
     EXPECT_EQ(got["attachments"].toArray().size(), 0);
 }
 
-TEST_F(MapiDispatchTest, CharactersOutsideTheAnsiCodePageAreReplaced)
+TEST_F(SystemMailTransportTest, CharactersOutsideTheAnsiCodePageAreReplaced)
 {
     ui.setText(Control::edtSubject, QStringLiteral("Preis 5 € – Łódź ☃"));
     ui.memoClear(Control::Memo1);
@@ -180,7 +180,7 @@ TEST_F(MapiDispatchTest, CharactersOutsideTheAnsiCodePageAreReplaced)
     EXPECT_EQ(got["text"].toString(), QStringLiteral("Sehr geehrte Frau Müller,\nGrüße aus Kraków ?\n"));
 }
 
-TEST_F(MapiDispatchTest, MissingSendmailFailsWithTheFirstMessageOfTheTable)
+TEST_F(SystemMailTransportTest, MissingSendmailFailsWithTheFirstMessageOfTheTable)
 {
     sendmail = dir.filePath(QStringLiteral("no-sendmail"));
 
@@ -193,7 +193,7 @@ TEST_F(MapiDispatchTest, MissingSendmailFailsWithTheFirstMessageOfTheTable)
     EXPECT_EQ(ui.progressPosition(Control::ProgressBar1), 35);
 }
 
-TEST_F(MapiDispatchTest, AFailureWritesOneDiagnosticLineAsTheSmtpPathDoes)
+TEST_F(SystemMailTransportTest, AFailureWritesOneDiagnosticLineAsTheSmtpPathDoes)
 {
     sendmail = dir.filePath(QStringLiteral("no-sendmail"));
     testing::internal::CaptureStdout();
@@ -203,7 +203,7 @@ TEST_F(MapiDispatchTest, AFailureWritesOneDiagnosticLineAsTheSmtpPathDoes)
     EXPECT_EQ(out, error->typeName() + QStringLiteral(": ") + NotInstalled + QLatin1Char('\n'));
 }
 
-TEST_F(MapiDispatchTest, MissingAttachmentFailsWithoutFullStop)
+TEST_F(SystemMailTransportTest, MissingAttachmentFailsWithoutFullStop)
 {
     ui.setText(Control::FName, dir.filePath(QStringLiteral("fehlt.pdf")));
 
@@ -262,7 +262,7 @@ struct RecordCase
 
 void PrintTo(const RecordCase &c, std::ostream *out) { *out << c.name; }
 
-class MapiRecordTest : public MapiDispatchTest, public ::testing::WithParamInterface<RecordCase>
+class MapiRecordTest : public SystemMailTransportTest, public ::testing::WithParamInterface<RecordCase>
 {};
 
 TEST_P(MapiRecordTest, RecordsCarryTheMailAndTheCallHasNoFlags)
@@ -323,7 +323,7 @@ struct CodeCase
 
 void PrintTo(const CodeCase &c, std::ostream *out) { *out << c.code; }
 
-class MapiCodeTest : public MapiDispatchTest, public ::testing::WithParamInterface<CodeCase>
+class MapiCodeTest : public SystemMailTransportTest, public ::testing::WithParamInterface<CodeCase>
 {};
 
 TEST_P(MapiCodeTest, RaisesTheGermanMessage)
@@ -355,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{26, ""}),
     [](const auto &info) { return "Code" + std::to_string(info.param.code); });
 
-TEST_F(MapiDispatchTest, CodeZeroReturnsZero)
+TEST_F(SystemMailTransportTest, CodeZeroReturnsZero)
 {
     SeenCall seen;
     call = watchCall(seen, SUCCESS_SUCCESS);
