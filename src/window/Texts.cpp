@@ -741,6 +741,7 @@ const Texts German = {
     .mailingFilter = "Postello-Versand",
     .plainTextFilter = "Nur Text ",
     .browserSignInDone = "Postello: Anmeldung abgeschlossen, Sie können dieses Fenster schließen.",
+    .unknownError = "Unbekannter Fehler.",
 };
 
 const Texts English = {
@@ -1327,6 +1328,7 @@ const Texts English = {
     .mailingFilter = "Postello mailing",
     .plainTextFilter = "Plain text ",
     .browserSignInDone = "Postello: Sign-in complete, you may close this window.",
+    .unknownError = "Unknown error.",
 };
 
 } // namespace

@@ -409,7 +409,8 @@ struct Texts
 
     // postello-send --help; postello-check's usage line; the mailing file dialogs' titles
     // (open, save) and filter name, and the name of the mail-text dialog's filter for plain
-    // text; the page the browser shows when the sign-in came back to the program.
+    // text; the page the browser shows when the sign-in came back to the program; the
+    // message of an error that is none of the program's own.
     HelpTexts help;
     Text checkUsage;
     Text mailingOpenTitle;
@@ -417,6 +418,7 @@ struct Texts
     Text mailingFilter;
     Text plainTextFilter;
     Text browserSignInDone;
+    Text unknownError;
 
     [[nodiscard]] QString heading(int col) const { return headings[col]; }
     // The caption (`item` -1) or item text the flags write for `control`.

@@ -250,6 +250,11 @@ QtWindow::DialogDesign QtWindow::dialogDesign(Dialog d, Language language)
     return {};
 }
 
+Language QtWindow::interfaceLanguage() const
+{
+    return m_language ? m_language() : Language::German;
+}
+
 QStringList QtWindow::nameFilters(const QString &designFilter)
 {
     QStringList filters;
@@ -577,11 +582,9 @@ template<typename Fn> void QtWindow::runHandler(Fn &&handler)
     try {
         handler();
     } catch (const std::exception &e) {
-        // The main form's handlers show their errors in the interface language; only what
-        // escapes them comes here, in the language the program starts in.
-        errorBox(ErrorSentence(e, Language::German));
+        errorBox(ErrorSentence(e, interfaceLanguage()));
     } catch (...) {
-        errorBox(QStringLiteral("Unbekannter Fehler / Unknown error"));
+        errorBox(textsFor(interfaceLanguage()).unknownError);
     }
     --m_handlerDepth;
     quitWhenIdle();
@@ -1015,7 +1018,7 @@ std::optional<QString> QtWindow::runFileDialog(Dialog d, int acceptMode)
             dialog->setDefaultSuffix(QStringLiteral("mailing"));
     }
     // The language may have changed since the dialog's last run.
-    const DialogDesign design = dialogDesign(d, m_language ? m_language() : Language::German);
+    const DialogDesign design = dialogDesign(d, interfaceLanguage());
     dialog->setWindowTitle(design.title);
     if (!design.filter.isEmpty())
         dialog->setNameFilters(nameFilters(design.filter));

@@ -95,9 +95,10 @@ public:
     // who is told the folder of each file chosen, to keep it for the next start.
     void setDialogFolder(Dialog d, const QString &folder);
     void onDialogFolderChosen(std::function<void(Dialog, const QString &)> chosen) { m_folderChosen = std::move(chosen); }
-    // The interface language, which the file dialogs' titles and filters speak (German
-    // until it is set).
+    // The interface language, which the file dialogs' titles and filters and the errors that
+    // escape a handler speak (German until it is set).
     void setInterfaceLanguage(std::function<Language()> language) { m_language = std::move(language); }
+    [[nodiscard]] Language interfaceLanguage() const;
     [[nodiscard]] QString dialogFolder(Dialog d) const;
 
     // The widget of a control, for start-up and tests.
