@@ -30,6 +30,21 @@ std::optional<FormattedSource::Kind> formattedKindOf(const QString &path)
     return std::nullopt;
 }
 
+MailTextFile ReadMailTextFile(const QString &path)
+{
+    const std::optional<FormattedSource::Kind> kind = formattedKindOf(path);
+    LineReader reader(path, LineReader::Options{.ctrlZEndsFile = !kind});
+    MailTextFile file;
+    QString line;
+    while (reader.readLine(line))
+        file.lines.append(line);
+    if (kind) {
+        file.formatted = FormattedSource{*kind, file.lines.join(u'\n'), QFileInfo(path).absolutePath()};
+        file.lines = FormattedPlainLines(ReadFormatted(*file.formatted), {});
+    }
+    return file;
+}
+
 void LoadMailText(WindowOps &ui, ProgramState &st, const QString &path)
 {
     // The old text goes before the file is touched: a file that cannot be read leaves an
@@ -39,17 +54,16 @@ void LoadMailText(WindowOps &ui, ProgramState &st, const QString &path)
     st.mail.formatted.reset();
 
     const std::optional<FormattedSource::Kind> kind = formattedKindOf(path);
-    LineReader reader(path, LineReader::Options{.ctrlZEndsFile = !kind});
-    QString line;
     if (!kind) {
+        // Line by line, so that the memo keeps what came before a read error.
+        LineReader reader(path, LineReader::Options{.ctrlZEndsFile = true});
+        QString line;
         while (reader.readLine(line))
             ui.memoAppendLine(Control::Memo1, line);
         return;
     }
-    QStringList lines;
-    while (reader.readLine(line))
-        lines.append(line);
-    ShowFormattedText(ui, st, FormattedSource{*kind, lines.join(u'\n'), QFileInfo(path).absolutePath()});
+    MailTextFile file = ReadMailTextFile(path);
+    ShowFormattedText(ui, st, *file.formatted);
 }
 
 void ShowFormattedText(WindowOps &ui, ProgramState &st, const FormattedSource &source)

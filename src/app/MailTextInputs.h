@@ -28,6 +28,15 @@ void MemoDoppelKlick(WindowOps &ui, ProgramState &st);
 // other file is plain text as before and ends a formatted text.
 void LoadMailText(WindowOps &ui, ProgramState &st, const QString &path);
 
+// A mail-text file as LoadMailText reads it: its lines (a formatted text's plain form) and,
+// for a formatted text, its source.
+struct MailTextFile
+{
+    QStringList lines;
+    std::optional<FormattedSource> formatted;
+};
+[[nodiscard]] MailTextFile ReadMailTextFile(const QString &path);
+
 // Makes `source` the mailing's formatted text and shows its plain form in the memo. Typing
 // into the memo afterwards makes the mail plain again (readMailDraft).
 void ShowFormattedText(WindowOps &ui, ProgramState &st, const FormattedSource &source);

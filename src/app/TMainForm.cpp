@@ -182,7 +182,8 @@ void TMainForm::SendAll()
         SendRunContext run{m_st.language(), m_st.run, m_st.recipients, m_transports, m_observer, m_paths.sendLogFile()};
         run.suppressionFile = suppressionFile();
         run.limits = SettingsLimits(m_paths.configFile, m_st.config.smtpSettings);
-        run.extras = &m_st.mail;
+        // The window's mail, range and choices as they stand when Send is clicked.
+        run.choices = readRunChoices(m_ui, &m_st.mail);
         ::SendAll(m_ui, run);
     });
 }
@@ -326,7 +327,9 @@ void TMainForm::TestMail(int row)
     guarded([&] {
         if (m_st.run.SendRunActive)
             return;
-        (void)SendTestMail(m_ui, m_st.language(), m_st.run, m_st.recipients, m_st.mail, m_transports, row);
+        const RunChoices chosen = readRunChoices(m_ui, &m_st.mail);
+        (void)SendTestMail(m_ui, m_st.language(), m_st.run, m_st.recipients, chosen.draft, chosen.mailer, m_transports,
+                           row);
     });
 }
 
@@ -335,7 +338,9 @@ void TMainForm::Vorschau(int row)
     guarded([&] {
         if (row < 1 || row > m_st.recipients.RecipientCount)
             return;
-        if (ShowPreview(m_ui, m_st.language(), m_st.recipients, row, m_st.recipients.RecipientCount, &m_st.mail))
+        const RunChoices chosen = readRunChoices(m_ui, &m_st.mail);
+        if (ShowPreview(m_ui, m_st.language(), m_st.recipients, row, m_st.recipients.RecipientCount, chosen.draft,
+                        chosen.mailer))
             m_previewRow = row;
     });
 }

@@ -268,7 +268,7 @@ void AddressReader::readFixedPlaces(const RecipientState &st, const Callbacks &c
         refuse(result, callbacks, fields.email, emptyLine ? Refusal::EmptyLine : Refusal::NoFirstName);
         return;
     }
-    if (names.Gesch.isEmpty() && IsRoleMailbox(fields.email, names.NName)) {
+    if (names.Gesch == Sex::Unknown && IsRoleMailbox(fields.email, names.NName)) {
         refuse(result, callbacks, fields.email, Refusal::RoleMailbox);
         return;
     }
@@ -282,8 +282,8 @@ void AddressReader::readFixedPlaces(const RecipientState &st, const Callbacks &c
     r.row = ++result.accepted;
     SkipFields(rest, FieldsBeforeTitle);
     r.title = NextField(rest);
-    r.sex = st.codes.sexOf(names.Gesch);
-    r.codeLanguage = st.codes.language;
+    r.sex = names.Gesch;
+    r.codeLanguage = st.codes.languageOrGerman();
     r.firstName = CapitalizeFirst(names.VName);
     r.lastName = CapitalizeLastName(names.NName);
     r.email = fields.email;
@@ -426,7 +426,7 @@ void readHeadedRow(const RecipientState &st, const AddressReader::Callbacks &cal
     // The list's own salutation decides over the first-name table.
     const SalutationCell salutation = readSalutation(cell(columns.salutation));
     const SalutationCell titleCell = readSalutation(cell(columns.title));
-    Sex sex = st.codes.sexOf(names.Gesch);
+    Sex sex = names.Gesch;
     if (salutation.sex != Sex::Unknown)
         sex = salutation.sex;
     else if (titleCell.sex != Sex::Unknown)
@@ -443,7 +443,7 @@ void readHeadedRow(const RecipientState &st, const AddressReader::Callbacks &cal
     r.row = ++result.accepted;
     r.title = columns.title >= 0 ? titleCell.title : salutation.title;
     r.sex = sex;
-    r.codeLanguage = st.codes.language;
+    r.codeLanguage = st.codes.languageOrGerman();
     r.firstName = CapitalizeFirst(names.VName);
     r.lastName = CapitalizeLastName(names.NName);
     r.email = email;

@@ -66,7 +66,7 @@ void clearNames(TNamensSatz &r)
 // After a lookup that found the second name rather than the first, the two stand swapped.
 void swapWhenSecondDecided(TNamensSatz &r, quint8 swapFlag)
 {
-    if (!r.Gesch.isEmpty() && swapFlag == 1)
+    if (r.Gesch != Sex::Unknown && swapFlag == 1)
         SwapNames(r);
 }
 
@@ -149,7 +149,7 @@ void MoveNameParticle(TNamensSatz &r)
     }
 }
 
-QString SexCodeOf(const RecipientState &st, const QString &name, const QString &second, quint8 &swapFlag)
+Sex SexCodeOf(const RecipientState &st, const QString &name, const QString &second, quint8 &swapFlag)
 {
     QString s = name;
     QString rest;
@@ -161,9 +161,9 @@ QString SexCodeOf(const RecipientState &st, const QString &name, const QString &
     }
     // An initial is never looked up.
     if (s.size() == 1)
-        return {};
+        return Sex::Unknown;
     if (s.size() == 2 && s[1] == QLatin1Char('.'))
-        return {};
+        return Sex::Unknown;
     if (const qsizetype hyphen = find(s, u'-'); hyphen >= 0) {
         rest = textAfter(s, hyphen);
         s.truncate(hyphen);
@@ -177,21 +177,21 @@ QString SexCodeOf(const RecipientState &st, const QString &name, const QString &
         swapFlag = 1;
     }
     if (letter.isEmpty())
-        return {};
+        return Sex::Unknown;
     // A name for either sex lets the second part of a double first name decide.
     if (letter == QLatin1String("g") && !rest.isEmpty())
         letter = LookupFirstName(st.firstNames, rest);
     if (letter == QLatin1String("w"))
-        return st.codes.FemaleCode;
+        return Sex::Female;
     if (letter == QLatin1String("m"))
-        return st.codes.MaleCode;
-    return st.codes.UndecidedCode;
+        return Sex::Male;
+    return Sex::Either;
 }
 
 TNamensSatz AnalyseName(const RecipientState &st, const QString &F, const QString &L, const QString &D,
                         const QString &A)
 {
-    TNamensSatz r{F, L, {}, {}};
+    TNamensSatz r{F, L, Sex::Unknown, {}};
     quint8 swapFlag = 0;
 
     // 1. Name fields that hold an address, a parliament mark, a remark or a zero are no names;
@@ -232,7 +232,7 @@ TNamensSatz AnalyseName(const RecipientState &st, const QString &F, const QStrin
         } else {
             r.Gesch = SexCodeOf(st, r.NName, QString(), swapFlag);
             // The only name given is a first name.
-            if (!r.Gesch.isEmpty())
+            if (r.Gesch != Sex::Unknown)
                 SwapNames(r);
         }
         if (!r.NName.isEmpty())
@@ -269,7 +269,7 @@ TNamensSatz AnalyseName(const RecipientState &st, const QString &F, const QStrin
                 MoveNameParticle(r);
             } else {
                 r.Gesch = SexCodeOf(st, t, QString(), swapFlag);
-                if (r.Gesch.isEmpty()) {
+                if (r.Gesch == Sex::Unknown) {
                     if (!EqualsIgnoringAsciiCase(t, r.VName))
                         r.NName = t;
                 } else {
@@ -299,13 +299,13 @@ TNamensSatz AnalyseName(const RecipientState &st, const QString &F, const QStrin
         r.Gesch = SexCodeOf(st, r.VName, r.NName, swapFlag);
         swapWhenSecondDecided(r, swapFlag);
     } else {
-        const QString code = SexCodeOf(st, m, QString(), swapFlag);
-        if (code.isEmpty()) {
+        const Sex sex = SexCodeOf(st, m, QString(), swapFlag);
+        if (sex == Sex::Unknown) {
             if (!EqualsIgnoringAsciiCase(m, r.VName))
                 r.NName = m;
         } else if (r.VName.isEmpty()) {
             r.VName = m;
-            r.Gesch = code;
+            r.Gesch = sex;
         }
     }
     r.Herkunft = QStringLiteral("M");

@@ -12,16 +12,18 @@
 
 // Analyses the first-name field F, last-name field L, display name D (each already without a
 // remark in parentheses) and e-mail address A: name fields first, then the display name,
-// then the address's local part. Gesch takes st.MaleCode, st.FemaleCode, st.UndecidedCode or
-// stays empty; Herkunft is "" (name fields), "A" (display name) or "M" (address).
+// then the address's local part. Gesch is the sex the first-name table gave (Unknown when no
+// name was found); Herkunft is "" (name fields), "A" (display name) or "M" (address). The
+// code words are made from the sex only where they are shown.
 [[nodiscard]] TNamensSatz AnalyseName(const RecipientState &st, const QString &F, const QString &L,
                                       const QString &D, const QString &A);
 
-// The salutation code of `name` (after dropping a "Dr." and splitting off a second word or
-// hyphenated part); when `name` is not in the table, of `second`. Sets `swapFlag` to 0 when
-// `name` was found, to 1 when `second` was tried; leaves it alone for a one-letter name or
-// an initial such as "H.". Empty when neither name is known.
-[[nodiscard]] QString SexCodeOf(const RecipientState &st, const QString &name, const QString &second,
+// The sex of `name` (after dropping a "Dr." and splitting off a second word or hyphenated
+// part); when `name` is not in the table, of `second`. A name for either sex lets the second
+// part decide; any letter but "m" and "w" is Either. Sets `swapFlag` to 0 when `name` was
+// found, to 1 when `second` was tried; leaves it alone for a one-letter name or an initial
+// such as "H.". Unknown when neither name is known.
+[[nodiscard]] Sex SexCodeOf(const RecipientState &st, const QString &name, const QString &second,
                                 quint8 &swapFlag);
 
 // Exchanges VName and NName; Gesch and Herkunft stay.

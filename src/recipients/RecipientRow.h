@@ -1,21 +1,19 @@
 #pragma once
 
+#include "recipients/Sex.h"
 #include "window/Language.h"
 
 #include <QHash>
 #include <QString>
-
-// The sex of a recipient as the first-name table gave it: a man, a woman, a first name that
-// either may bear, or no first name found (the salutation column stays empty).
-enum class Sex : quint8 { Unknown, Male, Female, Either };
 
 // One recipient of the list: what the import found for one line of the address file.
 struct Recipient
 {
     int row = 0;          // the list position the recipient stands at, 1 and up (the grid row)
     Sex sex = Sex::Unknown;
-    // The language whose code words the import gave the recipient ("Herr" or "Mr."); the
-    // grid shows them, and only the current code words match them in a salutation.
+    // The language of the code words current at the import ("Herr" or "Mr."): the grid shows
+    // the sex in them, and the salutation addresses a man or a woman only while the current
+    // code words are of the same language.
     Language codeLanguage = Language::German;
     QString title;
     QString firstName;

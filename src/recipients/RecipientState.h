@@ -1,41 +1,42 @@
 #pragma once
 
 #include "recipients/RecipientList.h"
+#include "recipients/RecipientRow.h"
 #include "recipients/RecipientTypes.h"
 #include "window/Texts.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
-// The code words the import writes into the salutation column (set by the import and by a
-// switch of the interface language).
+// The code words the import shows in the salutation column (set by the import and by a
+// switch of the interface language to German; empty until then).
 struct SalutationCodes
 {
     QString MaleCode;
     QString FemaleCode;
     QString UndecidedCode;
-    // The language of the three words (German while they are still empty).
-    Language language = Language::German;
 
     // The codes of an interface language.
     [[nodiscard]] static SalutationCodes of(Language language)
     {
         const Texts &t = textsFor(language);
-        return {t.maleCode, t.femaleCode, t.undecidedCode, language};
+        return {t.maleCode, t.femaleCode, t.undecidedCode};
     }
 
-    // What a code word means under these words, compared exactly: a man, a woman, Either for
-    // any other text (the undecided word, a word of the other language), Unknown for none.
-    [[nodiscard]] Sex sexOf(const QString &code) const
+    // The language whose words for a man and a woman these are, compared exactly; none while
+    // they are empty or any other words (then no recipient is addressed as a man or a woman).
+    [[nodiscard]] std::optional<Language> language() const
     {
-        if (code.isEmpty())
-            return Sex::Unknown;
-        if (code == MaleCode)
-            return Sex::Male;
-        if (code == FemaleCode)
-            return Sex::Female;
-        return Sex::Either;
+        for (Language l : {Language::German, Language::English}) {
+            if (MaleCode == codeWord(Sex::Male, l) && FemaleCode == codeWord(Sex::Female, l))
+                return l;
+        }
+        return std::nullopt;
     }
+
+    // The language a recipient read now gets its code words in: German while there is none.
+    [[nodiscard]] Language languageOrGerman() const { return language().value_or(Language::German); }
 };
 
 // The first-name table (the import reloads it). Entries from VornamenAnzahl on are never

@@ -5,6 +5,7 @@
 #include <QHashFunctions>
 
 #include "recipients/AsciiCase.h"
+#include "recipients/Sex.h"
 
 #include <unordered_map>
 
@@ -28,7 +29,7 @@ struct TNamensSatz
 {
     QString VName;    // first name, possibly several words or hyphenated
     QString NName;    // last name; "Dr. " and particles moved off the first name stand in front
-    QString Gesch;    // salutation code: MaleCode, FemaleCode, UndecidedCode or empty
+    Sex Gesch = Sex::Unknown; // the sex the first-name table gave; Unknown when no name was found
     QString Herkunft; // "" name fields, "A" display name, "M" e-mail address
 };
 

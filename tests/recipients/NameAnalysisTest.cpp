@@ -8,7 +8,9 @@ struct AnalysisCase
 {
     const char *label;
     QString F, L, D, A;
-    QString VName, NName, Gesch, Herkunft;
+    QString VName, NName;
+    Sex Gesch;
+    QString Herkunft;
 };
 
 std::ostream &operator<<(std::ostream &os, const AnalysisCase &c) { return os << c.label; }
@@ -16,7 +18,7 @@ std::ostream &operator<<(std::ostream &os, const AnalysisCase &c) { return os <<
 class AnalyseNameTest : public testing::TestWithParam<AnalysisCase>
 {};
 
-TEST_P(AnalyseNameTest, GivesNamesCodeAndOrigin)
+TEST_P(AnalyseNameTest, GivesNamesSexAndOrigin)
 {
     const AnalysisCase &c = GetParam();
     const ProgramState st = workedExampleState();
@@ -29,74 +31,74 @@ TEST_P(AnalyseNameTest, GivesNamesCodeAndOrigin)
 
 // The worked examples, row by row; the address stands by its local part.
 INSTANTIATE_TEST_SUITE_P(WorkedExamples, AnalyseNameTest, testing::Values(
-    AnalysisCase{"first_last", "Hans", "Meier", "", "", "Hans", "Meier", "Herr", ""},
-    AnalysisCase{"swapped_fields", "Meier", "Hans", "", "", "Hans", "Meier", "Herr", ""},
-    AnalysisCase{"last_comma_first_field", "Meier,", "Hans", "", "", "Hans", "Meier", "Herr", ""},
-    AnalysisCase{"last_comma_first_in_one_field", "Meier, Hans", "Schulz", "", "", "Hans", "Meier", "Herr", ""},
-    AnalysisCase{"particle", "Ludwig van", "Beethoven", "", "", "Ludwig", "van Beethoven", "Herr", ""},
-    AnalysisCase{"double_name_second_decides", "Andrea Maria", "Schulz", "", "", "Andrea Maria", "Schulz", "Frau", ""},
-    AnalysisCase{"either_sex", "Andrea", "Schulz", "", "", "Andrea", "Schulz", "H/F", ""},
-    AnalysisCase{"hyphenated_first_part_decides", "Hans-Peter", "Schulz", "", "", "Hans-Peter", "Schulz", "Herr", ""},
-    AnalysisCase{"initial", "H.", "Meier", "", "", "H.", "Meier", "", ""},
-    AnalysisCase{"mdb_uses_address", "Hans", "Meier MdB", "", "hans.meier@bundestag.de", "hans", "meier", "Herr", "M"},
-    AnalysisCase{"display_name", "", "", "Hans Meier", "", "Hans", "Meier", "Herr", "A"},
-    AnalysisCase{"display_last_comma_first", "", "", "Meier, Hans", "", "Hans", "Meier", "Herr", "A"},
-    AnalysisCase{"display_doctor", "", "", "Dr. Hans Meier", "", "Dr. Hans", "Meier", "Herr", "A"},
-    AnalysisCase{"display_three_words", "", "", "Hans Peter Meier", "", "Hans Peter", "Meier", "Herr", "A"},
-    AnalysisCase{"display_one_word_drops_code", "Klaus", "", "Schmidt", "", "Klaus", "Schmidt", "", "A"},
-    AnalysisCase{"last_name_only", "", "Meier", "", "hans.meier@example.de", "", "Meier", "", ""},
-    AnalysisCase{"address_initial", "", "", "", "meier.h@example.de", "h", "meier", "", "M"},
-    AnalysisCase{"address_first_name", "", "", "", "hans@example.de", "hans", "", "Herr", "M"},
-    AnalysisCase{"address_role", "", "", "", "info@example.de", "", "info", "", "M"}),
+    AnalysisCase{"first_last", "Hans", "Meier", "", "", "Hans", "Meier", Sex::Male, ""},
+    AnalysisCase{"swapped_fields", "Meier", "Hans", "", "", "Hans", "Meier", Sex::Male, ""},
+    AnalysisCase{"last_comma_first_field", "Meier,", "Hans", "", "", "Hans", "Meier", Sex::Male, ""},
+    AnalysisCase{"last_comma_first_in_one_field", "Meier, Hans", "Schulz", "", "", "Hans", "Meier", Sex::Male, ""},
+    AnalysisCase{"particle", "Ludwig van", "Beethoven", "", "", "Ludwig", "van Beethoven", Sex::Male, ""},
+    AnalysisCase{"double_name_second_decides", "Andrea Maria", "Schulz", "", "", "Andrea Maria", "Schulz", Sex::Female, ""},
+    AnalysisCase{"either_sex", "Andrea", "Schulz", "", "", "Andrea", "Schulz", Sex::Either, ""},
+    AnalysisCase{"hyphenated_first_part_decides", "Hans-Peter", "Schulz", "", "", "Hans-Peter", "Schulz", Sex::Male, ""},
+    AnalysisCase{"initial", "H.", "Meier", "", "", "H.", "Meier", Sex::Unknown, ""},
+    AnalysisCase{"mdb_uses_address", "Hans", "Meier MdB", "", "hans.meier@bundestag.de", "hans", "meier", Sex::Male, "M"},
+    AnalysisCase{"display_name", "", "", "Hans Meier", "", "Hans", "Meier", Sex::Male, "A"},
+    AnalysisCase{"display_last_comma_first", "", "", "Meier, Hans", "", "Hans", "Meier", Sex::Male, "A"},
+    AnalysisCase{"display_doctor", "", "", "Dr. Hans Meier", "", "Dr. Hans", "Meier", Sex::Male, "A"},
+    AnalysisCase{"display_three_words", "", "", "Hans Peter Meier", "", "Hans Peter", "Meier", Sex::Male, "A"},
+    AnalysisCase{"display_one_word_drops_code", "Klaus", "", "Schmidt", "", "Klaus", "Schmidt", Sex::Unknown, "A"},
+    AnalysisCase{"last_name_only", "", "Meier", "", "hans.meier@example.de", "", "Meier", Sex::Unknown, ""},
+    AnalysisCase{"address_initial", "", "", "", "meier.h@example.de", "h", "meier", Sex::Unknown, "M"},
+    AnalysisCase{"address_first_name", "", "", "", "hans@example.de", "hans", "", Sex::Male, "M"},
+    AnalysisCase{"address_role", "", "", "", "info@example.de", "", "info", Sex::Unknown, "M"}),
     [](const auto &info) { return std::string(info.param.label); });
 
 // The rules around the examples that a slip in a comparison or a length would break.
 INSTANTIATE_TEST_SUITE_P(EdgeCases, AnalyseNameTest, testing::Values(
-    AnalysisCase{"doctor_in_first_name_stops", "Dr. Hans", "Meier", "Hans Meier", "hans@x.de", "Dr. Hans", "Meier", "", ""},
-    AnalysisCase{"first_name_of_20_is_kept", "Hans Christoph Maxim", "Meier", "", "", "Hans Christoph Maxim", "Meier", "Herr", ""},
-    AnalysisCase{"first_name_of_21_is_dropped", "Hans Christoph Maximi", "Meier", "", "", "", "", "", "M"},
-    AnalysisCase{"display_of_20_is_used", "", "", "Hans Meierxxxxxxxxxx", "", "Hans", "Meierxxxxxxxxxx", "Herr", "A"},
-    AnalysisCase{"display_of_21_is_not", "", "", "Hans Meierxxxxxxxxxxx", "", "", "", "", "M"},
-    AnalysisCase{"zero_in_last_name", "Hans", "Meier0", "", "", "", "", "", "M"},
-    AnalysisCase{"other_digit_in_last_name", "Hans", "Meier2", "", "", "Hans", "Meier2", "Herr", ""},
-    AnalysisCase{"zero_in_display_name", "", "", "Hans Meier0", "", "", "", "", "M"},
-    AnalysisCase{"zero_in_address", "", "", "", "hans.meier0@x.de", "", "", "", ""},
-    AnalysisCase{"other_digit_in_address", "", "", "", "hans.meier1@x.de", "hans", "meier1", "Herr", "M"},
-    AnalysisCase{"at_in_name_field", "hans@x.de", "Meier", "", "sabine.schulz@x.de", "sabine", "schulz", "Frau", "M"},
-    AnalysisCase{"remark_in_name_field", "Hans (Vertrieb)", "Meier", "", "", "", "", "", "M"},
-    AnalysisCase{"particle_with_empty_last_name", "Hans von", "", "", "", "Hans", "von ", "Herr", ""},
-    AnalysisCase{"doctor_in_last_name_moved_by_swap", "Meier,", "Dr. Hans", "", "", " Hans", "Dr. Meier", "", ""},
-    AnalysisCase{"leading_blank_finds_no_code", " Hans", "Meier", "", "", " Hans", "Meier", "", ""},
-    AnalysisCase{"only_first_name_known_in_last_field", "", "Sabine", "", "", "Sabine", "", "Frau", "M"},
-    AnalysisCase{"display_cut_at_address", "", "", "Maria@x.de", "", "Maria", "", "Frau", "M"},
-    AnalysisCase{"display_cut_before_dash", "", "", "Hans Meier - Verkauf", "", "Hans", "Meier", "Herr", "A"},
-    AnalysisCase{"display_same_as_unknown_first_name", "Xaver", "", "xaver", "", "Xaver", "", "", "M"},
-    AnalysisCase{"display_mdb", "", "", "Hans Meier MdB", "hans@x.de", "hans", "", "Herr", "M"},
-    AnalysisCase{"display_one_word_same_as_first_name", "Klaus", "", "klaus", "", "klaus", "", "Herr", "M"},
-    AnalysisCase{"address_underscore", "", "", "", "maria_schulz@x.de", "maria", "schulz", "Frau", "M"},
-    AnalysisCase{"address_last_first", "", "", "", "meier.sabine@x.de", "sabine", "meier", "Frau", "M"},
-    AnalysisCase{"address_without_at", "", "", "", "hans.meier", "", "", "", "M"}),
+    AnalysisCase{"doctor_in_first_name_stops", "Dr. Hans", "Meier", "Hans Meier", "hans@x.de", "Dr. Hans", "Meier", Sex::Unknown, ""},
+    AnalysisCase{"first_name_of_20_is_kept", "Hans Christoph Maxim", "Meier", "", "", "Hans Christoph Maxim", "Meier", Sex::Male, ""},
+    AnalysisCase{"first_name_of_21_is_dropped", "Hans Christoph Maximi", "Meier", "", "", "", "", Sex::Unknown, "M"},
+    AnalysisCase{"display_of_20_is_used", "", "", "Hans Meierxxxxxxxxxx", "", "Hans", "Meierxxxxxxxxxx", Sex::Male, "A"},
+    AnalysisCase{"display_of_21_is_not", "", "", "Hans Meierxxxxxxxxxxx", "", "", "", Sex::Unknown, "M"},
+    AnalysisCase{"zero_in_last_name", "Hans", "Meier0", "", "", "", "", Sex::Unknown, "M"},
+    AnalysisCase{"other_digit_in_last_name", "Hans", "Meier2", "", "", "Hans", "Meier2", Sex::Male, ""},
+    AnalysisCase{"zero_in_display_name", "", "", "Hans Meier0", "", "", "", Sex::Unknown, "M"},
+    AnalysisCase{"zero_in_address", "", "", "", "hans.meier0@x.de", "", "", Sex::Unknown, ""},
+    AnalysisCase{"other_digit_in_address", "", "", "", "hans.meier1@x.de", "hans", "meier1", Sex::Male, "M"},
+    AnalysisCase{"at_in_name_field", "hans@x.de", "Meier", "", "sabine.schulz@x.de", "sabine", "schulz", Sex::Female, "M"},
+    AnalysisCase{"remark_in_name_field", "Hans (Vertrieb)", "Meier", "", "", "", "", Sex::Unknown, "M"},
+    AnalysisCase{"particle_with_empty_last_name", "Hans von", "", "", "", "Hans", "von ", Sex::Male, ""},
+    AnalysisCase{"doctor_in_last_name_moved_by_swap", "Meier,", "Dr. Hans", "", "", " Hans", "Dr. Meier", Sex::Unknown, ""},
+    AnalysisCase{"leading_blank_finds_no_code", " Hans", "Meier", "", "", " Hans", "Meier", Sex::Unknown, ""},
+    AnalysisCase{"only_first_name_known_in_last_field", "", "Sabine", "", "", "Sabine", "", Sex::Female, "M"},
+    AnalysisCase{"display_cut_at_address", "", "", "Maria@x.de", "", "Maria", "", Sex::Female, "M"},
+    AnalysisCase{"display_cut_before_dash", "", "", "Hans Meier - Verkauf", "", "Hans", "Meier", Sex::Male, "A"},
+    AnalysisCase{"display_same_as_unknown_first_name", "Xaver", "", "xaver", "", "Xaver", "", Sex::Unknown, "M"},
+    AnalysisCase{"display_mdb", "", "", "Hans Meier MdB", "hans@x.de", "hans", "", Sex::Male, "M"},
+    AnalysisCase{"display_one_word_same_as_first_name", "Klaus", "", "klaus", "", "klaus", "", Sex::Male, "M"},
+    AnalysisCase{"address_underscore", "", "", "", "maria_schulz@x.de", "maria", "schulz", Sex::Female, "M"},
+    AnalysisCase{"address_last_first", "", "", "", "meier.sabine@x.de", "sabine", "meier", Sex::Female, "M"},
+    AnalysisCase{"address_without_at", "", "", "", "hans.meier", "", "", Sex::Unknown, "M"}),
     [](const auto &info) { return std::string(info.param.label); });
 
 TEST(SexCodeOf, SetsTheSwapFlagOnlyWhenItLooksUp)
 {
     const ProgramState st = stateWithNames({{"Hans", 'm'}, {"Kim", 'W'}, {"Maria", 'w'}, {"Andrea", 'g'}});
-    struct Row { QString name, second, code; quint8 flag; };
+    struct Row { QString name, second; Sex sex; quint8 flag; };
     const Row rows[] = {
-        {"Hans", "", "Herr", 0},
-        {"Meier", "Hans", "Herr", 1},
-        {"Meier", "Schulz", "", 1},
-        {"H", "Hans", "", 7},           // one letter: never looked up, flag untouched
-        {"H.", "Hans", "", 7},
-        {"Dr. Maria", "", "Frau", 0},   // "Dr." drops the first four characters
-        {"Kim", "", "H/F", 0},          // a capital W is undecided
-        {"Andrea-Maria", "", "Frau", 0},
-        {"Andrea Meier", "", "H/F", 0}, // the second part is no first name
-        {"ANDREA", "", "H/F", 0},
+        {"Hans", "", Sex::Male, 0},
+        {"Meier", "Hans", Sex::Male, 1},
+        {"Meier", "Schulz", Sex::Unknown, 1},
+        {"H", "Hans", Sex::Unknown, 7},           // one letter: never looked up, flag untouched
+        {"H.", "Hans", Sex::Unknown, 7},
+        {"Dr. Maria", "", Sex::Female, 0},   // "Dr." drops the first four characters
+        {"Kim", "", Sex::Either, 0},          // a capital W is undecided
+        {"Andrea-Maria", "", Sex::Female, 0},
+        {"Andrea Meier", "", Sex::Either, 0}, // the second part is no first name
+        {"ANDREA", "", Sex::Either, 0},
     };
     for (const Row &row : rows) {
         quint8 flag = 7;
-        EXPECT_EQ(SexCodeOf(st.recipients, row.name, row.second, flag), row.code) << row.name.toStdString();
+        EXPECT_EQ(SexCodeOf(st.recipients, row.name, row.second, flag), row.sex) << row.name.toStdString();
         EXPECT_EQ(flag, row.flag) << row.name.toStdString();
     }
 }
@@ -165,11 +167,11 @@ TEST(NameHelpers, MoveNameParticleSearchesInItsOrder)
         {"vonHans", "Meier", "vonHans", "Meier"},
     };
     for (const Row &row : rows) {
-        TNamensSatz r{row.v, row.n, "Herr", "A"};
+        TNamensSatz r{row.v, row.n, Sex::Male, "A"};
         MoveNameParticle(r);
         EXPECT_EQ(r.VName, row.vOut);
         EXPECT_EQ(r.NName, row.nOut);
-        EXPECT_EQ(r.Gesch, "Herr");
+        EXPECT_EQ(r.Gesch, Sex::Male);
     }
 }
 }

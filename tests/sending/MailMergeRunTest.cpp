@@ -79,7 +79,9 @@ protected:
         QDir().mkpath(emlDir());
         EmlFileTransport writer(emlDir());
         CountingTransport systemMail;
-        return SendAll(ui, SendRunContext{st.language(), st.run, st.recipients, MailTransports{&systemMail, &writer}, nullptr});
+        SendRunContext run{st.language(), st.run, st.recipients, MailTransports{&systemMail, &writer}, nullptr};
+        run.choices = readRunChoices(ui);
+        return SendAll(ui, run);
     }
 
     QString emlDir() const { return dir.filePath(QStringLiteral("eml")); }
@@ -319,7 +321,7 @@ TEST_F(PreviewTest, ShowsTheMailAsTheDryRunWritesIt)
     ASSERT_EQ(dryRun().end, SendResult::End::Finished);
     for (int row = 1; row <= 4; ++row) {
         SCOPED_TRACE(row);
-        ASSERT_TRUE(ShowPreview(ui, st.language(), st.recipients, row, 4));
+        ASSERT_TRUE(ShowPreview(ui, st.language(), st.recipients, row, 4, readMailDraft(ui), mailerOf(ui.chosenItem(Control::SSLTYP))));
         const QJsonObject mail = PythonMailParser::parseFile(emlPath(row));
         EXPECT_EQ(ui.text(Control::VorschauVon), PythonMailParser::header(mail, "From"));
         EXPECT_EQ(ui.text(Control::VorschauAn), PythonMailParser::header(mail, "To"));
@@ -330,7 +332,7 @@ TEST_F(PreviewTest, ShowsTheMailAsTheDryRunWritesIt)
 
     // The system's mail program gets the sender's name and the salutation before the whole text.
     ui.setChosenItem(Control::SSLTYP, 0);
-    ASSERT_TRUE(ShowPreview(ui, st.language(), st.recipients, 3, 4));
+    ASSERT_TRUE(ShowPreview(ui, st.language(), st.recipients, 3, 4, readMailDraft(ui), mailerOf(ui.chosenItem(Control::SSLTYP))));
     EXPECT_EQ(ui.text(Control::VorschauVon), QStringLiteral("Einladungsteam <einladung@example.org>"));
     EXPECT_EQ(ui.memoLines(Control::VorschauText),
               (QStringList{"Hallo Kim Lang,", "wir laden Sie ein,  Lang.", "", "Ihre Nummer: 3"}));

@@ -264,7 +264,8 @@ TEST_F(MailingRunTest, ATestMailGoesToTheSenderOnlyAndIsNotLogged)
     ProgramTransports transports(st, paths);
 
     const TestMailResult result =
-        SendTestMail(ui, Language::German, st.run, st.recipients, st.mail, transports.transports(), 1);
+        SendTestMail(ui, Language::German, st.run, st.recipients, readMailDraft(ui, st.mail),
+                     mailerOf(ui.chosenItem(Control::SSLTYP)), transports.transports(), 1);
 
     EXPECT_EQ(result.end, TestMailResult::End::Sent);
     ASSERT_EQ(server.messages().size(), 1);

@@ -230,6 +230,7 @@ protected:
                                paths.sendLogFile()};
         context.ask = [](const QString &, const QString &, const QString &, const QString &) { return Answer::Yes; };
         context.limits = limits;
+        context.choices = readRunChoices(ui, &st.mail);
         context.now = [now] { return now; };
         testing::internal::CaptureStdout();
         const SendResult result = SendAll(ui, context);

@@ -137,4 +137,52 @@ TEST(Salutation, NoFormChosenGivesNoLineAndNoComma)
     EXPECT_EQ(EnglishSalutation(in), QString());
 }
 
+// Which sex the formal form addresses: a man or a woman only while the current code words
+// are those of the language the recipient's were made in.
+struct SexCase
+{
+    const char *name;
+    Sex sex;
+    Language codeLanguage;
+    const char *maleCode, *femaleCode; // the current code words
+    Sex expected;
+};
+
+void PrintTo(const SexCase &c, std::ostream *os) { *os << c.name; }
+
+class SalutationSexTable : public ::testing::TestWithParam<SexCase>
+{};
+
+TEST_P(SalutationSexTable, AddressesOnlyMatchingCodes)
+{
+    const SexCase &c = GetParam();
+    Recipient r;
+    r.sex = c.sex;
+    r.codeLanguage = c.codeLanguage;
+    SalutationCodes codes;
+    codes.MaleCode = QString::fromUtf8(c.maleCode);
+    codes.FemaleCode = QString::fromUtf8(c.femaleCode);
+    EXPECT_EQ(salutationSex(r, codes), c.expected);
+}
+
+constexpr Language German = Language::German;
+constexpr Language English = Language::English;
+
+const SexCase SexCases[] = {
+    {"GermanManGermanCodes", Sex::Male, German, "Herr", "Frau", Sex::Male},
+    {"GermanWomanGermanCodes", Sex::Female, German, "Herr", "Frau", Sex::Female},
+    {"EnglishManEnglishCodes", Sex::Male, English, "Mr.", "Mrs.", Sex::Male},
+    {"EnglishWomanEnglishCodes", Sex::Female, English, "Mr.", "Mrs.", Sex::Female},
+    {"EitherIsNeutral", Sex::Either, German, "Herr", "Frau", Sex::Unknown},
+    {"UnknownIsNeutral", Sex::Unknown, English, "Mr.", "Mrs.", Sex::Unknown},
+    {"EnglishManGermanCodes", Sex::Male, English, "Herr", "Frau", Sex::Unknown},
+    {"GermanWomanEnglishCodes", Sex::Female, German, "Mr.", "Mrs.", Sex::Unknown},
+    {"GermanManNoCodesYet", Sex::Male, German, "", "", Sex::Unknown},
+    {"EnglishWomanNoCodesYet", Sex::Female, English, "", "", Sex::Unknown},
+    {"CodesOfNoLanguage", Sex::Male, German, "herr", "Frau", Sex::Unknown},
+};
+
+INSTANTIATE_TEST_SUITE_P(Salutation, SalutationSexTable, ::testing::ValuesIn(SexCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

@@ -276,6 +276,18 @@ TEST_F(SendRunTest, ABadPauseEndsTheRunAfterTheMailJustSent)
     EXPECT_TRUE(ui.isEnabled(Control::SendBut));
 }
 
+// The pause is read after each mail, not once: what the user types during the run counts.
+TEST_F(SendRunTest, APauseChangedDuringTheRunCountsFromTheNextMail)
+{
+    fill(3);
+    ui.setText(Control::Pause, QStringLiteral("0"));
+    startServer();
+    // Within the 2 s after the first mail.
+    ui.virtualPump().schedule(500, [&] { ui.setText(Control::Pause, QStringLiteral("5 s")); });
+    EXPECT_THROW(SendAll(ui, st), PostelloError);
+    EXPECT_EQ(receivedRecipients(), QStringList{address(1)});
+}
+
 TEST_F(SendRunTest, AnEmptySubjectStopsBeforeAnythingButEmptiesTheErrorList)
 {
     for (bool english : {false, true}) {
@@ -372,7 +384,9 @@ TEST_P(RowAddressTest, FailsTheRowBeforeAnythingIsSentForIt)
     if (c.mailer == Mailer::DryRun)
         chosen.smtp = &dryRun;
     testing::internal::CaptureStdout();
-    SendAll(ui, SendRunContext{st.language(), st.run, st.recipients, chosen});
+    SendRunContext run{st.language(), st.run, st.recipients, chosen};
+    run.choices = readRunChoices(ui);
+    SendAll(ui, run);
     const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
     if (c.mailer == Mailer::DryRun) {
         for (const QString &file : QDir(dryRunFolder.path()).entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name))
@@ -450,7 +464,9 @@ TEST_F(SendRunTest, DryRunComposesEveryMailAndSendsNone)
     EmlFileTransport dryRun(folder.path());
     ProgramTransports transports(st, {});
     transports.replaceSmtp(dryRun);
-    SendAll(ui, SendRunContext{st.language(), st.run, st.recipients, transports.transports()});
+    SendRunContext run{st.language(), st.run, st.recipients, transports.transports()};
+    run.choices = readRunChoices(ui);
+    SendAll(ui, run);
     QStringList seen;
     for (int row : {1, 2}) {
         const QJsonObject mail = PythonMailParser::parseFile(folder.filePath(QStringLiteral("0000%1.eml").arg(row)));

@@ -32,7 +32,7 @@ inline SendResult SendAll(WindowOps &ui, ProgramState &st, const ProgramPaths &p
 {
     ProgramTransports transports(st, paths);
     SendRunContext run{st.language(), st.run, st.recipients, transports.transports(), observer, paths.sendLogFile()};
-    run.extras = &st.mail;
+    run.choices = readRunChoices(ui, &st.mail);
     return SendAll(ui, run);
 }
 

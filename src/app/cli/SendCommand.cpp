@@ -118,7 +118,7 @@ int SendCommand::run()
     startWindow();
     if (!importAddresses() || !loadMailText() || !setRange())
         return SendExit::BadInput;
-    setMailOptions();
+    makeChoices();
 
     if (m_options.preview)
         return printPreview();
@@ -135,7 +135,9 @@ int SendCommand::checkRange()
 {
     // The run's own checks, without the run: the sender (a message box says what is wrong),
     // then the address of every row of the range.
-    const bool senderUsable = CheckSenderAddress(m_ui, m_ui.text(Control::SenderAdr), m_st.language());
+    const QString senderProblem = SenderAddressProblem(m_choices.draft.senderAddress, language());
+    if (!senderProblem.isEmpty())
+        m_ui.messageBox(senderProblem);
     int failing = 0;
     for (int row = m_first; row <= m_last; ++row) {
         const QString problem = RecipientAddressProblem(m_st.recipients.list.at(row).email, row, language());
@@ -147,7 +149,7 @@ int SendCommand::checkRange()
     const int total = m_last - m_first + 1;
     m_ui.printLine(failing == 0 ? says().allAddressesValid.arg(total)
                                 : says().addressesWouldFail.arg(failing).arg(total));
-    if (!senderUsable)
+    if (!senderProblem.isEmpty())
         return SendExit::BadInput;
     return failing == 0 ? SendExit::Sent : SendExit::MailFailed;
 }
@@ -232,13 +234,10 @@ bool SendCommand::loadMailText()
 {
     if (m_options.text.isEmpty()) {
         // The mail text of --mailing, as the window keeps it.
-        m_ui.memoClear(Control::Memo1);
-        for (const QString &paragraph : m_options.textLines)
-            m_ui.memoAppendLine(Control::Memo1, paragraph);
-        m_st.MemoIsCleared = true;
+        m_mailText.lines = m_options.textLines;
         return true;
     }
-    return withoutError([&] { LoadMailText(m_ui, m_st, absolute(m_options.text)); });
+    return withoutError([&] { m_mailText = ReadMailTextFile(absolute(m_options.text)); });
 }
 
 bool SendCommand::setRange()
@@ -256,19 +255,28 @@ bool SendCommand::setRange()
         refuse(says().lastBeforeFirst.arg(m_last).arg(m_first));
         return false;
     }
-    m_ui.setText(Control::VonEd, QString::number(m_first));
-    m_ui.setText(Control::BisED, QString::number(m_last));
     return true;
 }
 
-void SendCommand::setMailOptions()
+void SendCommand::makeChoices()
 {
-    // The mailing of the command line, shown in the window's fields that the run reads.
-    m_ui.setText(Control::edtSubject, m_options.subject);
-    m_ui.setText(Control::FName, m_options.attachment.isEmpty() ? QString() : absolute(m_options.attachment));
-    // The further attachments, copies and size limit, which the window keeps beside its fields.
-    MailExtras &extras = m_st.mail;
-    extras.attachments.clear();
+    // The mail of the command line, with the sender of the settings.
+    MailDraft draft;
+    draft.subject = m_options.subject;
+    draft.textLines = m_mailText.lines;
+    draft.text = m_mailText.lines.join(QStringLiteral("\r\n"));
+    draft.attachment = m_options.attachment.isEmpty() ? QString() : absolute(m_options.attachment);
+    draft.priority = m_options.priority;
+    draft.receipt = m_options.receipt;
+    draft.form = m_options.form;
+    draft.useTitle = m_options.title;
+    const SmtpSettings &settings = m_st.config.smtpSettings;
+    draft.senderName = settings.MeinName;
+    draft.senderAddress = settings.Absender;
+    draft.replyTo = settings.ReplyTo;
+
+    // The further attachments, copies, size limit and formatted text of the mailing.
+    MailExtras extras;
     for (const QString &path : m_options.moreAttachments)
         extras.attachments.append(absolute(path));
     extras.cc = m_options.cc;
@@ -276,21 +284,15 @@ void SendCommand::setMailOptions()
     extras.replyTo = m_options.replyTo;
     if (m_options.sizeLimit)
         extras.sizeLimit = *m_options.sizeLimit;
-    m_ui.setText(Control::Pause, QString::number(m_options.pause));
-    // A changed choice raises the form's handler, which enables the title option for the
-    // formal form.
-    m_ui.setChosenItem(Control::AnredeWahl, m_options.form);
-    // Set directly: the window offers these only for some choices, the command line always.
-    m_ui.setChecked(Control::chkTitel, m_options.title);
-    m_ui.setChosenItem(Control::cboPriority, m_options.priority);
-    m_ui.setChecked(Control::chkReturnReceipt, m_options.receipt);
-    m_ui.setChecked(Control::chkKeepGoing, m_options.keepGoing);
+    extras.formatted = m_mailText.formatted;
 
+    m_choices.draft = withMailingExtras(std::move(draft), extras);
+    m_choices.firstText = QString::number(m_first);
+    m_choices.lastText = QString::number(m_last);
     // The dry run shows what the program's own client would send, whatever the file says.
-    // A changed choice raises SetzeSSL as in the window.
-    const std::optional<Mailer> mailer = m_options.dryRunDir.isEmpty() ? m_options.mailer : Mailer::Smtp;
-    if (mailer)
-        m_ui.setChosenItem(Control::SSLTYP, static_cast<int>(*mailer));
+    m_choices.mailer = !m_options.dryRunDir.isEmpty() ? Mailer::Smtp : m_options.mailer.value_or(mailerOf(settings.SSL));
+    m_choices.keepGoing = m_options.keepGoing;
+    m_choices.pauseText = [pause = QString::number(m_options.pause)] { return pause; };
 }
 
 void SendCommand::mailSent(int index, int total, const Recipient &recipient)
@@ -366,7 +368,7 @@ void SendCommand::runSendAll()
     // --resume (leave them out) or --resend (send again); without either the run is cancelled.
     const Answer decided = m_options.resume ? Answer::Yes : m_options.resend ? Answer::No : Answer::Cancel;
     SendRunContext run{m_st.language(), m_st.run, m_st.recipients, m_sendTransports, this, m_form.paths().sendLogFile()};
-    run.extras = &m_st.mail;
+    run.choices = m_choices;
     run.ask = [this, decided](const QString &text, const QString &yes, const QString &no, const QString &cancel) {
         return m_ui.printQuestion(text, yes, no, cancel, decided);
     };
@@ -471,7 +473,8 @@ int SendCommand::sendTestMail()
     m_ui.usePump(pump);
     TestMailResult result;
     (void)withoutError([&] {
-        result = SendTestMail(m_ui, m_st.language(), m_st.run, m_st.recipients, m_st.mail, m_sendTransports, row);
+        result = SendTestMail(m_ui, m_st.language(), m_st.run, m_st.recipients, m_choices.draft, m_choices.mailer,
+                              m_sendTransports, row);
     });
     m_ui.useVirtualPump();
     m_ui.printErrorWindow();
@@ -488,7 +491,7 @@ int SendCommand::printPreview()
     const int row = *m_options.preview;
     if (row > m_st.recipients.RecipientCount)
         return refuse(says().previewBeyond.arg(row).arg(m_st.recipients.RecipientCount));
-    const std::variant<PersonalMail, MergeProblem> made = personalMail(m_ui, m_st.language(), m_st.recipients, row, &m_st.mail);
+    const std::variant<PersonalMail, MergeProblem> made = personalMail(m_choices.draft, m_st.language(), m_st.recipients, row);
     if (const auto *problem = std::get_if<MergeProblem>(&made))
         return refuse(mergeProblemText(*problem, m_st.language()));
     QByteArray eml;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MailTextInputs.h"
 #include "app/cli/SendOptions.h"
 #include "app/ProgramSetup.h"
 #include "app/TMainForm.h"
@@ -29,7 +30,7 @@ inline constexpr int Interrupted = 130;
 
 // One mailing from the command line, through the functions the window runs: the main form
 // created (English when asked for), the list imported from the file, the mail text loaded,
-// the options and range shown in the headless window's fields, and the send run, whose end
+// the run's choices made from the command line and the settings, and the send run, whose end
 // becomes an exit status. Progress and messages go to the window's console;
 // every mail of the run gives a line "3/120 anna.berger@example.org ok" (or "failed",
 // "unknown", "skipped"). The question about rows sent before is answered by --resume (skip)
@@ -52,7 +53,8 @@ private:
     [[nodiscard]] bool importAddresses();
     [[nodiscard]] bool loadMailText();
     [[nodiscard]] bool setRange();
-    void setMailOptions();
+    // The run's mail, range and choices from the command line and the settings.
+    void makeChoices();
     [[nodiscard]] int sendRange();
     // The send button's run with the command line's answer to the question about rows sent
     // before; its end lands in m_result (runEnded).
@@ -94,4 +96,6 @@ private:
     std::optional<SendResult> m_result;
     int m_first = 0;
     int m_last = 0;
+    MailTextFile m_mailText; // --text, or the text of --mailing
+    RunChoices m_choices;
 };

@@ -27,7 +27,11 @@ MailDraft readMailDraft(const WindowOps &ui)
 
 MailDraft readMailDraft(const WindowOps &ui, const MailExtras &extras)
 {
-    MailDraft d = readMailDraft(ui);
+    return withMailingExtras(readMailDraft(ui), extras);
+}
+
+MailDraft withMailingExtras(MailDraft d, const MailExtras &extras)
+{
     d.extras = extras;
     if (extras.formatted) {
         FormattedText formatted = ReadFormatted(*extras.formatted);

@@ -41,6 +41,10 @@ struct Recipient;
 [[nodiscard]] MailDraft readMailDraft(const WindowOps &ui);
 // The same, with the mailing's further attachments, copies and formatted text.
 [[nodiscard]] MailDraft readMailDraft(const WindowOps &ui, const MailExtras &extras);
+// `draft` with the mailing's further attachments, copies and formatted text. The formatted
+// text is taken only while the draft's text is still its plain form; otherwise the text was
+// typed over and goes out plain.
+[[nodiscard]] MailDraft withMailingExtras(MailDraft draft, const MailExtras &extras);
 
 // Every attachment path of a draft: `FName` first (when not empty), then the further ones.
 [[nodiscard]] QStringList attachmentPaths(const MailDraft &draft);

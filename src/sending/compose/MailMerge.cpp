@@ -6,7 +6,6 @@
 #include "sending/compose/MailDraft.h"
 #include "sending/compose/Salutation.h"
 #include "window/Texts.h"
-#include "window/WindowOps.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -237,8 +236,8 @@ QStringList columnsOf(const RecipientState &recipients, qint64 first, qint64 las
 }
 
 // The copies and the reply address of the mailing: every plain entry one valid address,
-// every field one the list knows. A message box says what is wrong; false then.
-bool checkCopies(WindowOps &ui, const MailDraft &draft, Language language, const QStringList &columns)
+// every field one the list knows. What is wrong, for a message box; empty when nothing is.
+QString copiesProblem(const MailDraft &draft, Language language, const QStringList &columns)
 {
     const Texts &texts = textsFor(language);
     const QString *lists[] = {&draft.extras.cc, &draft.extras.bcc, &draft.extras.replyTo};
@@ -249,10 +248,9 @@ bool checkCopies(WindowOps &ui, const MailDraft &draft, Language language, const
         const QString text = fault->kind == CopyFault::Kind::UnknownField
                                  ? texts.compose.copyUnknownField.arg(texts.compose.copyKinds[i].str(), fault->entry)
                                  : texts.compose.copyNotAddress.arg(texts.compose.copyKinds[i].str(), fault->entry);
-        ui.messageBox(text + QLatin1Char(' ') + texts.nothingSent.str());
-        return false;
+        return text + QLatin1Char(' ') + texts.nothingSent.str();
     }
-    return true;
+    return QString();
 }
 
 // The attachments of every row of the range and the size of every row's mail. A file
@@ -260,8 +258,8 @@ bool checkCopies(WindowOps &ui, const MailDraft &draft, Language language, const
 class AttachmentCheck
 {
 public:
-    AttachmentCheck(WindowOps &ui, const MailDraft &draft, const MailMerge &merge, const Texts &texts)
-        : m_ui(ui), m_draft(draft), m_merge(merge), m_texts(texts)
+    AttachmentCheck(const MailDraft &draft, const MailMerge &merge, const Texts &texts)
+        : m_draft(draft), m_merge(merge), m_texts(texts)
     {}
 
     // Checks the mail of `recipient` (nullptr: the files without fields, for every row).
@@ -288,8 +286,7 @@ public:
             if (fault) {
                 const QString what = m_texts.attachmentFaults[static_cast<int>(*fault)].str();
                 const QString path = QDir::toNativeSeparators(p.path);
-                m_ui.memoAppendLine(Control::FehlForm_Memo1,
-                                    recipient ? m_texts.attachmentRow.str().arg(QString::number(recipient->row), what, path)
+                m_listed.append(recipient ? m_texts.attachmentRow.str().arg(QString::number(recipient->row), what, path)
                                               : m_texts.compose.attachmentEveryRow.arg(what, path));
                 faulty = true;
                 m_other = m_other || !recipient;
@@ -305,8 +302,7 @@ public:
             // The pictures of a formatted text travel in every mail.
             for (const QString &path : m_draft.formatted->pictures()) {
                 if (const std::optional<AttachmentFault> fault = attachmentFault(path)) {
-                    m_ui.memoAppendLine(Control::FehlForm_Memo1,
-                                        m_texts.compose.attachmentEveryRow.arg(
+                    m_listed.append(m_texts.compose.attachmentEveryRow.arg(
                                             m_texts.attachmentFaults[static_cast<int>(*fault)].str(),
                                             QDir::toNativeSeparators(path)));
                     faulty = true;
@@ -330,8 +326,7 @@ public:
             return;
         const QString mb = QString::number(double(size) / (1024 * 1024), 'f', 1);
         const QString limitMb = QString::number(double(limit) / (1024 * 1024), 'f', 1);
-        m_ui.memoAppendLine(Control::FehlForm_Memo1,
-                            recipient ? m_texts.compose.mailTooLargeRow.arg(QString::number(recipient->row), mb, limitMb,
+        m_listed.append(recipient ? m_texts.compose.mailTooLargeRow.arg(QString::number(recipient->row), mb, limitMb,
                                                                    names.join(QStringLiteral(", ")))
                                       : m_texts.compose.mailTooLargeEveryRow.arg(mb, limitMb, names.join(QStringLiteral(", "))));
         ++m_refused;
@@ -339,6 +334,8 @@ public:
     }
 
     [[nodiscard]] int refused() const { return m_refused; }
+    // One line for the error list per refused file or mail.
+    [[nodiscard]] const QStringList &listed() const { return m_listed; }
     // A file without fields or the size refused the run, not only personal files.
     [[nodiscard]] bool beyondPersonal() const { return m_other; }
 
@@ -350,28 +347,26 @@ private:
         return m_allPaths;
     }
 
-    WindowOps &m_ui;
     const MailDraft &m_draft;
     const MailMerge &m_merge;
     const Texts &m_texts;
     QStringList m_allPaths;
     QHash<QString, qint64> m_fixedSizes;
     QList<qint64> m_pictureSizes;
+    QStringList m_listed;
     int m_refused = 0;
     bool m_other = false;
 };
 
 } // namespace
 
-std::optional<MailMerge> checkBeforeFirstMail(WindowOps &ui, const MailDraft &draft, Language language,
-                                              const RecipientState &recipients, int first, int last)
+std::variant<MailMerge, RunRefusal> checkBeforeFirstMail(const MailDraft &draft, Language language,
+                                                        const RecipientState &recipients, int first, int last)
 {
     const Texts &texts = textsFor(language);
     std::variant<MailMerge, MergeProblem> parsed = MailMerge::parse(draft, recipients.list.fieldNames());
-    if (const auto *problem = std::get_if<MergeProblem>(&parsed)) {
-        ui.messageBox(mergeProblemText(*problem, language) + QLatin1Char(' ') + texts.nothingSent.str());
-        return std::nullopt;
-    }
+    if (const auto *problem = std::get_if<MergeProblem>(&parsed))
+        return RunRefusal{{}, mergeProblemText(*problem, language) + QLatin1Char(' ') + texts.nothingSent.str()};
     MailMerge &merge = std::get<MailMerge>(parsed);
 
     // Rows past the list's end hold no recipient (their mail fails for want of an address);
@@ -379,13 +374,14 @@ std::optional<MailMerge> checkBeforeFirstMail(WindowOps &ui, const MailDraft &dr
     const qint64 firstInList = std::max(first, 1);
     const qint64 lastInList = std::min<qint64>(last, recipients.list.size());
     if (draft.extras.hasCopies() || !draft.extras.replyTo.trimmed().isEmpty()) {
-        if (!checkCopies(ui, draft, language, columnsOf(recipients, firstInList, lastInList)))
-            return std::nullopt;
+        if (QString problem = copiesProblem(draft, language, columnsOf(recipients, firstInList, lastInList));
+            !problem.isEmpty())
+            return RunRefusal{{}, std::move(problem)};
     }
     if (attachmentPaths(draft).isEmpty() && (!draft.formatted || draft.formatted->pictures().isEmpty()))
         return std::move(merge);
 
-    AttachmentCheck check(ui, draft, merge, texts);
+    AttachmentCheck check(draft, merge, texts);
     check.check(nullptr, QString());
     if (merge.personalAttachment()) {
         for (qint64 row64 = firstInList; row64 <= lastInList; ++row64) {
@@ -397,7 +393,6 @@ std::optional<MailMerge> checkBeforeFirstMail(WindowOps &ui, const MailDraft &dr
     }
     if (check.refused() == 0)
         return std::move(merge);
-    ui.showWindow(Control::FehlForm);
-    ui.messageBox((check.beyondPersonal() ? texts.compose.mailsRefused : texts.attachmentsRefused).arg(check.refused()));
-    return std::nullopt;
+    return RunRefusal{check.listed(), (check.beyondPersonal() ? texts.compose.mailsRefused : texts.attachmentsRefused)
+                                          .arg(check.refused())};
 }

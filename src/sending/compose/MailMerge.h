@@ -12,7 +12,6 @@
 #include <optional>
 #include <variant>
 
-class WindowOps;
 struct MailDraft;
 struct Recipient;
 struct RecipientState;
@@ -100,12 +99,21 @@ private:
 // Whether `path` names a file that can be read; nullopt when it does.
 [[nodiscard]] std::optional<AttachmentFault> attachmentFault(const QString &path);
 
-// The send run's check before its first mail: parses the draft's fields and, when the
-// attachment path holds fields, checks the attachment of every row from `first` to `last`
-// that the list holds.
-// Returns the merge for the run, or nullopt when the run must not start: a field fault is
-// shown in a message box, or every row whose attachment is missing, unreadable or made
-// unsafe by a field value is listed in the error window with its path, which is shown,
-// followed by a message box that says so. The error list must be empty when it is called.
-[[nodiscard]] std::optional<MailMerge> checkBeforeFirstMail(WindowOps &ui, const MailDraft &draft, Language language,
-                                                           const RecipientState &recipients, int first, int last);
+// Why the send run must not start: the lines for the error list (one per refused row or
+// file; none for a fault of the fields or the copies) and the message box that says so.
+struct RunRefusal
+{
+    QStringList listed;
+    QString message;
+};
+
+// The send run's check before its first mail: parses the draft's fields, checks the copies
+// and, when there are attachments, the attachment and the size of every row from `first` to
+// `last` that the list holds.
+// Returns the merge for the run, or what refuses it: a field or copy fault is told in a
+// message box alone; every row whose attachment is missing, unreadable or made unsafe by a
+// field value, or whose mail is too large, is listed with its path, followed by a message
+// box that says so. Shows nothing itself.
+[[nodiscard]] std::variant<MailMerge, RunRefusal> checkBeforeFirstMail(const MailDraft &draft, Language language,
+                                                                      const RecipientState &recipients, int first,
+                                                                      int last);

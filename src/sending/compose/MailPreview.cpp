@@ -70,11 +70,9 @@ QString attachmentShown(const PersonalMail &mail, const Texts &texts)
 
 } // namespace
 
-std::variant<PersonalMail, MergeProblem> personalMail(const WindowOps &ui, Language language,
-                                                      const RecipientState &recipients, int row,
-                                                      const MailExtras *extras)
+std::variant<PersonalMail, MergeProblem> personalMail(const MailDraft &draft, Language language,
+                                                      const RecipientState &recipients, int row)
 {
-    const MailDraft draft = extras ? readMailDraft(ui, *extras) : readMailDraft(ui);
     std::variant<MailMerge, MergeProblem> parsed = MailMerge::parse(draft, recipients.list.fieldNames());
     if (auto *problem = std::get_if<MergeProblem>(&parsed))
         return std::move(*problem);
@@ -112,16 +110,16 @@ QByteArray PreviewEml(const PersonalMail &mail)
 }
 
 bool ShowPreview(WindowOps &ui, Language language, const RecipientState &recipients, int row, int lastRow,
-                 const MailExtras *extras)
+                 const MailDraft &draft, Mailer mailer)
 {
     const Texts &texts = textsFor(language);
-    std::variant<PersonalMail, MergeProblem> made = personalMail(ui, language, recipients, row, extras);
+    std::variant<PersonalMail, MergeProblem> made = personalMail(draft, language, recipients, row);
     if (const auto *problem = std::get_if<MergeProblem>(&made)) {
         ui.messageBox(mergeProblemText(*problem, language));
         return false;
     }
     const PersonalMail &mail = std::get<PersonalMail>(made);
-    const Shown shown = mailerOf(ui.chosenItem(Control::SSLTYP)) == Mailer::Smtp ? smtpForm(mail) : systemMailForm(mail);
+    const Shown shown = mailer == Mailer::Smtp ? smtpForm(mail) : systemMailForm(mail);
 
     ui.setText(Control::Vorschau, texts.previewCaption.arg(row));
     ui.setText(Control::VorschauVon, shown.from);

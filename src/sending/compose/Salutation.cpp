@@ -15,10 +15,11 @@ QString withBlank(const QString &part)
 
 Sex salutationSex(const Recipient &recipient, const SalutationCodes &codes)
 {
-    // No sex found never matches, even while the code words are still empty (before the
-    // first import or switch to German).
-    const Sex sex = codes.sexOf(recipient.code());
-    return sex == Sex::Male || sex == Sex::Female ? sex : Sex::Unknown;
+    // A recipient whose code words were made in another language than the current ones, or
+    // while there were none yet, gets the neutral form.
+    if (recipient.sex != Sex::Male && recipient.sex != Sex::Female)
+        return Sex::Unknown;
+    return codes.language() == recipient.codeLanguage ? recipient.sex : Sex::Unknown;
 }
 
 QString GermanSalutation(const SalutationInput &in)

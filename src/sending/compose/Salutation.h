@@ -31,8 +31,8 @@ struct SalutationInput
     bool useTitle = false;
 };
 
-// The sex a salutation addresses: the recipient's, when the code word the import gave it is
-// one of the current code words for a man or a woman; otherwise Unknown (the neutral form).
+// The sex a salutation addresses: the recipient's, when it is a man or a woman and its code
+// words are of the language of the current code words; otherwise Unknown (the neutral form).
 // A list imported in English ("Mr.") therefore gets the neutral form after a switch to
 // German, which sets the German code words; a list imported in German keeps its forms.
 [[nodiscard]] Sex salutationSex(const Recipient &recipient, const SalutationCodes &codes);

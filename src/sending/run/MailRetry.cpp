@@ -3,6 +3,7 @@
 #include "platform/system/EventPump.h"
 #include "sending/run/RunFlags.h"
 #include "sending/run/SendRun.h"
+#include "sending/run/SendRunView.h"
 #include "window/ErrorSentence.h"
 #include "window/Texts.h"
 #include "window/WindowOps.h"
@@ -58,21 +59,13 @@ private:
     int m_try;
 };
 
-// "m:ss"
-QString minutesAndSeconds(quint32 seconds)
-{
-    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
 // Waits before another try, counting down in `Sendlab` once a second; false when the user
 // pressed Stop (before or during the wait).
 bool waitForNextTry(const TryContext &context, quint32 waitMs)
 {
     if (context.flags.StopRequested)
         return false;
-    const Texts &texts = textsFor(context.language);
-    SendProgress progress(context.ui);
-    EventPump &pump = context.ui.pump();
+    EventPump &pump = context.view.pump();
     const quint32 start = pump.tickCount();
     for (;;) {
         const quint32 elapsed = pump.tickCount() - start;
@@ -80,8 +73,7 @@ bool waitForNextTry(const TryContext &context, quint32 waitMs)
             return true;
         const quint32 left = waitMs - elapsed;
         const quint32 secondsLeft = (left + 999) / 1000;
-        context.ui.setText(Control::Sendlab, texts.retryWait.arg(minutesAndSeconds(secondsLeft)));
-        progress.show();
+        context.view.retryWait(secondsLeft);
         PumpedWait(pump, left - (secondsLeft - 1) * 1000, [&context] { return context.flags.StopRequested; });
         if (context.flags.StopRequested)
             return false;
@@ -120,12 +112,10 @@ MailTries SendWithTries(MailTransport &transport, const MailJob &job, const TryC
     MailTries result;
     for (int tryNumber = 1;; ++tryNumber) {
         result.tries = tryNumber;
-        if (tryNumber > 1) {
-            context.ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Connecting));
-            SendProgress(context.ui).show(0);
-        }
+        if (tryNumber > 1)
+            context.view.connectingAgain();
         TryWatch watch(context, tryNumber);
-        SendProgress progress(context.ui, &watch);
+        SendProgress progress = context.view.progress(&watch);
         try {
             transport.send(job, progress);
             return result;

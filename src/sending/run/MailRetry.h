@@ -14,7 +14,7 @@
 #include <functional>
 #include <optional>
 
-class WindowOps;
+class SendRunView;
 struct RunFlags;
 
 // The waits before the second, third and fourth try of a mail that was refused for a while.
@@ -53,7 +53,7 @@ struct MailTries
 // What SendWithTries needs of the run.
 struct TryContext
 {
-    WindowOps &ui;
+    SendRunView &view;
     Language language;
     const RunFlags &flags;
     SendLog *log = nullptr; // none: nothing is logged

@@ -78,7 +78,7 @@ PostelloError RunLog::explain(const PostelloError &error, Language language)
         textsFor(language).sendLogFailed.arg(QDir::toNativeSeparators(path), ErrorSentence(error, language)), path);
 }
 
-std::optional<QSet<int>> AskWhichRowsToSkip(WindowOps &ui, Language language, const EarlierSends &earlier,
+std::optional<QSet<int>> AskWhichRowsToSkip(Language language, const EarlierSends &earlier,
                                            const RunQuestion &ask)
 {
     if (earlier.isEmpty())
@@ -113,7 +113,7 @@ std::optional<QSet<int>> AskWhichRowsToSkip(WindowOps &ui, Language language, co
     const QString skip = texts.resumeSkip.str();
     const QString again = texts.resumeSendAgain.str();
     const QString cancel = texts.resumeCancel.str();
-    switch (ask ? ask(question, skip, again, cancel) : ui.askYesNoCancel(question, skip, again, cancel)) {
+    switch (ask(question, skip, again, cancel)) {
     case Answer::Yes: {
         QSet<int> rows;
         for (const auto *list : {&earlier.sent, &earlier.unknown, &earlier.otherMail})

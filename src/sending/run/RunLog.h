@@ -60,5 +60,5 @@ using RunQuestion = std::function<Answer(const QString &text, const QString &yes
 // many got another mail to the list lately. Returns the
 // rows to leave out: none when nothing was sent before or the user chose to send again;
 // nullopt when the user cancelled the run.
-[[nodiscard]] std::optional<QSet<int>> AskWhichRowsToSkip(WindowOps &ui, Language language, const EarlierSends &earlier,
-                                                          const RunQuestion &ask = {});
+[[nodiscard]] std::optional<QSet<int>> AskWhichRowsToSkip(Language language, const EarlierSends &earlier,
+                                                          const RunQuestion &ask);

@@ -4,16 +4,15 @@
 
 #include <QString>
 
-class WindowOps;
 struct Recipient;
 
 // What the send run checks before it sends: the sender setting once before the first mail,
 // each row's address before that row's mail.
 
-// True when `sender` (the settings block's `SenderAdr`) holds exactly one mail address.
-// Otherwise shows a message box, in the interface language, that says which setting to fix,
-// and returns false; the run then sends nothing.
-[[nodiscard]] bool CheckSenderAddress(WindowOps &ui, const QString &sender, Language language);
+// Empty when `sender` (the settings block's `SenderAdr`) holds exactly one mail address.
+// Otherwise the message box's text, in the interface language, that says which setting to
+// fix; the run then sends nothing.
+[[nodiscard]] QString SenderAddressProblem(const QString &sender, Language language);
 
 // Raises PostelloError (ERecipientError), after writing the mail's diagnostic line, when the
 // recipient's e-mail field does not hold exactly one address; nothing is sent for the row

@@ -74,8 +74,10 @@ std::optional<SendResult> openLog(SendRunView &view, const SendRunContext &run, 
         plan.log = std::make_unique<RunLog>(run.sendLog, run.recipients.AddressFile, plan.draft, run.language);
         plan.log->setClock(run.now);
         const std::optional<QSet<int>> chosen = AskWhichRowsToSkip(
-            view.window(), run.language, plan.log->earlierSends(recipientsOf(run.recipients.list, plan.first, plan.last)),
-            run.ask);
+            run.language, plan.log->earlierSends(recipientsOf(run.recipients.list, plan.first, plan.last)),
+            [&view](const QString &question, const QString &yes, const QString &no, const QString &cancel) {
+                return view.ask(question, yes, no, cancel);
+            });
         if (!chosen) {
             view.allowStop(false);
             return early(result, SendResult::End::Cancelled);
@@ -93,24 +95,24 @@ std::optional<SendResult> openLog(SendRunView &view, const SendRunContext &run, 
 std::variant<RunPlan, SendResult> prepareRun(SendRunView &view, const SendRunContext &run)
 {
     const Texts &texts = textsFor(run.language);
-    WindowOps &ui = view.window();
+    const RunChoices &choices = run.choices;
     SendResult result;
     view.clearErrorList();
 
     RunPlan plan;
-    plan.draft = run.extras ? readMailDraft(ui, *run.extras) : readMailDraft(ui);
+    plan.draft = choices.draft;
     if (plan.draft.subject.isEmpty()) {
         view.message(texts.noSubject);
         return early(result, SendResult::End::NoSubject);
     }
-    if (!CheckSenderAddress(ui, plan.draft.senderAddress, run.language))
+    if (const QString problem = SenderAddressProblem(plan.draft.senderAddress, run.language); !problem.isEmpty()) {
+        view.message(problem);
         return early(result, SendResult::End::NoSender);
+    }
 
     view.allowStop(true);
-    const QString fromText = ui.text(Control::VonEd);
-    const QString toText = ui.text(Control::BisED);
-    plan.first = fromText.isEmpty() ? 1 : LenientToInt(fromText);
-    plan.last = toText.isEmpty() ? ui.rowCount() - 1 : LenientToInt(toText);
+    plan.first = choices.firstText.isEmpty() ? 1 : LenientToInt(choices.firstText);
+    plan.last = choices.lastText.isEmpty() ? int(run.recipients.list.size()) : LenientToInt(choices.lastText);
     result.first = plan.first;
     result.last = plan.last;
     if (qint64(plan.last) - plan.first + 1 < 0)
@@ -124,18 +126,21 @@ std::variant<RunPlan, SendResult> prepareRun(SendRunView &view, const SendRunCon
             return early(result, SendResult::End::CheckFailed);
         }
     }
-    plan.merge = checkBeforeFirstMail(ui, plan.draft, run.language, run.recipients, plan.first, plan.last);
-    if (!plan.merge) {
+    std::variant<MailMerge, RunRefusal> checked =
+        checkBeforeFirstMail(plan.draft, run.language, run.recipients, plan.first, plan.last);
+    if (const auto *refusal = std::get_if<RunRefusal>(&checked)) {
+        view.refuse(*refusal);
         view.allowStop(false);
         return early(result, SendResult::End::CheckFailed);
     }
+    plan.merge = std::move(std::get<MailMerge>(checked));
     // The log is open, and the user knows what earlier runs sent, before any mail goes out.
     if (!run.sendLog.isEmpty()) {
         if (std::optional<SendResult> ended = openLog(view, run, plan, result))
             return std::move(*ended);
     }
-    plan.transport = &run.transports[mailerOf(ui.chosenItem(Control::SSLTYP))];
-    plan.keepGoing = ui.isChecked(Control::chkKeepGoing);
+    plan.transport = &run.transports[choices.mailer];
+    plan.keepGoing = choices.keepGoing;
     plan.limits = run.limits;
     try {
         plan.suppressed = SuppressionList::read(run.suppressionFile).rowsIn(run.recipients.list, plan.first, plan.last);
@@ -182,7 +187,7 @@ MailTries sendRow(const RunPlan &plan, const SendRunContext &run, SendRunView &v
     }
     SendLogLine entry = plan.log ? plan.log->entryFor(recipient) : SendLogLine();
     entry.copies = personal.copies.logText();
-    TryContext context{view.window(), run.language, run.flags, plan.log ? &plan.log->log() : nullptr, entry, nullptr,
+    TryContext context{view, run.language, run.flags, plan.log ? &plan.log->log() : nullptr, entry, nullptr,
                        run.now};
     if (run.observer)
         context.waiting = [&](int nextTry, quint32 waitMs, const QString &failure) {
@@ -269,7 +274,7 @@ private:
 
         ++m_result.sent;
         ++m_plan.mailedToday;
-        m_minute.push_back(m_view.window().pump().tickCount());
+        m_minute.push_back(m_view.pump().tickCount());
         m_result.lastDone = recipient.row;
         m_view.rowDone(true);
         if (m_run.observer)
@@ -295,7 +300,7 @@ private:
         if (limits.perMinute <= 0)
             return std::nullopt;
         constexpr quint32 Minute = 60'000;
-        EventPump &pump = m_view.window().pump();
+        EventPump &pump = m_view.pump();
         while (!m_minute.empty() && pump.tickCount() - m_minute.front() >= Minute)
             m_minute.pop_front();
         while (int(m_minute.size()) >= limits.perMinute && !m_run.flags.StopRequested) {
@@ -316,9 +321,9 @@ private:
     // The fixed 2 s after a mail; Stop ends the wait at once.
     void waitAfterMail()
     {
-        PumpedWait(m_view.window().pump(), 1000, [this] { return m_run.flags.StopRequested; });
+        PumpedWait(m_view.pump(), 1000, [this] { return m_run.flags.StopRequested; });
         if (!m_run.flags.StopRequested)
-            m_view.window().pump().sleep(1000);
+            m_view.pump().sleep(1000);
     }
 
     // A recipient refused for good while the run goes on past refused recipients: the row is
@@ -362,8 +367,7 @@ private:
     // The user's pause after a mail that was not the range's last; it ends at once on Stop.
     std::optional<RunEnd> pause(int row)
     {
-        WindowOps &ui = m_view.window();
-        const QString pauseText = ui.text(Control::Pause);
+        const QString pauseText = m_run.choices.pauseText ? m_run.choices.pauseText() : QString();
         const std::optional<qint32> p = StrictToInt(pauseText);
         if (!p) {
             m_result.end = SendResult::End::Error;
@@ -372,7 +376,7 @@ private:
             return RunEnd::PauseError;
         }
         if (*p > 3)
-            PumpedWait(ui.pump(), static_cast<quint32>(qMin<qint64>(qint64(*p - 3) * 1000, 0x7FFFFFFF)),
+            PumpedWait(m_view.pump(), static_cast<quint32>(qMin<qint64>(qint64(*p - 3) * 1000, 0x7FFFFFFF)),
                        [this] { return m_run.flags.StopRequested; });
         if (m_run.flags.StopRequested) {
             m_result.end = SendResult::End::Stopped;
@@ -404,23 +408,56 @@ SendResult finishRun(SendRunView &view, SendResult result, RunEnd end)
 
 } // namespace
 
+RunChoices readRunChoices(const WindowOps &ui, const MailExtras *extras)
+{
+    RunChoices choices;
+    choices.draft = extras ? readMailDraft(ui, *extras) : readMailDraft(ui);
+    choices.firstText = ui.text(Control::VonEd);
+    choices.lastText = ui.text(Control::BisED);
+    choices.mailer = mailerOf(ui.chosenItem(Control::SSLTYP));
+    choices.keepGoing = ui.isChecked(Control::chkKeepGoing);
+    choices.pauseText = [&ui] { return ui.text(Control::Pause); };
+    return choices;
+}
+
+namespace {
+
+SendResult runRange(SendRunView &view, const SendRunContext &run)
+{
+    std::variant<RunPlan, SendResult> prepared = prepareRun(view, run);
+    if (auto *ended = std::get_if<SendResult>(&prepared))
+        return std::move(*ended);
+    RunPlan &plan = std::get<RunPlan>(prepared);
+    SendResult result;
+    result.first = plan.first;
+    result.last = plan.last;
+    result.lastDone = plan.first - 1;
+    result.sendLog = run.sendLog;
+    result.keepGoing = plan.keepGoing;
+    const RunEnd end = RowLoop(plan, run, view, result).run();
+    return finishRun(view, std::move(result), end);
+}
+
+} // namespace
+
 SendResult SendAll(WindowOps &ui, const SendRunContext &run)
 {
     run.flags.StopRequested = false;
     RunLock lock(ui, run.flags);
+    SendRunView view(ui, run.language, run.ask);
     SendResult result;
     try {
-        result = SendRange(ui, run);
+        result = runRange(view, run);
     } catch (...) {
         // The run ended early with an error the error box will show; Stop has nothing left
         // to stop.
-        ui.setEnabled(Control::StopBut, false);
+        view.allowStop(false);
         throw;
     }
     if (run.observer)
         run.observer->runEnded(result);
     if (result.error) {
-        ui.setEnabled(Control::StopBut, false);
+        view.allowStop(false);
         throw *result.error;
     }
     return result;
@@ -434,17 +471,6 @@ void Anhalten(WindowOps &ui, RunFlags &flags)
 
 SendResult SendRange(WindowOps &ui, const SendRunContext &run)
 {
-    SendRunView view(ui, run.language);
-    std::variant<RunPlan, SendResult> prepared = prepareRun(view, run);
-    if (auto *ended = std::get_if<SendResult>(&prepared))
-        return std::move(*ended);
-    RunPlan &plan = std::get<RunPlan>(prepared);
-    SendResult result;
-    result.first = plan.first;
-    result.last = plan.last;
-    result.lastDone = plan.first - 1;
-    result.sendLog = run.sendLog;
-    result.keepGoing = plan.keepGoing;
-    const RunEnd end = RowLoop(plan, run, view, result).run();
-    return finishRun(view, std::move(result), end);
+    SendRunView view(ui, run.language, run.ask);
+    return runRange(view, run);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/system/Error.h"
+#include "config/SmtpSettings.h"
 #include "recipients/RecipientState.h"
+#include "sending/compose/MailDraft.h"
 #include "sending/transport/MailTransport.h"
 #include "sending/run/RunLog.h"
 #include "sending/run/SendingLimits.h"
@@ -14,7 +16,6 @@
 #include <optional>
 
 class WindowOps;
-struct MailDraft;
 struct MailExtras;
 struct Recipient;
 struct RunFlags;
@@ -92,6 +93,26 @@ struct SendResult
     [[nodiscard]] int left() const { return qMax(0, last - lastDone); }
 };
 
+// What the user chose for a run: the mail, the range, the mailer, whether to go on past
+// refused recipients and the pause between mails. The window's choices are read when the run
+// starts (readRunChoices); postello-send makes them from its command line.
+struct RunChoices
+{
+    MailDraft draft;
+    // The range as typed (`VonEd`, `BisED`); empty: from the first row, to the list's last.
+    QString firstText;
+    QString lastText;
+    Mailer mailer = Mailer::SystemMail;
+    bool keepGoing = false;
+    // The pause in seconds as typed, read after each mail: the user may change it while the
+    // run goes on.
+    std::function<QString()> pauseText;
+};
+
+// The run's choices as the window shows them now, with the mailing's further attachments,
+// copies and formatted text when `extras` is given.
+[[nodiscard]] RunChoices readRunChoices(const WindowOps &ui, const MailExtras *extras = nullptr);
+
 // What a run needs of the program: the interface language, the run flags, the recipients
 // (the list, the current salutation codes and the file the list came from), the transports,
 // an optional observer and the send log's path (empty: no log, as for the dry run).
@@ -114,8 +135,8 @@ struct SendRunContext
     // The unsubscribe header: none; empty, a mailto: to the sender; else an https address
     // with recipient fields (see UnsubscribeFor), checked before the first mail.
     std::optional<QString> unsubscribe;
-    // The mailing's further attachments, copies and formatted text; none: the window's alone.
-    const MailExtras *extras = nullptr;
+    // The mail, the range, the mailer and the pause.
+    RunChoices choices;
 };
 
 // Click handler of `SendBut`: clears StopRequested and runs SendRange. While the run is under
@@ -128,13 +149,13 @@ SendResult SendAll(WindowOps &ui, const SendRunContext &run);
 // in whatever state its connection is (SendWithTries), and any wait of the run ends.
 void Anhalten(WindowOps &ui, RunFlags &flags);
 
-// Sends one mail per row from `VonEd` to `BisED` with the transport of the chosen mailer,
+// Sends one mail per row of the chosen range with the transport of the chosen mailer,
 // waiting between mails, stopping at the first failed mail (listed in the error window) or
 // when the user pressed Stop. The run has three parts: preparing (the checks, the send log
 // and the question about rows sent before: a plan, or an early end), the rows (one mail
 // each, with its tries), and the end, which the sending window shows once, with how many
-// mails were sent, failed and skipped (`Status`). A SendRunView makes every window write. The subject, text, attachment and options are read once, when
-// the run starts; their recipient fields are checked before the first mail (see
+// mails were sent, failed and skipped (`Status`). A SendRunView makes every window write. The
+// subject, text, attachment and options come with the context's choices; their recipient fields are checked before the first mail (see
 // checkBeforeFirstMail) and filled in for each mail. Like an empty subject, a sender address
 // that is not one valid address stops the run before the first mail with a message box; a
 // row whose e-mail field is not one valid address fails like a refused mail, before anything
@@ -147,7 +168,7 @@ void Anhalten(WindowOps &ui, RunFlags &flags);
 // same mail and list, the user is asked whether to leave them out. A log that cannot be
 // opened or written ends the run with End::Error before the next mail.
 //
-// With `chkKeepGoing` checked when the run starts, a mail refused for good for its recipient
+// Going on past refused recipients (`chkKeepGoing`), a mail refused for good for its recipient
 // alone (RefusalScope::Recipient: an address that no longer exists, a row without a valid
 // address) fails its row, which the error list names with its reason, and the run goes on
 // with the next row; a refusal of the sender, the account or the connection still ends it.

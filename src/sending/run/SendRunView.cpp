@@ -1,6 +1,7 @@
 #include "sending/run/SendRunView.h"
 
 #include "recipients/RecipientRow.h"
+#include "sending/compose/MailMerge.h"
 #include "sending/run/RunFlags.h"
 #include "sending/run/SendRun.h"
 #include "sending/run/RunReport.h"
@@ -17,6 +18,25 @@ void SendRunView::clearErrorList()
 void SendRunView::message(const QString &text)
 {
     m_ui.messageBox(text);
+}
+
+Answer SendRunView::ask(const QString &question, const QString &yes, const QString &no, const QString &cancel)
+{
+    return m_ask ? m_ask(question, yes, no, cancel) : m_ui.askYesNoCancel(question, yes, no, cancel);
+}
+
+void ShowRunRefusal(WindowOps &ui, const RunRefusal &refusal)
+{
+    for (const QString &line : refusal.listed)
+        ui.memoAppendLine(Control::FehlForm_Memo1, line);
+    if (!refusal.listed.isEmpty())
+        ui.showWindow(Control::FehlForm);
+    ui.messageBox(refusal.message);
+}
+
+void SendRunView::refuse(const RunRefusal &refusal)
+{
+    ShowRunRefusal(m_ui, refusal);
 }
 
 void SendRunView::allowStop(bool allowed)
@@ -47,6 +67,20 @@ void SendRunView::connecting()
     m_ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Connecting));
     m_progress.show(0);
     m_ui.repaint(Control::MainForm);
+}
+
+void SendRunView::connectingAgain()
+{
+    m_ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Connecting));
+    m_progress.show(0);
+}
+
+void SendRunView::retryWait(quint32 secondsLeft)
+{
+    m_ui.setText(Control::Sendlab,
+                 textsFor(m_language).retryWait.arg(QStringLiteral("%1:%2").arg(secondsLeft / 60).arg(
+                     secondsLeft % 60, 2, 10, QLatin1Char('0'))));
+    m_progress.show();
 }
 
 void SendRunView::mailHandled()

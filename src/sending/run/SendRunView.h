@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sending/run/RunLog.h"
 #include "sending/transport/MailTransport.h"
 #include "window/Language.h"
 #include "window/WindowOps.h"
@@ -11,6 +12,7 @@
 
 struct Recipient;
 struct RunFlags;
+struct RunRefusal;
 
 // How a send run that reached its rows ended, as the window shows it.
 enum class RunEnd {
@@ -33,20 +35,30 @@ struct RunCounts
     std::optional<int> left;
 };
 
-// Every window write of a send run: the locked controls, the grid's highlight, the gauge,
-// the sending window, the error list, Stop and the end. The dispatchers and the tries write
-// their own progress through progress().
+// Every window write of a send run: its message boxes and its question, the grid's
+// highlight, the gauge, the sending window, the error list, Stop and the end. The
+// transports write their own progress through the SendProgress they are given (progress()).
 class SendRunView
 {
 public:
-    SendRunView(WindowOps &ui, Language language) : m_ui(ui), m_language(language), m_progress(ui) {}
+    // `ask` answers the question about rows sent before; empty: the window asks the user.
+    SendRunView(WindowOps &ui, Language language, RunQuestion ask = {})
+        : m_ui(ui), m_language(language), m_ask(std::move(ask)), m_progress(ui)
+    {}
 
-    [[nodiscard]] WindowOps &window() { return m_ui; }
     [[nodiscard]] SendProgress &progress() { return m_progress; }
+    // The progress of one try of a mail, told to `watch` when the mail is handed over.
+    [[nodiscard]] SendProgress progress(HandOverWatch *watch) { return SendProgress(m_ui, watch); }
+    // The clock and the waits of the run.
+    [[nodiscard]] EventPump &pump() { return m_ui.pump(); }
 
     // Before the run's checks: the error list is emptied, also when the run goes no further.
     void clearErrorList();
     void message(const QString &text);
+    [[nodiscard]] Answer ask(const QString &question, const QString &yes, const QString &no, const QString &cancel);
+    // The check before the first mail refused the run: the refused rows in the error list,
+    // which is shown, then the message box.
+    void refuse(const RunRefusal &refusal);
     void allowStop(bool allowed);
 
     // The rows start: the gauge counts the range's mails; the end's counts are cleared.
@@ -56,6 +68,10 @@ public:
     void rowReached(int row, const QString &email);
     // The row's mail is about to be handed to the transport.
     void connecting();
+    // Another try of the row's mail starts.
+    void connectingAgain();
+    // The tries wait before the next one (%1 m:ss left).
+    void retryWait(quint32 secondsLeft);
     // The transport returned (whatever it did).
     void mailHandled();
     // The gauge moves on by one row sent or skipped; after a sent mail the main window too.
@@ -73,8 +89,13 @@ public:
 private:
     WindowOps &m_ui;
     Language m_language;
+    RunQuestion m_ask;
     SendProgress m_progress;
 };
+
+// Shows a refusal of the check before the first mail outside a run (the test mail) as the
+// run does.
+void ShowRunRefusal(WindowOps &ui, const RunRefusal &refusal);
 
 // The controls a run locks, so that a click during a pumped wait cannot start a second run
 // inside the first, re-import the list under it, or change the settings it sends with.

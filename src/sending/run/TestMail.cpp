@@ -13,7 +13,7 @@
 #include "window/WindowOps.h"
 
 TestMailResult SendTestMail(WindowOps &ui, Language language, RunFlags &flags, const RecipientState &recipients,
-                            const MailExtras &extras, const MailTransports &transports, int row)
+                            const MailDraft &draft, Mailer mailer, const MailTransports &transports, int row)
 {
     const Texts &texts = textsFor(language);
     TestMailResult result;
@@ -25,16 +25,20 @@ TestMailResult SendTestMail(WindowOps &ui, Language language, RunFlags &flags, c
     RunLock lock(ui, flags);
     ui.memoClear(Control::FehlForm_Memo1);
 
-    MailDraft draft = readMailDraft(ui, extras);
     if (draft.subject.isEmpty()) {
         ui.messageBox(texts.noSubject);
         return result;
     }
-    if (!CheckSenderAddress(ui, draft.senderAddress, language))
+    if (const QString problem = SenderAddressProblem(draft.senderAddress, language); !problem.isEmpty()) {
+        ui.messageBox(problem);
         return result;
-    const std::optional<MailMerge> merge = checkBeforeFirstMail(ui, draft, language, recipients, row, row);
-    if (!merge)
+    }
+    std::variant<MailMerge, RunRefusal> checked = checkBeforeFirstMail(draft, language, recipients, row, row);
+    if (const auto *refusal = std::get_if<RunRefusal>(&checked)) {
+        ShowRunRefusal(ui, *refusal);
         return result;
+    }
+    const MailMerge *merge = &std::get<MailMerge>(checked);
 
     const Recipient recipient = recipients.list[row];
     result.to = draft.senderAddress.trimmed();
@@ -51,7 +55,7 @@ TestMailResult SendTestMail(WindowOps &ui, Language language, RunFlags &flags, c
         self.lastName.clear();
         SendProgress progress(ui);
         progress.show(SendRunText::Connecting, 0);
-        transports[mailerOf(ui.chosenItem(Control::SSLTYP))].send(MailJob{self, personal, salutation, language},
+        transports[mailer].send(MailJob{self, personal, salutation, language},
                                                                   progress);
     } catch (const std::exception &e) {
         result.end = TestMailResult::End::Failed;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "config/SmtpSettings.h"
 #include "sending/transport/MailTransport.h"
 #include "window/Language.h"
 
 #include <QString>
 
 class WindowOps;
-struct MailExtras;
+struct MailDraft;
 struct RecipientState;
 struct RunFlags;
 
@@ -25,10 +26,9 @@ struct TestMailResult
 
 // Sends the mail of row `row` as a run would make it (the row's salutation and fields, the
 // attachments, the reply address) to the sender's own address instead of the recipient,
-// with the subject marked as a test ("[Test] ..."), through the transport of the mailer
-// chosen in the window. No copy goes to the Cc or Bcc addresses. The same checks as before a
+// with the subject marked as a test ("[Test] ..."), through the transport of `mailer`. No copy goes to the Cc or Bcc addresses. The same checks as before a
 // run (subject, sender, fields, attachments, size, copies) come first. Nothing is written
 // to the send log, so the test counts for no resume. The window's controls of a run are
 // locked while it lasts; the end is told in a message box.
 TestMailResult SendTestMail(WindowOps &ui, Language language, RunFlags &flags, const RecipientState &recipients,
-                            const MailExtras &extras, const MailTransports &transports, int row);
+                            const MailDraft &draft, Mailer mailer, const MailTransports &transports, int row);
