@@ -198,7 +198,8 @@ const Texts German = {
             .mailUnknown = "%1/%2 %3 unbekannt",
             .mailSkipped = "%1/%2 %3 ausgelassen",
             .refusedForNow = "%1/%2 %3 vorerst abgelehnt (%4); Versuch %5 in %6 s",
-            .stopping = "Halte an: die laufende Mail wird abgebrochen (das Signal ein zweites Mal beendet das Programm sofort).",
+            .stopping = "Halte an: die laufende Mail wird abgebrochen (das Signal ein zweites Mal beendet das Programm "
+                        "sofort).",
             .sendLocked = "Der Sendeknopf ist gesperrt; nichts wurde versandt.",
             .sentVerb = "versandt",
             .writtenVerb = "geschrieben",
@@ -392,8 +393,9 @@ const Texts German = {
                 "Dieses Konto hat die Zahl der Mails erreicht, die der Anbieter an einem Tag erlaubt. Bitte bis "
                 "morgen warten und dann ab dieser Zeile weiter senden. Antwort des Servers",
             .sheetDamaged = "Die Tabelle %1 ist beschädigt oder keine Excel- oder LibreOffice-Tabelle (%2).",
-            .sheetProtected = "Die Tabelle %1 ist mit einem Passwort geschützt oder eine alte Excel-Datei (.xls). Bitte "
-                              "ohne Passwort als .xlsx oder .ods speichern und noch einmal importieren.",
+            .sheetProtected =
+                "Die Tabelle %1 ist mit einem Passwort geschützt oder eine alte Excel-Datei (.xls). Bitte "
+                "ohne Passwort als .xlsx oder .ods speichern und noch einmal importieren.",
             .sheetTooLarge = "Die Tabelle %1 wird nicht importiert: Sie würde entpackt mehr als %2 MB belegen.",
             .sheetNotFound = "Die Tabelle %1 hat kein Blatt namens „%2“. Ihre Blätter: %3",
             .sheetFormulaWithoutValue =
@@ -408,9 +410,21 @@ const Texts German = {
             .vcardNoColon = "In der Datei %1 ist Zeile %2 keine vCard-Eigenschaft (der Doppelpunkt fehlt).",
             .vcardEndWithoutBegin = "In der Datei %1 endet in Zeile %2 eine Visitenkarte, die nicht begonnen hat "
                                     "(BEGIN:VCARD fehlt).",
+            .sheetNoWorkbook =
+                "Die Tabelle %1 ist beschädigt oder keine Excel- oder LibreOffice-Tabelle: Sie enthält keine "
+                "Arbeitsmappe.",
+            .sheetNoSheets = "Die Tabelle %1 ist beschädigt: Sie enthält kein Blatt.",
+            .sheetPartMissing = "Die Tabelle %1 ist beschädigt: Ihr Teil %2 fehlt.",
+            .sheetSheetPartMissing = "Die Tabelle %1 ist beschädigt: Der Inhalt des Blatts „%2“ fehlt.",
+            .sheetUnreadable = "Die Tabelle %1 ist beschädigt: Ein Teil von ihr kann nicht gelesen werden.",
+            .sheetCellNoText =
+                "Die Tabelle %1 ist beschädigt: Die Zelle %2 verweist auf den Text %3, den die Datei nicht "
+                "enthält.",
+            .sheetXmlError = "Die Tabelle %1 ist beschädigt (%2, Zeile %3).",
         },
     // OAuth 2.0 with the real providers
-    .clientSecretEmpty = "--client-secret verlangt das Client-Geheimnis, oder - um es von der Standardeingabe zu lesen.",
+    .clientSecretEmpty =
+        "--client-secret verlangt das Client-Geheimnis, oder - um es von der Standardeingabe zu lesen.",
     .clientSecretNotOnInput = "--client-secret - hat auf der Standardeingabe kein Client-Geheimnis gefunden.",
     .signInRevoked = "Der Anbieter nimmt die gespeicherte OAuth-2.0-Anmeldung nicht mehr an: Sie wurde widerrufen "
                      "oder ist abgelaufen (%1).",
@@ -512,8 +526,8 @@ const Texts German = {
                           "Spalte der Liste.",
             .sizeLimitLabel = "Größte Mail in MB (0: keine Grenze):",
             .editorCaption = "Text formatieren",
-            .editorTools = {"Fett", "Kursiv", "Unterstrichen", "Überschrift 1", "Überschrift 2", "Absatz",
-                            "Aufzählung", "Nummerierung", "Link ...", "Bild ..."},
+            .editorTools = {"Fett", "Kursiv", "Unterstrichen", "Überschrift 1", "Überschrift 2", "Absatz", "Aufzählung",
+                            "Nummerierung", "Link ...", "Bild ..."},
             .linkPrompt = "Adresse des Links (https://..., mailto:...):",
             .pictureDialog = "Bild einfügen",
         },
@@ -541,6 +555,193 @@ const Texts German = {
     .columnDialogIntro = "Die erste Zeile von %1 enthält Überschriften. So werden die Spalten gelesen:",
     .columnDialogHeadings = {"Überschrift", "erste Zeilen", "verwendet als"},
     .columnDialogImport = "Importieren",
+    .help =
+        {
+            .synopsis =
+                "Aufruf: postello-send --addresses FILE --text FILE --subject TEXT [--attach FILE ...] [--form "
+                "0-3] [--title]\n"
+                "                      [--english] [--priority 0-4] [--receipt] [--first N] [--last N] [--pause "
+                "SECONDS]\n"
+                "                      [--mailer smtp|system] [--config INI] [--dry-run DIR | --check | "
+                "--preview ROW]\n"
+                "                      [--resume | --resend] [--mailing FILE] [--keep-going] [--suppress FILE]\n"
+                "                      [--per-minute N] [--per-day N] [--unsubscribe [URL]] [--cc ADDRESSES]\n"
+                "                      [--bcc ADDRESSES] [--reply-to ADDRESS] [--max-size MB] [--test-mail ROW]\n"
+                "        postello-send --sign-in [--provider microsoft|google|custom] [--client-id ID]\n"
+                "                      [--client-secret SECRET|-] [--user ADDRESS] [--browser] [--config INI]\n",
+            .intro = "Sendet jedem Empfänger einer Adressliste eine persönliche Mail, genau so wie das Fenster von "
+                     "Postello:\n"
+                     "derselbe Import, dieselben Anreden, dieselbe Zusammenstellung und derselbe Versandlauf, mit "
+                     "seinen\n"
+                     "Wartezeiten und seinem Halt bei der ersten gescheiterten Mail.\n",
+            .optionsHeading = "Optionen:",
+            .addresses = "Zu importierende Adressdatei (Pflicht), durch Kommas oder Semikolons getrennt, so wie "
+                         "„Adressen importieren“ im Fenster sie liest. Abgelehnte Adressen werden auf der "
+                         "Standardfehlerausgabe aufgeführt.",
+            .text = "Mailtext (Pflicht); jeder Empfänger bekommt ihn unter der Anrede. Eine Datei *.md ist "
+                    "Markdown, *.html oder *.htm HTML: Die Mail geht dann formatiert hinaus (ein HTML-Teil mit "
+                    "seinen Bildern neben einem daraus gemachten Textteil); jede andere Datei ist reiner Text. Er "
+                    "darf Empfängerfelder enthalten (siehe unten), deren Werte nie als Auszeichnung gelesen werden.",
+            .subject = "Betreff jeder Mail (Pflicht, nicht leer). Er darf Empfängerfelder enthalten.",
+            .attach = "Eine Datei, die jeder Mail angehängt wird; --attach einmal je Datei angeben. Mit "
+                      "Empfängerfeldern im Pfad (z. B. Rechnungen/{{Name}}-{{Nr}}.pdf) bekommt jeder Empfänger seine "
+                      "eigene Datei; die Dateien aller Zeilen werden vor der ersten Mail geprüft, und fehlt eine oder "
+                      "wäre eine Mail größer als --max-size, wird nichts gesendet.",
+            .maxSize = "Die größte erlaubte Mail nach der Kodierung, in MB (Vorgabe 20; 0: keine Grenze).",
+            .cc = "Kopien jeder Mail an diese Adressen (durch Kommas getrennt). Ein Eintrag {{Name}} ist ein Feld "
+                  "oder eine Spalte der Liste: Die Kopie jedes Empfängers geht an die Adresse in dieser Spalte.",
+            .bcc = "Blindkopien, wie --cc: Ihre Empfänger bekommen die Mail, stehen aber in keinem Kopf.",
+            .replyTo = "Antworten gehen an diese Adresse (oder die Adresse eines {{Feldes}}) statt an die "
+                       "Antwortadresse der Einstellungen.",
+            .testMail = "Nur die Mail der Zeile ROW senden, an die eigene Adresse des Absenders, mit „[Test]“ vor dem "
+                        "Betreff, über den gewählten Mailer. Sie wird nicht ins Versandprotokoll geschrieben.",
+            .form = "Anrede: 0 keine (Vorgabe), 1 „Sehr geehrte(r) Herr/Frau Name,“ / „Dear Mr./Mrs. Name,“, 2 "
+                    "„Hallo Vorname,“ / „Hello first name,“, 3 „Hallo Vorname Name,“ / „Dear first name last name,“.",
+            .title = "Den Titel des Empfängers in die förmliche deutsche Anrede (Form 1) setzen.",
+            .english = "Englische Anreden und Anredekürzel (Mr., Mrs., M/W) statt deutscher; auch die Meldungen dieses "
+                       "Programms sind dann englisch.",
+            .priority = "Priorität: 0 höchste, 1 hoch, 2 normal (Vorgabe), 3 niedrig, 4 niedrigste.",
+            .receipt = "Eine Lesebestätigung anfordern, an die Absenderadresse.",
+            .first = "Erste Zeile der Liste, an die gesendet wird (Vorgabe 1). Die Zeilen sind wie importiert ab 1 "
+                     "nummeriert.",
+            .last = "Letzte Zeile, an die gesendet wird (Vorgabe: die letzte importierte Zeile).",
+            .pause = "Pause zwischen zwei Mails, wie im Feld „Pause“ des Fensters (Vorgabe 0). Auf jede Mail folgen "
+                     "feste 2 s; eine Pause über 3 fügt die Sekunden über 3 hinzu.",
+            .mailer = "smtp: der eigene SMTP-Client des Programms mit dem Server der Einstellungsdatei; system: das "
+                      "Mailprogramm des Systems. Vorgabe: der in der Einstellungsdatei gespeicherte Mailer.",
+            .config = "Einstellungsdatei (Vorgabe: die Postello.ini des Fensters, neben dem Programm oder, bei einer "
+                      "installierten Kopie, in ~/.config/Postello/), dieselbe Datei im selben Format, die das Fenster "
+                      "liest und schreibt.",
+            .dryRun = "Nichts senden: jede zusammengesetzte Mail als DIR/NNNNN.eml schreiben (NNNNN die "
+                      "Zeilennummer), Byte für Byte so, wie der SMTP-Client sie senden würde. Die Wartezeiten "
+                      "entfallen. Schreibt kein Versandprotokoll.",
+            .check = "Nichts senden und nichts schreiben: die Absenderadresse der Einstellungen und das E-Mail-Feld "
+                     "jeder Zeile des Bereichs prüfen und jede Zeile aufführen, deren Mail an ihrer Adresse "
+                     "scheitern würde. Rückgabewert 0, wenn keine scheitern würde, 1, wenn eine Zeile scheitern "
+                     "würde, 2, wenn die Absenderadresse nicht brauchbar ist.",
+            .preview = "Nichts senden: die Mail der Zeile ROW als .eml-Datei auf der Standardausgabe ausgeben, so wie "
+                       "der eigene SMTP-Client des Programms sie senden würde.",
+            .resume = "Wenn das Versandprotokoll Zeilen des Bereichs zeigt, an die dieselbe Mail (Betreff, Text, "
+                      "Anhang) aus derselben Adressdatei schon ging, diese auslassen, ebenso die Zeilen, deren Mail "
+                      "vielleicht hinausging (keine Antwort kam), und die Zeilen, die in den letzten 24 Stunden eine "
+                      "andere Mail aus dieser Adressdatei bekamen. Ohne --resume oder --resend wird ein solcher Lauf "
+                      "mit Rückgabewert 2 abgelehnt.",
+            .resend = "An jede Zeile des Bereichs senden, auch an die Zeilen, die das Versandprotokoll als schon "
+                      "versandt zeigt.",
+            .mailing = "Adressdatei, Betreff, Mailtext, Anhang, Anrede, Titel, Priorität, Empfangsbestätigung, Bereich "
+                       "und Pause aus einem im Fenster gespeicherten Versand nehmen („Versand speichern“ / „Save "
+                       "mailing“); jede daneben angegebene Option ersetzt den Wert des Versands.",
+            .signIn = "Nichts senden: mit OAuth 2.0 beim Anbieter der Einstellungsdatei anmelden und die Anmeldung "
+                      "dort speichern (geschützt wie das Passwort; der Login-Typ wird OAuth 2.0). Hat der Anbieter "
+                      "eine Geräteanmeldung (Microsoft 365, ein eigener Anbieter mit Geräte-Endpunkt), werden eine "
+                      "Adresse und ein Code ausgegeben, die in einem Browser auf einem beliebigen Gerät einzugeben "
+                      "sind, und es wird auf die Zustimmung gewartet; sonst (Google) wird die Adresse ausgegeben, die "
+                      "in einem Browser auf diesem Rechner zu öffnen ist, und gewartet, bis der Anbieter zu 127.0.0.1 "
+                      "zurückkehrt.",
+            .provider = "Mit --sign-in: der Anbieter (Microsoft 365, Google oder die eigenen Endpunkte der "
+                        "Einstellungsdatei). Vorgabe: der der Einstellungen.",
+            .clientId = "Mit --sign-in: die Client-ID Ihrer eigenen App-Registrierung beim Anbieter.",
+            .clientSecret =
+                "Mit --sign-in: der geheime Clientschlüssel der App-Registrierung, für Anbieter, die einen "
+                "verlangen (Googles Clients vom Typ „Desktop app“). Er geht nur an den Token-Endpunkt und wird "
+                "geschützt wie das Passwort gespeichert. „-“ liest ihn aus der ersten Zeile der "
+                "Standardeingabe; so steht er nicht in der Liste der laufenden Prozesse.",
+            .user = "Mit --sign-in: das Mailkonto, mit dem angemeldet wird (der Benutzername der Anmeldung).",
+            .browser = "Mit --sign-in: stattdessen mit einem Browser auf diesem Rechner anmelden (gibt die zu öffnende "
+                       "Adresse aus; der Anbieter kehrt zu 127.0.0.1 zurück).",
+            .keepGoing =
+                "Nach abgelehnten Empfängern weiter senden: Eine Mail, die allein wegen ihres Empfängers "
+                "endgültig abgelehnt wird (eine Adresse, die es nicht mehr gibt, ein volles Postfach: 5.1.x "
+                "oder 5.2.x, oder 550/553 auf RCPT TO), scheitert für ihre Zeile, die aufgeführt wird, und der "
+                "Lauf geht weiter. Eine Ablehnung des Absenders, des Kontos oder der Verbindung hält ihn "
+                "weiterhin an. Rückgabewert 1, wenn ein Empfänger abgelehnt wurde.",
+            .suppress =
+                "Sperrliste: eine Textdatei mit Adressen, an die nie gesendet wird, eine je Zeile (Groß- und "
+                "Kleinschreibung zählt nicht; Zeilen, die mit # beginnen, sind Kommentare). Ihre Zeilen werden "
+                "ausgelassen und als übersprungen protokolliert. Vorgabe: die Liste Sperrliste.txt des Fensters "
+                "neben dem Versandprotokoll.",
+            .perMinute = "Höchstens N Mails je Minute: Der Lauf wartet vor einer Mail, die darüber läge (0: keine "
+                         "Grenze). Vorgabe: MailsProMinute der Einstellungsdatei, sonst die Grenze des Anbieters "
+                         "(Microsoft 365: 30).",
+            .perDay = "Höchstens N Empfänger am Tag, gezählt über alle Läufe des Tages im Versandprotokoll (0: keine "
+                      "Grenze). Ist die Grenze erreicht, hält der Lauf mit Rückgabewert 3 an und nennt die Zeile und "
+                      "die Zeit, ab der es weitergeht; derselbe Befehl mit --resume macht dann weiter. Vorgabe: "
+                      "EmpfaengerProTag der Einstellungsdatei, sonst die Grenze des Anbieters (Microsoft 365: 10000; "
+                      "Google: 2000, ein Absender bei gmail.com 500).",
+            .unsubscribe =
+                "Einen Kopf List-Unsubscribe hinzufügen: ohne Wert ein mailto: an den Absender mit dem Betreff "
+                "„unsubscribe“; mit einer https-Adresse, die ein Empfängerfeld enthält (--unsubscribe "
+                "'https://example.org/ab?m={{E-Mail}}'), diese Adresse, für jeden Empfänger ausgefüllt und "
+                "prozentkodiert, vor dem mailto:, und dazu List-Unsubscribe-Post: List-Unsubscribe=One-Click "
+                "(RFC 8058).",
+            .column = "Für eine Adressliste mit Überschriften: die Spalte COLUMN (eine Überschrift oder eine Nummer "
+                      "ab 1) als MEANING lesen: E-Mail, Vorname, Nachname, Anzeigename, Titel, Anrede, Feld (ein "
+                      "weiteres Feld) oder - (nicht verwendet); kann für mehrere Spalten angegeben werden. Was jede "
+                      "Spalte liefert, wird vor den Zeilen ausgegeben; ohne Adressspalte hält der Lauf mit "
+                      "Rückgabewert 2 an.",
+            .sheet = "Für eine Adressliste aus Excel (.xlsx) oder LibreOffice (.ods): das Blatt NAME lesen (Groß- "
+                     "und Kleinschreibung zählt nicht). Vorgabe: das erste Blatt.",
+            .help = "Diesen Text zeigen.",
+            .epilogue =
+                "Empfängerfelder in Betreff, Text und Anhangspfad werden für jeden Empfänger ausgefüllt:\n"
+                "  {{Vorname}} {{Name}} {{Titel}} {{Anrede}} {{E-Mail}} {{Anzeigename}} {{Nr}}, oder auf "
+                "Englisch\n"
+                "  {{FirstName}} {{LastName}} {{Title}} {{Salutation}} {{Email}} {{DisplayName}} {{Row}}.\n"
+                "Groß- und Kleinschreibung zählt nicht, Leerzeichen in den Klammern sind erlaubt; {{Anrede}} "
+                "ist die\n"
+                "Anredezeile von --form. Ein unbekannter Name oder ein {{ ohne }} hält vor der ersten Mail an.\n"
+                "\n"
+                "Der Fortschritt geht auf die Standardfehlerausgabe, eine Zeile je Mail; der Grund einer "
+                "gescheiterten Mail\n"
+                "geht als eine Zeile „Typ: Meldung“ auf die Standardausgabe. Strg+C hält den Lauf zwischen zwei "
+                "Mails an, wie\n"
+                "der Stopp-Knopf; ein zweites Strg+C beendet das Programm sofort.\n"
+                "\n"
+                "Eine vorübergehend abgelehnte Mail (eine Antwort 4xx oder eine Verbindung, die vor dem Ende "
+                "ihrer Daten\n"
+                "abbrach) wird nach 30 s, 2 min und 5 min noch einmal versucht; eine Antwort 5xx beendet den "
+                "Lauf sofort.\n"
+                "\n"
+                "Versandprotokoll: Jeder Versuch jeder Mail eines echten Laufs, aus dem Fenster wie aus diesem "
+                "Programm, wird\n"
+                "in eine CSV-Datei geschrieben, die eine Tabellenkalkulation öffnet: Lauf, Zeit, Adressdatei "
+                "und der SHA-256\n"
+                "ihrer Bytes, SHA-256 von Betreff, Text und Anhang, Zeile, Adresse, Ergebnis (attempt, sent, "
+                "failed, unknown,\n"
+                "skipped), die Antwort des Servers, Versuch. Ein Versuch ohne Ergebnis gilt als unbekannt: "
+                "Diese Mail ist\n"
+                "vielleicht hinausgegangen. Die Datei liegt im Datenordner des Benutzers:\n"
+                "  %1\n"
+                "\n"
+                "Rückgabewert:\n"
+                "  0    jede Mail des Bereichs wurde gesendet oder als schon versandt ausgelassen (mit "
+                "--dry-run: geschrieben;\n"
+                "       mit --check: würde gehen)\n"
+                "  1    eine Mail ist gescheitert oder bekam keine Antwort; die Meldung nennt die Zeile, ab der "
+                "es weitergeht\n"
+                "       (mit --check: eine Zeile würde an ihrer Adresse scheitern; mit --keep-going: ein "
+                "Empfänger wurde\n"
+                "       abgelehnt)\n"
+                "  2    falsche Argumente, unlesbare Dateien, kein Empfänger, an den gesendet werden könnte, "
+                "eine Absender-\n"
+                "       adresse, die nicht genau eine gültige Adresse ist, ein unbekanntes oder nicht "
+                "geschlossenes Feld, ein\n"
+                "       fehlender persönlicher Anhang, ein nicht schreibbares Versandprotokoll oder schon "
+                "versandte Zeilen\n"
+                "       ohne --resume oder --resend (es wurde nichts gesendet)\n"
+                "  3    die Tagesgrenze wurde erreicht (--per-day); die Meldung nennt die Zeile und die Zeit, "
+                "ab der es\n"
+                "       weitergeht\n"
+                "  130  mit Strg+C angehalten; die Meldung nennt die Zeile, ab der es weitergeht\n",
+        },
+    .checkUsage = "Aufruf: postello-check [--english] [--suppress FILE] [--sheet NAME] [--column "
+                  "MEANING=COLUMN]... ADDRESSFILE",
+    .mailingOpenTitle = "Versand öffnen",
+    .mailingSaveTitle = "Versand speichern",
+    .mailingFilter = "Postello-Versand",
+    .plainTextFilter = "Nur Text ",
+    .browserSignInDone = "Postello: Anmeldung abgeschlossen, Sie können dieses Fenster schließen.",
+    .unknownError = "Unbekannter Fehler.",
 };
 
 const Texts English = {
@@ -820,6 +1021,15 @@ const Texts English = {
             .vcardNoColon = "In the file %1 line %2 is no vCard property (the colon is missing).",
             .vcardEndWithoutBegin = "In the file %1 a card ends at line %2 that has not begun (BEGIN:VCARD is "
                                     "missing).",
+            .sheetNoWorkbook =
+                "The spreadsheet %1 is damaged or no Excel or LibreOffice spreadsheet: it holds no workbook.",
+            .sheetNoSheets = "The spreadsheet %1 is damaged: it holds no sheet.",
+            .sheetPartMissing = "The spreadsheet %1 is damaged: its part %2 is missing.",
+            .sheetSheetPartMissing = "The spreadsheet %1 is damaged: the content of the sheet \"%2\" is missing.",
+            .sheetUnreadable = "The spreadsheet %1 is damaged: a part of it cannot be read.",
+            .sheetCellNoText =
+                "The spreadsheet %1 is damaged: the cell %2 refers to the text %3, which the file does not hold.",
+            .sheetXmlError = "The spreadsheet %1 is damaged (%2, line %3).",
         },
     // OAuth 2.0 with the real providers
     .clientSecretEmpty = "--client-secret takes the client secret, or - to read it from standard input.",
@@ -923,8 +1133,8 @@ const Texts English = {
                           "of the list.",
             .sizeLimitLabel = "Largest mail in MB (0: no limit):",
             .editorCaption = "Format text",
-            .editorTools = {"Bold", "Italic", "Underline", "Heading 1", "Heading 2", "Paragraph", "Bullets",
-                            "Numbers", "Link ...", "Picture ..."},
+            .editorTools = {"Bold", "Italic", "Underline", "Heading 1", "Heading 2", "Paragraph", "Bullets", "Numbers",
+                            "Link ...", "Picture ..."},
             .linkPrompt = "Address of the link (https://..., mailto:...):",
             .pictureDialog = "Insert picture",
         },
@@ -952,6 +1162,173 @@ const Texts English = {
     .columnDialogIntro = "The first line of %1 holds headings. The columns are read like this:",
     .columnDialogHeadings = {"Heading", "first rows", "used as"},
     .columnDialogImport = "Import",
+    .help =
+        {
+            .synopsis =
+                "Usage: postello-send --addresses FILE --text FILE --subject TEXT [--attach FILE ...] [--form "
+                "0-3] [--title]\n"
+                "                     [--english] [--priority 0-4] [--receipt] [--first N] [--last N] [--pause "
+                "SECONDS]\n"
+                "                     [--mailer smtp|system] [--config INI] [--dry-run DIR | --check | "
+                "--preview ROW]\n"
+                "                     [--resume | --resend] [--mailing FILE] [--keep-going] [--suppress FILE]\n"
+                "                     [--per-minute N] [--per-day N] [--unsubscribe [URL]] [--cc ADDRESSES]\n"
+                "                     [--bcc ADDRESSES] [--reply-to ADDRESS] [--max-size MB] [--test-mail ROW]\n"
+                "       postello-send --sign-in [--provider microsoft|google|custom] [--client-id ID]\n"
+                "                     [--client-secret SECRET|-] [--user ADDRESS] [--browser] [--config INI]\n",
+            .intro = "Sends one personalised mail to each recipient of an address list, exactly as the Postello "
+                     "window does:\n"
+                     "the same import, salutations, composition and send run, with its waits and its stop at the "
+                     "first failed mail.\n",
+            .optionsHeading = "Options:",
+            .addresses = "Address file to import (required), comma- or semicolon-separated, as the window's \"Import "
+                         "addresses\" reads it. Refused addresses are listed on standard error.",
+            .text = "Mail text (required); every recipient gets it below the salutation. A file named *.md is "
+                    "Markdown and *.html or *.htm HTML: the mail then goes out formatted (an HTML part with its "
+                    "pictures, beside a plain-text part made from it); any other file is plain text. It may hold "
+                    "recipient fields (see below), whose values are never read as markup.",
+            .subject = "Subject of every mail (required, not empty). It may hold recipient fields.",
+            .attach = "A file attached to every mail; give --attach once per file. With recipient fields in the path "
+                      "(e.g. Rechnungen/{{Name}}-{{Nr}}.pdf) every recipient gets a file of their own; the files of "
+                      "all rows are checked before the first mail, and when one is missing, or a mail would be larger "
+                      "than --max-size, nothing is sent.",
+            .maxSize = "The largest a mail may be after encoding, in MB (default 20; 0: no limit).",
+            .cc = "Copies of every mail to these addresses (comma-separated). An entry {{Name}} is a field or a "
+                  "column of the list: every recipient's copy goes to the address in that column.",
+            .bcc = "Blind copies, as --cc: they get the mail but stand in no header.",
+            .replyTo = "Replies go to this address (or the address of a {{field}}) instead of the reply-to address of "
+                       "the settings.",
+            .testMail =
+                "Send only the mail of row ROW, to the sender's own address, with \"[Test]\" before the subject, "
+                "through the chosen mailer. It is not written to the send log.",
+            .form =
+                "Form of address: 0 none (default), 1 \"Sehr geehrte(r) Herr/Frau Name,\" / \"Dear Mr./Mrs. "
+                "Name,\", 2 \"Hallo Vorname,\" / \"Hello first name,\", 3 \"Hallo Vorname Name,\" / \"Dear first name "
+                "last name,\".",
+            .title = "Put the recipient's title into the formal German salutation (form 1).",
+            .english = "English salutations and salutation codes (Mr., Mrs., M/W) instead of German ones.",
+            .priority = "Priority: 0 highest, 1 high, 2 normal (default), 3 low, 4 lowest.",
+            .receipt = "Ask for a read receipt, sent to the sender address.",
+            .first = "First row of the list to send to (default 1). Rows are numbered as imported, from 1.",
+            .last = "Last row to send to (default: the last imported row).",
+            .pause = "Pause between two mails, as in the window's Pause field (default 0). Every mail is followed by "
+                     "a fixed 2 s; a pause above 3 adds the seconds beyond 3.",
+            .mailer = "smtp: the program's own SMTP client with the server of the settings file; system: the system's "
+                      "mail program. Default: the mailer saved in the settings file.",
+            .config = "Settings file (default: the window's Postello.ini, beside the executable or, for an installed "
+                      "copy, in ~/.config/Postello/), the same file and format the window reads and writes.",
+            .dryRun = "Send nothing: write each composed mail as DIR/NNNNN.eml (NNNNN the row number), byte for byte "
+                      "as the SMTP client would send it. Takes no time for the waits. Writes no send log.",
+            .check = "Send and write nothing: check the sender address of the settings and the e-mail field of every "
+                     "row of the range, and list each row whose mail would fail for its address. Exit status 0 when "
+                     "none would, 1 when a row would, 2 when the sender address is not usable.",
+            .preview = "Send nothing: print the mail of row ROW on standard output as an .eml file, as the program's "
+                       "own SMTP client would send it.",
+            .resume = "When the send log shows rows of the range sent before with the same mail (subject, text, "
+                      "attachment) and address file, leave them out, and also the rows whose mail may have gone out "
+                      "(no answer came) and the rows that got another mail to this address file within the last 24 "
+                      "hours. Without --resume or --resend such a run is refused with status 2.",
+            .resend = "Send to every row of the range, also to the rows the send log shows sent before.",
+            .mailing = "Take the address file, subject, mail text, attachment, form, title, priority, receipt, range "
+                       "and pause from a mailing saved in the window (\"Versand speichern\" / \"Save mailing\"); each "
+                       "option given besides it overrides the mailing's value.",
+            .signIn = "Send nothing: sign in with OAuth 2.0 for the provider of the settings file and store the "
+                      "sign-in there (protected like the password; the login type becomes OAuth 2.0). Where the "
+                      "provider has a device sign-in (Microsoft 365, a custom provider with a device endpoint), "
+                      "prints an address and a code to enter in a browser on any device and waits for the approval; "
+                      "otherwise (Google) prints the address to open in a browser on this machine and waits for the "
+                      "provider to return to 127.0.0.1.",
+            .provider = "With --sign-in: the provider (Microsoft 365, Google, or the custom endpoints of the settings "
+                        "file). Default: the settings'.",
+            .clientId = "With --sign-in: the client ID of your own app registration with the provider.",
+            .clientSecret =
+                "With --sign-in: the client secret of the app registration, for providers that want one "
+                "(Google's \"Desktop app\" clients). Sent only to the token endpoint and stored protected like "
+                "the password. \"-\" reads it from the first line of standard input, which keeps it out of the "
+                "list of running processes.",
+            .user = "With --sign-in: the mail account to sign in with (the login user name).",
+            .browser = "With --sign-in: sign in with a browser on this machine instead (prints the address to open; "
+                       "the provider returns to 127.0.0.1).",
+            .keepGoing = "Go on past refused recipients: a mail refused for good for its recipient alone (an address "
+                         "that no longer exists, a full mailbox: 5.1.x or 5.2.x, or 550/553 to RCPT TO) fails its row, "
+                         "which is listed, and the run goes on. A refusal of the sender, the account or the connection "
+                         "still stops it. Exit status 1 when a recipient was refused.",
+            .suppress = "Suppression list: a text file of addresses never sent to, one a line (case does not matter; "
+                        "lines starting with # are comments). Their rows are left out and logged as skipped. Default: "
+                        "the window's list Sperrliste.txt beside the send log.",
+            .perMinute = "At most N mails a minute: the run waits before a mail that would be more (0: no limit). "
+                         "Default: the settings file's MailsProMinute, else the provider's (Microsoft 365: 30).",
+            .perDay = "At most N recipients a day, counting every run of the day in the send log (0: no limit). Once "
+                      "reached, the run stops with exit status 3 and names the row and the time to go on from; the "
+                      "same command with --resume goes on. Default: the settings file's EmpfaengerProTag, else the "
+                      "provider's (Microsoft 365: 10000; Google: 2000, a gmail.com sender 500).",
+            .unsubscribe =
+                "Add a List-Unsubscribe header: without a value a mailto: to the sender with the subject "
+                "\"unsubscribe\"; with an https address holding a recipient field (--unsubscribe "
+                "'https://example.org/ab?m={{E-Mail}}') that address, filled in and percent-encoded for each "
+                "recipient, before the mailto:, and List-Unsubscribe-Post: List-Unsubscribe=One-Click (RFC "
+                "8058).",
+            .column = "For an address list with headings: read COLUMN (a heading or a number from 1) as MEANING: "
+                      "E-Mail, Vorname, Nachname, Anzeigename, Titel, Anrede, Feld (a further field) or - (not used); "
+                      "may be given for several columns. What each column gives is printed before the rows; without "
+                      "an address column the run stops with status 2.",
+            .sheet = "For an Excel (.xlsx) or LibreOffice (.ods) address list: read the sheet NAME (case does not "
+                     "matter). Default: the first sheet.",
+            .help = "Show this text.",
+            .epilogue =
+                "Recipient fields in the subject, the text and the attachment path are filled in for each "
+                "recipient:\n"
+                "  {{Vorname}} {{Name}} {{Titel}} {{Anrede}} {{E-Mail}} {{Anzeigename}} {{Nr}}, or in English\n"
+                "  {{FirstName}} {{LastName}} {{Title}} {{Salutation}} {{Email}} {{DisplayName}} {{Row}}.\n"
+                "Case does not matter and blanks inside the braces are allowed; {{Anrede}} is the salutation "
+                "line of\n"
+                "--form. An unknown name or a {{ without }} stops before the first mail.\n"
+                "\n"
+                "Progress goes to standard error, one line per mail; the reason of a failed mail goes to "
+                "standard output\n"
+                "as one line \"Type: message\". Ctrl+C stops the run between two mails, like the Stop button; a "
+                "second\n"
+                "Ctrl+C ends the program at once.\n"
+                "\n"
+                "A mail refused for a while (a 4xx reply, or a connection lost before the end of its data) is "
+                "tried\n"
+                "again after 30 s, 2 min and 5 min; a 5xx reply ends the run at once.\n"
+                "\n"
+                "Send log: every try of every mail of a real run, the window's and this program's alike, is "
+                "written\n"
+                "to a CSV file that a spreadsheet opens: run, time, address file and the SHA-256 of its bytes, "
+                "SHA-256\n"
+                "of subject, text and attachment, row, address, outcome (attempt, sent, failed, unknown, "
+                "skipped),\n"
+                "the server's reply, try. An attempt without an outcome reads as unknown: that mail may have "
+                "gone out.\n"
+                "It lies in the user's data folder:\n"
+                "  %1\n"
+                "\n"
+                "Exit status:\n"
+                "  0    every mail of the range was sent or left out as sent before (or written, with "
+                "--dry-run;\n"
+                "       would go, with --check)\n"
+                "  1    a mail failed or got no answer; the message names the row to resume from (with --check: "
+                "a row\n"
+                "       would fail for its address; with --keep-going: a recipient was refused)\n"
+                "  2    bad arguments, unreadable files, no recipient to send to, a sender address that is not "
+                "one\n"
+                "       valid address, an unknown or unclosed field, a missing personal attachment, an "
+                "unwritable send\n"
+                "       log, or rows sent before without --resume or --resend (nothing was sent)\n"
+                "  3    the daily limit was reached (--per-day); the message names the row and the time to go "
+                "on from\n"
+                "  130  stopped with Ctrl+C; the message names the row to resume from\n",
+        },
+    .checkUsage = "usage: postello-check [--english] [--suppress FILE] [--sheet NAME] [--column "
+                  "MEANING=COLUMN]... ADDRESSFILE",
+    .mailingOpenTitle = "Open mailing",
+    .mailingSaveTitle = "Save mailing",
+    .mailingFilter = "Postello mailing",
+    .plainTextFilter = "Plain text ",
+    .browserSignInDone = "Postello: Sign-in complete, you may close this window.",
+    .unknownError = "Unknown error.",
 };
 
 } // namespace

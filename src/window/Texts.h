@@ -171,6 +171,55 @@ struct ComposeTexts
     Text pictureDialog;        // the picture file dialog's caption
 };
 
+// postello-send --help: the synopsis, the lines before and after the options, and what each
+// option does (the option names and their value names are the same in both languages).
+struct HelpTexts
+{
+    Text synopsis;
+    Text intro;
+    Text optionsHeading;
+    Text addresses;
+    Text text;
+    Text subject;
+    Text attach;
+    Text maxSize;
+    Text cc;
+    Text bcc;
+    Text replyTo;
+    Text testMail;
+    Text form;
+    Text title;
+    Text english;
+    Text priority;
+    Text receipt;
+    Text first;
+    Text last;
+    Text pause;
+    Text mailer;
+    Text config;
+    Text dryRun;
+    Text check;
+    Text preview;
+    Text resume;
+    Text resend;
+    Text mailing;
+    Text signIn;
+    Text provider;
+    Text clientId;
+    Text clientSecret;
+    Text user;
+    Text browser;
+    Text keepGoing;
+    Text suppress;
+    Text perMinute;
+    Text perDay;
+    Text unsubscribe;
+    Text column;
+    Text sheet;
+    Text help;
+    Text epilogue; // %1 the send log
+};
+
 struct Texts
 {
     // Captions and item texts the flags write.
@@ -357,6 +406,19 @@ struct Texts
     Text columnDialogIntro;
     Text columnDialogHeadings[3];
     Text columnDialogImport;
+
+    // postello-send --help; postello-check's usage line; the mailing file dialogs' titles
+    // (open, save) and filter name, and the name of the mail-text dialog's filter for plain
+    // text; the page the browser shows when the sign-in came back to the program; the
+    // message of an error that is none of the program's own.
+    HelpTexts help;
+    Text checkUsage;
+    Text mailingOpenTitle;
+    Text mailingSaveTitle;
+    Text mailingFilter;
+    Text plainTextFilter;
+    Text browserSignInDone;
+    Text unknownError;
 
     [[nodiscard]] QString heading(int col) const { return headings[col]; }
     // The caption (`item` -1) or item text the flags write for `control`.

@@ -123,6 +123,7 @@ void BrowserStandIn::open(const QUrl &url)
         QObject::connect(callback, &QNetworkReply::finished, [this, callback] {
             callback->deleteLater();
             m_redirectStatus = callback->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            m_redirectPage = QString::fromUtf8(callback->readAll());
         });
     });
 }

@@ -77,9 +77,12 @@ public:
     void open(const QUrl &url);
     [[nodiscard]] int statusOfRedirect() const { return m_redirectStatus; }
     [[nodiscard]] const QUrl &redirectedTo() const { return m_redirect; }
+    // The page the program's listener answered the redirect with.
+    [[nodiscard]] const QString &pageOfRedirect() const { return m_redirectPage; }
 
 private:
     std::unique_ptr<QNetworkAccessManager> m_manager = std::make_unique<QNetworkAccessManager>();
     QUrl m_redirect;
     int m_redirectStatus = 0;
+    QString m_redirectPage;
 };

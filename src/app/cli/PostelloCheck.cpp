@@ -27,6 +27,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -65,7 +66,149 @@ private:
 constexpr int Accepted = 0;
 constexpr int NoneAccepted = 1;
 constexpr int Unreadable = 2;
+
+// What the command line asks for.
+struct CheckOptions
+{
+    Language language = Language::German;
+    QString suppressionFile;
+    QString sheet;             // the sheet of a workbook to read; empty: the first
+    QStringList columnChoices; // --column MEANING=COLUMN
+    QString file;              // the address file, absolute
+};
+
+// Takes "--name VALUE" out of `args`: the value, or nullopt when the option is not given.
+std::optional<QString> takeValue(QStringList &args, const QString &name)
+{
+    const qsizetype at = args.indexOf(name);
+    if (at < 0 || at + 1 >= args.size())
+        return std::nullopt;
+    const QString value = args.at(at + 1);
+    args.remove(at, 2);
+    return value;
 }
+
+// The options; nullopt when the command line is wrong.
+std::optional<CheckOptions> readArguments(QStringList args)
+{
+    CheckOptions o;
+    o.language = args.removeAll(QStringLiteral("--english")) > 0 ? Language::English : Language::German;
+    o.suppressionFile = DefaultSuppressionFile(standardProgramPaths().sendLogFolder);
+    if (const std::optional<QString> suppress = takeValue(args, QStringLiteral("--suppress")))
+        o.suppressionFile = QFileInfo(*suppress).absoluteFilePath();
+    o.sheet = takeValue(args, QStringLiteral("--sheet")).value_or(QString());
+    // --column MEANING=COLUMN, as often as needed (or --column=MEANING=COLUMN).
+    bool wrong = false;
+    for (qsizetype i = 0; i < args.size();) {
+        if (args[i] == QLatin1String("--column")) {
+            wrong = wrong || i + 1 >= args.size();
+            if (i + 1 < args.size())
+                o.columnChoices.append(args[i + 1]);
+            args.remove(i, std::min<qsizetype>(2, args.size() - i));
+        } else if (args[i].startsWith(QLatin1String("--column="))) {
+            o.columnChoices.append(args[i].mid(9));
+            args.remove(i);
+        } else {
+            ++i;
+        }
+    }
+    if (wrong || args.size() != 1 || args.front().startsWith(QLatin1Char('-')))
+        return std::nullopt;
+    o.file = QFileInfo(args.front()).absoluteFilePath();
+    return o;
+}
+
+// What the import tells, as postello-check prints it: each accepted row on standard output
+// as it comes; the refusals, the warnings and the suppressed rows, which go to standard
+// error after the last row.
+class RowPrinter
+{
+public:
+    RowPrinter(const CheckOptions &options, SuppressionList suppression)
+        : m_language(options.language), m_suppression(std::move(suppression))
+    {}
+
+    void accepted(const Recipient &r)
+    {
+        if (const QString problem = RecipientAddressProblem(r.email, r.row, m_language); !problem.isEmpty())
+            m_warnings += QStringLiteral("warning: ") + problem + QLatin1Char('\n');
+        if (m_suppression.contains(r.email))
+            m_suppressedRows += QStringLiteral("suppressed: %1 %2\n").arg(r.row).arg(r.email);
+        m_line.resize(0); // keeps its capacity from row to row (clear() would not)
+        for (int col = 0; col < RecipientColumn::Count; ++col) {
+            if (col > 0)
+                m_line += QLatin1Char('\t');
+            m_line += columnText(r, col);
+        }
+        // The further fields of a list with headings, as the grid shows them after the seven.
+        for (const QString &name : m_fieldNames) {
+            m_line += QLatin1Char('\t');
+            m_line += r.field(name);
+        }
+        m_line += QLatin1Char('\n');
+        m_out.write(m_line);
+    }
+    void refused(const QString &entry, AddressReader::Refusal reason)
+    {
+        m_refused += QStringLiteral("refused: ") + RefusedListLine(entry, reason, m_language) + QLatin1Char('\n');
+    }
+    void setFieldNames(QStringList names) { m_fieldNames = std::move(names); }
+    void flush() { m_out.flush(); }
+    [[nodiscard]] QString notes() const { return m_refused + m_warnings + m_suppressedRows; }
+
+private:
+    Language m_language;
+    SuppressionList m_suppression;
+    QStringList m_fieldNames; // the further columns of a list with headings
+    QString m_line;
+    Utf8Out m_out;
+    QString m_refused;
+    QString m_warnings;
+    QString m_suppressedRows;
+};
+
+// Imports the list as the window does, without a window, and prints what it reads; the exit
+// status.
+int check(const CheckOptions &options)
+{
+    RecipientState st;
+    RowPrinter printer(options, SuppressionList::read(options.suppressionFile));
+    ImportSteps steps;
+    steps.keepList = false; // each row goes out as it comes
+    steps.lines.accepted = [&printer](const Recipient &r) { printer.accepted(r); };
+    steps.lines.refused = [&printer](const QString &entry, AddressReader::Refusal reason) {
+        printer.refused(entry, reason);
+    };
+    steps.sheet = options.sheet;
+    // A list with headings: what each column gives goes to standard error before the rows.
+    bool headed = false;
+    steps.lines.columns = [&](ColumnMap &map, const std::vector<QStringList> &) {
+        headed = true;
+        const bool usable = TakeColumnChoices(map, options.columnChoices, options.file, options.language,
+                                              [](const QString &text) { write(stderr, text + QLatin1Char('\n')); });
+        printer.setFieldNames(map.fieldNames());
+        return usable;
+    };
+    const AddressReader::Result result =
+        ImportAddresses(st, options.language, standardProgramPaths().firstNamesFile(), options.file, steps);
+    printer.flush();
+    const Texts &texts = textsFor(options.language);
+    const QString path = QDir::toNativeSeparators(options.file);
+    if (result.stopped)
+        return Unreadable;
+    if (!options.columnChoices.isEmpty() && !headed) {
+        write(stderr, texts.columnsWithoutHeadings.arg(path) + QLatin1Char('\n'));
+        return Unreadable;
+    }
+    if (result.noAddressList) {
+        write(stderr, texts.notAnAddressList.arg(path) + QLatin1Char('\n'));
+        return NoneAccepted;
+    }
+    std::fflush(stdout);
+    write(stderr, printer.notes());
+    return result.accepted > 0 ? Accepted : NoneAccepted;
+}
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -73,113 +216,17 @@ int main(int argc, char **argv)
     // The window's name: the suppression list lies in its data folder.
     QCoreApplication::setApplicationName(QStringLiteral("Postello"));
 
-    QStringList args = QCoreApplication::arguments().mid(1);
-    const bool english = args.removeAll(QStringLiteral("--english")) > 0;
-    QString suppressionFile = DefaultSuppressionFile(standardProgramPaths().sendLogFolder);
-    if (const qsizetype at = args.indexOf(QStringLiteral("--suppress")); at >= 0 && at + 1 < args.size()) {
-        suppressionFile = QFileInfo(args.at(at + 1)).absoluteFilePath();
-        args.remove(at, 2);
-    }
-    // --sheet NAME: the sheet of a workbook to read.
-    QString sheet;
-    if (const qsizetype at = args.indexOf(QStringLiteral("--sheet")); at >= 0 && at + 1 < args.size()) {
-        sheet = args.at(at + 1);
-        args.remove(at, 2);
-    }
-    // --column MEANING=COLUMN, as often as needed (or --column=MEANING=COLUMN).
-    QStringList columnChoices;
-    bool wrong = false;
-    for (qsizetype i = 0; i < args.size();) {
-        if (args[i] == QLatin1String("--column")) {
-            wrong = wrong || i + 1 >= args.size();
-            if (i + 1 < args.size())
-                columnChoices.append(args[i + 1]);
-            args.remove(i, std::min<qsizetype>(2, args.size() - i));
-        } else if (args[i].startsWith(QLatin1String("--column="))) {
-            columnChoices.append(args[i].mid(9));
-            args.remove(i);
-        } else {
-            ++i;
-        }
-    }
-    if (wrong || args.size() != 1 || args.front().startsWith(QLatin1Char('-'))) {
-        write(stderr, QStringLiteral("usage: postello-check [--english] [--suppress FILE] [--sheet NAME] [--column MEANING=COLUMN]... ADDRESSFILE\n"));
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    const std::optional<CheckOptions> options = readArguments(args);
+    if (!options) {
+        const Language language = args.contains(QStringLiteral("--english")) ? Language::English : Language::German;
+        write(stderr, textsFor(language).checkUsage.str() + QLatin1Char('\n'));
         return Unreadable;
     }
-
-    // The import without a window: rows go out as they are accepted, refusals after the
-    // last row.
-    RecipientState st;
-    int accepted = 0;
-    QString refused;
-    QString warnings;
-    QStringList fieldNames; // the further columns of a list with headings
-    QString suppressedRows;
     try {
-        const SuppressionList suppression = SuppressionList::read(suppressionFile);
-        QString line;
-        Utf8Out out;
-        ImportSteps steps;
-        steps.keepList = false; // each row goes out as it comes
-        steps.lines.accepted = [&line, &out, &warnings, &suppressedRows, &suppression, &fieldNames,
-                                english](const Recipient &r) {
-            const QString problem =
-                RecipientAddressProblem(r.email, r.row, english ? Language::English : Language::German);
-            if (!problem.isEmpty())
-                warnings += QStringLiteral("warning: ") + problem + QLatin1Char('\n');
-            if (suppression.contains(r.email))
-                suppressedRows += QStringLiteral("suppressed: %1 %2\n").arg(r.row).arg(r.email);
-            line.resize(0); // keeps its capacity from row to row (clear() would not)
-            for (int col = 0; col < RecipientColumn::Count; ++col) {
-                if (col > 0)
-                    line += QLatin1Char('\t');
-                line += columnText(r, col);
-            }
-            // The further fields of a list with headings, as the grid shows them after the seven.
-            for (const QString &name : fieldNames) {
-                line += QLatin1Char('\t');
-                line += r.field(name);
-            }
-            line += QLatin1Char('\n');
-            out.write(line);
-        };
-        steps.lines.refused = [&refused, english](const QString &entry, AddressReader::Refusal reason) {
-            refused += QStringLiteral("refused: ")
-                       + RefusedListLine(entry, reason, english ? Language::English : Language::German)
-                       + QLatin1Char('\n');
-        };
-        const QString path = QFileInfo(args.front()).absoluteFilePath();
-        steps.sheet = sheet;
-        const Language language = english ? Language::English : Language::German;
-        // A list with headings: what each column gives goes to standard error before the rows.
-        bool headed = false;
-        steps.lines.columns = [&](ColumnMap &map, const std::vector<QStringList> &) {
-            headed = true;
-            const bool usable = TakeColumnChoices(map, columnChoices, path, language,
-                                                  [](const QString &text) { write(stderr, text + QLatin1Char('\n')); });
-            fieldNames = map.fieldNames();
-            return usable;
-        };
-        const AddressReader::Result result =
-            ImportAddresses(st, language, standardProgramPaths().firstNamesFile(), path, steps);
-        out.flush();
-        if (result.stopped)
-            return Unreadable;
-        if (!columnChoices.isEmpty() && !headed) {
-            write(stderr, textsFor(language).columnsWithoutHeadings.arg(QDir::toNativeSeparators(path)) + QLatin1Char('\n'));
-            return Unreadable;
-        }
-        if (result.noAddressList) {
-            write(stderr, textsFor(language).notAnAddressList.arg(QDir::toNativeSeparators(path)) + QLatin1Char('\n'));
-            return NoneAccepted;
-        }
-        accepted = result.accepted;
+        return check(*options);
     } catch (const std::exception &e) {
-        write(stderr, ErrorSentence(e, english ? Language::English : Language::German) + QLatin1Char('\n'));
+        write(stderr, ErrorSentence(e, options->language) + QLatin1Char('\n'));
         return Unreadable;
     }
-    std::fflush(stdout);
-    write(stderr, refused + warnings + suppressedRows);
-
-    return accepted > 0 ? Accepted : NoneAccepted;
 }

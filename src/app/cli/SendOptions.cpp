@@ -21,174 +21,81 @@ struct OptionSpec
 {
     const char *name;
     const char *valueName; // nullptr: a switch
-    const char *description;
+    Text HelpTexts::*description;
 };
 
 // One table for the parser and the help text, so the two cannot drift apart.
 constexpr OptionSpec Specs[] = {
-    {"addresses", "FILE", "Address file to import (required), comma- or semicolon-separated, as the window's "
-                          "\"Import addresses\" reads it. Refused addresses are listed on standard error."},
-    {"text", "FILE", "Mail text (required); every recipient gets it below the salutation. A file named *.md is "
-                     "Markdown and *.html or *.htm HTML: the mail then goes out formatted (an HTML part with its "
-                     "pictures, beside a plain-text part made from it); any other file is plain text. It may hold "
-                     "recipient fields (see below), whose values are never read as markup."},
-    {"subject", "TEXT", "Subject of every mail (required, not empty). It may hold recipient fields."},
-    {"attach", "FILE", "A file attached to every mail; give --attach once per file. With recipient fields in the "
-                       "path (e.g. Rechnungen/{{Name}}-{{Nr}}.pdf) every recipient gets a file of their own; the files "
-                       "of all rows are checked before the first mail, and when one is missing, or a mail would be "
-                       "larger than --max-size, nothing is sent."},
-    {"max-size", "MB", "The largest a mail may be after encoding, in MB (default 20; 0: no limit)."},
-    {"cc", "ADDRESSES", "Copies of every mail to these addresses (comma-separated). An entry {{Name}} is a field "
-                        "or a column of the list: every recipient's copy goes to the address in that column."},
-    {"bcc", "ADDRESSES", "Blind copies, as --cc: they get the mail but stand in no header."},
-    {"reply-to", "ADDRESS", "Replies go to this address (or the address of a {{field}}) instead of the reply-to "
-                            "address of the settings."},
-    {"test-mail", "ROW", "Send only the mail of row ROW, to the sender's own address, with \"[Test]\" before the "
-                         "subject, through the chosen mailer. It is not written to the send log."},
-    {"form", "0-3", "Form of address: 0 none (default), 1 \"Sehr geehrte(r) Herr/Frau Name,\" / \"Dear Mr./Mrs. "
-                    "Name,\", 2 \"Hallo Vorname,\" / \"Hello first name,\", 3 \"Hallo Vorname Name,\" / \"Dear first "
-                    "name last name,\"."},
-    {"title", nullptr, "Put the recipient's title into the formal German salutation (form 1)."},
-    {"english", nullptr, "English salutations and salutation codes (Mr., Mrs., M/W) instead of German ones."},
-    {"priority", "0-4", "Priority: 0 highest, 1 high, 2 normal (default), 3 low, 4 lowest."},
-    {"receipt", nullptr, "Ask for a read receipt, sent to the sender address."},
-    {"first", "N", "First row of the list to send to (default 1). Rows are numbered as imported, from 1."},
-    {"last", "N", "Last row to send to (default: the last imported row)."},
-    {"pause", "SECONDS", "Pause between two mails, as in the window's Pause field (default 0). Every mail is "
-                         "followed by a fixed 2 s; a pause above 3 adds the seconds beyond 3."},
-    {"mailer", "smtp|system", "smtp: the program's own SMTP client with the server of the settings file; system: "
-                              "the system's mail program. Default: the mailer saved in the settings file."},
-    {"config", "INI", "Settings file (default: the window's Postello.ini, beside the executable or, for an "
-                      "installed copy, in ~/.config/Postello/), the same file and format the window reads and "
-                      "writes."},
-    {"dry-run", "DIR", "Send nothing: write each composed mail as DIR/NNNNN.eml (NNNNN the row number), byte for "
-                       "byte as the SMTP client would send it. Takes no time for the waits. Writes no send log."},
-    {"check", nullptr, "Send and write nothing: check the sender address of the settings and the e-mail field of "
-                       "every row of the range, and list each row whose mail would fail for its address. Exit status "
-                       "0 when none would, 1 when a row would, 2 when the sender address is not usable."},
-    {"preview", "ROW", "Send nothing: print the mail of row ROW on standard output as an .eml file, as the "
-                       "program's own SMTP client would send it."},
-    {"resume", nullptr, "When the send log shows rows of the range sent before with the same mail (subject, text, "
-                        "attachment) and address file, leave them out, and also the rows whose mail may have gone "
-                        "out (no answer came) and the rows that got another mail to this address file within the "
-                        "last 24 hours. Without --resume or --resend such a run is refused with status 2."},
-    {"resend", nullptr, "Send to every row of the range, also to the rows the send log shows sent before."},
-    {"mailing", "FILE", "Take the address file, subject, mail text, attachment, form, title, priority, receipt, "
-                        "range and pause from a mailing saved in the window (\"Versand speichern\" / \"Save "
-                        "mailing\"); each option given besides it overrides the mailing's value."},
-    {"sign-in", nullptr, "Send nothing: sign in with OAuth 2.0 for the provider of the settings file and store the "
-                         "sign-in there (protected like the password; the login type becomes OAuth 2.0). Where the "
-                         "provider has a device sign-in (Microsoft 365, a custom provider with a device endpoint), "
-                         "prints an address and a code to enter in a browser on any device and waits for the "
-                         "approval; otherwise (Google) prints the address to open in a browser on this machine and "
-                         "waits for the provider to return to 127.0.0.1."},
-    {"provider", "microsoft|google|custom", "With --sign-in: the provider (Microsoft 365, Google, or the custom "
-                                            "endpoints of the settings file). Default: the settings'."},
-    {"client-id", "ID", "With --sign-in: the client ID of your own app registration with the provider."},
-    {"client-secret", "SECRET|-", "With --sign-in: the client secret of the app registration, for providers that "
-                                  "want one (Google's \"Desktop app\" clients). Sent only to the token endpoint and "
-                                  "stored protected like the password. \"-\" reads it from the first line of "
-                                  "standard input, which keeps it out of the list of running processes."},
-    {"user", "ADDRESS", "With --sign-in: the mail account to sign in with (the login user name)."},
-    {"browser", nullptr, "With --sign-in: sign in with a browser on this machine instead (prints the address to "
-                         "open; the provider returns to 127.0.0.1)."},
-    {"keep-going", nullptr, "Go on past refused recipients: a mail refused for good for its recipient alone (an "
-                            "address that no longer exists, a full mailbox: 5.1.x or 5.2.x, or 550/553 to RCPT TO) "
-                            "fails its row, which is listed, and the run goes on. A refusal of the sender, the "
-                            "account or the connection still stops it. Exit status 1 when a recipient was refused."},
-    {"suppress", "FILE", "Suppression list: a text file of addresses never sent to, one a line (case does not "
-                         "matter; lines starting with # are comments). Their rows are left out and logged as "
-                         "skipped. Default: the window's list Sperrliste.txt beside the send log."},
-    {"per-minute", "N", "At most N mails a minute: the run waits before a mail that would be more (0: no limit). "
-                        "Default: the settings file's MailsProMinute, else the provider's (Microsoft 365: 30)."},
-    {"per-day", "N", "At most N recipients a day, counting every run of the day in the send log (0: no limit). "
-                     "Once reached, the run stops with exit status 3 and names the row and the time to go on "
-                     "from; the same command with --resume goes on. Default: the settings file's EmpfaengerProTag, "
-                     "else the provider's (Microsoft 365: 10000; Google: 2000, a gmail.com sender 500)."},
-    {"unsubscribe", nullptr, "Add a List-Unsubscribe header: without a value a mailto: to the sender with the subject "
-                             "\"unsubscribe\"; with an https address holding a recipient field (--unsubscribe "
-                             "'https://example.org/ab?m={{E-Mail}}') that address, filled in and percent-encoded for "
-                             "each recipient, before the mailto:, and List-Unsubscribe-Post: "
-                             "List-Unsubscribe=One-Click (RFC 8058)."},
-    {"column", "MEANING=COLUMN", "For an address list with headings: read COLUMN (a heading or a number from 1) "
-                                 "as MEANING: E-Mail, Vorname, Nachname, Anzeigename, Titel, Anrede, Feld (a further "
-                                 "field) or - (not used); may be given for several columns. What each column gives is "
-                                 "printed before the rows; without an address column the run stops with status 2."},
-    {"sheet", "NAME", "For an Excel (.xlsx) or LibreOffice (.ods) address list: read the sheet NAME (case does not "
-                      "matter). Default: the first sheet."},
+    {"addresses", "FILE", &HelpTexts::addresses},
+    {"text", "FILE", &HelpTexts::text},
+    {"subject", "TEXT", &HelpTexts::subject},
+    {"attach", "FILE", &HelpTexts::attach},
+    {"max-size", "MB", &HelpTexts::maxSize},
+    {"cc", "ADDRESSES", &HelpTexts::cc},
+    {"bcc", "ADDRESSES", &HelpTexts::bcc},
+    {"reply-to", "ADDRESS", &HelpTexts::replyTo},
+    {"test-mail", "ROW", &HelpTexts::testMail},
+    {"form", "0-3", &HelpTexts::form},
+    {"title", nullptr, &HelpTexts::title},
+    {"english", nullptr, &HelpTexts::english},
+    {"priority", "0-4", &HelpTexts::priority},
+    {"receipt", nullptr, &HelpTexts::receipt},
+    {"first", "N", &HelpTexts::first},
+    {"last", "N", &HelpTexts::last},
+    {"pause", "SECONDS", &HelpTexts::pause},
+    {"mailer", "smtp|system", &HelpTexts::mailer},
+    {"config", "INI", &HelpTexts::config},
+    {"dry-run", "DIR", &HelpTexts::dryRun},
+    {"check", nullptr, &HelpTexts::check},
+    {"preview", "ROW", &HelpTexts::preview},
+    {"resume", nullptr, &HelpTexts::resume},
+    {"resend", nullptr, &HelpTexts::resend},
+    {"mailing", "FILE", &HelpTexts::mailing},
+    {"sign-in", nullptr, &HelpTexts::signIn},
+    {"provider", "microsoft|google|custom", &HelpTexts::provider},
+    {"client-id", "ID", &HelpTexts::clientId},
+    {"client-secret", "SECRET|-", &HelpTexts::clientSecret},
+    {"user", "ADDRESS", &HelpTexts::user},
+    {"browser", nullptr, &HelpTexts::browser},
+    {"keep-going", nullptr, &HelpTexts::keepGoing},
+    {"suppress", "FILE", &HelpTexts::suppress},
+    {"per-minute", "N", &HelpTexts::perMinute},
+    {"per-day", "N", &HelpTexts::perDay},
+    {"unsubscribe", nullptr, &HelpTexts::unsubscribe},
+    {"column", "MEANING=COLUMN", &HelpTexts::column},
+    {"sheet", "NAME", &HelpTexts::sheet},
 };
 
-constexpr const char *Synopsis =
-    "Usage: postello-send --addresses FILE --text FILE --subject TEXT [--attach FILE ...] [--form 0-3] [--title]\n"
-    "                     [--english] [--priority 0-4] [--receipt] [--first N] [--last N] [--pause SECONDS]\n"
-    "                     [--mailer smtp|system] [--config INI] [--dry-run DIR | --check | --preview ROW]\n"
-    "                     [--resume | --resend] [--mailing FILE] [--keep-going] [--suppress FILE]\n"
-    "                     [--per-minute N] [--per-day N] [--unsubscribe [URL]] [--cc ADDRESSES]\n"
-    "                     [--bcc ADDRESSES] [--reply-to ADDRESS] [--max-size MB] [--test-mail ROW]\n"
-    "       postello-send --sign-in [--provider microsoft|google|custom] [--client-id ID]\n"
-    "                     [--client-secret SECRET|-] [--user ADDRESS] [--browser] [--config INI]\n";
-
-constexpr const char *Intro =
-    "Sends one personalised mail to each recipient of an address list, exactly as the Postello window does:\n"
-    "the same import, salutations, composition and send run, with its waits and its stop at the first failed mail.\n";
-
-constexpr const char *Epilogue =
-    "Recipient fields in the subject, the text and the attachment path are filled in for each recipient:\n"
-    "  {{Vorname}} {{Name}} {{Titel}} {{Anrede}} {{E-Mail}} {{Anzeigename}} {{Nr}}, or in English\n"
-    "  {{FirstName}} {{LastName}} {{Title}} {{Salutation}} {{Email}} {{DisplayName}} {{Row}}.\n"
-    "Case does not matter and blanks inside the braces are allowed; {{Anrede}} is the salutation line of\n"
-    "--form. An unknown name or a {{ without }} stops before the first mail.\n"
-    "\n"
-    "Progress goes to standard error, one line per mail; the reason of a failed mail goes to standard output\n"
-    "as one line \"Type: message\". Ctrl+C stops the run between two mails, like the Stop button; a second\n"
-    "Ctrl+C ends the program at once.\n"
-    "\n"
-    "A mail refused for a while (a 4xx reply, or a connection lost before the end of its data) is tried\n"
-    "again after 30 s, 2 min and 5 min; a 5xx reply ends the run at once.\n"
-    "\n"
-    "Send log: every try of every mail of a real run, the window's and this program's alike, is written\n"
-    "to a CSV file that a spreadsheet opens: run, time, address file and the SHA-256 of its bytes, SHA-256\n"
-    "of subject, text and attachment, row, address, outcome (attempt, sent, failed, unknown, skipped),\n"
-    "the server's reply, try. An attempt without an outcome reads as unknown: that mail may have gone out.\n"
-    "It lies in the user's data folder:\n"
-    "  %1\n"
-    "\n"
-    "Exit status:\n"
-    "  0    every mail of the range was sent or left out as sent before (or written, with --dry-run;\n"
-    "       would go, with --check)\n"
-    "  1    a mail failed or got no answer; the message names the row to resume from (with --check: a row\n"
-    "       would fail for its address; with --keep-going: a recipient was refused)\n"
-    "  2    bad arguments, unreadable files, no recipient to send to, a sender address that is not one\n"
-    "       valid address, an unknown or unclosed field, a missing personal attachment, an unwritable send\n"
-    "       log, or rows sent before without --resume or --resend (nothing was sent)\n"
-    "  3    the daily limit was reached (--per-day); the message names the row and the time to go on from\n"
-    "  130  stopped with Ctrl+C; the message names the row to resume from\n";
-
-QString helpText(const QString &sendLogFile)
+// The description under an option, wrapped at about 100 columns.
+QString optionHelp(const QString &description)
 {
-    QString out = QString::fromUtf8(Synopsis) + QLatin1Char('\n') + QString::fromUtf8(Intro)
-        + QStringLiteral("\nOptions:\n");
-    for (const OptionSpec &spec : Specs) {
-        QString head = QStringLiteral("  --") + QString::fromLatin1(spec.name);
-        if (spec.valueName)
-            head += QLatin1Char(' ') + QString::fromLatin1(spec.valueName);
-        out += head + QLatin1Char('\n');
-        // Wrapped at about 100 columns under the option.
-        QString line = QStringLiteral("      ");
-        for (const QString &word : QString::fromUtf8(spec.description).split(QLatin1Char(' '))) {
-            if (line.size() + word.size() > 100 && line.size() > 6) {
-                out += line + QLatin1Char('\n');
-                line = QStringLiteral("      ");
-            }
-            if (line.size() > 6)
-                line += QLatin1Char(' ');
-            line += word;
+    QString out;
+    QString line = QStringLiteral("      ");
+    for (const QString &word : description.split(QLatin1Char(' '))) {
+        if (line.size() + word.size() > 100 && line.size() > 6) {
+            out += line + QLatin1Char('\n');
+            line = QStringLiteral("      ");
         }
-        out += line + QLatin1Char('\n');
+        if (line.size() > 6)
+            line += QLatin1Char(' ');
+        line += word;
     }
-    out += QStringLiteral("  --help\n      Show this text.\n\n")
-           + QString::fromUtf8(Epilogue).arg(sendLogFile.isEmpty() ? QStringLiteral("Postello/Versandprotokoll.csv")
-                                                                   : QDir::toNativeSeparators(sendLogFile));
+    return out + line + QLatin1Char('\n');
+}
+
+QString helpText(const HelpTexts &says, const QString &sendLogFile)
+{
+    QString out = says.synopsis.str() + QLatin1Char('\n') + says.intro.str() + QLatin1Char('\n')
+                  + says.optionsHeading.str() + QLatin1Char('\n');
+    for (const OptionSpec &spec : Specs) {
+        out += QStringLiteral("  --") + QString::fromLatin1(spec.name);
+        if (spec.valueName)
+            out += QLatin1Char(' ') + QString::fromLatin1(spec.valueName);
+        out += QLatin1Char('\n') + optionHelp(says.*spec.description);
+    }
+    out += QStringLiteral("  --help\n") + optionHelp(says.help) + QLatin1Char('\n')
+           + says.epilogue.arg(sendLogFile.isEmpty() ? QStringLiteral("Postello/Versandprotokoll.csv")
+                                                     : QDir::toNativeSeparators(sendLogFile));
     return out;
 }
 
@@ -430,30 +337,45 @@ QString checkCombinations(const SendOptions &o, const Texts &texts)
     return {};
 }
 
-} // namespace
-
-Language commandLineLanguage(const QStringList &arguments)
+// The suppression list and the sending limits; an empty text when each has a valid value.
+QString readRules(const ParsedLine &line, const RuleTexts &says, SendOptions &o)
 {
-    return arguments.contains(QStringLiteral("--english")) ? Language::English : Language::German;
+    if (line.isSet("suppress")) {
+        o.suppress = line.value("suppress");
+        if (o.suppress.isEmpty())
+            return says.suppressNeedsFile;
+    }
+    for (auto [name, limit] : {std::pair{"per-minute", &o.perMinute}, std::pair{"per-day", &o.perDay}}) {
+        if (!line.isSet(name))
+            continue;
+        *limit = numberIn(line.value(name), 0, std::numeric_limits<int>::max());
+        if (!*limit)
+            return says.wantsCount.arg(QString::fromLatin1(name), line.value(name));
+    }
+    return {};
 }
 
-SendOptionsResult parseSendOptions(const QStringList &arguments, const QString &sendLogFile)
+// A parser that knows every option of the table, and --help.
+void addOptions(QCommandLineParser &parser, const HelpTexts &says)
 {
-    QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     for (const OptionSpec &spec : Specs) {
-        QCommandLineOption option(QString::fromLatin1(spec.name), QString::fromUtf8(spec.description));
+        QCommandLineOption option(QString::fromLatin1(spec.name), says.*spec.description);
         if (spec.valueName)
             option.setValueName(QString::fromLatin1(spec.valueName));
         parser.addOption(option);
     }
-    parser.addOption(QCommandLineOption({QStringLiteral("help"), QStringLiteral("h")}, QStringLiteral("Show help.")));
+    parser.addOption(QCommandLineOption({QStringLiteral("help"), QStringLiteral("h")}, says.help));
+}
 
-    // --unsubscribe takes an address or none, which the parser cannot tell: the value is
-    // taken here, "--unsubscribe=URL" or a following argument that is no option.
-    QStringList rest;
+// --unsubscribe takes an address or none, which the parser cannot tell: its value is taken
+// out of `arguments` here, "--unsubscribe=URL" or a following argument that is no option
+// (nullopt when it is not given, an empty text when it is given without an address).
+std::optional<QString> takeUnsubscribe(QStringList &arguments)
+{
     std::optional<QString> unsubscribe;
+    QStringList rest;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
         if (argument == QLatin1String("--unsubscribe")) {
@@ -465,26 +387,17 @@ SendOptionsResult parseSendOptions(const QStringList &arguments, const QString &
             rest.append(argument);
         }
     }
-    // QCommandLineParser expects the program name first.
-    if (!parser.parse(QStringList{QStringLiteral("postello-send")} + rest))
-        return failure(parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
-        SendOptionsResult r;
-        r.kind = SendOptionsResult::Kind::Help;
-        r.text = helpText(sendLogFile);
-        return r;
-    }
-    const Texts &texts = textsFor(commandLineLanguage(arguments));
-    if (!parser.positionalArguments().isEmpty())
-        return failure(texts.options.unexpectedArgument.arg(parser.positionalArguments().constFirst()));
+    arguments = rest;
+    return unsubscribe;
+}
 
-    const ParsedLine line(parser);
-    if (line.isSet("sign-in"))
-        return parseSignIn(line, texts);
+// A mailing to send, from a parsed command line that is not the sign-in.
+SendOptionsResult readRun(const ParsedLine &line, Language language, const std::optional<QString> &unsubscribe)
+{
+    const Texts &texts = textsFor(language);
     SendOptions o;
     std::optional<Mailing> base;
     if (line.isSet("mailing")) {
-        const Language language = commandLineLanguage(arguments);
         try {
             base = readMailingFile(QFileInfo(line.value("mailing")).absoluteFilePath(), language).mailing;
         } catch (const std::exception &e) {
@@ -499,27 +412,49 @@ SendOptionsResult parseSendOptions(const QStringList &arguments, const QString &
         if (!reason.isEmpty())
             return failure(reason);
     }
-    if (unsubscribe && !line.isSet("sign-in")) {
+    if (unsubscribe) {
         if (!unsubscribe->isEmpty()) {
-            if (const QString problem = UnsubscribeUrlProblem(*unsubscribe, commandLineLanguage(arguments));
-                !problem.isEmpty())
+            if (const QString problem = UnsubscribeUrlProblem(*unsubscribe, language); !problem.isEmpty())
                 return failure(problem);
         }
         o.unsubscribe = unsubscribe;
     }
-    if (line.isSet("suppress")) {
-        o.suppress = line.value("suppress");
-        if (o.suppress.isEmpty())
-            return failure(texts.rules.suppressNeedsFile);
-    }
-    for (auto [name, limit] : {std::pair{"per-minute", &o.perMinute}, std::pair{"per-day", &o.perDay}}) {
-        if (!line.isSet(name))
-            continue;
-        *limit = numberIn(line.value(name), 0, std::numeric_limits<int>::max());
-        if (!*limit)
-            return failure(texts.rules.wantsCount.arg(QString::fromLatin1(name), line.value(name)));
-    }
+    if (const QString reason = readRules(line, texts.rules, o); !reason.isEmpty())
+        return failure(reason);
     if (const QString clash = checkCombinations(o, texts); !clash.isEmpty())
         return failure(clash);
     return runWith(o);
+}
+
+} // namespace
+
+Language commandLineLanguage(const QStringList &arguments)
+{
+    return arguments.contains(QStringLiteral("--english")) ? Language::English : Language::German;
+}
+
+SendOptionsResult parseSendOptions(const QStringList &arguments, const QString &sendLogFile)
+{
+    const Language language = commandLineLanguage(arguments);
+    const Texts &texts = textsFor(language);
+    QCommandLineParser parser;
+    addOptions(parser, texts.help);
+    QStringList rest = arguments;
+    const std::optional<QString> unsubscribe = takeUnsubscribe(rest);
+    // QCommandLineParser expects the program name first.
+    if (!parser.parse(QStringList{QStringLiteral("postello-send")} + rest))
+        return failure(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        SendOptionsResult r;
+        r.kind = SendOptionsResult::Kind::Help;
+        r.text = helpText(texts.help, sendLogFile);
+        return r;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return failure(texts.options.unexpectedArgument.arg(parser.positionalArguments().constFirst()));
+
+    const ParsedLine line(parser);
+    if (line.isSet("sign-in"))
+        return parseSignIn(line, texts);
+    return readRun(line, language, unsubscribe);
 }

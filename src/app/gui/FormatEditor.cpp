@@ -108,6 +108,114 @@ FormattedText FormattedFromDocument(const QTextDocument &document)
     return text;
 }
 
+namespace {
+
+// Changes the character format of the selection, or of the word under the cursor.
+void changeCharFormat(QTextEdit *edit, const std::function<void(QTextCharFormat &)> &change)
+{
+    QTextCursor cursor = edit->textCursor();
+    if (!cursor.hasSelection())
+        cursor.select(QTextCursor::WordUnderCursor);
+    QTextCharFormat format = cursor.charFormat();
+    change(format);
+    cursor.mergeCharFormat(format);
+    edit->mergeCurrentCharFormat(format);
+}
+
+// Makes the cursor's paragraph a heading of `level` (0: a plain paragraph).
+void setHeading(QTextEdit *edit, int level)
+{
+    QTextCursor cursor = edit->textCursor();
+    QTextBlockFormat block = cursor.blockFormat();
+    block.setHeadingLevel(level);
+    cursor.setBlockFormat(block);
+    // The size shows the heading in the editor; the mail takes the level only.
+    QTextCharFormat size;
+    size.setFontWeight(level > 0 ? QFont::Bold : QFont::Normal);
+    size.setProperty(QTextFormat::FontSizeAdjustment, level == 1 ? 2 : level == 2 ? 1 : 0);
+    cursor.select(QTextCursor::BlockUnderCursor);
+    cursor.mergeCharFormat(size);
+}
+
+void makeList(QTextEdit *edit, QTextListFormat::Style style)
+{
+    QTextCursor cursor = edit->textCursor();
+    QTextListFormat format;
+    format.setStyle(style);
+    cursor.createList(format);
+}
+
+// Asks for an address and makes the selection a link to it (an empty address removes the link).
+void askLink(QDialog &dialog, QTextEdit *edit, const ComposeTexts &texts)
+{
+    bool ok = false;
+    const QString address = QInputDialog::getText(&dialog, texts.editorTools[8], texts.linkPrompt, QLineEdit::Normal,
+                                                  QStringLiteral("https://"), &ok);
+    if (!ok)
+        return;
+    changeCharFormat(edit, [&address](QTextCharFormat &f) {
+        f.setAnchor(!address.trimmed().isEmpty());
+        f.setAnchorHref(address.trimmed());
+        f.setFontUnderline(!address.trimmed().isEmpty());
+    });
+}
+
+// Asks for a picture file in `folder` and puts it at the cursor; `folder` becomes the file's.
+void insertPicture(QDialog &dialog, QTextEdit *edit, const ComposeTexts &texts, QString &folder)
+{
+    const QString file =
+        QFileDialog::getOpenFileName(&dialog, texts.pictureDialog, folder, QStringLiteral("*.png *.jpg *.jpeg *.gif"));
+    if (file.isEmpty())
+        return;
+    folder = QFileInfo(file).absolutePath();
+    QTextImageFormat image;
+    image.setName(QUrl::fromLocalFile(file).toString());
+    edit->textCursor().insertImage(image);
+}
+
+// The tool bar's actions, in the order of the tool texts.
+void addTools(QToolBar *tools, QDialog &dialog, QTextEdit *edit, const ComposeTexts &texts, QString &folder)
+{
+    struct Tool
+    {
+        const char *name;
+        std::function<void()> act;
+    };
+    const auto charFormat = [edit](const std::function<void(QTextCharFormat &)> &change) {
+        changeCharFormat(edit, change);
+    };
+    const Tool actions[] = {
+        {"bold",
+         [=] {
+             charFormat([](QTextCharFormat &f) {
+                 f.setFontWeight(f.fontWeight() >= QFont::DemiBold ? QFont::Normal : QFont::Bold);
+             });
+         }},
+        {"italic", [=] { charFormat([](QTextCharFormat &f) { f.setFontItalic(!f.fontItalic()); }); }},
+        {"underline", [=] { charFormat([](QTextCharFormat &f) { f.setFontUnderline(!f.fontUnderline()); }); }},
+        {"heading1", [edit] { setHeading(edit, 1); }},
+        {"heading2", [edit] { setHeading(edit, 2); }},
+        {"paragraph", [edit] { setHeading(edit, 0); }},
+        {"bullets", [edit] { makeList(edit, QTextListFormat::ListDisc); }},
+        {"numbers", [edit] { makeList(edit, QTextListFormat::ListDecimal); }},
+        {"link", [&dialog, edit, &texts] { askLink(dialog, edit, texts); }},
+        {"picture", [&dialog, edit, &texts, &folder] { insertPicture(dialog, edit, texts, folder); }},
+    };
+    for (size_t i = 0; i < std::size(actions); ++i) {
+        QAction *action = tools->addAction(texts.editorTools[i].str());
+        action->setObjectName(QString::fromLatin1(actions[i].name));
+        QObject::connect(action, &QAction::triggered, &dialog, actions[i].act);
+    }
+}
+
+// The pictures of the mail's HTML as files the editor shows.
+QString fileAddress(const QString &path)
+{
+    return QUrl::fromLocalFile(path).toString();
+}
+
+} // namespace
+
 std::optional<FormattedSource> RunFormatEditor(QWidget *parent, Language language,
                                                const std::optional<FormattedSource> &current, const QString &plain)
 {
@@ -123,87 +231,12 @@ std::optional<FormattedSource> RunFormatEditor(QWidget *parent, Language languag
     layout->addWidget(tools);
     layout->addWidget(edit);
     QString folder = current ? current->folder : QDir::homePath();
-    if (current) {
-        // The text in the mail's own simple HTML, its pictures as files the editor shows.
-        edit->setHtml(FormattedHtml(ReadFormatted(*current), {}, [](const QString &path) {
-            return QUrl::fromLocalFile(path).toString();
-        }));
-    } else {
+    // The text in the mail's own simple HTML, or the plain mail text to start from.
+    if (current)
+        edit->setHtml(FormattedHtml(ReadFormatted(*current), {}, fileAddress));
+    else
         edit->setPlainText(plain);
-    }
-
-    const auto charFormat = [edit](const std::function<void(QTextCharFormat &)> &change) {
-        QTextCursor cursor = edit->textCursor();
-        if (!cursor.hasSelection())
-            cursor.select(QTextCursor::WordUnderCursor);
-        QTextCharFormat format = cursor.charFormat();
-        change(format);
-        cursor.mergeCharFormat(format);
-        edit->mergeCurrentCharFormat(format);
-    };
-    const auto blockHeading = [edit](int level) {
-        QTextCursor cursor = edit->textCursor();
-        QTextBlockFormat block = cursor.blockFormat();
-        block.setHeadingLevel(level);
-        cursor.setBlockFormat(block);
-        // The size shows the heading in the editor; the mail takes the level only.
-        QTextCharFormat size;
-        size.setFontWeight(level > 0 ? QFont::Bold : QFont::Normal);
-        size.setProperty(QTextFormat::FontSizeAdjustment, level == 1 ? 2 : level == 2 ? 1 : 0);
-        cursor.select(QTextCursor::BlockUnderCursor);
-        cursor.mergeCharFormat(size);
-    };
-    const auto list = [edit](QTextListFormat::Style style) {
-        QTextCursor cursor = edit->textCursor();
-        QTextListFormat format;
-        format.setStyle(style);
-        cursor.createList(format);
-    };
-    struct Tool
-    {
-        const char *name;
-        std::function<void()> act;
-    };
-    const Tool actions[] = {
-        {"bold", [&] { charFormat([](QTextCharFormat &f) { f.setFontWeight(f.fontWeight() >= QFont::DemiBold ? QFont::Normal : QFont::Bold); }); }},
-        {"italic", [&] { charFormat([](QTextCharFormat &f) { f.setFontItalic(!f.fontItalic()); }); }},
-        {"underline", [&] { charFormat([](QTextCharFormat &f) { f.setFontUnderline(!f.fontUnderline()); }); }},
-        {"heading1", [&] { blockHeading(1); }},
-        {"heading2", [&] { blockHeading(2); }},
-        {"paragraph", [&] { blockHeading(0); }},
-        {"bullets", [&] { list(QTextListFormat::ListDisc); }},
-        {"numbers", [&] { list(QTextListFormat::ListDecimal); }},
-        {"link",
-         [&] {
-             bool ok = false;
-             const QString address =
-                 QInputDialog::getText(&dialog, texts.editorTools[8], texts.linkPrompt, QLineEdit::Normal,
-                                       QStringLiteral("https://"), &ok);
-             if (!ok)
-                 return;
-             charFormat([&address](QTextCharFormat &f) {
-                 f.setAnchor(!address.trimmed().isEmpty());
-                 f.setAnchorHref(address.trimmed());
-                 f.setFontUnderline(!address.trimmed().isEmpty());
-             });
-         }},
-        {"picture",
-         [&] {
-             const QString file = QFileDialog::getOpenFileName(&dialog, texts.pictureDialog, folder,
-                                                               QStringLiteral("*.png *.jpg *.jpeg *.gif"));
-             if (file.isEmpty())
-                 return;
-             folder = QFileInfo(file).absolutePath();
-             QTextImageFormat image;
-             image.setName(QUrl::fromLocalFile(file).toString());
-             edit->textCursor().insertImage(image);
-         }},
-    };
-    for (size_t i = 0; i < std::size(actions); ++i) {
-        QAction *action = tools->addAction(texts.editorTools[i].str());
-        action->setObjectName(QString::fromLatin1(actions[i].name));
-        QObject::connect(action, &QAction::triggered, &dialog, actions[i].act);
-    }
+    addTools(tools, dialog, edit, texts, folder);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -214,7 +247,5 @@ std::optional<FormattedSource> RunFormatEditor(QWidget *parent, Language languag
         return std::nullopt;
     // Pictures keep their full paths; the HTML names them as files.
     const FormattedText text = FormattedFromDocument(*edit->document());
-    return FormattedSource{FormattedSource::Kind::Html,
-                           FormattedHtml(text, {}, [](const QString &path) { return QUrl::fromLocalFile(path).toString(); }),
-                           folder};
+    return FormattedSource{FormattedSource::Kind::Html, FormattedHtml(text, {}, fileAddress), folder};
 }

@@ -26,24 +26,21 @@ QString totalText(const QListWidget &list, const ComposeTexts &texts)
     return texts.attachmentsTotal.str().arg(list.count()).arg(double(bytes) / (1024 * 1024), 0, 'f', 1);
 }
 
-} // namespace
-
-std::optional<MailingChoice> RunMailingDialog(QWidget *parent, Language language, const MailingChoice &current)
+void addEditableItem(QListWidget *list, const QString &path)
 {
-    const Texts &all = textsFor(language);
-    const ComposeTexts &texts = all.compose;
-    QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("MailingDialog"));
-    dialog.setWindowTitle(texts.mailingCaption);
-    auto *layout = new QVBoxLayout(&dialog);
+    auto *item = new QListWidgetItem(path, list);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+}
 
+// The list of attachments with its buttons and the total under it; the list.
+QListWidget *addAttachmentList(QDialog &dialog, QVBoxLayout *layout, const ComposeTexts &texts,
+                               const QStringList &attachments)
+{
     layout->addWidget(new QLabel(texts.attachmentsLabel, &dialog));
     auto *list = new QListWidget(&dialog);
     list->setObjectName(QStringLiteral("attachments"));
-    for (const QString &path : current.attachments) {
-        auto *item = new QListWidgetItem(path, list);
-        item->setFlags(item->flags() | Qt::ItemIsEditable);
-    }
+    for (const QString &path : attachments)
+        addEditableItem(list, path);
     layout->addWidget(list);
     auto *row = new QHBoxLayout;
     auto *add = new QPushButton(texts.addAttachment, &dialog);
@@ -62,11 +59,8 @@ std::optional<MailingChoice> RunMailingDialog(QWidget *parent, Language language
         remove->setEnabled(list->currentRow() >= 0);
     };
     QObject::connect(add, &QPushButton::clicked, &dialog, [&dialog, list, update, &texts] {
-        const QStringList files = QFileDialog::getOpenFileNames(&dialog, texts.addAttachment);
-        for (const QString &file : files) {
-            auto *item = new QListWidgetItem(file, list);
-            item->setFlags(item->flags() | Qt::ItemIsEditable);
-        }
+        for (const QString &file : QFileDialog::getOpenFileNames(&dialog, texts.addAttachment))
+            addEditableItem(list, file);
         update();
     });
     QObject::connect(remove, &QPushButton::clicked, &dialog, [list, update] {
@@ -75,33 +69,57 @@ std::optional<MailingChoice> RunMailingDialog(QWidget *parent, Language language
     });
     QObject::connect(list, &QListWidget::currentRowChanged, &dialog, update);
     QObject::connect(list, &QListWidget::itemChanged, &dialog, update);
+    update();
+    return list;
+}
 
+// The edits of the copies and the size limit.
+struct CopyEdits
+{
+    QLineEdit *cc;
+    QLineEdit *bcc;
+    QLineEdit *replyTo;
+    QDoubleSpinBox *limit;
+};
+
+CopyEdits addCopyEdits(QDialog &dialog, QVBoxLayout *layout, const ComposeTexts &texts, const MailingChoice &current)
+{
     auto *form = new QFormLayout;
-    auto *cc = new QLineEdit(current.cc, &dialog);
-    cc->setObjectName(QStringLiteral("cc"));
-    auto *bcc = new QLineEdit(current.bcc, &dialog);
-    bcc->setObjectName(QStringLiteral("bcc"));
-    auto *replyTo = new QLineEdit(current.replyTo, &dialog);
-    replyTo->setObjectName(QStringLiteral("replyTo"));
-    form->addRow(texts.copyKinds[0].str() + QLatin1Char(':'), cc);
-    form->addRow(texts.copyKinds[1].str() + QLatin1Char(':'), bcc);
-    form->addRow(texts.copyKinds[2].str() + QLatin1Char(':'), replyTo);
+    const auto addEdit = [&](const char *name, const QString &text, const Text &caption) {
+        auto *edit = new QLineEdit(text, &dialog);
+        edit->setObjectName(QString::fromLatin1(name));
+        form->addRow(caption.str() + QLatin1Char(':'), edit);
+        return edit;
+    };
+    CopyEdits edits{addEdit("cc", current.cc, texts.copyKinds[0]), addEdit("bcc", current.bcc, texts.copyKinds[1]),
+                    addEdit("replyTo", current.replyTo, texts.copyKinds[2]), new QDoubleSpinBox(&dialog)};
     auto *hint = new QLabel(texts.copiesHint, &dialog);
     hint->setWordWrap(true);
     form->addRow(hint);
-    auto *limit = new QDoubleSpinBox(&dialog);
-    limit->setObjectName(QStringLiteral("sizeLimit"));
-    limit->setRange(0, 10000);
-    limit->setDecimals(1);
-    limit->setValue(double(current.sizeLimit) / (1024 * 1024));
-    form->addRow(texts.sizeLimitLabel, limit);
+    edits.limit->setObjectName(QStringLiteral("sizeLimit"));
+    edits.limit->setRange(0, 10000);
+    edits.limit->setDecimals(1);
+    edits.limit->setValue(double(current.sizeLimit) / (1024 * 1024));
+    form->addRow(texts.sizeLimitLabel, edits.limit);
     layout->addLayout(form);
+    return edits;
+}
 
+} // namespace
+
+std::optional<MailingChoice> RunMailingDialog(QWidget *parent, Language language, const MailingChoice &current)
+{
+    const ComposeTexts &texts = textsFor(language).compose;
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("MailingDialog"));
+    dialog.setWindowTitle(texts.mailingCaption);
+    auto *layout = new QVBoxLayout(&dialog);
+    QListWidget *list = addAttachmentList(dialog, layout, texts, current.attachments);
+    const CopyEdits edits = addCopyEdits(dialog, layout, texts, current);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
-    update();
     dialog.resize(560, 420);
 
     if (dialog.exec() != QDialog::Accepted)
@@ -109,9 +127,9 @@ std::optional<MailingChoice> RunMailingDialog(QWidget *parent, Language language
     MailingChoice chosen;
     for (int i = 0; i < list->count(); ++i)
         chosen.attachments.append(list->item(i)->text().trimmed());
-    chosen.cc = cc->text();
-    chosen.bcc = bcc->text();
-    chosen.replyTo = replyTo->text();
-    chosen.sizeLimit = qint64(limit->value() * 1024 * 1024);
+    chosen.cc = edits.cc->text();
+    chosen.bcc = edits.bcc->text();
+    chosen.replyTo = edits.replyTo->text();
+    chosen.sizeLimit = qint64(edits.limit->value() * 1024 * 1024);
     return chosen;
 }

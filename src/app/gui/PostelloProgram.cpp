@@ -33,6 +33,7 @@ OAuthTokens signInWithSystemBrowser(QWidget *parent, Language language, const OA
     BrowserSignInOptions options;
     options.openBrowser = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     options.cancelled = [&cancelled, box] { return cancelled || !box; };
+    options.pageText = textsFor(language).browserSignInDone;
     struct CloseBox
     {
         QPointer<QMessageBox> &box;
@@ -62,6 +63,7 @@ PostelloProgram::PostelloProgram(QApplication &app, const QString &styleName, Pr
     m_window = std::make_unique<QtWindow>();
     m_form = std::make_unique<TMainForm>(*m_window, m_state, std::move(paths), m_transports.transports());
     m_window->setEventSink(m_form.get());
+    m_window->setInterfaceLanguage([this] { return m_state.language(); });
     m_form->setSignIn([this](const OAuthConfig &config) {
         return signInWithSystemBrowser(m_window->widget(Control::MainForm), m_state.language(), config);
     });

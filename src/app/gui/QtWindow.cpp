@@ -12,6 +12,7 @@
 #include "grid/GridFonts.h"
 #include "grid/TStringGridPlus.h"
 #include "window/ErrorSentence.h"
+#include "window/Texts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -231,8 +232,9 @@ QtWindow::~QtWindow()
     m_sending.reset();
 }
 
-QtWindow::DialogDesign QtWindow::dialogDesign(Dialog d)
+QtWindow::DialogDesign QtWindow::dialogDesign(Dialog d, Language language)
 {
+    const Texts &texts = textsFor(language);
     switch (d) {
     case Dialog::OpenDialog1:
         return {QStringLiteral("Mail-Adess-Datei"),
@@ -240,11 +242,17 @@ QtWindow::DialogDesign QtWindow::dialogDesign(Dialog d)
     case Dialog::OpenDialog2: return {QStringLiteral("Anhang"), QString()};
     case Dialog::OpenDialog3:
         return {QStringLiteral("Mailtext-Datei"),
-                QStringLiteral("Textdatei |*.txt;*.html;*.htm;*.md|Nur Text |*.txt|HTML |*.html;*.htm|Markdown |*.md")};
-    case Dialog::MailingOpen: return {QStringLiteral("Versand öffnen"), QStringLiteral("Postello-Versand|*.mailing")};
-    case Dialog::MailingSave: return {QStringLiteral("Versand speichern"), QStringLiteral("Postello-Versand|*.mailing")};
+                QStringLiteral("Textdatei |*.txt;*.html;*.htm;*.md|%1|*.txt|HTML |*.html;*.htm|Markdown |*.md")
+                    .arg(texts.plainTextFilter.str())};
+    case Dialog::MailingOpen: return {texts.mailingOpenTitle, texts.mailingFilter.str() + QStringLiteral("|*.mailing")};
+    case Dialog::MailingSave: return {texts.mailingSaveTitle, texts.mailingFilter.str() + QStringLiteral("|*.mailing")};
     }
     return {};
+}
+
+Language QtWindow::interfaceLanguage() const
+{
+    return m_language ? m_language() : Language::German;
 }
 
 QStringList QtWindow::nameFilters(const QString &designFilter)
@@ -262,78 +270,7 @@ QStringList QtWindow::nameFilters(const QString &designFilter)
 void QtWindow::build()
 {
     for (const ControlDesign &d : mainFormDesign()) {
-        QWidget *w = nullptr;
-        if (d.kind == K::Window) {
-            // The main window is the application's window, with the task-bar entry; the two
-            // small windows are tool windows of it (on top of it, without entries of their own).
-            // The main window can be resized and maximised.
-            const bool main = d.control == Control::MainForm;
-            Qt::WindowFlags flags = main ? MainWindowFrame::flags()
-                                         : Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                               | Qt::WindowCloseButtonHint;
-            if (d.control == Control::Sending)
-                flags |= Qt::WindowStaysOnTopHint;
-            auto window = std::make_unique<QWidget>(main ? nullptr : m_mainForm.get(), flags);
-            w = window.get();
-            w->setWindowTitle(d.text);
-            w->setWindowIcon(QIcon(QStringLiteral(":/icons/postello.svg")));
-            w->setFont(ControlFonts::windowDefaultFont());
-            // Only the main window ends the program, and only through quitWhenIdle.
-            w->setAttribute(Qt::WA_QuitOnClose, false);
-            if (main) {
-                // Its controls sit on a content area of at least the design size, which
-                // scrolls when the screen has less room (showMainWindow).
-                w->resize(d.width, d.height);
-                w->setMinimumSize(d.width, d.height);
-                auto *area = new QScrollArea(w);
-                area->setObjectName(QStringLiteral("MainFormArea"));
-                area->setFrameShape(QFrame::NoFrame);
-                area->setWidgetResizable(true);
-                m_content = new QWidget;
-                m_content->setObjectName(QStringLiteral("MainFormContent"));
-                m_content->setAttribute(Qt::WA_StyledBackground);
-                m_content->setMinimumSize(d.width, d.height);
-                m_content->setFont(ControlFonts::windowDefaultFont());
-                area->setWidget(m_content);
-                auto *layout = new QVBoxLayout(w);
-                layout->setContentsMargins(0, 0, 0, 0);
-                layout->addWidget(area);
-                m_content->installEventFilter(this);
-                w->installEventFilter(this);
-                MainWindowFrame::apply(w);
-                m_mainForm = std::move(window);
-            } else if (d.control == Control::Sending) {
-                w->setFixedSize(d.width, d.height);
-                centreOnScreen(w);
-                m_sending = std::move(window);
-            } else {
-                w->setFixedSize(d.width, d.height);
-                w->move(d.x, d.y);
-                // Escape closes the error window and the preview, as it closes a dialog.
-                auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), w);
-                connect(escape, &QShortcut::activated, w, &QWidget::close);
-                (d.control == Control::Vorschau ? m_vorschau : m_fehlForm) = std::move(window);
-            }
-        } else {
-            w = createControl(d, container(d.parent));
-            w->setGeometry(d.x, d.y, d.width, d.height);
-            // Set on every control: a parent styled by the style sheet passes no font on.
-            if (d.kind != K::Grid)
-                w->setFont(ControlFonts::controlFont(d.fontFamily, d.fontPx, d.bold));
-            w->setEnabled(d.enabled);
-            if (d.kind == K::Label)
-                fitLabel(static_cast<QLabel *>(w));
-            if (d.hidden)
-                w->setVisible(false);
-            wireEvents(d, w);
-            // The preview shows a mail; nothing typed there would go anywhere.
-            if (d.parent == Control::Vorschau) {
-                if (auto *edit = qobject_cast<QLineEdit *>(w))
-                    edit->setReadOnly(true);
-                else if (auto *text = qobject_cast<QPlainTextEdit *>(w))
-                    text->setReadOnly(true);
-            }
-        }
+        QWidget *w = d.kind == K::Window ? buildWindow(d) : buildControl(d);
         w->setObjectName(objectNameOf(d.control));
         w->setProperty("designKind", QString::fromLatin1(kindName(d.kind)));
         m_widgets[static_cast<int>(d.control)] = w;
@@ -346,6 +283,88 @@ void QtWindow::build()
     for (Control c : {Control::Memo1, Control::FehlForm_Memo1, Control::VorschauText})
         memo(c)->settleLayout();
     setTabOrderByPosition();
+}
+
+QWidget *QtWindow::buildWindow(const ControlDesign &d)
+{
+    // The main window is the application's window, with the task-bar entry; the two
+    // small windows are tool windows of it (on top of it, without entries of their own).
+    // The main window can be resized and maximised.
+    const bool main = d.control == Control::MainForm;
+    Qt::WindowFlags flags = main ? MainWindowFrame::flags()
+                                 : Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (d.control == Control::Sending)
+        flags |= Qt::WindowStaysOnTopHint;
+    auto window = std::make_unique<QWidget>(main ? nullptr : m_mainForm.get(), flags);
+    QWidget *w = window.get();
+    w->setWindowTitle(d.text);
+    w->setWindowIcon(QIcon(QStringLiteral(":/icons/postello.svg")));
+    w->setFont(ControlFonts::windowDefaultFont());
+    // Only the main window ends the program, and only through quitWhenIdle.
+    w->setAttribute(Qt::WA_QuitOnClose, false);
+    if (main) {
+        setUpMainWindow(w, d);
+        m_mainForm = std::move(window);
+    } else if (d.control == Control::Sending) {
+        w->setFixedSize(d.width, d.height);
+        centreOnScreen(w);
+        m_sending = std::move(window);
+    } else {
+        w->setFixedSize(d.width, d.height);
+        w->move(d.x, d.y);
+        // Escape closes the error window and the preview, as it closes a dialog.
+        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), w);
+        connect(escape, &QShortcut::activated, w, &QWidget::close);
+        (d.control == Control::Vorschau ? m_vorschau : m_fehlForm) = std::move(window);
+    }
+    return w;
+}
+
+void QtWindow::setUpMainWindow(QWidget *w, const ControlDesign &d)
+{
+    // Its controls sit on a content area of at least the design size, which scrolls when
+    // the screen has less room (showMainWindow).
+    w->resize(d.width, d.height);
+    w->setMinimumSize(d.width, d.height);
+    auto *area = new QScrollArea(w);
+    area->setObjectName(QStringLiteral("MainFormArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("MainFormContent"));
+    m_content->setAttribute(Qt::WA_StyledBackground);
+    m_content->setMinimumSize(d.width, d.height);
+    m_content->setFont(ControlFonts::windowDefaultFont());
+    area->setWidget(m_content);
+    auto *layout = new QVBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    m_content->installEventFilter(this);
+    w->installEventFilter(this);
+    MainWindowFrame::apply(w);
+}
+
+QWidget *QtWindow::buildControl(const ControlDesign &d)
+{
+    QWidget *w = createControl(d, container(d.parent));
+    w->setGeometry(d.x, d.y, d.width, d.height);
+    // Set on every control: a parent styled by the style sheet passes no font on.
+    if (d.kind != K::Grid)
+        w->setFont(ControlFonts::controlFont(d.fontFamily, d.fontPx, d.bold));
+    w->setEnabled(d.enabled);
+    if (d.kind == K::Label)
+        fitLabel(static_cast<QLabel *>(w));
+    if (d.hidden)
+        w->setVisible(false);
+    wireEvents(d, w);
+    // The preview shows a mail; nothing typed there would go anywhere.
+    if (d.parent == Control::Vorschau) {
+        if (auto *edit = qobject_cast<QLineEdit *>(w))
+            edit->setReadOnly(true);
+        else if (auto *text = qobject_cast<QPlainTextEdit *>(w))
+            text->setReadOnly(true);
+    }
+    return w;
 }
 
 QWidget *QtWindow::container(Control parent) const
@@ -563,11 +582,9 @@ template<typename Fn> void QtWindow::runHandler(Fn &&handler)
     try {
         handler();
     } catch (const std::exception &e) {
-        // The main form's handlers show their errors in the interface language; only what
-        // escapes them comes here, in the language the program starts in.
-        errorBox(ErrorSentence(e, Language::German));
+        errorBox(ErrorSentence(e, interfaceLanguage()));
     } catch (...) {
-        errorBox(QStringLiteral("Unbekannter Fehler / Unknown error"));
+        errorBox(textsFor(interfaceLanguage()).unknownError);
     }
     --m_handlerDepth;
     quitWhenIdle();
@@ -993,16 +1010,18 @@ std::optional<QString> QtWindow::runFileDialog(Dialog d, int acceptMode)
 {
     std::unique_ptr<QFileDialog> &dialog = m_dialogs[d];
     if (!dialog) {
-        const DialogDesign design = dialogDesign(d);
-        dialog = std::make_unique<QFileDialog>(m_mainForm.get(), design.title);
+        dialog = std::make_unique<QFileDialog>(m_mainForm.get());
         const bool save = acceptMode == QFileDialog::AcceptSave;
         dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         if (save)
             dialog->setDefaultSuffix(QStringLiteral("mailing"));
-        if (!design.filter.isEmpty())
-            dialog->setNameFilters(nameFilters(design.filter));
     }
+    // The language may have changed since the dialog's last run.
+    const DialogDesign design = dialogDesign(d, interfaceLanguage());
+    dialog->setWindowTitle(design.title);
+    if (!design.filter.isEmpty())
+        dialog->setNameFilters(nameFilters(design.filter));
     dialog->setDirectory(dialogFolder(d));
     const int result = dialog->exec();
     redrawUnder(closeLeftoverPopups(*dialog) + dialog->frameGeometry());

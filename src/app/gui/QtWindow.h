@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/system/EventPump.h"
+#include "window/Language.h"
 #include "window/MainFormDesign.h"
 #include "window/WindowOps.h"
 
@@ -94,6 +95,10 @@ public:
     // who is told the folder of each file chosen, to keep it for the next start.
     void setDialogFolder(Dialog d, const QString &folder);
     void onDialogFolderChosen(std::function<void(Dialog, const QString &)> chosen) { m_folderChosen = std::move(chosen); }
+    // The interface language, which the file dialogs' titles and filters and the errors that
+    // escape a handler speak (German until it is set).
+    void setInterfaceLanguage(std::function<Language()> language) { m_language = std::move(language); }
+    [[nodiscard]] Language interfaceLanguage() const;
     [[nodiscard]] QString dialogFolder(Dialog d) const;
 
     // The widget of a control, for start-up and tests.
@@ -108,7 +113,7 @@ public:
         QString title;
         QString filter;
     };
-    [[nodiscard]] static DialogDesign dialogDesign(Dialog d);
+    [[nodiscard]] static DialogDesign dialogDesign(Dialog d, Language language);
     // "Name|*.ext|Other|*.x" as Qt name filters: "Name (*.ext)", "Other (*.x)".
     [[nodiscard]] static QStringList nameFilters(const QString &designFilter);
 
@@ -117,6 +122,10 @@ protected:
 
 private:
     void build();
+    // A window of the design (the main window or one of the two small ones), or a control.
+    QWidget *buildWindow(const ControlDesign &d);
+    void setUpMainWindow(QWidget *w, const ControlDesign &d);
+    QWidget *buildControl(const ControlDesign &d);
     // An open or save dialog (QFileDialog::AcceptMode), made at its first run and kept.
     std::optional<QString> runFileDialog(Dialog d, int acceptMode);
     // Puts lines appended to the memos into their documents before a window is drawn: those
@@ -160,6 +169,7 @@ private:
     std::array<QFrame *, 3> m_unnamedPanels{};
     std::map<Dialog, QString> m_dialogFolders;
     std::function<void(Dialog, const QString &)> m_folderChosen;
+    std::function<Language()> m_language;
     std::unique_ptr<QWidget> m_sending;
     std::unique_ptr<QWidget> m_fehlForm;
     std::unique_ptr<QWidget> m_vorschau;

@@ -33,7 +33,18 @@ SignInDialog::SignInDialog(ConfigState &st, ProgramPaths paths, Language languag
     setObjectName(QStringLiteral("SignInDialog"));
     setWindowTitle(texts.signInDialogTitle);
     setModal(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(makeForm(texts));
+    layout->addWidget(m_message);
+    layout->addLayout(makeButtons(texts));
+    showChoice(signInChoiceOf(st.smtpSettings), account);
+    connect(m_provider, &QComboBox::currentIndexChanged, this, [this] { showProvider(); });
+    showProvider();
+    showState();
+}
 
+QFormLayout *SignInDialog::makeForm(const Texts &texts)
+{
     m_provider = new QComboBox(this);
     m_provider->setObjectName(QStringLiteral("provider"));
     for (const Text &name : texts.signInProviderNames)
@@ -70,7 +81,11 @@ SignInDialog::SignInDialog(ConfigState &st, ProgramPaths paths, Language languag
     form->addRow(texts.signInScopesCaption, m_scopes);
     form->addRow(texts.signInAccountCaption, m_account);
     form->addRow(texts.signInCaption, m_state);
+    return form;
+}
 
+QHBoxLayout *SignInDialog::makeButtons(const Texts &texts)
+{
     m_signIn = new QPushButton(texts.signInButton, this);
     m_signIn->setObjectName(QStringLiteral("signIn"));
     m_signIn->setDefault(true);
@@ -83,23 +98,7 @@ SignInDialog::SignInDialog(ConfigState &st, ProgramPaths paths, Language languag
     buttons->addWidget(m_signOut);
     buttons->addStretch();
     buttons->addWidget(m_close);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(m_message);
-    layout->addLayout(buttons);
-
-    const SignInChoice stored = signInChoiceOf(st.smtpSettings);
-    m_provider->setCurrentIndex(static_cast<int>(stored.provider));
-    m_clientId->setText(stored.clientId);
-    m_clientSecret->setText(stored.clientSecret);
-    m_authorizationUrl->setText(stored.authorizationUrl);
-    m_tokenUrl->setText(stored.tokenUrl);
-    m_deviceUrl->setText(stored.deviceUrl);
-    m_scopes->setText(stored.scopes);
-    m_account->setText(account);
-
-    connect(m_provider, &QComboBox::currentIndexChanged, this, [this] { showProvider(); });
+    // The sign-in button cancels a sign-in under way.
     connect(m_signIn, &QPushButton::clicked, this, [this] {
         if (m_busy)
             m_cancelled = true;
@@ -108,8 +107,19 @@ SignInDialog::SignInDialog(ConfigState &st, ProgramPaths paths, Language languag
     });
     connect(m_signOut, &QPushButton::clicked, this, [this] { signOut(); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
-    showProvider();
-    showState();
+    return buttons;
+}
+
+void SignInDialog::showChoice(const SignInChoice &stored, const QString &account)
+{
+    m_provider->setCurrentIndex(static_cast<int>(stored.provider));
+    m_clientId->setText(stored.clientId);
+    m_clientSecret->setText(stored.clientSecret);
+    m_authorizationUrl->setText(stored.authorizationUrl);
+    m_tokenUrl->setText(stored.tokenUrl);
+    m_deviceUrl->setText(stored.deviceUrl);
+    m_scopes->setText(stored.scopes);
+    m_account->setText(account);
 }
 
 QString SignInDialog::account() const
@@ -177,6 +187,7 @@ void SignInDialog::signIn()
             BrowserSignInOptions options;
             options.openBrowser = m_openBrowser;
             options.cancelled = [this] { return m_cancelled; };
+            options.pageText = textsFor(m_language).browserSignInDone;
             return signInWithBrowser(config, options);
         });
         say(QString());

@@ -10,10 +10,13 @@
 #include <functional>
 
 class QComboBox;
+class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 struct ConfigState;
+struct Texts;
 
 // The OAuth 2.0 sign-in of the settings, opened from the sign-in state beside the login type:
 // the provider (Microsoft 365, Google, own), the client ID and client secret of the user's
@@ -37,6 +40,10 @@ public:
     void done(int result) override;
 
 private:
+    // The controls and their captions; the buttons; the stored choice in the controls.
+    [[nodiscard]] QFormLayout *makeForm(const Texts &texts);
+    [[nodiscard]] QHBoxLayout *makeButtons(const Texts &texts);
+    void showChoice(const SignInChoice &stored, const QString &account);
     void showProvider();
     void showState();
     [[nodiscard]] SignInChoice choice() const;
@@ -52,18 +59,18 @@ private:
     bool m_busy = false;
     bool m_cancelled = false;
 
-    QComboBox *m_provider;
-    QLabel *m_help;
-    QLineEdit *m_clientId;
-    QLineEdit *m_clientSecret;
-    QLineEdit *m_authorizationUrl;
-    QLineEdit *m_tokenUrl;
-    QLineEdit *m_deviceUrl;
-    QLineEdit *m_scopes;
-    QLineEdit *m_account;
-    QLabel *m_state;
-    QLabel *m_message;
-    QPushButton *m_signIn;
-    QPushButton *m_signOut;
-    QPushButton *m_close;
+    QComboBox *m_provider = nullptr;
+    QLabel *m_help = nullptr;
+    QLineEdit *m_clientId = nullptr;
+    QLineEdit *m_clientSecret = nullptr;
+    QLineEdit *m_authorizationUrl = nullptr;
+    QLineEdit *m_tokenUrl = nullptr;
+    QLineEdit *m_deviceUrl = nullptr;
+    QLineEdit *m_scopes = nullptr;
+    QLineEdit *m_account = nullptr;
+    QLabel *m_state = nullptr;
+    QLabel *m_message = nullptr;
+    QPushButton *m_signIn = nullptr;
+    QPushButton *m_signOut = nullptr;
+    QPushButton *m_close = nullptr;
 };

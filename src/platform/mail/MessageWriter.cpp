@@ -220,6 +220,72 @@ const char *xPriority(TIdMessagePriority priority)
     return nullptr;
 }
 
+// The headers: date, Message-ID, the addresses, the subject, the priority, the read receipt
+// and the extra headers (refused when a value holds a control character).
+void setHeaders(GMimeMessage *mime, const MailMessage &message, GMimeFormatOptions *options)
+{
+    GMimeObject *object = GMIME_OBJECT(mime);
+    GDateTime *date = newGDateTime(message.date());
+    g_mime_message_set_date(mime, date);
+    g_date_time_unref(date);
+    char *messageId = g_mime_utils_generate_message_id(messageIdDomain(message.from()).constData());
+    g_mime_message_set_message_id(mime, messageId);
+    g_free(messageId);
+
+    if (!message.from().isEmpty())
+        addMailboxes(g_mime_message_get_from(mime), {message.from()});
+    if (!message.sender().isEmpty()
+        && message.sender().address.compare(message.from().address, Qt::CaseInsensitive) != 0)
+        addMailboxes(g_mime_message_get_sender(mime), {message.sender()});
+    addMailboxes(g_mime_message_get_reply_to(mime), message.replyTo());
+    addMailboxes(g_mime_message_get_to(mime), message.recipients());
+    addMailboxes(g_mime_message_get_cc(mime), message.ccList());
+    if (message.bccForSendmail())
+        addMailboxes(g_mime_message_get_bcc(mime), message.bccList());
+    g_mime_message_set_subject(mime, headerText(message.subject()).constData(), "utf-8");
+
+    if (const char *priority = xPriority(message.priority())) {
+        g_mime_object_set_header(object, "X-Priority", priority, nullptr);
+        g_mime_object_set_header(object, "Importance", message.priority() < mpNormal ? "high" : "low", nullptr);
+    }
+    if (!message.receiptRecipient().isEmpty())
+        setAddressHeader(object, "Disposition-Notification-To", {message.receiptRecipient()}, options);
+    for (const auto &[name, value] : message.extraHeaders()) {
+        // A value from outside never starts a header line of its own.
+        const bool plain =
+            std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+        if (!plain)
+            throw PostelloError(MailError::Address, &ErrorTexts::addressHasControl, {value});
+        g_mime_object_set_header(object, name.constData(), value.toLatin1().constData(), nullptr);
+    }
+}
+
+// The text: plain alone, or a formatted text as plain and HTML (with its pictures, whose
+// bytes are added to `attachmentBytes`).
+GPtr<GMimeObject> newTextBody(const MailMessage &message, qint64 &attachmentBytes)
+{
+    GPtr<GMimeObject> text(GMIME_OBJECT(newTextPart(message)));
+    if (message.html().isEmpty())
+        return text;
+    GPtr<GMimeMultipart> alternative(g_mime_multipart_new_with_subtype("alternative"));
+    g_mime_multipart_add(alternative.get(), text.get());
+    GPtr<GMimeObject> html(GMIME_OBJECT(newTextPart(message, message.html())));
+    if (!message.pictures().isEmpty()) {
+        GPtr<GMimeMultipart> related(g_mime_multipart_new_with_subtype("related"));
+        g_mime_object_set_content_type_parameter(GMIME_OBJECT(related.get()), "type", "text/html");
+        g_mime_multipart_add(related.get(), html.get());
+        for (const MailMessage::Picture &picture : message.pictures()) {
+            qint64 size = 0;
+            GPtr<GMimePart> part(newAttachmentPart(picture.path, size, picture.cid));
+            attachmentBytes += size;
+            g_mime_multipart_add(related.get(), GMIME_OBJECT(part.get()));
+        }
+        html.reset(GMIME_OBJECT(related.release()));
+    }
+    g_mime_multipart_add(alternative.get(), html.get());
+    return GPtr<GMimeObject>(GMIME_OBJECT(alternative.release()));
+}
+
 // A GMime stream that hands every written piece to a MessageWriter::Sink. An error raised by
 // the sink must not unwind through GMime's C code: it is kept and raised again afterwards.
 struct SinkContext
@@ -287,69 +353,15 @@ MessageWriter::MessageWriter(const MailMessage &message) : d(std::make_unique<Pr
 {
     initGMime();
     d->mime.reset(g_mime_message_new(TRUE));
-    GMimeMessage *mime = d->mime.get();
-    GMimeObject *object = GMIME_OBJECT(mime);
     d->options.reset(g_mime_format_options_new());
     g_mime_format_options_set_newline_format(d->options.get(), GMIME_NEWLINE_FORMAT_DOS);
     g_mime_format_options_set_param_encoding_method(d->options.get(), GMIME_PARAM_ENCODING_METHOD_RFC2231);
+    setHeaders(d->mime.get(), message, d->options.get());
 
-    GDateTime *date = newGDateTime(message.date());
-    g_mime_message_set_date(mime, date);
-    g_date_time_unref(date);
-    char *messageId = g_mime_utils_generate_message_id(messageIdDomain(message.from()).constData());
-    g_mime_message_set_message_id(mime, messageId);
-    g_free(messageId);
-
-    if (!message.from().isEmpty())
-        addMailboxes(g_mime_message_get_from(mime), {message.from()});
-    if (!message.sender().isEmpty()
-        && message.sender().address.compare(message.from().address, Qt::CaseInsensitive) != 0)
-        addMailboxes(g_mime_message_get_sender(mime), {message.sender()});
-    addMailboxes(g_mime_message_get_reply_to(mime), message.replyTo());
-    addMailboxes(g_mime_message_get_to(mime), message.recipients());
-    addMailboxes(g_mime_message_get_cc(mime), message.ccList());
-    if (message.bccForSendmail())
-        addMailboxes(g_mime_message_get_bcc(mime), message.bccList());
-    g_mime_message_set_subject(mime, headerText(message.subject()).constData(), "utf-8");
-
-    if (const char *priority = xPriority(message.priority())) {
-        g_mime_object_set_header(object, "X-Priority", priority, nullptr);
-        g_mime_object_set_header(object, "Importance", message.priority() < mpNormal ? "high" : "low", nullptr);
-    }
-    if (!message.receiptRecipient().isEmpty())
-        setAddressHeader(object, "Disposition-Notification-To", {message.receiptRecipient()}, d->options.get());
-    for (const auto &[name, value] : message.extraHeaders()) {
-        // A value from outside never starts a header line of its own.
-        const bool plain = std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
-        if (!plain)
-            throw PostelloError(MailError::Address, &ErrorTexts::addressHasControl, {value});
-        g_mime_object_set_header(object, name.constData(), value.toLatin1().constData(), nullptr);
-    }
-
-    // The text: plain alone, or a formatted text as plain and HTML (with its pictures).
-    GPtr<GMimeObject> text(GMIME_OBJECT(newTextPart(message)));
     qint64 attachmentBytes = 0;
-    if (!message.html().isEmpty()) {
-        GPtr<GMimeMultipart> alternative(g_mime_multipart_new_with_subtype("alternative"));
-        g_mime_multipart_add(alternative.get(), text.get());
-        GPtr<GMimeObject> html(GMIME_OBJECT(newTextPart(message, message.html())));
-        if (!message.pictures().isEmpty()) {
-            GPtr<GMimeMultipart> related(g_mime_multipart_new_with_subtype("related"));
-            g_mime_object_set_content_type_parameter(GMIME_OBJECT(related.get()), "type", "text/html");
-            g_mime_multipart_add(related.get(), html.get());
-            for (const MailMessage::Picture &picture : message.pictures()) {
-                qint64 size = 0;
-                GPtr<GMimePart> part(newAttachmentPart(picture.path, size, picture.cid));
-                attachmentBytes += size;
-                g_mime_multipart_add(related.get(), GMIME_OBJECT(part.get()));
-            }
-            html.reset(GMIME_OBJECT(related.release()));
-        }
-        g_mime_multipart_add(alternative.get(), html.get());
-        text.reset(GMIME_OBJECT(alternative.release()));
-    }
+    GPtr<GMimeObject> text = newTextBody(message, attachmentBytes);
     if (message.attachments().isEmpty()) {
-        g_mime_message_set_mime_part(mime, text.get());
+        g_mime_message_set_mime_part(d->mime.get(), text.get());
     } else {
         GPtr<GMimeMultipart> mixed(g_mime_multipart_new_with_subtype("mixed"));
         g_mime_multipart_add(mixed.get(), text.get());
@@ -359,7 +371,7 @@ MessageWriter::MessageWriter(const MailMessage &message) : d(std::make_unique<Pr
             attachmentBytes += size;
             g_mime_multipart_add(mixed.get(), GMIME_OBJECT(part.get()));
         }
-        g_mime_message_set_mime_part(mime, GMIME_OBJECT(mixed.get()));
+        g_mime_message_set_mime_part(d->mime.get(), GMIME_OBJECT(mixed.get()));
     }
 
     // Base64 makes 76 characters and CR LF of every 57 bytes; the rest is headers and text.

@@ -18,6 +18,9 @@ struct BrowserSignInOptions
     std::function<void(const QUrl &)> openBrowser;
     int timeLimitMs = 5 * 60 * 1000;
     CancelCheck cancelled;
+    // The page the browser shows once the provider sent it back to the program, in the
+    // interface language (a caller that gives none gets the page in German and English).
+    QString pageText;
 };
 
 [[nodiscard]] OAuthTokens signInWithBrowser(const OAuthConfig &config, const BrowserSignInOptions &options);

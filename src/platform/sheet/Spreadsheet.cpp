@@ -34,6 +34,12 @@ QString nativePath(const QString &path)
     throw PostelloError(ErrorKind::InOut, &ErrorTexts::sheetDamaged, {nativePath(path), reason}, nativePath(path));
 }
 
+// A damaged file, told by one of the sheet sentences; `values` fill %2, %3.
+[[noreturn]] void throwDamagedBy(const QString &path, PostelloError::Sentence sentence, QStringList values = {})
+{
+    throw PostelloError(ErrorKind::InOut, sentence, QStringList{nativePath(path)} + values, nativePath(path));
+}
+
 [[noreturn]] void throwProtected(const QString &path)
 {
     throw PostelloError(ErrorKind::InOut, &ErrorTexts::sheetProtected, {nativePath(path)}, nativePath(path));
@@ -414,7 +420,7 @@ public:
         else if (m_zip.has(QStringLiteral("content.xml")))
             readOpenDocument(wanted);
         else
-            throwDamaged(m_path, QStringLiteral("no workbook"));
+            throwDamagedBy(m_path, &ErrorTexts::sheetNoWorkbook);
     }
 
 private:
@@ -423,7 +429,7 @@ private:
     {
         const QStringList &names = m_sheet.m_sheetNames;
         if (names.isEmpty())
-            throwDamaged(m_path, QStringLiteral("no sheet"));
+            throwDamagedBy(m_path, &ErrorTexts::sheetNoSheets);
         if (!wanted.isEmpty()) {
             for (int i = 0; i < names.size(); ++i) {
                 if (names[i].compare(wanted, Qt::CaseInsensitive) == 0)
@@ -489,7 +495,7 @@ private:
             }
         }
         if (target.isEmpty())
-            throwDamaged(m_path, QStringLiteral("no part for sheet \"%1\"").arg(m_sheet.m_sheetName));
+            throwDamagedBy(m_path, &ErrorTexts::sheetSheetPartMissing, {m_sheet.m_sheetName});
         target = target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
 
         readSharedStrings();
@@ -557,16 +563,16 @@ private:
     {
         const std::unique_ptr<ZipEntryDevice> device = m_zip.open(part);
         if (!device)
-            throwDamaged(m_path, QStringLiteral("no part %1").arg(part));
+            throwDamagedBy(m_path, &ErrorTexts::sheetPartMissing, {part});
         ExcelSheetParser parser(*this);
         QByteArray buffer(256 * 1024, Qt::Uninitialized);
         for (;;) {
             const qint64 n = device->read(buffer.data(), buffer.size());
             m_zip.finish(*device, false);
             if (n < 0)
-                throwDamaged(m_path, QStringLiteral("read error"));
+                throwDamagedBy(m_path, &ErrorTexts::sheetUnreadable);
             if (!parser.feed(buffer.constData(), int(n), n == 0))
-                throwDamaged(m_path, parser.error());
+                throwDamagedBy(m_path, &ErrorTexts::sheetXmlError, parser.error());
             if (n == 0)
                 break;
         }
@@ -603,8 +609,7 @@ private:
             int index = -1;
             const auto [end, failed] = std::from_chars(value.data(), value.data() + value.size(), index);
             if (failed != std::errc() || end != value.data() + value.size() || index < 0 || index >= m_strings.size())
-                throwDamaged(m_path,
-                             QStringLiteral("cell %1: no text %2").arg(reference, QString::fromStdString(value)));
+                throwDamagedBy(m_path, &ErrorTexts::sheetCellNoText, {reference, QString::fromStdString(value)});
             shown = m_strings[index];
         } else if (type == "inlineStr") {
             shown = QString::fromUtf8(cell.inlineText);
@@ -649,11 +654,11 @@ private:
             return status == XML_STATUS_OK;
         }
 
-        [[nodiscard]] QString error() const
+        // The parser's reason and the line it stopped at.
+        [[nodiscard]] QStringList error() const
         {
-            return QStringLiteral("%1, line %2")
-                .arg(QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(m_parser))))
-                .arg(XML_GetCurrentLineNumber(m_parser));
+            return {QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(m_parser))),
+                    QString::number(XML_GetCurrentLineNumber(m_parser))};
         }
 
     private:
@@ -788,7 +793,7 @@ private:
         checkXml(xml, *device);
         if (!read) {
             if (m_sheet.m_sheetNames.isEmpty())
-                throwDamaged(m_path, QStringLiteral("no sheet"));
+                throwDamagedBy(m_path, &ErrorTexts::sheetNoSheets);
             throw PostelloError(ErrorKind::InOut, &ErrorTexts::sheetNotFound,
                                 {nativePath(m_path), wanted, m_sheet.m_sheetNames.join(QStringLiteral(", "))},
                                 nativePath(m_path));

@@ -129,4 +129,16 @@ struct ErrorTexts
     Text vcardBeginInCard;
     Text vcardNoColon;
     Text vcardEndWithoutBegin;
+
+    // What is wrong in a damaged spreadsheet (%1 the file): no workbook, no sheet at all, a
+    // part of the file missing (%2 the part), the part of a sheet missing (%2 the sheet), an
+    // entry that cannot be read, a cell naming a text the file does not hold (%2 the cell, %3
+    // the text's number), XML the parser refuses (%2 its reason, %3 the line).
+    Text sheetNoWorkbook;
+    Text sheetNoSheets;
+    Text sheetPartMissing;
+    Text sheetSheetPartMissing;
+    Text sheetUnreadable;
+    Text sheetCellNoText;
+    Text sheetXmlError;
 };
