@@ -2,9 +2,9 @@
 # Fails when a file under src/ includes a header of a layer above its own. The layers, bottom
 # up: platform, window, then recipients, config and sending (sending may use the other two),
 # grid, app. sending shows its pipeline in three sub-layers: compose (the draft, its fields,
-# the salutation, the preview, the MIME form of one mail) and transport (handing one mail to
-# the own SMTP client or to the system's mail program) side by side, and run (the send run,
-# its log, the resume question, the tries) above both. Each line below names a layer and the
+# the salutation, the preview, the MIME form of one mail), transport (handing one mail to
+# the own SMTP client or to the system's mail program) above it, and run (the send run, its
+# log, the resume question, the tries) above both. Each line below names a layer and the
 # layers its files may include; "sending" stands for all of its sub-layers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +14,7 @@ declare -A allowed=(
   [window]="platform window"
   [recipients]="platform window recipients"
   [config]="platform window config"
-  [sending/compose]="platform window recipients config sending/compose sending/transport"
+  [sending/compose]="platform window recipients config sending/compose"
   [sending/transport]="platform window recipients config sending/compose sending/transport"
   [sending/run]="platform window recipients config sending/compose sending/transport sending/run"
   [grid]="platform window recipients config sending grid"

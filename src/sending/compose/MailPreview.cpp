@@ -5,9 +5,8 @@
 #include "platform/mail/MessageWriter.h"
 #include "platform/system/PostelloError.h"
 #include "recipients/RecipientState.h"
-#include "sending/transport/SystemMailTransport.h"
+#include "sending/compose/MessageComposer.h"
 #include "sending/compose/Salutation.h"
-#include "sending/transport/SmtpTransport.h"
 #include "window/Texts.h"
 #include "window/WindowOps.h"
 
@@ -38,7 +37,7 @@ Shown smtpForm(const PersonalMail &mail)
     MailDraft withoutFile = mail.draft;
     withoutFile.attachment.clear();
     withoutFile.extras.attachments.clear();
-    const MailMessage message = composeMessage(MailJob{mail.recipient, withoutFile, mail.salutation});
+    const MailMessage message = composeMessage(mail.recipient, withoutFile, mail.salutation);
     return {message.from().toString(), joined(message.recipients()), message.subject(), message.body()};
 }
 
@@ -48,7 +47,7 @@ Shown systemMailForm(const PersonalMail &mail)
     const MailDraft &d = mail.draft;
     const MailAddress from{d.senderName, d.senderAddress};
     return {from.toString(), mail.recipient.email, d.subject,
-            SystemMailText(MailJob{mail.recipient, d, mail.salutation}).split(QStringLiteral("\r\n"))};
+            SystemMailText(d, mail.salutation).split(QStringLiteral("\r\n"))};
 }
 
 QString attachmentShown(const PersonalMail &mail, const Texts &texts)
@@ -106,7 +105,7 @@ QByteArray PreviewEml(const PersonalMail &mail)
 {
     if (!mail.attachmentFitsAPath)
         throw fieldInPathError(mail.recipient.row, attachmentPaths(mail.draft).value(0));
-    return MessageWriter::toBytes(composeMessage(MailJob{mail.recipient, mail.draft, mail.salutation}));
+    return MessageWriter::toBytes(composeMessage(mail.recipient, mail.draft, mail.salutation));
 }
 
 bool ShowPreview(WindowOps &ui, Language language, const RecipientState &recipients, int row, int lastRow,

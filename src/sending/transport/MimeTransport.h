@@ -4,7 +4,7 @@
 
 class MailMessage;
 
-// A transport that composes a MIME mail (the salutation line and the memo's lines, the
+// A transport that composes a MIME mail with composeMessage (the salutation line and the memo's lines, the
 // attachment, sender and recipient with their names, the reply-to address of the settings,
 // priority, read receipt and subject) and hands it on.
 // Progress: "Mail wird gesendet ..." at 35, a pause of 500 ms, the delivery, then
@@ -18,6 +18,3 @@ public:
 protected:
     virtual void deliver(const MailJob &job, const MailMessage &message, SendProgress &progress) = 0;
 };
-
-// The composed mail of one job, as the program's own client sends it.
-[[nodiscard]] MailMessage composeMessage(const MailJob &job);

@@ -5,6 +5,7 @@
 #include "recipients/Recipient.h"
 #include "sending/transport/MailDiagnostic.h"
 #include "sending/compose/MailDraft.h"
+#include "sending/compose/MessageComposer.h"
 
 #include <string>
 #include <vector>
@@ -124,11 +125,6 @@ SystemMailTransport::SystemMailTransport(QString sendmailPath, MapiSendMailCall 
 {
 }
 
-QString SystemMailText(const MailJob &job)
-{
-    return (job.salutation.isEmpty() ? QString() : job.salutation + QStringLiteral("\r\n")) + job.draft.text;
-}
-
 void SystemMailTransport::send(const MailJob &job, SendProgress &progress)
 {
     WithMailDiagnostic(job.language, [&] { sendNow(job, progress); });
@@ -137,7 +133,7 @@ void SystemMailTransport::send(const MailJob &job, SendProgress &progress)
 void SystemMailTransport::sendNow(const MailJob &job, SendProgress &progress)
 {
     const MailDraft &draft = job.draft;
-    const QString mailText = SystemMailText(job);
+    const QString mailText = SystemMailText(job.draft, job.salutation);
 
     progress.show(DispatchText::Sending, 35);
     progress.wait(500);

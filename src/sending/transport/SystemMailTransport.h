@@ -41,10 +41,6 @@ private:
     MapiSendMailCall m_call;
 };
 
-// The text the system's mail program gets: the salutation line with CR LF (when there is
-// one) in front of the memo's whole text.
-[[nodiscard]] QString SystemMailText(const MailJob &job);
-
 // Fills the Simple MAPI records (one recipient of class MAPI_TO, the file record set even
 // without an attachment, MAPI_RECEIPT_REQUESTED when `receipt`) and calls MAPISendMail
 // without session, logon or compose window. All texts are ANSI. Returns 0 when the mail was
