@@ -561,6 +561,7 @@ int runSignIn(const SendOptions &options, ConsoleWindow &ui, ConfigState &st)
                 printOut(url.toString(QUrl::FullyEncoded));
             };
             browser.cancelled = [] { return interruptRequested(); };
+            browser.pageText = textsFor(language).browserSignInDone;
             tokens = signInWithBrowser(config, browser);
         } else {
             const DeviceAuthorization device = TokenClient::startDeviceAuthorization(config);

@@ -232,10 +232,7 @@ OAuthTokens signInWithBrowser(const OAuthConfig &config, const BrowserSignInOpti
     LoopbackReplyHandler handler;
     if (!handler.isListening())
         throw PostelloError(OAuthError::Provider, &ErrorTexts::noRedirectPort);
-    handler.setCallbackText(!options.pageText.isEmpty()
-                                ? options.pageText
-                                : QStringLiteral("Postello: Anmeldung abgeschlossen, Sie können dieses Fenster "
-                                                 "schließen. / Sign-in complete, you may close this window."));
+    handler.setCallbackText(options.pageText);
 
     const QByteArray verifier = newCodeVerifier();
     const HeldSecret heldClientSecret(config.clientSecret); // a refusal that echoes it is cleaned of it

@@ -19,7 +19,7 @@ struct BrowserSignInOptions
     int timeLimitMs = 5 * 60 * 1000;
     CancelCheck cancelled;
     // The page the browser shows once the provider sent it back to the program, in the
-    // interface language (a caller that gives none gets the page in German and English).
+    // interface language.
     QString pageText;
 };
 
