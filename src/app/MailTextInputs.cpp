@@ -45,6 +45,20 @@ MailTextFile ReadMailTextFile(const QString &path)
     return file;
 }
 
+namespace {
+
+// Makes `source` the mailing's formatted text, the memo showing `plain`, its plain form.
+void showFormatted(WindowOps &ui, ProgramState &st, const FormattedSource &source, const QStringList &plain)
+{
+    ui.memoClear(Control::Memo1);
+    st.MemoIsCleared = true;
+    st.mail.formatted = source;
+    for (const QString &line : plain)
+        ui.memoAppendLine(Control::Memo1, line);
+}
+
+} // namespace
+
 void LoadMailText(WindowOps &ui, ProgramState &st, const QString &path)
 {
     // The old text goes before the file is touched: a file that cannot be read leaves an
@@ -62,17 +76,14 @@ void LoadMailText(WindowOps &ui, ProgramState &st, const QString &path)
             ui.memoAppendLine(Control::Memo1, line);
         return;
     }
-    MailTextFile file = ReadMailTextFile(path);
-    ShowFormattedText(ui, st, *file.formatted);
+    // The file's plain form, made once as it was read.
+    const MailTextFile file = ReadMailTextFile(path);
+    showFormatted(ui, st, *file.formatted, file.lines);
 }
 
 void ShowFormattedText(WindowOps &ui, ProgramState &st, const FormattedSource &source)
 {
-    ui.memoClear(Control::Memo1);
-    st.MemoIsCleared = true;
-    st.mail.formatted = source;
-    for (const QString &plain : FormattedPlainLines(ReadFormatted(source), {}))
-        ui.memoAppendLine(Control::Memo1, plain);
+    showFormatted(ui, st, source, FormattedPlainLines(ReadFormatted(source), {}));
 }
 
 void AnhangSelektieren(WindowOps &ui, ProgramState & /*st*/)

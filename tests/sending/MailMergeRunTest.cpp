@@ -85,6 +85,13 @@ protected:
         return SendAll(ui, run);
     }
 
+    // The preview of `row` with the window's draft and mailer, as the window shows it.
+    bool preview(int row)
+    {
+        const RunChoices chosen = readRunChoices(ui);
+        return ShowPreview(ui, st.language(), st.recipients, row, 4, chosen.draft, chosen.mailer);
+    }
+
     QString emlDir() const { return dir.filePath(QStringLiteral("eml")); }
     QString emlPath(int row) const { return QDir(emlDir()).filePath(QStringLiteral("%1.eml").arg(row, 5, 10, QLatin1Char('0'))); }
     QStringList written() const { return QDir(emlDir()).entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name); }
@@ -322,7 +329,7 @@ TEST_F(PreviewTest, ShowsTheMailAsTheDryRunWritesIt)
     ASSERT_EQ(dryRun().end, SendResult::End::Finished);
     for (int row = 1; row <= 4; ++row) {
         SCOPED_TRACE(row);
-        ASSERT_TRUE(ShowPreview(ui, st.language(), st.recipients, row, 4, readMailDraft(ui), mailerOf(ui.chosenItem(Control::SSLTYP))));
+        ASSERT_TRUE(preview(row));
         const QJsonObject mail = PythonMailParser::parseFile(emlPath(row));
         EXPECT_EQ(ui.text(Control::VorschauVon), PythonMailParser::header(mail, "From"));
         EXPECT_EQ(ui.text(Control::VorschauAn), PythonMailParser::header(mail, "To"));
@@ -333,7 +340,7 @@ TEST_F(PreviewTest, ShowsTheMailAsTheDryRunWritesIt)
 
     // The system's mail program gets the sender's name and the salutation before the whole text.
     ui.setChosenItem(Control::SSLTYP, 0);
-    ASSERT_TRUE(ShowPreview(ui, st.language(), st.recipients, 3, 4, readMailDraft(ui), mailerOf(ui.chosenItem(Control::SSLTYP))));
+    ASSERT_TRUE(preview(3));
     EXPECT_EQ(ui.text(Control::VorschauVon), QStringLiteral("Einladungsteam <einladung@example.org>"));
     EXPECT_EQ(ui.memoLines(Control::VorschauText),
               (QStringList{"Hallo Kim Lang,", "wir laden Sie ein,  Lang.", "", "Ihre Nummer: 3"}));

@@ -38,13 +38,13 @@ TestMailResult SendTestMail(WindowOps &ui, Language language, RunFlags &flags, c
         ShowRunRefusal(ui, *refusal);
         return result;
     }
-    const MailMerge *merge = &std::get<MailMerge>(checked);
+    const MailMerge &merge = std::get<MailMerge>(checked);
 
     const Recipient recipient = recipients.list[row];
     result.to = draft.senderAddress.trimmed();
     try {
         const QString salutation = BuildSalutation(recipient, draft, language, recipients.codes, true);
-        MailDraft personal = merge->personalise(draft, recipient, salutation);
+        MailDraft personal = merge.personalise(draft, recipient, salutation);
         // The reply address shows as it will; the copies' addresses get nothing.
         personal.copies.replyTo = copiesFor(draft, recipient, salutation, language).replyTo;
         personal.subject = texts.compose.testMailSubject.arg(personal.subject);
