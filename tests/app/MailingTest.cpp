@@ -24,7 +24,7 @@ Mailing fullMailing()
     Mailing m;
     m.addressFile = QStringLiteral("/home/anna/Listen/Mitglieder Köln.csv");
     m.subject = QStringLiteral("Sommerfest \\ am 12. Juli\nzweite Zeile");
-    m.attachment = QStringLiteral("/home/anna/Einladung {{Name}}.pdf");
+    m.attachments = {QStringLiteral("/home/anna/Einladung {{Name}}.pdf")};
     m.form = 1;
     m.title = true;
     m.priority = 0;
@@ -42,7 +42,8 @@ TEST(MailingFile, EveryFieldComesBackAsItWasWritten)
     for (const Mailing &m : {fullMailing(), Mailing{}}) {
         for (const std::optional<MailingState> state :
              {std::optional<MailingState>{}, std::optional(MailingState::Sending)}) {
-            const std::optional<MailingFile> read = parseMailing(formatMailing(m, state));
+            const auto parsed = parseMailing(formatMailing(m, state));
+            const MailingFile *read = std::get_if<MailingFile>(&parsed);
             ASSERT_TRUE(read);
             EXPECT_EQ(read->mailing, m) << formatMailing(m, state).toStdString();
             EXPECT_EQ(read->state, state);
@@ -54,9 +55,10 @@ TEST(MailingFile, EveryFieldComesBackAsItWasWritten)
 // know; and files that are no mailing.
 TEST(MailingFile, ReadsAHandWrittenFileAndRefusesOthers)
 {
-    const std::optional<MailingFile> read = parseMailing(
+    const auto parsed = parseMailing(
         "\xEF\xBB\xBFPostello-Mailing: 1\r\nBetreff: Gr\xC3\xBC\xC3\x9F"
         "e\r\nCc: spaeter@example.org\r\nAnrede: 2\r\nTitel: ja\r\n\r\nHallo,\r\n\r\nbis bald\r\n");
+    const MailingFile *read = std::get_if<MailingFile>(&parsed);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->mailing.subject, QStringLiteral("Grüße"));
     EXPECT_EQ(read->mailing.form, 2);
@@ -65,7 +67,7 @@ TEST(MailingFile, ReadsAHandWrittenFileAndRefusesOthers)
     EXPECT_EQ(read->mailing.text, QStringList({"Hallo,", "", "bis bald"}));
     EXPECT_FALSE(read->state);
     for (const QByteArray &other : {QByteArray(), QByteArray("Herr;Hans;Meier\n"), QByteArray("Betreff: x\n\ntext\n")})
-        EXPECT_FALSE(parseMailing(other)) << other.toStdString();
+        EXPECT_TRUE(std::holds_alternative<MailingFileFault>(parseMailing(other))) << other.toStdString();
 }
 
 // The window over a folder of its own, with the kept mailing in its configuration folder;
