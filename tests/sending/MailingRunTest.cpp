@@ -235,6 +235,23 @@ INSTANTIATE_TEST_SUITE_P(
                     SendResult::End::CheckFailed,
                     "Zeile 2: Die Mail wäre etwa 1.6 MB groß, mehr als die Grenze von 1.0 MB (Programm.pdf, Foto-2.jpg)",
                     0},
+        RefusedCase{"APlainMailOverTheLimit",
+                    [](MailingRunTest &t) {
+                        t.ui.memoAppendLine(Control::Memo1, QString(1200 * 1024, u'x'));
+                        t.st.mail.sizeLimit = 1024 * 1024;
+                    },
+                    SendResult::End::CheckFailed,
+                    "Jede Zeile: Die Mail wäre etwa 1.5 MB groß, mehr als die Grenze von 1.0 MB", 0},
+        RefusedCase{"AFieldValueMakesRowTwoTooLarge",
+                    [](MailingRunTest &t) {
+                        changeRecipient(t.ui, t.st.recipients, 2, [](Recipient &r) {
+                            r.more.insert(QStringLiteral("Vorstand"), QString(900 * 1024, u'\u00e4'));
+                        });
+                        t.ui.memoAppendLine(Control::Memo1, QStringLiteral("Gruß vom {{Vorstand}}"));
+                        t.st.mail.sizeLimit = 2 * 1024 * 1024;
+                    },
+                    SendResult::End::CheckFailed,
+                    "Zeile 2: Die Mail wäre etwa 2.2 MB groß, mehr als die Grenze von 2.0 MB", 0},
         RefusedCase{"ACcThatIsNoAddress",
                     [](MailingRunTest &t) { t.st.mail.cc = QStringLiteral("kasse@example.org; Vorstand"); },
                     SendResult::End::CheckFailed, "Cc: „Vorstand“ ist nicht genau eine gültige Mailadresse.", 0},
