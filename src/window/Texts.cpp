@@ -5,7 +5,7 @@
 namespace {
 
 // The German captions equal the window's design, except the item "Hallo Vorame Name," that
-// a switch to German has always written.
+// a switch to German writes.
 constexpr CaptionText GermanCaptions[] = {
     {Control::ImportBut, -1, "Adressen importieren"},
     {Control::SendBut, -1, "Mails versenden"},
@@ -97,7 +97,7 @@ const PlaceholderText GermanPlaceholders[] = {
     {Control::edtPassword, "Ihr Passwort", nullptr},
 };
 
-// The English server example reads "e.g " without a point, as the window has always shown it.
+// The English server example reads "e.g " without a point, as the window shows it.
 const PlaceholderText EnglishPlaceholders[] = {
     {Control::SenderName, "Your name", nullptr},
     {Control::SenderAdr, "Your mail address", nullptr},

@@ -248,7 +248,7 @@ struct Texts
     // Recipient fields ({{Vorname}}, ...) in the subject, the mail text and the attachment
     // path: an unknown name (%1 the field as written, %2 the place, %3 line, %4 column, %5
     // the field names of this language); an unclosed field (%1 its start as written, %2 ..
-    // %4 as before); the places: subject, mail text, attachment path; the sentence added
+    // %4 as for the unknown name); the places: subject, mail text, attachment path; the sentence added
     // when a run refuses to start.
     Text fieldUnknown;
     Text fieldUnclosed;

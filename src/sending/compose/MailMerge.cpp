@@ -205,7 +205,7 @@ qint64 estimatedMailSize(const MailDraft &draft, const QList<qint64> &attachment
 
 PostelloError fieldInPathError(int row, const QString &path)
 {
-    return PostelloError(ErrorType::FileOpen, &ErrorTexts::fieldPathSeparator,
+    return PostelloError(ErrorKind::FileOpen, &ErrorTexts::fieldPathSeparator,
                          {QString::number(row), QDir::toNativeSeparators(path)}, path);
 }
 
