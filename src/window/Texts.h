@@ -139,8 +139,8 @@ struct RuleTexts
 struct ComposeTexts
 {
     Text attachmentEveryRow;   // error list: %1 one of attachmentFaults, %2 path (a file without fields)
-    Text mailTooLargeRow;      // error list: %1 row, %2 size in MB, %3 the limit in MB, %4 the files
-    Text mailTooLargeEveryRow; // error list: %1 size in MB, %2 the limit in MB, %3 the files
+    Text mailTooLargeRow;      // error list: %1 row, %2 size in MB, %3 the limit in MB, %4 " (the files)" or nothing
+    Text mailTooLargeEveryRow; // error list: %1 size in MB, %2 the limit in MB, %3 " (the files)" or nothing
     Text mailsRefused;         // %1 rows: attachments missing or the mail too large
     Text copyKinds[3];         // Cc, Bcc, Reply-To
     Text copyNotAddress;       // %1 one of copyKinds, %2 the entry
