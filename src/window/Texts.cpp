@@ -492,6 +492,12 @@ const Texts German = {
             .runDailyLimit = "Tageslimit von %1 Empfängern erreicht; %2 von %3 Mails %4%5. Ab %6 geht es mit "
                              "demselben Befehl und --resume weiter (ab Zeile %7).",
             .wantsCount = "--%1 verlangt eine ganze Zahl, 0 oder mehr, nicht „%2“.",
+            .tooManyRefusalsBox = "Der Server hat %1 Empfänger nacheinander abgelehnt; vielleicht lehnt er gerade "
+                                  "jeden ab. Der Versand ist angehalten; wenn der Grund behoben ist, geht es ab Zeile "
+                                  "%2 weiter. Die letzte Antwort des Servers: %3",
+            .runTooManyRefusals = "Der Server hat %1 Empfänger nacheinander abgelehnt und lehnt vielleicht jeden ab; "
+                                  "angehalten. %2 von %3 Mails %4%5. Weiter mit --first %6. Die letzte Antwort des "
+                                  "Servers: %7",
             .unsubscribeNotHttps = "Die Abmelde-Adresse muss eine https-Adresse ohne Leerzeichen sein, nicht „%1“.",
             .unsubscribeNoField = "Die Abmelde-Adresse %1 braucht ein Empfängerfeld wie {{E-Mail}}, damit der Klick "
                                   "den Empfänger nennt.",
@@ -668,6 +674,10 @@ const Texts German = {
                       "die Zeit, ab der es weitergeht; derselbe Befehl mit --resume macht dann weiter. Vorgabe: "
                       "EmpfaengerProTag der Einstellungsdatei, sonst die Grenze des Anbieters (Microsoft 365: 10000; "
                       "Google: 2000, ein Absender bei gmail.com 500).",
+            .maxRefusals = "Mit --keep-going: nach N vom Server nacheinander abgelehnten Empfängern anhalten, denn "
+                           "dann lehnt er vielleicht jeden ab; die letzte Antwort des Servers wird genannt "
+                           "(Rückgabewert 1, 0: nie anhalten). Vorgabe: AblehnungenInFolge der Einstellungsdatei, "
+                           "sonst 10.",
             .unsubscribe =
                 "Einen Kopf List-Unsubscribe hinzufügen: ohne Wert ein mailto: an den Absender mit dem Betreff "
                 "„unsubscribe“; mit einer https-Adresse, die ein Empfängerfeld enthält (--unsubscribe "
@@ -1099,6 +1109,11 @@ const Texts English = {
             .runDailyLimit = "Daily limit of %1 recipients reached; %2 of %3 mails %4%5. From %6 on, the same command "
                              "with --resume goes on (from row %7).",
             .wantsCount = "--%1 needs a whole number, 0 or more, not \"%2\".",
+            .tooManyRefusalsBox = "The server refused %1 recipients in a row; it may be refusing every recipient. The "
+                                  "run has stopped; once the cause is mended, send on from row %2. The server's last "
+                                  "reply: %3",
+            .runTooManyRefusals = "The server refused %1 recipients in a row and may be refusing every recipient; "
+                                  "stopped. %2 of %3 mails %4%5. Resume with --first %6. The server's last reply: %7",
             .unsubscribeNotHttps = "The unsubscribe address must be an https address without blanks, not \"%1\".",
             .unsubscribeNoField = "The unsubscribe address %1 needs a recipient field such as {{Email}}, so that the "
                                   "click names the recipient.",
@@ -1262,6 +1277,9 @@ const Texts English = {
                       "reached, the run stops with exit status 3 and names the row and the time to go on from; the "
                       "same command with --resume goes on. Default: the settings file's EmpfaengerProTag, else the "
                       "provider's (Microsoft 365: 10000; Google: 2000, a gmail.com sender 500).",
+            .maxRefusals = "With --keep-going: stop after N recipients in a row refused by the server, which "
+                           "may then be refusing every recipient; its last reply is named (exit status 1; 0: never "
+                           "stop). Default: AblehnungenInFolge of the settings file, else 10.",
             .unsubscribe =
                 "Add a List-Unsubscribe header: without a value a mailto: to the sender with the subject "
                 "\"unsubscribe\"; with an https address holding a recipient field (--unsubscribe "

@@ -127,6 +127,12 @@ struct RuleTexts
     Text dailyLimitBox;
     Text runDailyLimit;
     Text wantsCount;
+    // Going on past refused recipients: the message box when the server refused so many in a
+    // row that the run stopped (%1 how many, %2 the row to go on from, %3 its last reply);
+    // postello-send's last line then (%1 how many, %2 done, %3 total, %4 verb, %5
+    // skippedPart, %6 the row to go on from, %7 the last reply).
+    Text tooManyRefusalsBox;
+    Text runTooManyRefusals;
     // The unsubscribe header: an address that is no https address (%1); one without a
     // recipient field (%1); one with an unknown field (%1 the address, %2 the field).
     Text unsubscribeNotHttps;
@@ -213,6 +219,7 @@ struct HelpTexts
     Text suppress;
     Text perMinute;
     Text perDay;
+    Text maxRefusals;
     Text unsubscribe;
     Text column;
     Text sheet;

@@ -378,6 +378,7 @@ void SendCommand::runSendAll()
         run.limits = SettingsLimits(m_form.paths().configFile, m_st.config.smtpSettings);
         run.limits.perMinute = m_options.perMinute.value_or(run.limits.perMinute);
         run.limits.perDay = m_options.perDay.value_or(run.limits.perDay);
+        run.limits.maxRefusals = m_options.maxRefusals.value_or(run.limits.maxRefusals);
     }
     m_ui.setReporting(true);
     (void)withoutError([&] { ::SendAll(m_ui, run); });
@@ -447,6 +448,12 @@ int SendCommand::runEndStatus(int done, int total, const QString &verb, const QS
                                 QLocale::system().toString(m_result->resumeAt, QLocale::ShortFormat))
                            .arg(next));
         return SendExit::DailyLimit;
+    case SendResult::End::TooManyRefusals:
+        m_ui.printErrorWindow();
+        m_ui.printLine(textsFor(language()).rules.runTooManyRefusals.arg(m_result->refusalsInARow).arg(done).arg(total)
+                           .arg(verb, skipped, QString::number(next), m_result->lastReply));
+        resumeHint();
+        return SendExit::MailFailed;
     case SendResult::End::CheckFailed:
         // The message box said why; the error list names the rows whose file is missing.
         m_ui.printErrorWindow();

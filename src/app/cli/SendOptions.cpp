@@ -61,6 +61,7 @@ constexpr OptionSpec Specs[] = {
     {"suppress", "FILE", &HelpTexts::suppress},
     {"per-minute", "N", &HelpTexts::perMinute},
     {"per-day", "N", &HelpTexts::perDay},
+    {"max-refusals", "N", &HelpTexts::maxRefusals},
     {"unsubscribe", nullptr, &HelpTexts::unsubscribe},
     {"column", "MEANING=COLUMN", &HelpTexts::column},
     {"sheet", "NAME", &HelpTexts::sheet},
@@ -345,7 +346,8 @@ QString readRules(const ParsedLine &line, const RuleTexts &says, SendOptions &o)
         if (o.suppress.isEmpty())
             return says.suppressNeedsFile;
     }
-    for (auto [name, limit] : {std::pair{"per-minute", &o.perMinute}, std::pair{"per-day", &o.perDay}}) {
+    for (auto [name, limit] : {std::pair{"per-minute", &o.perMinute}, std::pair{"per-day", &o.perDay},
+                               std::pair{"max-refusals", &o.maxRefusals}}) {
         if (!line.isSet(name))
             continue;
         *limit = numberIn(line.value(name), 0, std::numeric_limits<int>::max());

@@ -943,6 +943,28 @@ TEST_F(PostelloSendTest, KeepGoingPastARefusedRecipientAndASuppressedRow)
         EXPECT_TRUE(o.err.contains(QString::fromUtf8(line))) << line << "\n" << o.err.toStdString();
 }
 
+// A server that refuses every recipient: --keep-going stops after --max-refusals refusals in a
+// row, says the server may be refusing everything with its last reply as it came, and names
+// the row to go on from.
+TEST_F(PostelloSendTest, KeepGoingStopsWhenTheServerRefusesEveryRecipient)
+{
+    POSTELLO_SKIP_WITHOUT_OWN_NETWORK();
+    SmtpTestServer server({.port = 25, .reject = RowAddresses});
+    const Outcome o = runSend(baseArguments() + QStringList{"--keep-going", "--max-refusals", "2"});
+    EXPECT_EQ(o.exitCode, 1) << o.err.toStdString();
+    EXPECT_TRUE(server.messages().isEmpty());
+    EXPECT_TRUE(o.err.contains(QStringLiteral("Der Server hat 2 Empfänger nacheinander abgelehnt und lehnt vielleicht "
+                                              "jeden ab; angehalten. 0 von 4 Mails versandt. Weiter mit --first 3. Die "
+                                              "letzte Antwort des Servers: 550 5.1.1 Mailbox unavailable\n")))
+        << o.err.toStdString();
+    EXPECT_FALSE(o.err.contains(QStringLiteral("3/4 "))) << o.err.toStdString();
+
+    const Outcome wrong = runSend(baseArguments() + QStringList{"--keep-going", "--max-refusals", "-1"});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_TRUE(wrong.err.contains(QStringLiteral("--max-refusals verlangt eine ganze Zahl, 0 oder mehr, nicht „-1“.")))
+        << wrong.err.toStdString();
+}
+
 // The daily limit stops with status 3 and the row to go on from; a second run the same day
 // counts the first one's mails from the send log and sends nothing more.
 TEST_F(PostelloSendTest, TheDailyLimitStopsWithStatus3AndCountsEarlierRunsOfTheDay)
@@ -994,7 +1016,8 @@ TEST_F(PostelloSendTest, UnsubscribeHeaders)
 TEST_F(PostelloSendTest, HelpNamesTheProvidersRules)
 {
     const Outcome o = runSend({"--help"});
-    for (const char *option : {"--keep-going", "--suppress FILE", "--per-minute N", "--per-day N", "\n  3 ",
+    for (const char *option : {"--keep-going", "--suppress FILE", "--per-minute N", "--per-day N", "--max-refusals N",
+                               "\n  3 ",
                                "--unsubscribe [URL]"})
         EXPECT_TRUE(o.out.contains(QString::fromLatin1(option))) << option;
 }
