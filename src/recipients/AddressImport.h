@@ -36,7 +36,7 @@ struct ImportSteps
 // A file in which no line holds a valid mail address (a mail text picked by mistake) is no
 // address list: `lines` hears nothing of it, the list, `st.AddressFile` and
 // `st.RecipientCount` stay as they were, and the result says `noAddressList`. What the lines
-// give therefore waits until the first valid address; a real list streams as before. At most MaxRecipients recipients; further ones are
+// give therefore waits until the first valid address; from then on a real list streams. At most MaxRecipients recipients; further ones are
 // refused with a note. Throws PostelloError when Vornamen.csv or the address file cannot be
 // read (the list keeps what was accepted before).
 AddressReader::Result ImportAddresses(RecipientState &st, Language language, const QString &firstNamesFile,

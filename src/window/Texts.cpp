@@ -5,7 +5,7 @@
 namespace {
 
 // The German captions equal the window's design, except the item "Hallo Vorame Name," that
-// a switch to German has always written.
+// a switch to German writes.
 constexpr CaptionText GermanCaptions[] = {
     {Control::ImportBut, -1, "Adressen importieren"},
     {Control::SendBut, -1, "Mails versenden"},
@@ -97,7 +97,7 @@ const PlaceholderText GermanPlaceholders[] = {
     {Control::edtPassword, "Ihr Passwort", nullptr},
 };
 
-// The English server example reads "e.g " without a point, as the window has always shown it.
+// The English server example reads "e.g " without a point, as the window shows it.
 const PlaceholderText EnglishPlaceholders[] = {
     {Control::SenderName, "Your name", nullptr},
     {Control::SenderAdr, "Your mail address", nullptr},
@@ -500,8 +500,8 @@ const Texts German = {
     .compose =
         {
             .attachmentEveryRow = "Jede Zeile, Anhang %1: %2",
-            .mailTooLargeRow = "Zeile %1: Die Mail wäre etwa %2 MB groß, mehr als die Grenze von %3 MB (%4)",
-            .mailTooLargeEveryRow = "Jede Zeile: Die Mail wäre etwa %1 MB groß, mehr als die Grenze von %2 MB (%3)",
+            .mailTooLargeRow = "Zeile %1: Die Mail wäre etwa %2 MB groß, mehr als die Grenze von %3 MB%4",
+            .mailTooLargeEveryRow = "Jede Zeile: Die Mail wäre etwa %1 MB groß, mehr als die Grenze von %2 MB%3",
             .mailsRefused = "Für %1 Zeile(n) fehlt ein Anhang, ist unbrauchbar oder die Mail würde zu groß; die "
                             "Fehlerliste nennt Zeilen und Dateien. Nichts wurde versandt.",
             .copyKinds = {"Cc", "Bcc", "Antwort an"},
@@ -1127,8 +1127,8 @@ const Texts English = {
     .compose =
         {
             .attachmentEveryRow = "Every row, attachment %1: %2",
-            .mailTooLargeRow = "Row %1: the mail would be about %2 MB, more than the limit of %3 MB (%4)",
-            .mailTooLargeEveryRow = "Every row: the mail would be about %1 MB, more than the limit of %2 MB (%3)",
+            .mailTooLargeRow = "Row %1: the mail would be about %2 MB, more than the limit of %3 MB%4",
+            .mailTooLargeEveryRow = "Every row: the mail would be about %1 MB, more than the limit of %2 MB%3",
             .mailsRefused = "For %1 row(s) an attachment is missing or unusable, or the mail would be too large; "
                             "the error list names the rows and files. Nothing was sent.",
             .copyKinds = {"Cc", "Bcc", "Reply-To"},

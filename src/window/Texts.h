@@ -163,8 +163,8 @@ struct ListStateTexts
 struct ComposeTexts
 {
     Text attachmentEveryRow;   // error list: %1 one of attachmentFaults, %2 path (a file without fields)
-    Text mailTooLargeRow;      // error list: %1 row, %2 size in MB, %3 the limit in MB, %4 the files
-    Text mailTooLargeEveryRow; // error list: %1 size in MB, %2 the limit in MB, %3 the files
+    Text mailTooLargeRow;      // error list: %1 row, %2 size in MB, %3 the limit in MB, %4 " (the files)" or nothing
+    Text mailTooLargeEveryRow; // error list: %1 size in MB, %2 the limit in MB, %3 " (the files)" or nothing
     Text mailsRefused;         // %1 rows: attachments missing or the mail too large
     Text copyKinds[3];         // Cc, Bcc, Reply-To
     Text copyNotAddress;       // %1 one of copyKinds, %2 the entry
@@ -273,7 +273,7 @@ struct Texts
     // Recipient fields ({{Vorname}}, ...) in the subject, the mail text and the attachment
     // path: an unknown name (%1 the field as written, %2 the place, %3 line, %4 column, %5
     // the field names of this language); an unclosed field (%1 its start as written, %2 ..
-    // %4 as before); the places: subject, mail text, attachment path; the sentence added
+    // %4 as for the unknown name); the places: subject, mail text, attachment path; the sentence added
     // when a run refuses to start.
     Text fieldUnknown;
     Text fieldUnclosed;

@@ -248,7 +248,7 @@ TEST(Importieren, UnreadableFilesStopWithTheirNameAndKeepTheGrid)
             h.import(address);
             ADD_FAILURE() << "no error";
         } catch (const PostelloError &e) {
-            EXPECT_EQ(e.kind(), ErrorType::FileOpen);
+            EXPECT_EQ(e.kind(), ErrorKind::FileOpen);
             EXPECT_TRUE(
                 ErrorSentence(e, Language::English)
                     .contains(missingFirstNames ? QStringLiteral("Vornamen.csv") : QStringLiteral("missing.csv")))

@@ -270,6 +270,22 @@ TEST_F(LimitsTest, TheDailyLimitStopsAndTheNextDayResumes)
     EXPECT_EQ(receivedRecipients(), all);
 }
 
+// The clock set back by a day after a run: what the log dates "tomorrow" went out all the
+// same and counts toward today's limit, so the day's limit of five lets two more go.
+TEST_F(LimitsTest, MailsDatedAfterNowCountTowardTheDailyLimit)
+{
+    fill(8);
+    startServer({});
+    const QDateTime tomorrow(QDate(2026, 3, 3), QTime(9, 0));
+    EXPECT_EQ(runFrom(1, 3, {0, 5}, tomorrow).end, SendResult::End::Finished);
+
+    const SendResult stopped = runFrom(4, 8, {0, 5}, tomorrow.addDays(-1));
+    EXPECT_EQ(stopped.end, SendResult::End::DailyLimit);
+    EXPECT_EQ(stopped.sent, 2);
+    EXPECT_EQ(stopped.lastDone, 5);
+    EXPECT_EQ(server->messages().size(), 5);
+}
+
 // Two mails a minute: the third waits until the first is a minute old, counting down.
 TEST_F(LimitsTest, ThePerMinuteLimitWaits)
 {

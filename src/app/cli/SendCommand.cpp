@@ -6,7 +6,6 @@
 #include "app/ProgramState.h"
 #include "config/Configuration.h"
 #include "platform/oauth/BrowserSignIn.h"
-#include "platform/oauth/OAuthErrors.h"
 #include "platform/system/PostelloError.h"
 #include "platform/system/EventPump.h"
 #include "platform/system/Secrets.h"
@@ -572,13 +571,13 @@ int runSignIn(const SendOptions &options, ConsoleWindow &ui, ConfigState &st)
             tokens = TokenClient::pollDeviceTokens(config, device, [] { return interruptRequested(); });
         }
         if (tokens.refreshToken.isEmpty())
-            throw PostelloError(OAuthError::Provider, &ErrorTexts::noRefreshToken);
+            throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::noRefreshToken);
         cfg.OAuthRefreshToken = tokens.refreshToken;
         StoreSignIn(st, paths);
         st.oauth.adopt(tokens);
     } catch (const PostelloError &error) {
         ui.printLine(QStringLiteral("postello-send: %1").arg(ErrorSentence(error, language)));
-        return error.kind() == OAuthError::Cancelled && interruptRequested() ? SendExit::Interrupted
+        return error.kind() == ErrorKind::SignInCancelled && interruptRequested() ? SendExit::Interrupted
                                                                              : SendExit::MailFailed;
     }
     ui.printLine(says.signedIn.arg(cfg.ServerUser, QDir::toNativeSeparators(paths.configFile)));

@@ -117,7 +117,7 @@ std::variant<RunPlan, SendResult> prepareRun(SendRunView &view, const SendRunCon
     result.last = plan.last;
     if (qint64(plan.last) - plan.first + 1 < 0)
         return early(result, SendResult::End::Error,
-                     PostelloError(ErrorType::Range, texts.rangeReversed.arg(plan.last).arg(plan.first)));
+                     PostelloError(ErrorKind::Range, texts.rangeReversed.arg(plan.last).arg(plan.first)));
 
     if (run.unsubscribe && !run.unsubscribe->isEmpty()) {
         if (const QString problem = UnsubscribeUrlProblem(*run.unsubscribe, run.language); !problem.isEmpty()) {
@@ -371,7 +371,7 @@ private:
         const std::optional<qint32> p = StrictToInt(pauseText);
         if (!p) {
             m_result.end = SendResult::End::Error;
-            m_result.error = PostelloError(ErrorType::Convert, textsFor(m_run.language).pauseNotANumber
+            m_result.error = PostelloError(ErrorKind::Convert, textsFor(m_run.language).pauseNotANumber
                                                                    .arg(pauseText, QString::number(row)));
             return RunEnd::PauseError;
         }

@@ -47,7 +47,7 @@ int MailedOnDay(const QString &logPath, const QDate &day)
     int mailed = 0;
     for (const SendLogLine &line : SendLog::read(logPath)) {
         if ((line.outcome == SendOutcome::Sent || line.outcome == SendOutcome::Unknown)
-            && line.time.toLocalTime().date() == day)
+            && line.time.toLocalTime().date() >= day)
             ++mailed;
     }
     return mailed;

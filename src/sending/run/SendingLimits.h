@@ -25,9 +25,10 @@ struct SendingLimits
 // provider's by ProviderLimits.
 [[nodiscard]] SendingLimits SettingsLimits(const QString &configFile, const SmtpSettings &settings);
 
-// The recipients the send log at `logPath` shows mailed on `day` (local time), by every run
-// and every mail: sent, or maybe sent (no answer came). None without a log. Raises as
-// SendLog::read() does.
+// The recipients the send log at `logPath` shows mailed on `day` (local time) or dated later,
+// by every run and every mail: sent, or maybe sent (no answer came). A line dated after `day`
+// was written before the clock was set back; the provider counted it all the same. None
+// without a log. Raises as SendLog::read() does.
 [[nodiscard]] int MailedOnDay(const QString &logPath, const QDate &day);
 
 // When a run stopped by the daily limit may go on: the start of the next day.
