@@ -4,7 +4,6 @@
 #include "app/MailTextInputs.h"
 #include "app/ProgramState.h"
 #include "config/Configuration.h"
-#include "platform/oauth/OAuthErrors.h"
 #include "platform/system/PostelloError.h"
 #include "recipients/AddressImport.h"
 #include "recipients/HeadingSort.h"
@@ -263,7 +262,7 @@ void TMainForm::SaveConfig()
 void TMainForm::SignInNow()
 {
     if (!m_signIn)
-        throw PostelloError(OAuthError::Settings, &ErrorTexts::noBrowserSignIn);
+        throw PostelloError(ErrorKind::OAuthSettings, &ErrorTexts::noBrowserSignIn);
     const OAuthConfig &provider = m_st.config.oauth.config();
     const bool registered = !provider.clientId.isEmpty() && !provider.authorizationUrl.isEmpty()
                             && !provider.tokenUrl.isEmpty();
@@ -273,10 +272,10 @@ void TMainForm::SignInNow()
         return;
     }
     if (!registered)
-        throw PostelloError(OAuthError::Settings, textsFor(m_st.language()).oauthRegistrationMissing.arg(m_paths.configFile));
+        throw PostelloError(ErrorKind::OAuthSettings, textsFor(m_st.language()).oauthRegistrationMissing.arg(m_paths.configFile));
     const OAuthTokens tokens = m_signIn(provider);
     if (tokens.refreshToken.isEmpty())
-        throw PostelloError(OAuthError::Provider, &ErrorTexts::noRefreshToken);
+        throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::noRefreshToken);
     m_st.config.smtpSettings.OAuthRefreshToken = tokens.refreshToken;
     StoreSignIn(m_st.config, m_paths);
     m_st.config.oauth.adopt(tokens);

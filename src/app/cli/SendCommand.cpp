@@ -6,7 +6,6 @@
 #include "app/ProgramState.h"
 #include "config/Configuration.h"
 #include "platform/oauth/BrowserSignIn.h"
-#include "platform/oauth/OAuthErrors.h"
 #include "platform/system/PostelloError.h"
 #include "platform/system/EventPump.h"
 #include "platform/system/Secrets.h"
@@ -210,9 +209,12 @@ bool SendCommand::importAddresses()
                                           [this](const QString &text) { m_ui.printLine(text); });
         return columnsUsable;
     };
+    // Duplicate rows are left out unless --keep-duplicates keeps them; the error list names them.
+    AddressReader::Result read;
     if (!withoutError([&] {
-            ImportFile(m_ui, m_st.recipients, m_st.language(), m_form.paths().firstNamesFile(),
-                       absolute(m_options.addresses), checkColumns, m_options.sheet);
+            read = ImportFile(m_ui, m_st.recipients, m_st.language(), m_form.paths().firstNamesFile(),
+                              absolute(m_options.addresses), checkColumns, m_options.sheet,
+                              m_options.keepDuplicates ? DuplicateChoice::Keep : DuplicateChoice::LeaveOut);
         }))
         return false;
     if (!columnsUsable)
@@ -221,7 +223,7 @@ bool SendCommand::importAddresses()
         refuse(textsFor(language()).columnsWithoutHeadings.arg(QDir::toNativeSeparators(m_options.addresses)));
         return false;
     }
-    const int refused = m_ui.memoLineCount(Control::FehlForm_Memo1);
+    const int refused = read.noAddressList ? 0 : read.refused;
     m_ui.printLine(says().imported.arg(m_st.recipients.RecipientCount).arg(refused));
     // The rows on the suppression list, in the error list below the refused lines.
     ListSuppressedRows(m_ui, m_st.recipients.list, m_st.recipients.RecipientCount, suppressionFile(), language());
@@ -401,6 +403,7 @@ void SendCommand::runSendAll()
         run.limits = SettingsLimits(m_form.paths().configFile, m_st.config.smtpSettings);
         run.limits.perMinute = m_options.perMinute.value_or(run.limits.perMinute);
         run.limits.perDay = m_options.perDay.value_or(run.limits.perDay);
+        run.limits.maxRefusals = m_options.maxRefusals.value_or(run.limits.maxRefusals);
     }
     m_ui.setReporting(true);
     (void)withoutError([&] { ::SendAll(m_ui, run); });
@@ -470,6 +473,12 @@ int SendCommand::runEndStatus(int done, int total, const QString &verb, const QS
                                 QLocale::system().toString(m_result->resumeAt, QLocale::ShortFormat))
                            .arg(next));
         return SendExit::DailyLimit;
+    case SendResult::End::TooManyRefusals:
+        m_ui.printErrorWindow();
+        m_ui.printLine(textsFor(language()).rules.runTooManyRefusals.arg(m_result->refusalsInARow).arg(done).arg(total)
+                           .arg(verb, skipped, QString::number(next), m_result->lastReply));
+        resumeHint();
+        return SendExit::MailFailed;
     case SendResult::End::CheckFailed:
         // The message box said why; the error list names the rows whose file is missing.
         m_ui.printErrorWindow();
@@ -591,13 +600,13 @@ int runSignIn(const SendOptions &options, ConsoleWindow &ui, ConfigState &st)
             tokens = TokenClient::pollDeviceTokens(config, device, [] { return interruptRequested(); });
         }
         if (tokens.refreshToken.isEmpty())
-            throw PostelloError(OAuthError::Provider, &ErrorTexts::noRefreshToken);
+            throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::noRefreshToken);
         cfg.OAuthRefreshToken = tokens.refreshToken;
         StoreSignIn(st, paths);
         st.oauth.adopt(tokens);
     } catch (const PostelloError &error) {
         ui.printLine(QStringLiteral("postello-send: %1").arg(ErrorSentence(error, language)));
-        return error.kind() == OAuthError::Cancelled && interruptRequested() ? SendExit::Interrupted
+        return error.kind() == ErrorKind::SignInCancelled && interruptRequested() ? SendExit::Interrupted
                                                                              : SendExit::MailFailed;
     }
     ui.printLine(says.signedIn.arg(cfg.ServerUser, QDir::toNativeSeparators(paths.configFile)));
