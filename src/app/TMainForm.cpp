@@ -11,6 +11,7 @@
 #include "sending/compose/MailDraft.h"
 #include "sending/compose/MailPreview.h"
 #include "sending/run/SendLogLock.h"
+#include "sending/run/PreviewWindow.h"
 #include "sending/run/SendRun.h"
 #include "sending/run/TestMail.h"
 #include "sending/run/SuppressionList.h"
