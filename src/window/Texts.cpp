@@ -479,6 +479,13 @@ const Texts German = {
     .mailingSaved = "Der Versand ist gespeichert (%1).",
     .recentOtherMail = "%1 Empfänger dieser Liste haben in den letzten 24 Stunden schon eine andere Mail von "
                        "Postello bekommen (zuletzt %2); „Überspringen“ lässt sie auch aus.",
+    .mailingFile =
+        {
+            .newerFormat = "%1 ist eine Versand-Datei einer neueren Postello-Version (Format %2); bitte Postello "
+                           "aktualisieren.",
+            .badValue = "%1, Zeile %2: „%4“ ist kein gültiger Wert für „%3“.",
+            .truncated = "%1 ist unvollständig (endet in Zeile %2); die Datei wurde nicht geändert.",
+        },
     .rules =
         {
             .keepGoingCounts = "%1 gesendet, %2 abgelehnt, %3 übersprungen, %4 offen",
@@ -657,9 +664,12 @@ const Texts German = {
                       "mit Rückgabewert 2 abgelehnt.",
             .resend = "An jede Zeile des Bereichs senden, auch an die Zeilen, die das Versandprotokoll als schon "
                       "versandt zeigt.",
-            .mailing = "Adressdatei, Betreff, Mailtext, Anhang, Anrede, Titel, Priorität, Empfangsbestätigung, Bereich "
-                       "und Pause aus einem im Fenster gespeicherten Versand nehmen („Versand speichern“ / „Save "
-                       "mailing“); jede daneben angegebene Option ersetzt den Wert des Versands.",
+            .mailing = "Den ganzen Versand aus einer Versand-Datei nehmen (im Fenster „Versand speichern“, oder "
+                       "--save-mailing): Adressdatei, Betreff, Mailtext (auch formatiert), alle Anhänge, Kopien, "
+                       "Antwortadresse, Anrede, Titel, Priorität, Empfangsbestätigung, Bereich, Pause, Größengrenze, "
+                       "Weitermachen und Abmeldung; jede daneben angegebene Option ersetzt den Wert des Versands.",
+            .saveMailing = "Nichts senden: den Versand dieser Optionen (mit --mailing auch alles Übrige der Datei) in "
+                           "die Versand-Datei FILE schreiben, die das Fenster und --mailing öffnen.",
             .signIn = "Nichts senden: mit OAuth 2.0 beim Anbieter der Einstellungsdatei anmelden und die Anmeldung "
                       "dort speichern (geschützt wie das Passwort; der Login-Typ wird OAuth 2.0). Hat der Anbieter "
                       "eine Geräteanmeldung (Microsoft 365, ein eigener Anbieter mit Geräte-Endpunkt), werden eine "
@@ -1123,6 +1133,12 @@ const Texts English = {
     .mailingSaved = "The mailing is saved (%1).",
     .recentOtherMail = "%1 recipient(s) of this list got another mail from Postello within the last 24 hours (last "
                        "%2); \"Skip\" leaves them out too.",
+    .mailingFile =
+        {
+            .newerFormat = "%1 is a mailing file of a newer Postello (format %2); please update Postello.",
+            .badValue = "%1, line %2: \"%4\" is not a valid value for \"%3\".",
+            .truncated = "%1 is incomplete (it ends at line %2); the file was not changed.",
+        },
     .rules =
         {
             .keepGoingCounts = "%1 sent, %2 refused, %3 skipped, %4 left",
@@ -1294,9 +1310,12 @@ const Texts English = {
                       "(no answer came) and the rows that got another mail to this address file within the last 24 "
                       "hours. Without --resume or --resend such a run is refused with status 2.",
             .resend = "Send to every row of the range, also to the rows the send log shows sent before.",
-            .mailing = "Take the address file, subject, mail text, attachment, form, title, priority, receipt, range "
-                       "and pause from a mailing saved in the window (\"Versand speichern\" / \"Save mailing\"); each "
-                       "option given besides it overrides the mailing's value.",
+            .mailing = "Take the whole mailing from a mailing file (\"Save mailing\" in the window, or "
+                       "--save-mailing): address file, subject, mail text (formatted too), every attachment, copies, "
+                       "reply address, form, title, priority, receipt, range, pause, size limit, keep-going and "
+                       "unsubscribe; each option given besides it overrides the mailing's value.",
+            .saveMailing = "Send nothing: write the mailing of these options (with --mailing also the rest of that "
+                           "file) into the mailing file FILE, which the window and --mailing open.",
             .signIn = "Send nothing: sign in with OAuth 2.0 for the provider of the settings file and store the "
                       "sign-in there (protected like the password; the login type becomes OAuth 2.0). Where the "
                       "provider has a device sign-in (Microsoft 365, a custom provider with a device endpoint), "

@@ -201,6 +201,16 @@ struct ComposeTexts
     Text pictureDialog;        // the picture file dialog's caption
 };
 
+// A mailing file that cannot be opened: of a newer format (%1 path, %2 its format's number),
+// with a value out of range (%1 path, %2 line, %3 key, %4 value), or cut short (%1 path, %2 the
+// line it ends at).
+struct MailingFileTexts
+{
+    Text newerFormat;
+    Text badValue;
+    Text truncated;
+};
+
 // postello-send --help: the synopsis, the lines before and after the options, and what each
 // option does (the option names and their value names are the same in both languages).
 struct HelpTexts
@@ -233,6 +243,7 @@ struct HelpTexts
     Text resume;
     Text resend;
     Text mailing;
+    Text saveMailing;
     Text signIn;
     Text provider;
     Text clientId;
@@ -413,6 +424,7 @@ struct Texts
     Text noListName;
     Text mailingSaved;
     Text recentOtherMail;
+    MailingFileTexts mailingFile;
 
     // Sending within the providers' rules.
     RuleTexts rules;

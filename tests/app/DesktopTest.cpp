@@ -4,6 +4,7 @@
 #include "app/gui/PostelloProgram.h"
 #include "app/gui/QtWindow.h"
 #include "support/GuiTestApp.h"
+#include "support/TypeInto.h"
 #include "support/ProgramHarness.h"
 #include "support/ScriptedSmtpServer.h"
 #include "sending/run/SendRun.h"
@@ -276,7 +277,7 @@ TEST_F(Desktop, StopEndsARunWhoseServerNeverAnswersTheLoginAndTheProgramThenClos
     settings.ServerPassword = QStringLiteral("geheim");
     ui().setChosenItem(Control::SSLTYP, 1);
     ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
-    ui().setText(Control::edtSubject, QStringLiteral("Sommerfest"));
+    typeInto(ui().widget(Control::edtSubject), QStringLiteral("Sommerfest"));
 
     DialogAnswer answer(path("liste.csv"));
     ASSERT_TRUE(clickInto(ui().widget(Control::ImportBut)));

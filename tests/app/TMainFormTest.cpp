@@ -146,10 +146,10 @@ TEST_F(MainForm, ClosingTheWindowDuringASendRunActsAsStop)
         putRecipient(ui, st.recipients, r,
                      recipientOf({}, {}, QStringLiteral("Vor%1").arg(r), QStringLiteral("Nach%1").arg(r),
                                  QStringLiteral("empfaenger%1@example.org").arg(r)));
-    ui.setText(Control::VonEd, QStringLiteral("1"));
-    ui.setText(Control::BisED, QStringLiteral("3"));
+    ui.type(Control::VonEd, QStringLiteral("1"));
+    ui.type(Control::BisED, QStringLiteral("3"));
     ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
-    ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
+    ui.type(Control::edtSubject, QStringLiteral("Einladung"));
     ui.setEnabled(Control::SendBut, true);
     // 300 ms lie inside the first mail's 500 ms before its delivery.
     ui.virtualPump().schedule(300, [&] { ui.closeWindow(Control::MainForm); });
@@ -239,10 +239,10 @@ TEST_F(MainForm, AFailedRunListsTheReasonAndSaysWhatToDo)
             putRecipient(ui, st.recipients, r,
                          recipientOf(QString(), QString(), QStringLiteral("Vor%1").arg(r), QStringLiteral("Nach%1").arg(r),
                                      QStringLiteral("empfaenger%1@example.org").arg(r)));
-        ui.setText(Control::VonEd, QStringLiteral("2"));
-        ui.setText(Control::BisED, QStringLiteral("3"));
+        ui.type(Control::VonEd, QStringLiteral("2"));
+        ui.type(Control::BisED, QStringLiteral("3"));
         ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
-        ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
+        ui.type(Control::edtSubject, QStringLiteral("Einladung"));
         ui.setEnabled(Control::SendBut, true);
         const qsizetype messagesBefore = ui.messages().size();
 
