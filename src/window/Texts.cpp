@@ -674,8 +674,9 @@ const Texts German = {
             .suppress =
                 "Sperrliste: eine Textdatei mit Adressen, an die nie gesendet wird, eine je Zeile (Groß- und "
                 "Kleinschreibung zählt nicht; Zeilen, die mit # beginnen, sind Kommentare). Ihre Zeilen werden "
-                "ausgelassen und als übersprungen protokolliert. Vorgabe: die Liste Sperrliste.txt des Fensters "
-                "neben dem Versandprotokoll.",
+                "ausgelassen und als übersprungen protokolliert. Die genannte Datei muss es geben (sonst "
+                "Rückgabewert 2). Vorgabe: die Liste Sperrliste.txt des Fensters neben dem Versandprotokoll, die "
+                "fehlen darf.",
             .perMinute = "Höchstens N Mails je Minute: Der Lauf wartet vor einer Mail, die darüber läge (0: keine "
                          "Grenze). Vorgabe: MailsProMinute der Einstellungsdatei, sonst die Grenze des Anbieters "
                          "(Microsoft 365: 30).",
@@ -1287,8 +1288,9 @@ const Texts English = {
                          "which is listed, and the run goes on. A refusal of the sender, the account or the connection "
                          "still stops it. Exit status 1 when a recipient was refused.",
             .suppress = "Suppression list: a text file of addresses never sent to, one a line (case does not matter; "
-                        "lines starting with # are comments). Their rows are left out and logged as skipped. Default: "
-                        "the window's list Sperrliste.txt beside the send log.",
+                        "lines starting with # are comments). Their rows are left out and logged as skipped. The file "
+                        "named must exist (else exit status 2). Default: the window's list Sperrliste.txt beside the "
+                        "send log, which may be missing.",
             .perMinute = "At most N mails a minute: the run waits before a mail that would be more (0: no limit). "
                          "Default: the settings file's MailsProMinute, else the provider's (Microsoft 365: 30).",
             .perDay = "At most N recipients a day, counting every run of the day in the send log (0: no limit). Once "
