@@ -547,6 +547,23 @@ const Texts German = {
             .linkPrompt = "Adresse des Links (https://..., mailto:...):",
             .pictureDialog = "Bild einfügen",
         },
+    .listState =
+        {
+            .duplicateKept = "Zeile %1 wiederholt Zeile %2 (gleiche Adresse, gleicher Name): %3 %4",
+            .duplicateLeftOut = "Doppelt, weggelassen: %1 %2 (wie Zeile %3)",
+            .duplicatesQuestion = "%1 Zeile(n) der Liste wiederholen eine frühere Zeile mit gleicher Adresse und "
+                                  "gleichem Namen (Zeilen %2); sie bekämen die Mail zweimal. Die Fehlerliste nennt "
+                                  "sie. Doppelte Zeilen weglassen?",
+            .leaveOutDuplicates = "Doppelte weglassen",
+            .keepDuplicates = "Alle behalten",
+            .runPosition = "%1 von %2",
+            .rowSent = "Gesendet",
+            .rowFailed = "Nicht gesendet: %1",
+            .rowUnsure = "Vielleicht gesendet (keine Antwort des Servers): %1",
+            .rowSkipped = "Übersprungen: schon früher gesendet",
+            .rowSuppressed = "Übersprungen: auf der Sperrliste",
+            .rowLeft = "Offen: der Lauf kam nicht bis hierher",
+        },
     .refusedWindowCaption = "Adressen ohne Vornamen oder mit Sendefehler",
     .refusalReasons = {"kein Vorname erkennbar", "Funktionsadresse ohne Person", "leeres Feld in Anführungszeichen",
                        "mehr als 64000 Empfänger", "leere Zeile"},
@@ -583,6 +600,7 @@ const Texts German = {
                 "                      [--resume | --resend] [--mailing FILE] [--keep-going] [--suppress FILE]\n"
                 "                      [--per-minute N] [--per-day N] [--unsubscribe [URL]] [--cc ADDRESSES]\n"
                 "                      [--bcc ADDRESSES] [--reply-to ADDRESS] [--max-size MB] [--test-mail ROW]\n"
+                "                      [--column MEANING=COLUMN]... [--sheet NAME] [--keep-duplicates]\n"
                 "        postello-send --sign-in [--provider microsoft|google|custom] [--client-id ID]\n"
                 "                      [--client-secret SECRET|-] [--user ADDRESS] [--browser] [--config INI]\n",
             .intro = "Sendet jedem Empfänger einer Adressliste eine persönliche Mail, genau so wie das Fenster von "
@@ -702,6 +720,8 @@ const Texts German = {
                       "Rückgabewert 2 an.",
             .sheet = "Für eine Adressliste aus Excel (.xlsx) oder LibreOffice (.ods): das Blatt NAME lesen (Groß- "
                      "und Kleinschreibung zählt nicht). Vorgabe: das erste Blatt.",
+            .keepDuplicates = "Doppelte Zeilen (gleiche Adresse und gleicher Name wie eine frühere Zeile) "
+                               "behalten; ohne diese Option werden sie weggelassen und aufgeführt.",
             .help = "Diesen Text zeigen.",
             .epilogue =
                 "Empfängerfelder in Betreff, Text und Anhangspfad werden für jeden Empfänger ausgefüllt:\n"
@@ -755,7 +775,7 @@ const Texts German = {
                 "       weitergeht\n"
                 "  130  mit Strg+C angehalten; die Meldung nennt die Zeile, ab der es weitergeht\n",
         },
-    .checkUsage = "Aufruf: postello-check [--english] [--suppress FILE] [--sheet NAME] [--column "
+    .checkUsage = "Aufruf: postello-check [--english] [--keep-duplicates] [--suppress FILE] [--sheet NAME] [--column "
                   "MEANING=COLUMN]... ADDRESSFILE",
     .mailingOpenTitle = "Versand öffnen",
     .mailingSaveTitle = "Versand speichern",
@@ -1172,6 +1192,23 @@ const Texts English = {
             .linkPrompt = "Address of the link (https://..., mailto:...):",
             .pictureDialog = "Insert picture",
         },
+    .listState =
+        {
+            .duplicateKept = "Row %1 repeats row %2 (same address, same name): %3 %4",
+            .duplicateLeftOut = "Duplicate, left out: %1 %2 (as row %3)",
+            .duplicatesQuestion = "%1 row(s) of the list repeat an earlier row with the same address and the same "
+                                  "name (rows %2); they would get the mail twice. The error list names them. Leave "
+                                  "the duplicate rows out?",
+            .leaveOutDuplicates = "Leave duplicates out",
+            .keepDuplicates = "Keep all",
+            .runPosition = "%1 of %2",
+            .rowSent = "Sent",
+            .rowFailed = "Not sent: %1",
+            .rowUnsure = "Maybe sent (no answer from the server): %1",
+            .rowSkipped = "Skipped: sent before",
+            .rowSuppressed = "Skipped: on the suppression list",
+            .rowLeft = "Left: the run did not get this far",
+        },
     .refusedWindowCaption = "Addresses without First Name or Sending Error",
     .refusalReasons = {"no first name found", "role address without a person", "empty field in quotes",
                        "more than 64000 recipients", "empty line"},
@@ -1208,6 +1245,7 @@ const Texts English = {
                 "                     [--resume | --resend] [--mailing FILE] [--keep-going] [--suppress FILE]\n"
                 "                     [--per-minute N] [--per-day N] [--unsubscribe [URL]] [--cc ADDRESSES]\n"
                 "                     [--bcc ADDRESSES] [--reply-to ADDRESS] [--max-size MB] [--test-mail ROW]\n"
+                "                     [--column MEANING=COLUMN]... [--sheet NAME] [--keep-duplicates]\n"
                 "       postello-send --sign-in [--provider microsoft|google|custom] [--client-id ID]\n"
                 "                     [--client-secret SECRET|-] [--user ADDRESS] [--browser] [--config INI]\n",
             .intro = "Sends one personalised mail to each recipient of an address list, exactly as the Postello "
@@ -1312,6 +1350,8 @@ const Texts English = {
                       "an address column the run stops with status 2.",
             .sheet = "For an Excel (.xlsx) or LibreOffice (.ods) address list: read the sheet NAME (case does not "
                      "matter). Default: the first sheet.",
+            .keepDuplicates = "Keep duplicate rows (the same address and name as an earlier row); without this "
+                               "option they are left out and listed.",
             .help = "Show this text.",
             .epilogue =
                 "Recipient fields in the subject, the text and the attachment path are filled in for each "
@@ -1359,7 +1399,7 @@ const Texts English = {
                 "on from\n"
                 "  130  stopped with Ctrl+C; the message names the row to resume from\n",
         },
-    .checkUsage = "usage: postello-check [--english] [--suppress FILE] [--sheet NAME] [--column "
+    .checkUsage = "usage: postello-check [--english] [--keep-duplicates] [--suppress FILE] [--sheet NAME] [--column "
                   "MEANING=COLUMN]... ADDRESSFILE",
     .mailingOpenTitle = "Open mailing",
     .mailingSaveTitle = "Save mailing",

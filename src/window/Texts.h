@@ -141,6 +141,30 @@ struct RuleTexts
     Text unsubscribeUnknownField;
 };
 
+// What the import tells of its rows, and the state of each row after a run.
+struct ListStateTexts
+{
+    // The error list's line for a duplicate row that stays (%1 its row, %2 the row it
+    // repeats, %3 name, %4 address), or that was left out (%1 name, %2 address, %3 the row it
+    // repeats); the question after an import with duplicates (%1 how many, %2 their rows) and
+    // its two answers.
+    Text duplicateKept;
+    Text duplicateLeftOut;
+    Text duplicatesQuestion;
+    Text leaveOutDuplicates;
+    Text keepDuplicates;
+    // `Status` while a run goes through its rows (%1 the mail under way, %2 the range's mails).
+    Text runPosition;
+    // A grid row's state after a run, as its tooltip says it: sent, failed (%1 why), maybe
+    // sent (%1 why), left out as sent before, left out for the suppression list, not reached.
+    Text rowSent;
+    Text rowFailed;
+    Text rowUnsure;
+    Text rowSkipped;
+    Text rowSuppressed;
+    Text rowLeft;
+};
+
 // Several attachments, copies, the test mail and the formatted text (one block, for the
 // mail as people write it today).
 struct ComposeTexts
@@ -224,6 +248,7 @@ struct HelpTexts
     Text unsubscribe;
     Text column;
     Text sheet;
+    Text keepDuplicates;
     Text help;
     Text epilogue; // %1 the send log
 };
@@ -389,6 +414,8 @@ struct Texts
 
     // Several attachments, copies, the test mail, the formatted text.
     ComposeTexts compose;
+    // The import's warnings and duplicates, the run's position and each row's state after it.
+    ListStateTexts listState;
     // Address lists: the error window's caption; behind each refused line of an import, why
     // (no first name, a role address, an empty quoted field, more than 64000 recipients, an
     // empty line); a file in which no line holds a valid mail address (%1 the file).

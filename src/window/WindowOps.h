@@ -164,7 +164,8 @@ public:
     // The error box that shows an error escaping an event handler.
     virtual void errorBox(const QString &text) = 0;
     // A modal question box with the caption "Postello" and three buttons labelled `yes`,
-    // `no` and `cancel`; closing it answers Cancel.
+    // `no` and `cancel`; closing it answers Cancel. An empty `cancel` leaves the third button
+    // out (closing the box then answers as its first button).
     [[nodiscard]] virtual Answer askYesNoCancel(const QString &text, const QString &yes, const QString &no,
                                                 const QString &cancel) = 0;
 

@@ -222,9 +222,12 @@ bool SendCommand::importAddresses()
                                           [this](const QString &text) { m_ui.printLine(text); });
         return columnsUsable;
     };
+    // Duplicate rows are left out unless --keep-duplicates keeps them; the error list names them.
+    AddressReader::Result read;
     if (!withoutError([&] {
-            ImportFile(m_ui, m_st.recipients, m_st.language(), m_form.paths().firstNamesFile(),
-                       absolute(m_options.addresses), checkColumns, m_options.sheet);
+            read = ImportFile(m_ui, m_st.recipients, m_st.language(), m_form.paths().firstNamesFile(),
+                              absolute(m_options.addresses), checkColumns, m_options.sheet,
+                              m_options.keepDuplicates ? DuplicateChoice::Keep : DuplicateChoice::LeaveOut);
         }))
         return false;
     if (!columnsUsable)
@@ -233,7 +236,7 @@ bool SendCommand::importAddresses()
         refuse(textsFor(language()).columnsWithoutHeadings.arg(QDir::toNativeSeparators(m_options.addresses)));
         return false;
     }
-    const int refused = m_ui.memoLineCount(Control::FehlForm_Memo1);
+    const int refused = read.noAddressList ? 0 : read.refused;
     m_ui.printLine(says().imported.arg(m_st.recipients.RecipientCount).arg(refused));
     // The rows on the suppression list, in the error list below the refused lines.
     ListSuppressedRows(m_ui, m_st.recipients.list, m_st.recipients.RecipientCount, suppressionFile(), language());

@@ -65,6 +65,7 @@ constexpr OptionSpec Specs[] = {
     {"unsubscribe", nullptr, &HelpTexts::unsubscribe},
     {"column", "MEANING=COLUMN", &HelpTexts::column},
     {"sheet", "NAME", &HelpTexts::sheet},
+    {"keep-duplicates", nullptr, &HelpTexts::keepDuplicates},
 };
 
 // The description under an option, wrapped at about 100 columns.
@@ -261,6 +262,7 @@ QString readSendOptions(const ParsedLine &line, const OptionTexts &says, SendOpt
     o.resend = line.isSet("resend");
     o.check = line.isSet("check");
     o.keepGoing = line.isSet("keep-going");
+    o.keepDuplicates = line.isSet("keep-duplicates");
     if (line.isSet("mailer")) {
         const QString m = line.value("mailer");
         if (m == QLatin1String("smtp"))

@@ -754,6 +754,33 @@ TEST_F(PostelloSendTest, RowsWithoutOneAddressFailInARunAndAreListedByCheck)
     EXPECT_TRUE(server.messages().isEmpty());
 }
 
+// The same person twice (same address, same name) gets one mail; --keep-duplicates sends the
+// row as it stands. People who share an address under different names get one each.
+TEST_F(PostelloSendTest, ADuplicateRowIsLeftOutUnlessKept)
+{
+    const QString list = dir.filePath(QStringLiteral("liste.csv"));
+    QFile f(list);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(";Hans;Weber;;weber@example.de\r\n"
+            ";Maria;Weber;;weber@example.de\r\n"
+            ";Hans;Weber;;Weber@Example.de\r\n");
+    f.close();
+    QStringList arguments = baseArguments();
+    arguments[1] = list;
+
+    const Outcome left = runSend(arguments + QStringList{"--dry-run", outDir()});
+    EXPECT_EQ(left.exitCode, 0) << left.err.toStdString();
+    EXPECT_EQ(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files), QStringList({"00001.eml", "00002.eml"}));
+    EXPECT_TRUE(left.err.contains(QStringLiteral("Doppelt, weggelassen: Hans Weber <Weber@Example.de> (wie Zeile 1)")))
+        << left.err.toStdString();
+
+    QDir(outDir()).removeRecursively();
+    const Outcome kept = runSend(arguments + QStringList{"--dry-run", outDir(), "--keep-duplicates"});
+    EXPECT_EQ(kept.exitCode, 0) << kept.err.toStdString();
+    EXPECT_EQ(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files).size(), 3);
+    EXPECT_TRUE(kept.err.contains(QStringLiteral("Zeile 3 wiederholt Zeile 1"))) << kept.err.toStdString();
+}
+
 TEST_F(PostelloSendTest, ASenderNeverSetUpStopsBeforeTheFirstMail)
 {
     QFile f(configPath());
@@ -970,7 +997,7 @@ TEST_F(PostelloSendTest, HelpExplainsEveryOption)
                                "--pause SECONDS", "--mailer smtp|system", "--config INI", "--dry-run DIR", "--check",
                                "--preview ROW", "{{Vorname}}", "{{FirstName}}", "--resume", "--resend", "130",
                                "--cc ADDRESSES", "--bcc ADDRESSES", "--reply-to ADDRESS", "--max-size MB",
-                               "--test-mail ROW", "*.md"})
+                               "--test-mail ROW", "*.md", "--keep-duplicates"})
         EXPECT_TRUE(o.out.contains(QString::fromLatin1(option))) << option;
     // Where the send log lies, for this user.
     EXPECT_TRUE(o.out.contains(QStringLiteral("\n  ") + logPath() + QLatin1Char('\n'))) << o.out.toStdString();
