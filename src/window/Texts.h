@@ -38,6 +38,7 @@ struct CommandTexts
     Text errorPrefix;       // before an error that a window would show in its error box
     Text errorListHeading;  // before the lines of the error window
     Text cannotRead;        // %1 one of fileKinds, %2 path
+    Text notAFile;          // %1 one of fileKinds, %2 path: a folder, a named pipe or a device
     Text fileKinds[4];      // address file, mail-text file, attachment, settings file
     Text cannotWriteFolder; // %1 folder
     Text imported;          // %1 imported, %2 refused
