@@ -12,6 +12,7 @@
 #include "sending/compose/MailDraft.h"
 #include "sending/compose/MailPreview.h"
 #include "sending/run/RunRowStates.h"
+#include "sending/run/SendLogLock.h"
 #include "sending/run/SendRun.h"
 #include "sending/run/TestMail.h"
 #include "sending/run/SuppressionList.h"
@@ -175,6 +176,12 @@ void TMainForm::Importieren()
 }
 void TMainForm::SendAll()
 {
+    // Held until the run has ended; a run of postello-send on the same log refuses meanwhile.
+    SendLogLock lock(m_paths.sendLogFile());
+    if (!lock.tryLock()) {
+        m_ui.messageBox(lock.refusal(m_st.language()));
+        return;
+    }
     // Kept as a run under way before the run touches anything.
     m_runStarting = true;
     keepMailing();

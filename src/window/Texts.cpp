@@ -138,6 +138,11 @@ const Texts German = {
         "Das Versandprotokoll %1 kann nicht geschrieben werden (%2). Der Versand wurde angehalten, bevor eine "
         "weitere Mail hinausging.",
     .sendLogNote = "Versandprotokoll: %1",
+    .runLocked = "Ein anderer Versand benutzt gerade das Versandprotokoll %1: die Sperre %2 hält %3. Es wurde "
+                 "nichts versandt; starten Sie diesen Versand, wenn der andere beendet ist.",
+    .lockHolderUnknown = "ein anderes Programm",
+    .runLockFailed = "Die Sperre %1 neben dem Versandprotokoll %2 kann nicht angelegt werden. Es wurde nichts "
+                     "versandt.",
     .resumeSent = "Laut Versandprotokoll ging diese Mail aus dieser Adressdatei schon an %1 Empfänger dieses Bereichs "
                   "(versandt %2).",
     .resumeUnknown =
@@ -762,6 +767,9 @@ const Texts German = {
                 "  3    die Tagesgrenze wurde erreicht (--per-day); die Meldung nennt die Zeile und die Zeit, "
                 "ab der es\n"
                 "       weitergeht\n"
+                "  4    ein anderer Versand benutzt dasselbe Versandprotokoll (die Meldung nennt seine Sperre, "
+                "<Protokoll>.lock);\n"
+                "       es wurde nichts gesendet\n"
                 "  130  mit Strg+C angehalten; die Meldung nennt die Zeile, ab der es weitergeht\n",
         },
     .checkUsage = "Aufruf: postello-check [--english] [--keep-duplicates] [--suppress FILE] [--sheet NAME] [--column "
@@ -802,6 +810,10 @@ const Texts English = {
     .previewAttachmentFault = "%1 (%2)",
     .sendLogFailed = "The send log %1 cannot be written (%2). The run stopped before another mail went out.",
     .sendLogNote = "Send log: %1",
+    .runLocked = "Another run is using the send log %1: the lock %2 is held by %3. Nothing was sent; start this "
+                 "run once the other one has ended.",
+    .lockHolderUnknown = "another program",
+    .runLockFailed = "The lock %1 beside the send log %2 cannot be made. Nothing was sent.",
     .resumeSent =
         "According to the send log, this mail from this address list already went to %1 recipient(s) of this range "
         "(sent %2).",
@@ -1377,6 +1389,8 @@ const Texts English = {
                 "       log, or rows sent before without --resume or --resend (nothing was sent)\n"
                 "  3    the daily limit was reached (--per-day); the message names the row and the time to go "
                 "on from\n"
+                "  4    another run is using the same send log (the message names its lock, <log>.lock); "
+                "nothing was sent\n"
                 "  130  stopped with Ctrl+C; the message names the row to resume from\n",
         },
     .checkUsage = "usage: postello-check [--english] [--keep-duplicates] [--suppress FILE] [--sheet NAME] [--column "

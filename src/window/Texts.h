@@ -305,6 +305,12 @@ struct Texts
     // line under a failed mail in the error window that says where it is (%1 its path).
     Text sendLogFailed;
     Text sendLogNote;
+    // One run at a time per send log: another run holds its lock (%1 the send log, %2 the
+    // lock file, %3 its holder or lockHolderUnknown); the lock file cannot be made (%1 the
+    // lock file with the reason, %2 the send log).
+    Text runLocked;
+    Text lockHolderUnknown;
+    Text runLockFailed;
     // The question when the log shows rows of the range sent before with the same mail and
     // list: how many were sent (%1) and when (%2: one time, or timeSpan of the first and the
     // last), the rows whose mail may have gone out (%1 how many, %2 their numbers), the

@@ -13,6 +13,7 @@
 #include "recipients/AddressImport.h"
 #include "recipients/ColumnChoices.h"
 #include "recipients/RecipientAddress.h"
+#include "sending/run/SendLogLock.h"
 #include "sending/run/SendChecks.h"
 #include "sending/run/SuppressionList.h"
 #include "sending/run/TestMail.h"
@@ -358,6 +359,13 @@ int SendCommand::sendRange()
     if (!m_ui.isEnabled(Control::SendBut)) {
         m_ui.useVirtualPump();
         return refuse(says().sendLocked);
+    }
+    // Held until the run has ended, so that a second run on the same log sends nothing.
+    SendLogLock lock(m_form.paths().sendLogFile());
+    if (!lock.tryLock()) {
+        m_ui.useVirtualPump();
+        m_ui.printLine(QStringLiteral("postello-send: ") + lock.refusal(language()));
+        return SendExit::RunLocked;
     }
     runSendAll();
     m_ui.useVirtualPump();

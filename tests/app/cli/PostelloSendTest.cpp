@@ -855,6 +855,54 @@ TEST_F(PostelloSendTest, KilledInTheMiddleThenResumedEveryRecipientHasOneMail)
     EXPECT_EQ(server.messages().size(), 5);
 }
 
+// Two runs of one mailing on one send log at once: the second, started while the first is
+// between its mails, is refused with status 4 and a message naming the lock, and sends
+// nothing; the first sends every row once. A third run after the first has ended takes the
+// lock again (and, with --resume, leaves out every row as sent).
+TEST_F(PostelloSendTest, ASecondRunOnTheSameSendLogSendsNothingAndEndsWithStatus4)
+{
+    POSTELLO_SKIP_WITHOUT_OWN_NETWORK();
+    SmtpTestServer server({.port = 25});
+    const QStringList arguments = baseArguments() + QStringList{"--pause", "3"};
+    QProcess first;
+    start(first, arguments);
+    QString firstErr;
+    QElapsedTimer clock;
+    clock.start();
+    while (!firstErr.contains(QStringLiteral("1/4 ")) && clock.elapsed() < 60000) {
+        first.waitForReadyRead(100);
+        firstErr += QString::fromUtf8(first.readAllStandardError());
+    }
+    ASSERT_TRUE(firstErr.contains(QStringLiteral("1/4 hans.meier@example.de versandt"))) << firstErr.toStdString();
+
+    for (const QStringList &extra : {QStringList{}, QStringList{"--resend"}}) {
+        const Outcome second = runSend(arguments + extra);
+        EXPECT_EQ(second.exitCode, 4) << second.err.toStdString();
+        EXPECT_TRUE(second.err.contains(QStringLiteral("Ein anderer Versand benutzt gerade das Versandprotokoll ")
+                                        + QDir::toNativeSeparators(logPath())))
+            << second.err.toStdString();
+        EXPECT_TRUE(second.err.contains(QDir::toNativeSeparators(logPath() + QStringLiteral(".lock"))));
+        EXPECT_TRUE(second.err.contains(QStringLiteral("PID %1").arg(first.processId()))) << second.err.toStdString();
+        EXPECT_FALSE(second.err.contains(QStringLiteral("versandt\n"))) << second.err.toStdString();
+    }
+    ASSERT_TRUE(first.state() == QProcess::Running) << "the first run ended before the second was tried";
+
+    Outcome o = finish(first);
+    o.err.prepend(firstErr);
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    QStringList recipients;
+    for (const ReceivedMail &mail : server.messages())
+        recipients += mail.rcptTos;
+    EXPECT_EQ(recipients, RowAddresses);
+    EXPECT_FALSE(QFile::exists(logPath() + QStringLiteral(".lock")));
+
+    const Outcome third = runSend(arguments + QStringList{"--resume"});
+    EXPECT_EQ(third.exitCode, 0) << third.err.toStdString();
+    EXPECT_TRUE(third.err.contains(QStringLiteral("0 von 4 Mails versandt, 4 als schon versandt ausgelassen.")))
+        << third.err.toStdString();
+    EXPECT_EQ(server.messages().size(), RowAddresses.size());
+}
+
 // --- Bad arguments and unreadable files: status 2 and a message that names the fault ---
 
 struct BadCase
