@@ -25,7 +25,7 @@ void MemoDoppelKlick(WindowOps &ui, ProgramState &st);
 // cannot be opened or read; the memo then keeps the lines appended so far.
 // A file named *.html / *.htm or *.md is a formatted text (HTML or Markdown, its pictures
 // beside it): it becomes the mailing's formatted text and the memo shows its plain form; any
-// other file is plain text as before and ends a formatted text.
+// other file is plain text and ends a formatted text.
 void LoadMailText(WindowOps &ui, ProgramState &st, const QString &path);
 
 // A mail-text file as LoadMailText reads it: its lines (a formatted text's plain form) and,

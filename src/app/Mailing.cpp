@@ -171,7 +171,7 @@ void writeMailingFile(const QString &path, const Mailing &mailing, Language lang
     // Unbuffered, so the byte count of the one write tells a full disk; the rename makes it whole or nothing.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit())
-        throw PostelloError(ErrorType::FileOpen, textsFor(language).mailingCannotWrite.arg(QDir::toNativeSeparators(path), file.errorString()),
+        throw PostelloError(ErrorKind::FileOpen, textsFor(language).mailingCannotWrite.arg(QDir::toNativeSeparators(path), file.errorString()),
                             path);
 }
 
@@ -180,17 +180,17 @@ MailingFile readMailingFile(const QString &path, Language language)
     const Texts &texts = textsFor(language);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw PostelloError(ErrorType::FileOpen, &ErrorTexts::fileCannotOpen,
+        throw PostelloError(ErrorKind::FileOpen, &ErrorTexts::fileCannotOpen,
                             {QDir::toNativeSeparators(path), file.errorString()}, path);
     // A mailing is a few lines and a mail text; anything far larger is no mailing.
     constexpr qint64 MaxBytes = 16 * 1024 * 1024;
     const QByteArray bytes = file.read(MaxBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        throw PostelloError(ErrorType::InOut, &ErrorTexts::fileCannotRead,
+        throw PostelloError(ErrorKind::InOut, &ErrorTexts::fileCannotRead,
                             {QDir::toNativeSeparators(path), file.errorString()}, path);
     std::optional<MailingFile> parsed = bytes.size() > MaxBytes ? std::nullopt : parseMailing(bytes);
     if (!parsed)
-        throw PostelloError(ErrorType::Convert, texts.mailingNotAMailing.arg(QDir::toNativeSeparators(path)), path);
+        throw PostelloError(ErrorKind::Convert, texts.mailingNotAMailing.arg(QDir::toNativeSeparators(path)), path);
     return *parsed;
 }
 

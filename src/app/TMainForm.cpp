@@ -4,13 +4,13 @@
 #include "app/MailTextInputs.h"
 #include "app/ProgramState.h"
 #include "config/Configuration.h"
-#include "platform/oauth/OAuthErrors.h"
 #include "platform/system/PostelloError.h"
 #include "recipients/AddressImport.h"
 #include "recipients/HeadingSort.h"
 #include "recipients/RecipientTypes.h"
 #include "sending/compose/MailDraft.h"
 #include "sending/compose/MailPreview.h"
+#include "sending/run/SendLogLock.h"
 #include "sending/run/SendRun.h"
 #include "sending/run/TestMail.h"
 #include "sending/run/SuppressionList.h"
@@ -174,6 +174,12 @@ void TMainForm::Importieren()
 }
 void TMainForm::SendAll()
 {
+    // Held until the run has ended; a run of postello-send on the same log refuses meanwhile.
+    SendLogLock lock(m_paths.sendLogFile());
+    if (!lock.tryLock()) {
+        m_ui.messageBox(lock.refusal(m_st.language()));
+        return;
+    }
     // Kept as a run under way before the run touches anything.
     m_runStarting = true;
     keepMailing();
@@ -246,7 +252,7 @@ void TMainForm::SaveConfig()
 void TMainForm::SignInNow()
 {
     if (!m_signIn)
-        throw PostelloError(OAuthError::Settings, &ErrorTexts::noBrowserSignIn);
+        throw PostelloError(ErrorKind::OAuthSettings, &ErrorTexts::noBrowserSignIn);
     const OAuthConfig &provider = m_st.config.oauth.config();
     const bool registered = !provider.clientId.isEmpty() && !provider.authorizationUrl.isEmpty()
                             && !provider.tokenUrl.isEmpty();
@@ -256,10 +262,10 @@ void TMainForm::SignInNow()
         return;
     }
     if (!registered)
-        throw PostelloError(OAuthError::Settings, textsFor(m_st.language()).oauthRegistrationMissing.arg(m_paths.configFile));
+        throw PostelloError(ErrorKind::OAuthSettings, textsFor(m_st.language()).oauthRegistrationMissing.arg(m_paths.configFile));
     const OAuthTokens tokens = m_signIn(provider);
     if (tokens.refreshToken.isEmpty())
-        throw PostelloError(OAuthError::Provider, &ErrorTexts::noRefreshToken);
+        throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::noRefreshToken);
     m_st.config.smtpSettings.OAuthRefreshToken = tokens.refreshToken;
     StoreSignIn(m_st.config, m_paths);
     m_st.config.oauth.adopt(tokens);

@@ -16,7 +16,7 @@ enum class Mailer { SystemMail = 0, Smtp = 1 };
 enum class LoginType { None = 0, Simple = 1, OAuth = 2 };
 
 // How the own SMTP client secures the connection, by its item index in `cboSecurity` (the
-// file's key Security): by the port as it always did (25 plain, upgraded with STARTTLS before
+// file's key Security): by the port (25 plain, upgraded with STARTTLS before
 // a login, 587 STARTTLS, any other TLS from the first byte), or STARTTLS or TLS on any port.
 enum class SecurityChoice { ByPort = 0, StartTls = 1, Tls = 2 };
 

@@ -235,6 +235,23 @@ INSTANTIATE_TEST_SUITE_P(
                     SendResult::End::CheckFailed,
                     "Zeile 2: Die Mail wäre etwa 1.6 MB groß, mehr als die Grenze von 1.0 MB (Programm.pdf, Foto-2.jpg)",
                     0},
+        RefusedCase{"APlainMailOverTheLimit",
+                    [](MailingRunTest &t) {
+                        t.ui.memoAppendLine(Control::Memo1, QString(1200 * 1024, u'x'));
+                        t.st.mail.sizeLimit = 1024 * 1024;
+                    },
+                    SendResult::End::CheckFailed,
+                    "Jede Zeile: Die Mail wäre etwa 1.5 MB groß, mehr als die Grenze von 1.0 MB", 0},
+        RefusedCase{"AFieldValueMakesRowTwoTooLarge",
+                    [](MailingRunTest &t) {
+                        changeRecipient(t.ui, t.st.recipients, 2, [](Recipient &r) {
+                            r.more.insert(QStringLiteral("Vorstand"), QString(900 * 1024, u'\u00e4'));
+                        });
+                        t.ui.memoAppendLine(Control::Memo1, QStringLiteral("Gruß vom {{Vorstand}}"));
+                        t.st.mail.sizeLimit = 2 * 1024 * 1024;
+                    },
+                    SendResult::End::CheckFailed,
+                    "Zeile 2: Die Mail wäre etwa 2.2 MB groß, mehr als die Grenze von 2.0 MB", 0},
         RefusedCase{"ACcThatIsNoAddress",
                     [](MailingRunTest &t) { t.st.mail.cc = QStringLiteral("kasse@example.org; Vorstand"); },
                     SendResult::End::CheckFailed, "Cc: „Vorstand“ ist nicht genau eine gültige Mailadresse.", 0},
@@ -253,6 +270,54 @@ INSTANTIATE_TEST_SUITE_P(
                         t.st.mail.cc = QStringLiteral("{{vorstand}}");
                     },
                     SendResult::End::MailFailed, "Zeile 2, Cc: „chef@example.org", 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A field entry of the copies gives exactly one address: a cell with a second one would add a
+// recipient that no column shows. Row 1's cell holds two; its row fails and is listed, the
+// run goes on, and the second address is in no envelope and no header.
+struct CopyCellCase
+{
+    const char *name;
+    QString MailExtras::*list;
+    const char *cell;
+    const char *listed; // the start of the error list's reason
+};
+
+void PrintTo(const CopyCellCase &c, std::ostream *out) { *out << c.name; }
+
+class CopyCellTest : public MailingRunTest, public testing::WithParamInterface<CopyCellCase>
+{};
+
+TEST_P(CopyCellTest, ACellWithTwoAddressesFailsItsRow)
+{
+    SmtpTestServer server({.port = 25});
+    ui.memoClear(Control::Memo1);
+    ui.memoAppendLine(Control::Memo1, QStringLiteral("Text"));
+    ui.setChecked(Control::chkKeepGoing, true);
+    changeRecipient(ui, st.recipients, 1,
+                    [](Recipient &r) { r.more.insert(QStringLiteral("Vorstand"), QString::fromUtf8(GetParam().cell)); });
+    st.mail.*GetParam().list = QStringLiteral("{{Vorstand}}");
+
+    const SendResult result = run();
+    EXPECT_EQ(result.refusedRows, QList<int>{1});
+    ASSERT_EQ(server.messages().size(), 1);
+    EXPECT_EQ(server.messages().first().rcptTos, QStringList{"jonas@example.org"});
+    EXPECT_FALSE(server.messages().first().raw.contains("evil@"));
+    const QString listed = ui.memoText(Control::FehlForm_Memo1);
+    EXPECT_TRUE(listed.contains(QString::fromUtf8(GetParam().listed) + QString::fromUtf8(GetParam().cell) + u'“'))
+        << listed.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, CopyCellTest,
+    testing::Values(CopyCellCase{"BccSplitByAComma", &MailExtras::bcc, "b@example.net, evil@example.org",
+                                 "Zeile 1, Bcc: „"},
+                    CopyCellCase{"CcSplitByASemicolon", &MailExtras::cc, "b@example.net;evil@example.org",
+                                 "Zeile 1, Cc: „"},
+                    CopyCellCase{"ReplyToSplitByABlank", &MailExtras::replyTo, "b@example.net evil@example.org",
+                                 "Zeile 1, Antwort an: „"},
+                    CopyCellCase{"BccWithNames", &MailExtras::bcc, "B <b@example.net>, E <evil@example.org>",
+                                 "Zeile 1, Bcc: „"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MailingRunTest, ATestMailGoesToTheSenderOnlyAndIsNotLogged)

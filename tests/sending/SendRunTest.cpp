@@ -9,12 +9,11 @@
 #include "support/PythonMailParser.h"
 
 #include "app/ProgramState.h"
-#include "platform/mail/MailErrors.h"
+#include "platform/system/PostelloError.h"
 #include "platform/mail/MailMessage.h"
 #include "platform/mapi/SimpleMapi.h"
 #include "recipients/RecipientTypes.h"
 #include "sending/transport/SystemMailTransport.h"
-#include "platform/system/PostelloError.h"
 #include "sending/run/SendLog.h"
 #include "sending/run/SendRun.h"
 #include "sending/transport/EmlFileTransport.h"
@@ -127,7 +126,7 @@ TEST_F(SendRunTest, AFailedMailEndsTheRunAndListsTheRow)
     EXPECT_EQ(ui.selectedRow(), 3);
     // One diagnostic line naming the error's type and carrying the server's reply.
     EXPECT_EQ(QString::fromStdString(diagnostic).count(QLatin1Char('\n')), 1);
-    EXPECT_TRUE(diagnostic.rfind(typeNameOf(MailError::SmtpReply).toStdString() + ": ", 0) == 0) << diagnostic;
+    EXPECT_TRUE(diagnostic.rfind(typeNameOf(ErrorKind::SmtpReply).toStdString() + ": ", 0) == 0) << diagnostic;
     EXPECT_NE(diagnostic.find("Mailbox unavailable"), std::string::npos) << diagnostic;
 }
 
@@ -252,7 +251,7 @@ TEST_F(SendRunTest, ALastRowFurtherBelowIsARangeErrorThatSendsNothing)
         SendAll(ui, st);
         FAIL() << "no range error";
     } catch (const PostelloError &e) {
-        EXPECT_EQ(e.kind(), ErrorType::Range);
+        EXPECT_EQ(e.kind(), ErrorKind::Range);
         EXPECT_TRUE(ErrorSentence(e, Language::English).contains(QStringLiteral("(1)")))
             << ErrorSentence(e, Language::English).toStdString();
     }
@@ -406,7 +405,7 @@ TEST_P(RowAddressTest, FailsTheRowBeforeAnythingIsSentForIt)
     EXPECT_EQ(listed[0], QStringLiteral("Vor2 Nach2 ") + QString::fromUtf8(c.field));
     EXPECT_TRUE(listed[1].contains(QString::fromUtf8(c.said))) << listed[1].toStdString();
     EXPECT_EQ(out.count(QLatin1Char('\n')), 1);
-    EXPECT_TRUE(out.startsWith(typeNameOf(MailError::Recipient) + QStringLiteral(": "))) << out.toStdString();
+    EXPECT_TRUE(out.startsWith(typeNameOf(ErrorKind::Recipient) + QStringLiteral(": "))) << out.toStdString();
     EXPECT_TRUE(out.contains(QString::fromUtf8(c.said))) << out.toStdString();
 }
 
@@ -872,7 +871,7 @@ TEST_F(LoggedRunTest, AnUnwritableLogFolderStopsTheRunBeforeTheFirstMail)
         run();
         FAIL() << "the run went on";
     } catch (const PostelloError &e) {
-        EXPECT_EQ(e.kind(), ErrorType::SendLog);
+        EXPECT_EQ(e.kind(), ErrorKind::SendLog);
         EXPECT_TRUE(ErrorSentence(e, Language::German)
                         .startsWith(QStringLiteral("Das Versandprotokoll %1 kann nicht geschrieben werden")
                                         .arg(QDir::toNativeSeparators(paths.sendLogFile()))))

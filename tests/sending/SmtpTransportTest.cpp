@@ -9,7 +9,6 @@
 
 #include "app/ProgramState.h"
 #include "config/SmtpSettings.h"
-#include "platform/mail/MailErrors.h"
 #include "platform/system/PostelloError.h"
 #include "recipients/RecipientTypes.h"
 #include "sending/transport/SmtpTransport.h"
@@ -254,9 +253,9 @@ TEST_F(SmtpTransportTest, TheChosenSecurityHoldsOnAnyPort)
     const Case cases[] = {
         {"STARTTLS on 2525", SmtpTestServer::Tls::StartTls, 2525, SecurityChoice::StartTls, {}},
         {"TLS on 25", SmtpTestServer::Tls::Implicit, 25, SecurityChoice::Tls, {}},
-        {"STARTTLS chosen, none offered", SmtpTestServer::Tls::None, 2525, SecurityChoice::StartTls, MailError::Tls},
+        {"STARTTLS chosen, none offered", SmtpTestServer::Tls::None, 2525, SecurityChoice::StartTls, ErrorKind::Tls},
         {"by port on 2525, a STARTTLS server", SmtpTestServer::Tls::StartTls, 2525, SecurityChoice::ByPort,
-         MailError::Tls},
+         ErrorKind::Tls},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -327,12 +326,12 @@ TEST_F(SmtpTransportTest, FailuresAreRaisedWithOneDiagnosticLine)
         ErrorKind type;
     };
     const Case cases[] = {
-        {"unreadable attachment", [&] { ui.setText(Control::FName, dir.filePath("fehlt.pdf")); }, ErrorType::FileOpen},
+        {"unreadable attachment", [&] { ui.setText(Control::FName, dir.filePath("fehlt.pdf")); }, ErrorKind::FileOpen},
         {"injected recipient", [&] {
              changeRecipient(ui, st.recipients, 1, [](Recipient &r) { r.email = "x@example.org\r\nRCPT TO:<y@example.org>"; });
          },
-         MailError::Address},
-        {"no server", [&] { st.config.smtpSettings.ServerPort = 1; }, MailError::Socket},
+         ErrorKind::Address},
+        {"no server", [&] { st.config.smtpSettings.ServerPort = 1; }, ErrorKind::Socket},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,7 +6,6 @@
 #include "app/ProgramState.h"
 #include "config/Configuration.h"
 #include "platform/oauth/BrowserSignIn.h"
-#include "platform/oauth/OAuthErrors.h"
 #include "platform/system/PostelloError.h"
 #include "platform/system/EventPump.h"
 #include "platform/system/Secrets.h"
@@ -14,6 +13,7 @@
 #include "recipients/AddressImport.h"
 #include "recipients/ColumnChoices.h"
 #include "recipients/RecipientAddress.h"
+#include "sending/run/SendLogLock.h"
 #include "sending/run/SendChecks.h"
 #include "sending/run/SuppressionList.h"
 #include "sending/run/TestMail.h"
@@ -207,9 +207,12 @@ bool SendCommand::importAddresses()
                                           [this](const QString &text) { m_ui.printLine(text); });
         return columnsUsable;
     };
+    // Duplicate rows are left out unless --keep-duplicates keeps them; the error list names them.
+    AddressReader::Result read;
     if (!withoutError([&] {
-            ImportFile(m_ui, m_st.recipients, m_st.language(), m_form.paths().firstNamesFile(),
-                       absolute(m_options.addresses), checkColumns, m_options.sheet);
+            read = ImportFile(m_ui, m_st.recipients, m_st.language(), m_form.paths().firstNamesFile(),
+                              absolute(m_options.addresses), checkColumns, m_options.sheet,
+                              m_options.keepDuplicates ? DuplicateChoice::Keep : DuplicateChoice::LeaveOut);
         }))
         return false;
     if (!columnsUsable)
@@ -218,7 +221,7 @@ bool SendCommand::importAddresses()
         refuse(textsFor(language()).columnsWithoutHeadings.arg(QDir::toNativeSeparators(m_options.addresses)));
         return false;
     }
-    const int refused = m_ui.memoLineCount(Control::FehlForm_Memo1);
+    const int refused = read.noAddressList ? 0 : read.refused;
     m_ui.printLine(says().imported.arg(m_st.recipients.RecipientCount).arg(refused));
     // The rows on the suppression list, in the error list below the refused lines.
     ListSuppressedRows(m_ui, m_st.recipients.list, m_st.recipients.RecipientCount, suppressionFile(), language());
@@ -357,6 +360,13 @@ int SendCommand::sendRange()
         m_ui.useVirtualPump();
         return refuse(says().sendLocked);
     }
+    // Held until the run has ended, so that a second run on the same log sends nothing.
+    SendLogLock lock(m_form.paths().sendLogFile());
+    if (!lock.tryLock()) {
+        m_ui.useVirtualPump();
+        m_ui.printLine(QStringLiteral("postello-send: ") + lock.refusal(language()));
+        return SendExit::RunLocked;
+    }
     runSendAll();
     m_ui.useVirtualPump();
     return exitStatus(errorsBefore);
@@ -379,6 +389,7 @@ void SendCommand::runSendAll()
         run.limits = SettingsLimits(m_form.paths().configFile, m_st.config.smtpSettings);
         run.limits.perMinute = m_options.perMinute.value_or(run.limits.perMinute);
         run.limits.perDay = m_options.perDay.value_or(run.limits.perDay);
+        run.limits.maxRefusals = m_options.maxRefusals.value_or(run.limits.maxRefusals);
     }
     m_ui.setReporting(true);
     (void)withoutError([&] { ::SendAll(m_ui, run); });
@@ -448,6 +459,12 @@ int SendCommand::runEndStatus(int done, int total, const QString &verb, const QS
                                 QLocale::system().toString(m_result->resumeAt, QLocale::ShortFormat))
                            .arg(next));
         return SendExit::DailyLimit;
+    case SendResult::End::TooManyRefusals:
+        m_ui.printErrorWindow();
+        m_ui.printLine(textsFor(language()).rules.runTooManyRefusals.arg(m_result->refusalsInARow).arg(done).arg(total)
+                           .arg(verb, skipped, QString::number(next), m_result->lastReply));
+        resumeHint();
+        return SendExit::MailFailed;
     case SendResult::End::CheckFailed:
         // The message box said why; the error list names the rows whose file is missing.
         m_ui.printErrorWindow();
@@ -569,13 +586,13 @@ int runSignIn(const SendOptions &options, ConsoleWindow &ui, ConfigState &st)
             tokens = TokenClient::pollDeviceTokens(config, device, [] { return interruptRequested(); });
         }
         if (tokens.refreshToken.isEmpty())
-            throw PostelloError(OAuthError::Provider, &ErrorTexts::noRefreshToken);
+            throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::noRefreshToken);
         cfg.OAuthRefreshToken = tokens.refreshToken;
         StoreSignIn(st, paths);
         st.oauth.adopt(tokens);
     } catch (const PostelloError &error) {
         ui.printLine(QStringLiteral("postello-send: %1").arg(ErrorSentence(error, language)));
-        return error.kind() == OAuthError::Cancelled && interruptRequested() ? SendExit::Interrupted
+        return error.kind() == ErrorKind::SignInCancelled && interruptRequested() ? SendExit::Interrupted
                                                                              : SendExit::MailFailed;
     }
     ui.printLine(says.signedIn.arg(cfg.ServerUser, QDir::toNativeSeparators(paths.configFile)));

@@ -26,6 +26,7 @@ inline constexpr int Sent = 0;
 inline constexpr int MailFailed = 1;
 inline constexpr int BadInput = 2;
 inline constexpr int DailyLimit = 3;
+inline constexpr int RunLocked = 4; // another run holds the send log's lock: nothing was sent
 inline constexpr int Interrupted = 130;
 }
 

@@ -61,9 +61,11 @@ constexpr OptionSpec Specs[] = {
     {"suppress", "FILE", &HelpTexts::suppress},
     {"per-minute", "N", &HelpTexts::perMinute},
     {"per-day", "N", &HelpTexts::perDay},
+    {"max-refusals", "N", &HelpTexts::maxRefusals},
     {"unsubscribe", nullptr, &HelpTexts::unsubscribe},
     {"column", "MEANING=COLUMN", &HelpTexts::column},
     {"sheet", "NAME", &HelpTexts::sheet},
+    {"keep-duplicates", nullptr, &HelpTexts::keepDuplicates},
 };
 
 // The description under an option, wrapped at about 100 columns.
@@ -260,6 +262,7 @@ QString readSendOptions(const ParsedLine &line, const OptionTexts &says, SendOpt
     o.resend = line.isSet("resend");
     o.check = line.isSet("check");
     o.keepGoing = line.isSet("keep-going");
+    o.keepDuplicates = line.isSet("keep-duplicates");
     if (line.isSet("mailer")) {
         const QString m = line.value("mailer");
         if (m == QLatin1String("smtp"))
@@ -345,7 +348,8 @@ QString readRules(const ParsedLine &line, const RuleTexts &says, SendOptions &o)
         if (o.suppress.isEmpty())
             return says.suppressNeedsFile;
     }
-    for (auto [name, limit] : {std::pair{"per-minute", &o.perMinute}, std::pair{"per-day", &o.perDay}}) {
+    for (auto [name, limit] : {std::pair{"per-minute", &o.perMinute}, std::pair{"per-day", &o.perDay},
+                               std::pair{"max-refusals", &o.maxRefusals}}) {
         if (!line.isSet(name))
             continue;
         *limit = numberIn(line.value(name), 0, std::numeric_limits<int>::max());

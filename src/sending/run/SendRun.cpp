@@ -117,7 +117,7 @@ std::variant<RunPlan, SendResult> prepareRun(SendRunView &view, const SendRunCon
     result.last = plan.last;
     if (qint64(plan.last) - plan.first + 1 < 0)
         return early(result, SendResult::End::Error,
-                     PostelloError(ErrorType::Range, texts.rangeReversed.arg(plan.last).arg(plan.first)));
+                     PostelloError(ErrorKind::Range, texts.rangeReversed.arg(plan.last).arg(plan.first)));
 
     if (run.unsubscribe && !run.unsubscribe->isEmpty()) {
         if (const QString problem = UnsubscribeUrlProblem(*run.unsubscribe, run.language); !problem.isEmpty()) {
@@ -274,6 +274,7 @@ private:
 
         ++m_result.sent;
         ++m_plan.mailedToday;
+        m_refusalsInARow = 0;
         m_minute.push_back(m_view.pump().tickCount());
         m_result.lastDone = recipient.row;
         m_view.rowDone(true);
@@ -338,6 +339,13 @@ private:
             m_run.observer->mailFailed(index, m_result.total(), recipient, tries.failure);
         if (tries.logError)
             return logFailed(RunLog::explain(*tries.logError, m_run.language));
+        // Only the server's refusals count: a row without a valid address says nothing of it.
+        if (tries.tries > 0 && ++m_refusalsInARow == m_plan.limits.maxRefusals) {
+            m_result.end = SendResult::End::TooManyRefusals;
+            m_result.refusalsInARow = m_refusalsInARow;
+            m_result.lastReply = tries.reply;
+            return RunEnd::TooManyRefusals;
+        }
         waitAfterMail();
         return std::nullopt;
     }
@@ -371,7 +379,7 @@ private:
         const std::optional<qint32> p = StrictToInt(pauseText);
         if (!p) {
             m_result.end = SendResult::End::Error;
-            m_result.error = PostelloError(ErrorType::Convert, textsFor(m_run.language).pauseNotANumber
+            m_result.error = PostelloError(ErrorKind::Convert, textsFor(m_run.language).pauseNotANumber
                                                                    .arg(pauseText, QString::number(row)));
             return RunEnd::PauseError;
         }
@@ -390,6 +398,7 @@ private:
     SendRunView &m_view;
     SendResult &m_result;
     std::deque<quint32> m_minute; // when the mails of the last minute went out (ticks)
+    int m_refusalsInARow = 0;     // recipients the server refused since the last mail it took
 };
 
 // The end of a run that reached its rows, written once.

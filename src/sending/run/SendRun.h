@@ -67,6 +67,8 @@ struct SendResult
         Cancelled,   // the user cancelled at the question about rows sent before: nothing was sent
         Error,       // the range or the pause text was refused, or the send log failed: error
         DailyLimit,  // the day's limit of recipients was reached: lastDone + 1 may go on at resumeAt
+        TooManyRefusals, // going on past refused recipients, the server refused refusalsInARow in a
+                         // row (the last reply: lastReply); lastDone + 1 may go on
     };
     End end = End::Finished;
     int first = 0;
@@ -83,6 +85,8 @@ struct SendResult
     // was refused for good, failed and listed while the run went on.
     bool keepGoing = false;
     QList<int> refusedRows;
+    int refusalsInARow = 0;
+    QString lastReply;
     // The daily limit that ended the run, and when it may go on (the next day's start).
     int dailyLimit = 0;
     QDateTime resumeAt;
@@ -172,7 +176,9 @@ void Anhalten(WindowOps &ui, RunFlags &flags);
 // alone (RefusalScope::Recipient: an address that no longer exists, a row without a valid
 // address) fails its row, which the error list names with its reason, and the run goes on
 // with the next row; a refusal of the sender, the account or the connection still ends it.
-// The end counts sent, refused, skipped and left rows.
+// After SendRunContext::limits.maxRefusals refusals by the server in a row (a row that fails
+// before its mail is tried counts for nothing) the run ends with End::TooManyRefusals: the
+// server may be refusing everything. The end counts sent, refused, skipped and left rows.
 //
 // The rows whose address the suppression list (SendRunContext::suppressionFile) holds are
 // left out and logged as skipped (reply "suppressed"): no mail to them is composed or sent.
