@@ -120,6 +120,9 @@ private:
     // Runs a handler; an error that escapes it goes to the error box.
     template<typename Fn> void guarded(Fn &&handler);
     void openSignInDialog();
+    // True while a run goes on, after a message box told `why` the action waits: the run
+    // sends to the list as it stood at Send, so nothing changes the list under it.
+    [[nodiscard]] bool waitsForRun(const QString &why);
 
     // The mailing kept in paths().keptMailing (none when it is empty): written whenever the
     // window's mailing or its state changed, from the offer at start on. Gestartet offers a
