@@ -6,6 +6,7 @@
 #include "platform/system/ProgramPaths.h"
 #include "recipients/AddressImport.h"
 #include "sending/transport/MailTransport.h"
+#include "sending/run/SendRun.h"
 #include "sending/run/WindowRunReport.h"
 #include "window/WindowOps.h"
 
@@ -44,7 +45,7 @@ public:
     // choice, nullopt when cancelled) and the formatting editor (given the formatted text or,
     // without one, the memo's plain text; answers the edited text, nullopt when cancelled).
     // Without them the two buttons do nothing.
-    using MailingDialog = std::function<std::optional<MailingChoice>(const MailingChoice &)>;
+    using MailingDialog = std::function<std::optional<Mailing>(const Mailing &)>;
     using EditorDialog =
         std::function<std::optional<FormattedSource>(const std::optional<FormattedSource> &, const QString &plain)>;
     void setMailingDialogs(MailingDialog mailing, EditorDialog editor)
@@ -123,6 +124,8 @@ private:
     // True while a run goes on, after a message box told `why` the action waits: the run
     // sends to the list as it stood at Send, so nothing changes the list under it.
     [[nodiscard]] bool waitsForRun(const QString &why);
+    // The mailing as it stands, the settings' sender and the mailer they show.
+    [[nodiscard]] RunChoices runChoices() const;
 
     // The mailing kept in paths().keptMailing (none when it is empty): written whenever the
     // window's mailing or its state changed, from the offer at start on. Gestartet offers a

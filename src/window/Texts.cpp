@@ -195,6 +195,8 @@ const Texts German = {
             .errorPrefix = "Fehler: ",
             .errorListHeading = "Adressen ohne Vornamen oder mit Sendefehler:",
             .cannotRead = "%1 „%2“ kann nicht gelesen werden.",
+            .notAFile = "%1 „%2“ ist keine gewöhnliche Datei (sondern ein Ordner, eine benannte Pipe oder ein Gerät) "
+                        "und wird nicht gelesen.",
             .fileKinds = {"Die Adressdatei", "Die Mailtext-Datei", "Der Anhang", "Die Einstellungsdatei"},
             .cannotWriteFolder = "In den Ordner „%1“ kann nicht geschrieben werden.",
             .imported = "%1 Empfänger importiert, %2 abgelehnt.",
@@ -265,6 +267,9 @@ const Texts German = {
         {
             .fileCannotOpen = "Die Datei %1 kann nicht geöffnet werden: %2",
             .fileCannotRead = "Die Datei %1 kann nicht gelesen werden: %2",
+            .fileMissing = "Die Datei %1 gibt es nicht.",
+            .fileNotRegular = "%1 ist keine gewöhnliche Datei (sondern ein Ordner, eine benannte Pipe oder ein Gerät) "
+                              "und wird nicht gelesen.",
             // The configuration file's message is the same in both languages.
             .iniCannotWrite = "In %1 kann nicht geschrieben werden",
             .mailFileCannotWrite = "%1 kann nicht geschrieben werden: %2",
@@ -412,6 +417,11 @@ const Texts German = {
             .sheetFormulaWithoutValue =
                 "Die Tabelle %1, Zeile %2: Die Zelle %3 enthält eine Formel ohne gespeichertes Ergebnis. Bitte die "
                 "Datei in einem Tabellenprogramm öffnen, speichern und noch einmal importieren.",
+            .suppressionTooLarge = "Die Sperrliste %1 ist größer als %2 MB; das ist keine Liste von Adressen. Sie "
+                                   "wird nicht gelesen.",
+            .suppressionTooManyLines = "Die Sperrliste %1 hat mehr als %2 Zeilen. Sie wird nicht gelesen.",
+            .suppressionLineTooLong = "Die Sperrliste %1 wird nicht gelesen: Zeile %2 ist länger als %3 Bytes, viel "
+                                      "länger als eine Adresse.",
             .vcardTooLarge = "Die Datei %1 ist größer als %2 MB; eine Kontaktliste ist viel kleiner. Sie wird nicht "
                              "gelesen.",
             .vcardNoCard = "Die Datei %1 enthält keine Visitenkarte (BEGIN:VCARD).",
@@ -432,6 +442,14 @@ const Texts German = {
                 "Die Tabelle %1 ist beschädigt: Die Zelle %2 verweist auf den Text %3, den die Datei nicht "
                 "enthält.",
             .sheetXmlError = "Die Tabelle %1 ist beschädigt (%2, Zeile %3).",
+            .sheetTooManyCells = "Die Tabelle %1 wird nicht importiert: Das Blatt „%2“ hätte ab der Zelle %3 mehr als "
+                                 "%4 Zellen mit Text (wiederholte Zeilen und Zellen so oft gezählt, wie sie stehen).",
+            .sheetTooMuchText = "Die Tabelle %1 wird nicht importiert: Das Blatt „%2“ hätte ab der Zelle %3 mehr als "
+                                "%4 Zeichen Text (wiederholte Zeilen und Zellen so oft gezählt, wie sie stehen).",
+            .sheetCellTooLong = "Die Tabelle %1 wird nicht importiert: Im Blatt „%2“ ist die Zelle %3 länger als %4 "
+                                "Zeichen.",
+            .sheetSharedTextTooLong = "Die Tabelle %1 wird nicht importiert: Ihr gemeinsamer Text Nr. %2 ist zu lang "
+                                      "(mehr als %3 Zeichen).",
         },
     // OAuth 2.0 with the real providers
     .clientSecretEmpty =
@@ -485,6 +503,13 @@ const Texts German = {
     .mailingSaved = "Der Versand ist gespeichert (%1).",
     .recentOtherMail = "%1 Empfänger dieser Liste haben in den letzten 24 Stunden schon eine andere Mail von "
                        "Postello bekommen (zuletzt %2); „Überspringen“ lässt sie auch aus.",
+    .mailingFile =
+        {
+            .newerFormat = "%1 ist eine Versand-Datei einer neueren Postello-Version (Format %2); bitte Postello "
+                           "aktualisieren.",
+            .badValue = "%1, Zeile %2: „%4“ ist kein gültiger Wert für „%3“.",
+            .truncated = "%1 ist unvollständig (endet in Zeile %2); die Datei wurde nicht geändert.",
+        },
     .rules =
         {
             .keepGoingCounts = "%1 gesendet, %2 abgelehnt, %3 übersprungen, %4 offen",
@@ -570,6 +595,8 @@ const Texts German = {
                        "mehr als 64000 Empfänger", "leere Zeile"},
     .notAnAddressList = "In %1 steht in keiner Zeile eine gültige E-Mail-Adresse: Das ist wohl keine Adressliste "
                         "(sondern z.B. ein Mailtext). Nichts wurde übernommen; die Empfängerliste bleibt, wie sie war.",
+    .listWithoutRows = "In %1 steht keine Zeile, die einen Empfänger geben könnte: Die Liste ist leer oder hat nur "
+                       "ihre Überschriften.",
     .columnLine = "Spalte %1 „%2“: %3",
     .columnMeanings = {"Feld {{%1}}", "Vorname", "Nachname", "Anzeigename", "E-Mail-Adresse", "Titel", "Anrede",
                        "nicht verwendet"},
@@ -663,9 +690,12 @@ const Texts German = {
                       "mit Rückgabewert 2 abgelehnt.",
             .resend = "An jede Zeile des Bereichs senden, auch an die Zeilen, die das Versandprotokoll als schon "
                       "versandt zeigt.",
-            .mailing = "Adressdatei, Betreff, Mailtext, Anhang, Anrede, Titel, Priorität, Empfangsbestätigung, Bereich "
-                       "und Pause aus einem im Fenster gespeicherten Versand nehmen („Versand speichern“ / „Save "
-                       "mailing“); jede daneben angegebene Option ersetzt den Wert des Versands.",
+            .mailing = "Den ganzen Versand aus einer Versand-Datei nehmen (im Fenster „Versand speichern“, oder "
+                       "--save-mailing): Adressdatei, Betreff, Mailtext (auch formatiert), alle Anhänge, Kopien, "
+                       "Antwortadresse, Anrede, Titel, Priorität, Empfangsbestätigung, Bereich, Pause, Größengrenze, "
+                       "Weitermachen und Abmeldung; jede daneben angegebene Option ersetzt den Wert des Versands.",
+            .saveMailing = "Nichts senden: den Versand dieser Optionen (mit --mailing auch alles Übrige der Datei) in "
+                           "die Versand-Datei FILE schreiben, die das Fenster und --mailing öffnen.",
             .signIn = "Nichts senden: mit OAuth 2.0 beim Anbieter der Einstellungsdatei anmelden und die Anmeldung "
                       "dort speichern (geschützt wie das Passwort; der Login-Typ wird OAuth 2.0). Hat der Anbieter "
                       "eine Geräteanmeldung (Microsoft 365, ein eigener Anbieter mit Geräte-Endpunkt), werden eine "
@@ -693,8 +723,9 @@ const Texts German = {
             .suppress =
                 "Sperrliste: eine Textdatei mit Adressen, an die nie gesendet wird, eine je Zeile (Groß- und "
                 "Kleinschreibung zählt nicht; Zeilen, die mit # beginnen, sind Kommentare). Ihre Zeilen werden "
-                "ausgelassen und als übersprungen protokolliert. Vorgabe: die Liste Sperrliste.txt des Fensters "
-                "neben dem Versandprotokoll.",
+                "ausgelassen und als übersprungen protokolliert. Die genannte Datei muss es geben (sonst "
+                "Rückgabewert 2). Vorgabe: die Liste Sperrliste.txt des Fensters neben dem Versandprotokoll, die "
+                "fehlen darf.",
             .perMinute = "Höchstens N Mails je Minute: Der Lauf wartet vor einer Mail, die darüber läge (0: keine "
                          "Grenze). Vorgabe: MailsProMinute der Einstellungsdatei, sonst die Grenze des Anbieters "
                          "(Microsoft 365: 30).",
@@ -870,6 +901,7 @@ const Texts English = {
             .errorPrefix = "Error: ",
             .errorListHeading = "Addresses without first name or sending error:",
             .cannotRead = "cannot read the %1 '%2'.",
+            .notAFile = "the %1 '%2' is not a regular file (but a folder, a named pipe or a device) and is not read.",
             .fileKinds = {"address file", "mail-text file", "attachment", "settings file"},
             .cannotWriteFolder = "cannot write into the folder '%1'.",
             .imported = "%1 recipients imported, %2 refused.",
@@ -934,6 +966,8 @@ const Texts English = {
         {
             .fileCannotOpen = "The file %1 cannot be opened: %2",
             .fileCannotRead = "The file %1 cannot be read: %2",
+            .fileMissing = "The file %1 does not exist.",
+            .fileNotRegular = "%1 is not a regular file (but a folder, a named pipe or a device) and is not read.",
             // The configuration file's message is the same in both languages.
             .iniCannotWrite = "In %1 kann nicht geschrieben werden",
             .mailFileCannotWrite = "%1 cannot be written: %2",
@@ -1066,6 +1100,11 @@ const Texts English = {
             .sheetFormulaWithoutValue =
                 "The spreadsheet %1, row %2: the cell %3 holds a formula without a stored result. Please open the "
                 "file in a spreadsheet program, save it and import it again.",
+            .suppressionTooLarge = "The suppression list %1 is larger than %2 MB, which is no list of addresses. It "
+                                   "is not read.",
+            .suppressionTooManyLines = "The suppression list %1 has more than %2 lines. It is not read.",
+            .suppressionLineTooLong = "The suppression list %1 is not read: line %2 is longer than %3 bytes, far "
+                                      "longer than an address.",
             .vcardTooLarge = "The file %1 is larger than %2 MB, far larger than any list of contacts. It is not "
                              "read.",
             .vcardNoCard = "The file %1 holds no contact card (BEGIN:VCARD).",
@@ -1084,6 +1123,16 @@ const Texts English = {
             .sheetCellNoText =
                 "The spreadsheet %1 is damaged: the cell %2 refers to the text %3, which the file does not hold.",
             .sheetXmlError = "The spreadsheet %1 is damaged (%2, line %3).",
+            .sheetTooManyCells = "The spreadsheet %1 is not imported: from cell %3 on, the sheet \"%2\" would "
+                                 "hold more than %4 cells with text (repeated rows and cells counted as often as "
+                                 "they stand).",
+            .sheetTooMuchText = "The spreadsheet %1 is not imported: from cell %3 on, the sheet \"%2\" would "
+                                "hold more than %4 characters of text (repeated rows and cells counted as often as "
+                                "they stand).",
+            .sheetCellTooLong = "The spreadsheet %1 is not imported: cell %3 of the sheet \"%2\" is longer "
+                                "than %4 characters.",
+            .sheetSharedTextTooLong = "The spreadsheet %1 is not imported: its shared text no. %2 is too long (more "
+                                      "than %3 characters).",
         },
     // OAuth 2.0 with the real providers
     .clientSecretEmpty = "--client-secret takes the client secret, or - to read it from standard input.",
@@ -1135,6 +1184,12 @@ const Texts English = {
     .mailingSaved = "The mailing is saved (%1).",
     .recentOtherMail = "%1 recipient(s) of this list got another mail from Postello within the last 24 hours (last "
                        "%2); \"Skip\" leaves them out too.",
+    .mailingFile =
+        {
+            .newerFormat = "%1 is a mailing file of a newer Postello (format %2); please update Postello.",
+            .badValue = "%1, line %2: \"%4\" is not a valid value for \"%3\".",
+            .truncated = "%1 is incomplete (it ends at line %2); the file was not changed.",
+        },
     .rules =
         {
             .keepGoingCounts = "%1 sent, %2 refused, %3 skipped, %4 left",
@@ -1219,6 +1274,7 @@ const Texts English = {
                        "more than 64000 recipients", "empty line"},
     .notAnAddressList = "No line of %1 holds a valid mail address: this is not an address list (perhaps a mail "
                         "text). Nothing was taken over; the recipient list stays as it was.",
+    .listWithoutRows = "%1 holds no row that could give a recipient: the list is empty or has its headings only.",
     .columnLine = "Column %1 \"%2\": %3",
     .columnMeanings = {"field {{%1}}", "first name", "last name", "display name", "e-mail address", "title",
                        "salutation", "not used"},
@@ -1306,9 +1362,12 @@ const Texts English = {
                       "(no answer came) and the rows that got another mail to this address file within the last 24 "
                       "hours. Without --resume or --resend such a run is refused with status 2.",
             .resend = "Send to every row of the range, also to the rows the send log shows sent before.",
-            .mailing = "Take the address file, subject, mail text, attachment, form, title, priority, receipt, range "
-                       "and pause from a mailing saved in the window (\"Versand speichern\" / \"Save mailing\"); each "
-                       "option given besides it overrides the mailing's value.",
+            .mailing = "Take the whole mailing from a mailing file (\"Save mailing\" in the window, or "
+                       "--save-mailing): address file, subject, mail text (formatted too), every attachment, copies, "
+                       "reply address, form, title, priority, receipt, range, pause, size limit, keep-going and "
+                       "unsubscribe; each option given besides it overrides the mailing's value.",
+            .saveMailing = "Send nothing: write the mailing of these options (with --mailing also the rest of that "
+                           "file) into the mailing file FILE, which the window and --mailing open.",
             .signIn = "Send nothing: sign in with OAuth 2.0 for the provider of the settings file and store the "
                       "sign-in there (protected like the password; the login type becomes OAuth 2.0). Where the "
                       "provider has a device sign-in (Microsoft 365, a custom provider with a device endpoint), "
@@ -1331,8 +1390,9 @@ const Texts English = {
                          "which is listed, and the run goes on. A refusal of the sender, the account or the connection "
                          "still stops it. Exit status 1 when a recipient was refused.",
             .suppress = "Suppression list: a text file of addresses never sent to, one a line (case does not matter; "
-                        "lines starting with # are comments). Their rows are left out and logged as skipped. Default: "
-                        "the window's list Sperrliste.txt beside the send log.",
+                        "lines starting with # are comments). Their rows are left out and logged as skipped. The file "
+                        "named must exist (else exit status 2). Default: the window's list Sperrliste.txt beside the "
+                        "send log, which may be missing.",
             .perMinute = "At most N mails a minute: the run waits before a mail that would be more (0: no limit). "
                          "Default: the settings file's MailsProMinute, else the provider's (Microsoft 365: 30).",
             .perDay = "At most N recipients a day, counting every run of the day in the send log (0: no limit). Once "

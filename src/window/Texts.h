@@ -38,6 +38,7 @@ struct CommandTexts
     Text errorPrefix;       // before an error that a window would show in its error box
     Text errorListHeading;  // before the lines of the error window
     Text cannotRead;        // %1 one of fileKinds, %2 path
+    Text notAFile;          // %1 one of fileKinds, %2 path: a folder, a named pipe or a device
     Text fileKinds[4];      // address file, mail-text file, attachment, settings file
     Text cannotWriteFolder; // %1 folder
     Text imported;          // %1 imported, %2 refused
@@ -201,6 +202,16 @@ struct ComposeTexts
     Text pictureDialog;        // the picture file dialog's caption
 };
 
+// A mailing file that cannot be opened: of a newer format (%1 path, %2 its format's number),
+// with a value out of range (%1 path, %2 line, %3 key, %4 value), or cut short (%1 path, %2 the
+// line it ends at).
+struct MailingFileTexts
+{
+    Text newerFormat;
+    Text badValue;
+    Text truncated;
+};
+
 // postello-send --help: the synopsis, the lines before and after the options, and what each
 // option does (the option names and their value names are the same in both languages).
 struct HelpTexts
@@ -233,6 +244,7 @@ struct HelpTexts
     Text resume;
     Text resend;
     Text mailing;
+    Text saveMailing;
     Text signIn;
     Text provider;
     Text clientId;
@@ -419,6 +431,7 @@ struct Texts
     Text noListName;
     Text mailingSaved;
     Text recentOtherMail;
+    MailingFileTexts mailingFile;
 
     // Sending within the providers' rules.
     RuleTexts rules;
@@ -433,6 +446,8 @@ struct Texts
     Text refusedWindowCaption;
     Text refusalReasons[5];
     Text notAnAddressList;
+    // A list without a single row below its headings, or without any line (%1 the file).
+    Text listWithoutRows;
     // Lists with headings: what a column gives (%1 its number, %2 its heading, %3 one of
     // columnMeanings: a further field, first name, last name, display name, address, title,
     // salutation, not used); why a column cannot be a field (%1 number, %2 heading: a name two

@@ -4,6 +4,7 @@
 #include "app/gui/PostelloProgram.h"
 #include "app/gui/QtWindow.h"
 #include "support/GuiTestApp.h"
+#include "support/TypeInto.h"
 #include "support/ProgramHarness.h"
 #include "support/OwnNetwork.h"
 #include "support/PythonMailParser.h"
@@ -281,7 +282,7 @@ TEST_F(Desktop, StopEndsARunWhoseServerNeverAnswersTheLoginAndTheProgramThenClos
     settings.ServerPassword = QStringLiteral("geheim");
     ui().setChosenItem(Control::SSLTYP, 1);
     ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
-    ui().setText(Control::edtSubject, QStringLiteral("Sommerfest"));
+    typeInto(ui().widget(Control::edtSubject), QStringLiteral("Sommerfest"));
 
     DialogAnswer answer(path("liste.csv"));
     ASSERT_TRUE(clickInto(ui().widget(Control::ImportBut)));
@@ -352,8 +353,8 @@ TEST_F(Desktop, AHeadingClickDuringARunWaitsAndEveryRecipientGetsOneMail)
     settings.ServerPort = 25;
     ui().setChosenItem(Control::SSLTYP, 1);
     ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
-    ui().setText(Control::edtSubject, QStringLiteral("Sommerfest Nr. {{Nr}}"));
-    ui().setText(Control::Pause, QStringLiteral("0"));
+    typeInto(ui().widget(Control::edtSubject), QStringLiteral("Sommerfest Nr. {{Nr}}"));
+    typeInto(ui().widget(Control::Pause), QStringLiteral("0"));
 
     DialogAnswer answer(path("vier.csv"));
     ASSERT_TRUE(clickInto(ui().widget(Control::ImportBut)));

@@ -52,9 +52,9 @@ protected:
             putRecipient(ui, st.recipients, r,
                          recipientOf(r % 2 ? QStringLiteral("Herr") : QStringLiteral("Frau"), QString(),
                                      QStringLiteral("Vor%1").arg(r), QStringLiteral("Nach%1").arg(r), address(r)));
-        ui.setText(Control::VonEd, QStringLiteral("1"));
-        ui.setText(Control::BisED, QString::number(rows));
-        ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
+        ui.type(Control::VonEd, QStringLiteral("1"));
+        ui.type(Control::BisED, QString::number(rows));
+        ui.type(Control::edtSubject, QStringLiteral("Einladung"));
         ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
         ui.setChosenItem(Control::SSLTYP, 1);
         ui.setEnabled(Control::SendBut, true);
@@ -182,7 +182,7 @@ TEST_F(SendRunTest, StopAfterTheLastMailWasTakenChangesNothing)
 TEST_F(SendRunTest, StopEndsALongPauseAtItsFirstPass)
 {
     fill(3);
-    ui.setText(Control::Pause, QStringLiteral("100"));
+    ui.type(Control::Pause, QStringLiteral("100"));
     startServer();
     ui.virtualPump().schedule(4000, [&] { Anhalten(ui, st.run); });
     SendAll(ui, st);
@@ -197,7 +197,7 @@ class PauseTest : public SendRunTest, public testing::WithParamInterface<std::pa
 TEST_P(PauseTest, AddsThePartAboveThreeSecondsAfterEveryMailButTheLast)
 {
     fill(3);
-    ui.setText(Control::Pause, QString::fromLatin1(GetParam().first));
+    ui.type(Control::Pause, QString::fromLatin1(GetParam().first));
     startServer();
     SendAll(ui, st);
     EXPECT_EQ(receivedRecipients().size(), 3);
@@ -214,8 +214,8 @@ INSTANTIATE_TEST_SUITE_P(Pauses, PauseTest,
 TEST_F(SendRunTest, EmptyRangeFieldsCoverEveryRow)
 {
     fill(3);
-    ui.setText(Control::VonEd, QString());
-    ui.setText(Control::BisED, QString());
+    ui.type(Control::VonEd, QString());
+    ui.type(Control::BisED, QString());
     startServer();
     SendAll(ui, st);
     EXPECT_EQ(receivedRecipients().size(), 3);
@@ -224,8 +224,8 @@ TEST_F(SendRunTest, EmptyRangeFieldsCoverEveryRow)
 TEST_F(SendRunTest, TheRowsOnMultiplesOfFiveBecomeTheTopRow)
 {
     fill(7);
-    ui.setText(Control::VonEd, QStringLiteral("4"));
-    ui.setText(Control::BisED, QStringLiteral("6"));
+    ui.type(Control::VonEd, QStringLiteral("4"));
+    ui.type(Control::BisED, QStringLiteral("6"));
     startServer();
     SendAll(ui, st);
     EXPECT_EQ(receivedRecipients(), (QStringList{address(4), address(5), address(6)}));
@@ -235,8 +235,8 @@ TEST_F(SendRunTest, TheRowsOnMultiplesOfFiveBecomeTheTopRow)
 TEST_F(SendRunTest, FirstRowOneBelowTheLastSendsNothingAndFinishes)
 {
     fill(3);
-    ui.setText(Control::VonEd, QStringLiteral("3"));
-    ui.setText(Control::BisED, QStringLiteral("2"));
+    ui.type(Control::VonEd, QStringLiteral("3"));
+    ui.type(Control::BisED, QStringLiteral("2"));
     SendAll(ui, st); // no server: any attempt would fail
     EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Finished);
     EXPECT_EQ(ui.progressPosition(Control::ProgressBar1), 100);
@@ -248,8 +248,8 @@ TEST_F(SendRunTest, ALastRowFurtherBelowIsARangeErrorThatSendsNothing)
 {
     fill(3);
     ui.memoAppendLine(Control::FehlForm_Memo1, QStringLiteral("alt"));
-    ui.setText(Control::VonEd, QStringLiteral("3"));
-    ui.setText(Control::BisED, QStringLiteral("1"));
+    ui.type(Control::VonEd, QStringLiteral("3"));
+    ui.type(Control::BisED, QStringLiteral("1"));
     try {
         SendAll(ui, st);
         FAIL() << "no range error";
@@ -270,7 +270,7 @@ TEST_F(SendRunTest, ALastRowFurtherBelowIsARangeErrorThatSendsNothing)
 TEST_F(SendRunTest, ABadPauseEndsTheRunAfterTheMailJustSent)
 {
     fill(3);
-    ui.setText(Control::Pause, QStringLiteral("5 s"));
+    ui.type(Control::Pause, QStringLiteral("5 s"));
     startServer();
     EXPECT_THROW(SendAll(ui, st), PostelloError);
     EXPECT_EQ(receivedRecipients(), QStringList{address(1)});
@@ -283,10 +283,10 @@ TEST_F(SendRunTest, ABadPauseEndsTheRunAfterTheMailJustSent)
 TEST_F(SendRunTest, APauseChangedDuringTheRunCountsFromTheNextMail)
 {
     fill(3);
-    ui.setText(Control::Pause, QStringLiteral("0"));
+    ui.type(Control::Pause, QStringLiteral("0"));
     startServer();
     // Within the 2 s after the first mail.
-    ui.virtualPump().schedule(500, [&] { ui.setText(Control::Pause, QStringLiteral("5 s")); });
+    ui.virtualPump().schedule(500, [&] { ui.type(Control::Pause, QStringLiteral("5 s")); });
     EXPECT_THROW(SendAll(ui, st), PostelloError);
     EXPECT_EQ(receivedRecipients(), QStringList{address(1)});
 }
@@ -388,7 +388,7 @@ TEST_P(RowAddressTest, FailsTheRowBeforeAnythingIsSentForIt)
         chosen.smtp = &dryRun;
     testing::internal::CaptureStdout();
     SendRunContext run{st.language(), st.run, st.recipients, chosen};
-    run.choices = readRunChoices(ui);
+    run.choices = choicesShownIn(ui, st);
     SendAll(ui, run);
     const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
     if (c.mailer == Mailer::DryRun) {
@@ -468,7 +468,7 @@ TEST_F(SendRunTest, AListReorderedDuringTheRunChangesNoRecipientOfIt)
 {
     fill(8);
     st.recipients.RecipientCount = 8;
-    ui.setText(Control::edtSubject, QStringLiteral("Einladung Nr. {{Nr}}"));
+    ui.type(Control::edtSubject, QStringLiteral("Einladung Nr. {{Nr}}"));
     startServer();
     int sentBeforeSort = -1;
     whenRowsDone(ui, 3, [&] {
@@ -499,8 +499,8 @@ TEST_F(SendRunTest, AHeadingClickDuringTheRunWaitsAndEveryRecipientGetsOneMail)
     fill(8);
     st.recipients.RecipientCount = 8;
     ui.setCell(5, 0, QStringLiteral("E-Mail"));
-    ui.setText(Control::edtSubject, QStringLiteral("Einladung Nr. {{Nr}}"));
-    ui.setText(Control::Pause, QStringLiteral("0"));
+    ui.type(Control::edtSubject, QStringLiteral("Einladung Nr. {{Nr}}"));
+    ui.type(Control::Pause, QStringLiteral("0"));
     startServer();
     constexpr int EmailHeadingX = 350; // inside the heading of column 5 at the design's widths
     constexpr int HeadingY = 5;
@@ -605,7 +605,7 @@ TEST_F(SendRunTest, DryRunComposesEveryMailAndSendsNone)
     ProgramTransports transports(st, {});
     transports.replaceSmtp(dryRun);
     SendRunContext run{st.language(), st.run, st.recipients, transports.transports()};
-    run.choices = readRunChoices(ui);
+    run.choices = choicesShownIn(ui, st);
     SendAll(ui, run);
     QStringList seen;
     for (int row : {1, 2}) {
@@ -727,8 +727,8 @@ TEST_F(LoggedRunTest, AConnectionLostDuringTheDataIsTriedAgain)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(16 * 1024 * 1024, 'x'));
     f.close();
-    ui.setText(Control::FName, attachment);
-    st.mail.sizeLimit = 0; // larger than the default limit on purpose
+    ui.type(Control::FName, attachment);
+    st.mailing.sizeLimit = 0; // larger than the default limit on purpose
     startServer({.breakInData = {address(1) + QStringLiteral("=1")}});
     EXPECT_EQ(run().end, SendResult::End::Finished);
 
@@ -952,11 +952,11 @@ TEST_F(LoggedRunTest, TwoPeopleAtOneAddressEachGetTheirMailOnResume)
         changeRecipient(ui, st.recipients, row, [&family](Recipient &r) { r.email = family; });
     putRecipient(ui, st.recipients, 4, st.recipients.list[1]);
     ui.setChosenItem(Control::AnredeWahl, 1); // the salutation names the person
-    ui.setText(Control::Pause, QStringLiteral("100"));
+    ui.type(Control::Pause, QStringLiteral("100"));
     startServer({});
     ui.virtualPump().schedule(4000, [&] { Anhalten(ui, st.run); }); // in the pause after row 1
     ASSERT_EQ(run().end, SendResult::End::Stopped);
-    ui.setText(Control::Pause, QStringLiteral("0"));
+    ui.type(Control::Pause, QStringLiteral("0"));
     ASSERT_EQ(server->messages().size(), 1);
 
     startServer({});
@@ -979,7 +979,7 @@ TEST_F(LoggedRunTest, AnotherMailToTheListWithinTheDayIsNamedAnotherListAsksNoth
     fill(2);
     startServer({});
     ASSERT_EQ(run().end, SendResult::End::Finished);
-    ui.setText(Control::edtSubject, QStringLiteral("Erinnerung"));
+    ui.type(Control::edtSubject, QStringLiteral("Erinnerung"));
     ui.queueAnswer(Answer::No);
     ASSERT_EQ(run().end, SendResult::End::Finished);
     ASSERT_EQ(ui.questions().size(), 1);
@@ -988,7 +988,7 @@ TEST_F(LoggedRunTest, AnotherMailToTheListWithinTheDayIsNamedAnotherListAsksNoth
         << ui.questions().first().first().toStdString();
     EXPECT_EQ(receivedRecipients().size(), 4);
 
-    ui.setText(Control::edtSubject, QStringLiteral("Noch eine Erinnerung"));
+    ui.type(Control::edtSubject, QStringLiteral("Noch eine Erinnerung"));
     ui.queueAnswer(Answer::Yes);
     ASSERT_EQ(run().end, SendResult::End::Finished);
     EXPECT_EQ(ui.questions().size(), 2);

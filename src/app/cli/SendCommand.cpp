@@ -18,6 +18,7 @@
 #include "sending/run/SuppressionList.h"
 #include "sending/run/TestMail.h"
 #include "sending/compose/MailPreview.h"
+#include "sending/compose/MailingFile.h"
 #include "window/ErrorSentence.h"
 #include "window/Texts.h"
 
@@ -41,10 +42,14 @@ QString absolute(const QString &path)
     return QFileInfo(path).absoluteFilePath();
 }
 
-bool readableFile(const QString &path)
+// Why a file named on the command line cannot be read (%1 what it is, %2 its path), or
+// nothing. A named pipe is never opened: it would wait for a writer.
+const Text *fileProblem(const QString &path, const CommandTexts &says)
 {
     const QFileInfo info(path);
-    return info.isFile() && info.isReadable();
+    if (info.exists() && !info.isFile())
+        return &says.notAFile;
+    return info.isFile() && info.isReadable() ? nullptr : &says.cannotRead;
 }
 
 } // namespace
@@ -115,6 +120,8 @@ int SendCommand::run()
     if (!checkFiles())
         return SendExit::BadInput;
 
+    if (!m_options.saveMailing.isEmpty())
+        return loadMailText() ? saveMailing() : SendExit::BadInput;
     startWindow();
     if (!importAddresses() || !loadMailText() || !setRange())
         return SendExit::BadInput;
@@ -135,7 +142,7 @@ int SendCommand::checkRange()
 {
     // The run's own checks, without the run: the sender (a message box says what is wrong),
     // then the address of every row of the range.
-    const QString senderProblem = SenderAddressProblem(m_choices.draft.senderAddress, language());
+    const QString senderProblem = SenderAddressProblem(m_draft.senderAddress, language());
     if (!senderProblem.isEmpty())
         m_ui.messageBox(senderProblem);
     int failing = 0;
@@ -160,16 +167,28 @@ bool SendCommand::checkFiles()
     for (size_t i = 0; i < std::size(files); ++i) {
         const QString &path = *files[i];
         // A path with recipient fields names a file per row; the run checks them all.
-        if (!path.isEmpty() && !mayHoldFields(path) && !readableFile(path)) {
-            refuse(says().cannotRead.arg(says().fileKinds[i].str(), QDir::toNativeSeparators(path)));
+        if (path.isEmpty() || mayHoldFields(path))
+            continue;
+        if (const Text *problem = fileProblem(path, says())) {
+            refuse(problem->arg(says().fileKinds[i].str(), QDir::toNativeSeparators(path)));
             return false;
         }
     }
     for (const QString &path : m_options.moreAttachments) {
-        if (!mayHoldFields(path) && !readableFile(path)) {
-            refuse(says().cannotRead.arg(says().fileKinds[2].str(), QDir::toNativeSeparators(path)));
+        if (mayHoldFields(path))
+            continue;
+        if (const Text *problem = fileProblem(path, says())) {
+            refuse(problem->arg(says().fileKinds[2].str(), QDir::toNativeSeparators(path)));
             return false;
         }
+    }
+    // The window's own list may be missing; a list named by --suppress must be there.
+    try {
+        (void)SuppressionList::read(suppressionFile(), m_options.suppress.isEmpty() ? SuppressionList::Missing::IsEmpty
+                                                                                    : SuppressionList::Missing::IsError);
+    } catch (const PostelloError &error) {
+        refuse((m_options.suppress.isEmpty() ? QString() : QStringLiteral("--suppress: ")) + ErrorSentence(error, language()));
+        return false;
     }
     if (!m_options.dryRunDir.isEmpty()) {
         const QFileInfo dir(m_options.dryRunDir);
@@ -238,6 +257,8 @@ bool SendCommand::loadMailText()
     if (m_options.text.isEmpty()) {
         // The mail text of --mailing, as the window keeps it.
         m_mailText.lines = m_options.textLines;
+        if (m_options.base)
+            m_mailText.formatted = m_options.base->formatted;
         return true;
     }
     return withoutError([&] { m_mailText = ReadMailTextFile(absolute(m_options.text)); });
@@ -261,41 +282,59 @@ bool SendCommand::setRange()
     return true;
 }
 
+Mailing SendCommand::mailingOfOptions() const
+{
+    // The mailing of --mailing goes on (its id, keys of newer programs), with the values of
+    // the command line, which readRun already took from it where none were given.
+    Mailing m = m_options.base.value_or(Mailing::made());
+    m.addressFile = absolute(m_options.addresses);
+    m.sheet = m_options.sheet;
+    m.columns = m_options.columns;
+    m.subject = m_options.subject;
+    m.text = m_mailText.lines;
+    m.formatted = m_mailText.formatted;
+    m.attachments.clear();
+    if (!m_options.attachment.isEmpty())
+        m.attachments.append(absolute(m_options.attachment));
+    for (const QString &path : m_options.moreAttachments)
+        m.attachments.append(absolute(path));
+    m.form = m_options.form;
+    m.title = m_options.title;
+    m.priority = m_options.priority;
+    m.receipt = m_options.receipt;
+    m.first = m_options.first ? QString::number(*m_options.first) : QString();
+    m.last = m_options.last ? QString::number(*m_options.last) : QString();
+    m.pause = QString::number(m_options.pause);
+    m.cc = m_options.cc;
+    m.bcc = m_options.bcc;
+    m.replyTo = m_options.replyTo;
+    m.sizeLimit = m_options.sizeLimit.value_or(DefaultMailSizeLimit);
+    m.keepGoing = m_options.keepGoing;
+    m.unsubscribe = m_options.unsubscribe;
+    m.mailer = m_options.mailer;
+    return m;
+}
+
 void SendCommand::makeChoices()
 {
-    // The mail of the command line, with the sender of the settings.
-    MailDraft draft;
-    draft.subject = m_options.subject;
-    draft.textLines = m_mailText.lines;
-    draft.text = m_mailText.lines.join(QStringLiteral("\r\n"));
-    draft.attachment = m_options.attachment.isEmpty() ? QString() : absolute(m_options.attachment);
-    draft.priority = m_options.priority;
-    draft.receipt = m_options.receipt;
-    draft.form = m_options.form;
-    draft.useTitle = m_options.title;
+    // The mailing of the command line, with the sender of the settings.
     const SmtpSettings &settings = m_st.config.smtpSettings;
-    draft.senderName = settings.MeinName;
-    draft.senderAddress = settings.Absender;
-    draft.replyTo = settings.ReplyTo;
-
-    // The further attachments, copies, size limit and formatted text of the mailing.
-    MailExtras extras;
-    for (const QString &path : m_options.moreAttachments)
-        extras.attachments.append(absolute(path));
-    extras.cc = m_options.cc;
-    extras.bcc = m_options.bcc;
-    extras.replyTo = m_options.replyTo;
-    if (m_options.sizeLimit)
-        extras.sizeLimit = *m_options.sizeLimit;
-    extras.formatted = m_mailText.formatted;
-
-    m_choices.draft = withMailingExtras(std::move(draft), extras);
-    m_choices.firstText = QString::number(m_first);
-    m_choices.lastText = QString::number(m_last);
+    m_choices.mailing = mailingOfOptions();
+    m_choices.mailing.first = QString::number(m_first);
+    m_choices.mailing.last = QString::number(m_last);
+    m_choices.sender = MailSender{settings.MeinName, settings.Absender, settings.ReplyTo};
     // The dry run shows what the program's own client would send, whatever the file says.
     m_choices.mailer = !m_options.dryRunDir.isEmpty() ? Mailer::Smtp : m_options.mailer.value_or(mailerOf(settings.SSL));
-    m_choices.keepGoing = m_options.keepGoing;
-    m_choices.pauseText = [pause = QString::number(m_options.pause)] { return pause; };
+    m_draft = draftOf(m_choices.mailing, m_choices.sender);
+}
+
+int SendCommand::saveMailing()
+{
+    const QString path = absolute(m_options.saveMailing);
+    if (!withoutError([&] { writeMailingFile(path, mailingOfOptions(), language()); }))
+        return SendExit::BadInput;
+    m_ui.printLine(textsFor(language()).mailingSaved.arg(QDir::toNativeSeparators(path)));
+    return SendExit::Sent;
 }
 
 void SendCommand::mailSent(int index, int total, const Recipient &recipient)
@@ -383,7 +422,6 @@ void SendCommand::runSendAll()
         return m_ui.printQuestion(text, yes, no, cancel, decided);
     };
     run.suppressionFile = suppressionFile();
-    run.unsubscribe = m_options.unsubscribe;
     // A dry run goes to no provider: no limits.
     if (m_options.dryRunDir.isEmpty()) {
         run.limits = SettingsLimits(m_form.paths().configFile, m_st.config.smtpSettings);
@@ -490,7 +528,7 @@ int SendCommand::sendTestMail()
     m_ui.usePump(pump);
     TestMailResult result;
     (void)withoutError([&] {
-        result = SendTestMail(m_ui, m_st.language(), m_st.run, m_st.recipients, m_choices.draft, m_choices.mailer,
+        result = SendTestMail(m_ui, m_st.language(), m_st.run, m_st.recipients, m_draft, m_choices.mailer,
                               m_sendTransports, row);
     });
     m_ui.useVirtualPump();
@@ -508,7 +546,7 @@ int SendCommand::printPreview()
     const int row = *m_options.preview;
     if (row > m_st.recipients.RecipientCount)
         return refuse(says().previewBeyond.arg(row).arg(m_st.recipients.RecipientCount));
-    const std::variant<PersonalMail, MergeProblem> made = personalMail(m_choices.draft, m_st.language(), m_st.recipients, row);
+    const std::variant<PersonalMail, MergeProblem> made = personalMail(m_draft, m_st.language(), m_st.recipients, row);
     if (const auto *problem = std::get_if<MergeProblem>(&made))
         return refuse(mergeProblemText(*problem, m_st.language()));
     QByteArray eml;

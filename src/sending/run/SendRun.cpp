@@ -4,13 +4,14 @@
 #include "recipients/RecipientState.h"
 #include "sending/compose/MailDraft.h"
 #include "sending/compose/MailMerge.h"
+#include "sending/compose/MailPreview.h"
 #include "sending/run/MailRetry.h"
 #include "sending/run/NumberText.h"
 #include "sending/run/RunFlags.h"
 #include "sending/run/RunLog.h"
 #include "sending/compose/Salutation.h"
 #include "sending/run/SendChecks.h"
-#include "sending/run/ListUnsubscribe.h"
+#include "sending/compose/ListUnsubscribe.h"
 #include "sending/run/SendRunView.h"
 #include "sending/transport/MailDiagnostic.h"
 #include "sending/run/SuppressionList.h"
@@ -113,7 +114,7 @@ std::variant<RunPlan, SendResult> prepareRun(SendRunView &view, const SendRunCon
 
     RunPlan plan;
     plan.recipients = recipientsAtStart(run.recipients);
-    plan.draft = choices.draft;
+    plan.draft = draftOf(choices.mailing, choices.sender);
     if (plan.draft.subject.isEmpty()) {
         view.message(texts.noSubject);
         return early(result, SendResult::End::NoSubject);
@@ -124,16 +125,17 @@ std::variant<RunPlan, SendResult> prepareRun(SendRunView &view, const SendRunCon
     }
 
     view.allowStop(true);
-    plan.first = choices.firstText.isEmpty() ? 1 : LenientToInt(choices.firstText);
-    plan.last = choices.lastText.isEmpty() ? int(plan.recipients.list.size()) : LenientToInt(choices.lastText);
+    const Mailing &mailing = choices.mailing;
+    plan.first = mailing.first.isEmpty() ? 1 : LenientToInt(mailing.first);
+    plan.last = mailing.last.isEmpty() ? int(plan.recipients.list.size()) : LenientToInt(mailing.last);
     result.first = plan.first;
     result.last = plan.last;
     if (qint64(plan.last) - plan.first + 1 < 0)
         return early(result, SendResult::End::Error,
                      PostelloError(ErrorKind::Range, texts.rangeReversed.arg(plan.last).arg(plan.first)));
 
-    if (run.unsubscribe && !run.unsubscribe->isEmpty()) {
-        if (const QString problem = UnsubscribeUrlProblem(*run.unsubscribe, run.language); !problem.isEmpty()) {
+    if (mailing.unsubscribe && !mailing.unsubscribe->isEmpty()) {
+        if (const QString problem = UnsubscribeUrlProblem(*mailing.unsubscribe, run.language); !problem.isEmpty()) {
             view.message(problem);
             view.allowStop(false);
             return early(result, SendResult::End::CheckFailed);
@@ -153,7 +155,7 @@ std::variant<RunPlan, SendResult> prepareRun(SendRunView &view, const SendRunCon
             return std::move(*ended);
     }
     plan.transport = &run.transports[choices.mailer];
-    plan.keepGoing = choices.keepGoing;
+    plan.keepGoing = mailing.keepGoing;
     plan.limits = run.limits;
     try {
         plan.suppressed = SuppressionList::read(run.suppressionFile).rowsIn(plan.recipients.list, plan.first, plan.last);
@@ -178,15 +180,8 @@ MailTries sendRow(const RunPlan &plan, const SendRunContext &run, SendRunView &v
     try {
         CheckRecipientRow(recipient, run.language);
         salutation = BuildSalutation(recipient, plan.draft, run.language, plan.recipients.codes, true);
-        personal = plan.merge->personalise(plan.draft, recipient, salutation);
-        if (run.unsubscribe) {
-            const UnsubscribeHeaders headers =
-                UnsubscribeFor(*run.unsubscribe, plan.draft.senderAddress, recipient, salutation);
-            personal.listUnsubscribe = headers.listUnsubscribe;
-            personal.listUnsubscribePost = headers.oneClick;
-        }
-        WithMailDiagnostic(run.language,
-                           [&] { personal.copies = copiesFor(plan.draft, recipient, salutation, run.language); });
+        const PersonalMail mail = personalise(*plan.merge, plan.draft, recipient, salutation, run.language);
+        WithMailDiagnostic(run.language, [&] { personal = mail.sendable(); });
     } catch (const std::exception &e) {
         tries.end = MailTries::End::Failed;
         tries.failure = ErrorLine(e, run.language);
@@ -388,7 +383,8 @@ private:
     // The user's pause after a mail that was not the range's last; it ends at once on Stop.
     std::optional<RunEnd> pause(int row)
     {
-        const QString pauseText = m_run.choices.pauseText ? m_run.choices.pauseText() : QString();
+        const QString pauseText =
+            m_run.choices.pauseText ? m_run.choices.pauseText() : m_run.choices.mailing.pause;
         const std::optional<qint32> p = StrictToInt(pauseText);
         if (!p) {
             m_result.end = SendResult::End::Error;
@@ -430,16 +426,9 @@ SendResult finishRun(SendRunView &view, SendResult result, RunEnd end)
 
 } // namespace
 
-RunChoices readRunChoices(const WindowOps &ui, const MailExtras *extras)
+MailSender SenderOfSettings(const WindowOps &ui)
 {
-    RunChoices choices;
-    choices.draft = extras ? readMailDraft(ui, *extras) : readMailDraft(ui);
-    choices.firstText = ui.text(Control::VonEd);
-    choices.lastText = ui.text(Control::BisED);
-    choices.mailer = mailerOf(ui.chosenItem(Control::SSLTYP));
-    choices.keepGoing = ui.isChecked(Control::chkKeepGoing);
-    choices.pauseText = [&ui] { return ui.text(Control::Pause); };
-    return choices;
+    return {ui.text(Control::SenderName), ui.text(Control::SenderAdr), ui.text(Control::ReplyName)};
 }
 
 namespace {
