@@ -184,12 +184,12 @@ TEST_F(MainForm, SendWaitsForAnotherRunOnTheSameSendLog)
         putRecipient(ui, st.recipients, r,
                      recipientOf({}, {}, QStringLiteral("Vor%1").arg(r), QStringLiteral("Nach%1").arg(r),
                                  QStringLiteral("empfaenger%1@example.org").arg(r)));
-    ui.setText(Control::VonEd, QStringLiteral("1"));
-    ui.setText(Control::BisED, QStringLiteral("2"));
+    ui.type(Control::VonEd, QStringLiteral("1"));
+    ui.type(Control::BisED, QStringLiteral("2"));
     ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
-    ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
+    ui.type(Control::edtSubject, QStringLiteral("Einladung"));
     ui.setChosenItem(Control::SSLTYP, 1);
-    ui.setText(Control::Pause, QStringLiteral("0"));
+    ui.type(Control::Pause, QStringLiteral("0"));
     ui.setEnabled(Control::SendBut, true);
     const QString log = pathsIn(m_dir.path()).sendLogFile();
     auto other = std::make_unique<SendLogLock>(log);
@@ -294,11 +294,12 @@ TEST_F(MainForm, AfterARunEachRowShowsItsState)
     st.recipients.RecipientCount = 7;
     SuppressionList::add(DefaultSuppressionFile(pathsIn(m_dir.path()).sendLogFolder),
                          QStringLiteral("empfaenger3@example.org"));
-    ui.setText(Control::VonEd, QStringLiteral("1"));
-    ui.setText(Control::BisED, QStringLiteral("6"));
+    ui.type(Control::VonEd, QStringLiteral("1"));
+    ui.type(Control::BisED, QStringLiteral("6"));
     ui.setChecked(Control::chkKeepGoing, true);
+    ASSERT_TRUE(ui.click(Control::chkKeepGoing));
     ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
-    ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
+    ui.type(Control::edtSubject, QStringLiteral("Einladung"));
     ui.setEnabled(Control::SendBut, true);
 
     ASSERT_TRUE(ui.click(Control::SendBut));
