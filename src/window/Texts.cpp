@@ -436,6 +436,14 @@ const Texts German = {
                 "Die Tabelle %1 ist beschädigt: Die Zelle %2 verweist auf den Text %3, den die Datei nicht "
                 "enthält.",
             .sheetXmlError = "Die Tabelle %1 ist beschädigt (%2, Zeile %3).",
+            .sheetTooManyCells = "Die Tabelle %1 wird nicht importiert: Das Blatt „%2“ hätte ab der Zelle %3 mehr als "
+                                 "%4 Zellen mit Text (wiederholte Zeilen und Zellen so oft gezählt, wie sie stehen).",
+            .sheetTooMuchText = "Die Tabelle %1 wird nicht importiert: Das Blatt „%2“ hätte ab der Zelle %3 mehr als "
+                                "%4 Zeichen Text (wiederholte Zeilen und Zellen so oft gezählt, wie sie stehen).",
+            .sheetCellTooLong = "Die Tabelle %1 wird nicht importiert: Im Blatt „%2“ ist die Zelle %3 länger als %4 "
+                                "Zeichen.",
+            .sheetSharedTextTooLong = "Die Tabelle %1 wird nicht importiert: Ihr gemeinsamer Text Nr. %2 ist zu lang "
+                                      "(mehr als %3 Zeichen).",
         },
     // OAuth 2.0 with the real providers
     .clientSecretEmpty =
@@ -581,6 +589,8 @@ const Texts German = {
                        "mehr als 64000 Empfänger", "leere Zeile"},
     .notAnAddressList = "In %1 steht in keiner Zeile eine gültige E-Mail-Adresse: Das ist wohl keine Adressliste "
                         "(sondern z.B. ein Mailtext). Nichts wurde übernommen; die Empfängerliste bleibt, wie sie war.",
+    .listWithoutRows = "In %1 steht keine Zeile, die einen Empfänger geben könnte: Die Liste ist leer oder hat nur "
+                       "ihre Überschriften.",
     .columnLine = "Spalte %1 „%2“: %3",
     .columnMeanings = {"Feld {{%1}}", "Vorname", "Nachname", "Anzeigename", "E-Mail-Adresse", "Titel", "Anrede",
                        "nicht verwendet"},
@@ -1101,6 +1111,16 @@ const Texts English = {
             .sheetCellNoText =
                 "The spreadsheet %1 is damaged: the cell %2 refers to the text %3, which the file does not hold.",
             .sheetXmlError = "The spreadsheet %1 is damaged (%2, line %3).",
+            .sheetTooManyCells = "The spreadsheet %1 is not imported: from cell %3 on, the sheet \"%2\" would "
+                                 "hold more than %4 cells with text (repeated rows and cells counted as often as "
+                                 "they stand).",
+            .sheetTooMuchText = "The spreadsheet %1 is not imported: from cell %3 on, the sheet \"%2\" would "
+                                "hold more than %4 characters of text (repeated rows and cells counted as often as "
+                                "they stand).",
+            .sheetCellTooLong = "The spreadsheet %1 is not imported: cell %3 of the sheet \"%2\" is longer "
+                                "than %4 characters.",
+            .sheetSharedTextTooLong = "The spreadsheet %1 is not imported: its shared text no. %2 is too long (more "
+                                      "than %3 characters).",
         },
     // OAuth 2.0 with the real providers
     .clientSecretEmpty = "--client-secret takes the client secret, or - to read it from standard input.",
@@ -1242,6 +1262,7 @@ const Texts English = {
                        "more than 64000 recipients", "empty line"},
     .notAnAddressList = "No line of %1 holds a valid mail address: this is not an address list (perhaps a mail "
                         "text). Nothing was taken over; the recipient list stays as it was.",
+    .listWithoutRows = "%1 holds no row that could give a recipient: the list is empty or has its headings only.",
     .columnLine = "Column %1 \"%2\": %3",
     .columnMeanings = {"field {{%1}}", "first name", "last name", "display name", "e-mail address", "title",
                        "salutation", "not used"},

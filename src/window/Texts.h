@@ -440,6 +440,8 @@ struct Texts
     Text refusedWindowCaption;
     Text refusalReasons[5];
     Text notAnAddressList;
+    // A list without a single row below its headings, or without any line (%1 the file).
+    Text listWithoutRows;
     // Lists with headings: what a column gives (%1 its number, %2 its heading, %3 one of
     // columnMeanings: a further field, first name, last name, display name, address, title,
     // salutation, not used); why a column cannot be a field (%1 number, %2 heading: a name two
