@@ -294,11 +294,12 @@ TEST_F(MainForm, AfterARunEachRowShowsItsState)
     st.recipients.RecipientCount = 7;
     SuppressionList::add(DefaultSuppressionFile(pathsIn(m_dir.path()).sendLogFolder),
                          QStringLiteral("empfaenger3@example.org"));
-    ui.setText(Control::VonEd, QStringLiteral("1"));
-    ui.setText(Control::BisED, QStringLiteral("6"));
+    ui.type(Control::VonEd, QStringLiteral("1"));
+    ui.type(Control::BisED, QStringLiteral("6"));
     ui.setChecked(Control::chkKeepGoing, true);
+    ASSERT_TRUE(ui.click(Control::chkKeepGoing));
     ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
-    ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
+    ui.type(Control::edtSubject, QStringLiteral("Einladung"));
     ui.setEnabled(Control::SendBut, true);
 
     ASSERT_TRUE(ui.click(Control::SendBut));
