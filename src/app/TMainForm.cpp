@@ -8,6 +8,7 @@
 #include "platform/system/PostelloError.h"
 #include "recipients/AddressImport.h"
 #include "recipients/HeadingSort.h"
+#include "recipients/RecipientGrid.h"
 #include "recipients/RecipientTypes.h"
 #include "sending/compose/MailDraft.h"
 #include "sending/compose/MailPreview.h"
@@ -302,7 +303,7 @@ void TMainForm::MausLos(MouseButton button, Qt::KeyboardModifiers shift, int x, 
 void TMainForm::KontextMenue(int x, int y)
 {
     guarded([&] {
-        const int row = GibZeile(x, y);
+        const int row = recipientRowAt(m_ui, m_st.recipients.list, y);
         if (row == 0)
             return;
         const Texts &texts = textsFor(m_st.language());

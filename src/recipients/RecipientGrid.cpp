@@ -1,5 +1,6 @@
 #include "recipients/RecipientGrid.h"
 
+#include "recipients/RecipientList.h"
 #include "recipients/RecipientTypes.h"
 #include "window/WindowOps.h"
 
@@ -41,4 +42,19 @@ void showFieldColumns(WindowOps &ui, const QStringList &fieldNames)
     ui.setColCount(RecipientColumn::Count + int(fieldNames.size()));
     for (qsizetype i = 0; i < fieldNames.size(); ++i)
         ui.setCell(RecipientColumn::Count + int(i), 0, fieldNames[i]);
+}
+
+int recipientRowAt(const WindowOps &ui, const RecipientList &list, int y)
+{
+    const int rows = ui.rowCount();
+    int start = ui.rowHeight(0) + 1;
+    if (y < start)
+        return 0;
+    for (int row = std::max(ui.topRow(), 1); row < rows && start < y; ++row) {
+        const int height = ui.rowHeight(row);
+        if (y < start + height)
+            return list.holds(row) ? row : 0;
+        start += height + 1;
+    }
+    return 0;
 }

@@ -19,3 +19,9 @@ void showRecipient(WindowOps &ui, const Recipient &recipient, const QStringList 
 
 // Gives the grid one column per further field of the list after the seven, headed by its name.
 void showFieldColumns(WindowOps &ui, const QStringList &fieldNames);
+
+class RecipientList;
+// The recipient row under the grid's point at height `y` (client pixels), or 0 for none (the
+// heading, a grid line, a row the list does not hold). Unlike the heading click's walk it
+// goes on past a row without a salutation code: every recipient row has its menu.
+[[nodiscard]] int recipientRowAt(const WindowOps &ui, const RecipientList &list, int y);
