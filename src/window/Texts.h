@@ -355,7 +355,8 @@ struct Texts
     Text signInNeedsAccount;
 
     // The security choice beside the port (cboSecurity): its first item says what the port
-    // decides (%1 one of securityKinds: plain, STARTTLS, TLS); the other two are STARTTLS and TLS.
+    // decides (%1 one of securityKinds: plain, STARTTLS, TLS); the other three are STARTTLS,
+    // TLS and plain.
     Text securityByPort;
     Text securityKinds[3];
 
