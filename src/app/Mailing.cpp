@@ -34,7 +34,7 @@ const QString Pause = QStringLiteral("Pause");
 const QString State = QStringLiteral("Zustand");
 } // namespace Key
 
-constexpr std::array StateNames = {"Entwurf", "Versand", "geschlossen"};
+constexpr std::array StateNames = {"Entwurf", "Versand", "geschlossen", "aufbewahrt"};
 
 QString escaped(QString value)
 {

@@ -68,15 +68,39 @@ void TMainForm::Gestartet()
             m_ui.messageBox(textsFor(m_st.language()).unreadablePassword);
     });
     guarded([&] { offerKeptMailing(); });
+    // Closed while the offer stood: the kept mailing stays as it was, offered again next time.
+    if (m_closed)
+        return;
     m_keeping = true;
     keepMailing();
 }
 
+namespace {
+
+// A mailing with anything of the person's in it: one the next start may offer back.
+bool worthKeeping(const Mailing &m)
+{
+    return !m.addressFile.isEmpty() || !m.subject.isEmpty() || !m.text.isEmpty() || !m.attachment.isEmpty();
+}
+
+} // namespace
+
 MailingState TMainForm::mailingState() const
 {
-    if (m_closed)
-        return m_runBrokenOff ? MailingState::Sending : MailingState::Closed;
+    if (m_closed) {
+        if (m_runBrokenOff)
+            return MailingState::Sending;
+        // Edits since the mailing was last saved, opened or sent are kept for the next start.
+        const Mailing mailing = mailingOfWindow(m_ui, m_st);
+        const bool edited = worthKeeping(mailing) && formatMailing(mailing) != m_settledBytes;
+        return edited ? MailingState::Kept : MailingState::Closed;
+    }
     return m_st.run.SendRunActive || m_runStarting ? MailingState::Sending : MailingState::Editing;
+}
+
+void TMainForm::settleMailing()
+{
+    m_settledBytes = formatMailing(mailingOfWindow(m_ui, m_st));
 }
 
 void TMainForm::keepMailing()
@@ -117,13 +141,14 @@ void TMainForm::offerKeptMailing()
         return; // a kept file that cannot be read is no mailing worth a question
     }
     const Mailing &m = kept.mailing;
-    const bool worthIt = !m.addressFile.isEmpty() || !m.subject.isEmpty() || !m.text.isEmpty() || !m.attachment.isEmpty();
-    if (!kept.state || *kept.state == MailingState::Closed || !worthIt)
+    if (!kept.state || *kept.state == MailingState::Closed || !worthKeeping(m))
         return;
     const Texts &texts = textsFor(m_st.language());
     const QString list = m.addressFile.isEmpty() ? texts.noListName.str() : QDir::toNativeSeparators(m.addressFile);
     const QString when = QFileInfo(m_paths.keptMailing).lastModified().toString(texts.timeFormat.str());
-    const Text &question = *kept.state == MailingState::Sending ? texts.keptRunUnfinished : texts.keptNotClosed;
+    const Text &question = *kept.state == MailingState::Sending ? texts.keptRunUnfinished
+                           : *kept.state == MailingState::Kept  ? texts.keptAtClose
+                                                                : texts.keptNotClosed;
     if (m_ui.askYesNoCancel(question.arg(list, m.subject, when), texts.keptRestore, texts.keptDiscard,
                             texts.resumeCancel)
         == Answer::Yes)
@@ -137,6 +162,7 @@ void TMainForm::MailingOeffnen()
         if (!path)
             return;
         ShowMailing(m_ui, m_st, readMailingFile(*path, m_st.language()).mailing, m_paths.firstNamesFile());
+        settleMailing();
     });
 }
 
@@ -147,6 +173,7 @@ void TMainForm::MailingSpeichern()
         if (!path)
             return;
         writeMailingFile(*path, mailingOfWindow(m_ui, m_st), m_st.language());
+        settleMailing();
         m_ui.messageBox(textsFor(m_st.language()).mailingSaved.arg(QDir::toNativeSeparators(*path)));
     });
 }
@@ -185,7 +212,9 @@ void TMainForm::SendAll()
         run.limits = SettingsLimits(m_paths.configFile, m_st.config.smtpSettings);
         // The window's mail, range and choices as they stand when Send is clicked.
         run.choices = readRunChoices(m_ui, &m_st.mail);
-        ::SendAll(m_ui, run);
+        // Sent to the whole range: closing the window then loses nothing the person would miss.
+        if (::SendAll(m_ui, run).end == SendResult::End::Finished && !m_closed)
+            settleMailing();
     });
 }
 QString TMainForm::suppressionFile() const

@@ -371,6 +371,7 @@ struct Texts
     Text mailingNotAMailing;
     Text keptRunUnfinished;
     Text keptNotClosed;
+    Text keptAtClose; // a mailing edited and not saved when the window was closed (%1 list, %2 subject, %3 when)
     Text keptRestore;
     Text keptDiscard;
     Text noListName;
