@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -84,11 +85,22 @@ void BM_DryRun64000Rows(benchmark::State &state)
     EmlFileTransport writer(dir.path());
     RunFlags flags;
 
+    SendRunContext run{Language::German, flags, recipients, MailTransports{&writer, &writer}, nullptr};
+    Mailing mailing;
+    mailing.subject = QStringLiteral("Einladung zum Sommerfest");
+    for (const char *line : fields ? WithFields : WithoutFields)
+        mailing.text.append(QString::fromUtf8(line));
+    mailing.first = QStringLiteral("1");
+    mailing.last = QString::number(Rows);
+    run.choices = RunChoices{mailing, MailSender{{}, QStringLiteral("festausschuss@example.org"), {}}, Mailer::Smtp, {}};
     for (auto _ : state) {
-        const SendResult result =
-            SendAll(ui, SendRunContext{Language::German, flags, recipients, MailTransports{&writer, &writer}, nullptr});
-        if (result.sent != Rows)
-            state.SkipWithError("not every mail was written");
+        const SendResult result = SendAll(ui, run);
+        if (result.sent != Rows) {
+            const std::string why = "not every mail was written: " + std::to_string(result.sent) + " of "
+                                    + std::to_string(Rows) + ", run end " + std::to_string(int(result.end)) + " "
+                                    + (result.error ? result.error->what() : result.failure.toStdString());
+            state.SkipWithError(why.c_str());
+        }
     }
     state.SetItemsProcessed(state.iterations() * Rows);
 }

@@ -6,6 +6,7 @@
 //   bench_startup_program FOLDER             starts, paints, ends
 //   bench_startup_program --rss FOLDER       the same, and prints the resident memory then
 #include "app/gui/PostelloProgram.h"
+#include "config/Configuration.h"
 
 #include "BenchSupport.h"
 #include "support/ProgramHarness.h"
@@ -64,7 +65,14 @@ int main(int argc, char **argv)
         ui.setText(Control::edtAccount, QStringLiteral("anna@example.org"));
         ui.setText(Control::edtPassword, QStringLiteral("geheim-1234"));
         ui.setText(Control::ReplyName, QStringLiteral("Anna Beispiel"));
-        program.form().SaveConfig();
+        // The configuration's own save: the window's handler confirms with a message box,
+        // which would wait here for a click that never comes.
+        try {
+            SaveConfig(ui, program.state().config, pathsIn(args.front()));
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "bench_startup_program: %s\n", error.what());
+            return 1;
+        }
         return QFile::exists(pathsIn(args.front()).configFile) ? 0 : 1;
     }
     EndAfterFirstPaint end(rss);

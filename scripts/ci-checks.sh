@@ -2,8 +2,9 @@
 # The checks CI runs beside the README's test command: the Windows-only code compiled with
 # mingw-w64 (syntax only, scripts/windows-syntax-check.sh), the whole suite built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then each libFuzzer target for a bounded
-# time (POSTELLO_FUZZ_SECONDS, default 30) over its seeds in tests/fuzz/corpus. Installs what
-# they need once. A finding is kept as build-fuzz/artifacts/<target>-crash-...
+# time (POSTELLO_FUZZ_SECONDS, default 30) over its seeds in tests/fuzz/corpus, then the
+# smallest case of each benchmark once, each within a time bound (scripts/bench-check.sh).
+# Installs what they need once. A finding is kept as build-fuzz/artifacts/<target>-crash-...
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh clang libclang-rt-dev
@@ -44,3 +45,8 @@ for target in "${fuzz_targets[@]}"; do
   echo "fuzz_$target: $(grep -E '^Done [0-9]+ runs' "$log" | tail -n 1)"
 done
 echo "== Fuzzing: ${SECONDS} s"
+
+SECONDS=0
+echo "== Benchmarks, the smallest case of each once"
+scripts/bench-check.sh
+echo "== Benchmarks: ${SECONDS} s"

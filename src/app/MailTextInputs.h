@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sending/compose/FormattedText.h"
+#include "sending/compose/Mailing.h"
 
 #include <QStringList>
 
@@ -25,7 +26,7 @@ void MemoDoppelKlick(WindowOps &ui, ProgramState &st);
 // cannot be opened or read; the memo then keeps the lines appended so far.
 // A file named *.html / *.htm or *.md is a formatted text (HTML or Markdown, its pictures
 // beside it): it becomes the mailing's formatted text and the memo shows its plain form; any
-// other file is plain text as before and ends a formatted text.
+// other file is plain text and ends a formatted text.
 void LoadMailText(WindowOps &ui, ProgramState &st, const QString &path);
 
 // A mail-text file as LoadMailText reads it: its lines (a formatted text's plain form) and,
@@ -53,17 +54,7 @@ void AnhangSelektieren(WindowOps &ui, ProgramState &st);
 // Its checked state never changes here.
 void AnredeClick(WindowOps &ui, ProgramState &st);
 
-// The mailing's attachments and copies as the attachments dialog shows them: every
-// attachment in one list, `FName` first.
-struct MailingChoice
-{
-    QStringList attachments;
-    QString cc;
-    QString bcc;
-    QString replyTo;
-    qint64 sizeLimit = 0;
-};
-[[nodiscard]] MailingChoice currentMailingChoice(const WindowOps &ui, const ProgramState &st);
-// Takes a choice over: the first attachment into `FName`, the others, the copies and the
-// limit into the mailing.
-void applyMailingChoice(WindowOps &ui, ProgramState &st, const MailingChoice &choice);
+// Takes over what the attachments dialog chose (`choice`: the mailing with its attachments,
+// copies and size limit changed): the first attachment into `FName`, all of them, the copies
+// and the limit into the mailing.
+void applyMailingChoice(WindowOps &ui, ProgramState &st, const Mailing &choice);

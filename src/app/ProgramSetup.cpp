@@ -39,7 +39,7 @@ ProgramPaths programPathsFor(const QString &executableDir, const QString &keyFil
                                || !QFileInfo::exists(paths.executableDir + firstNames));
     paths.dataDir = installed ? shareDir : paths.executableDir;
     // Without a configuration folder an installed copy can only read its settings beside
-    // the executable, as before.
+    // the executable.
     paths.configFile = installed && !keyFile.isEmpty()
                            ? withTrailingSlash(QFileInfo(keyFile).absolutePath()) + ConfigFileName
                            : paths.executableDir + ConfigFileName;

@@ -15,8 +15,8 @@ struct ProgramState;
 [[nodiscard]] ProgramPaths standardProgramPaths();
 
 // Where a program in `executableDir` finds Vornamen.csv and keeps Postello.ini. A copy that
-// its user may write, with Vornamen.csv beside it, keeps both beside the executable, as the
-// program always did; so does any copy without an installed share folder. An installed copy
+// its user may write, with Vornamen.csv beside it, keeps both beside the executable, so a
+// portable copy and its settings travel together; so does any copy without an installed share folder. An installed copy
 // (<prefix>/bin beside a <prefix>/share/postello that holds Vornamen.csv, the executable's
 // folder not writable or without a Vornamen.csv of its own) reads Vornamen.csv from the share
 // folder and keeps Postello.ini beside `keyFile`, in the user's configuration folder

@@ -2,7 +2,6 @@
 
 #include "config/ConfigState.h"
 #include "config/Configuration.h"
-#include "platform/oauth/OAuthErrors.h"
 #include "platform/system/PostelloError.h"
 #include "platform/system/Secrets.h"
 
@@ -50,11 +49,11 @@ void signInWith(ConfigState &st, const ProgramPaths &paths, const SignInChoice &
     const OAuthConfig config = oauthConfigOf(wanted);
     const HeldSecret heldClientSecret(config.clientSecret); // no message shows it
     if (config.clientId.isEmpty() || config.authorizationUrl.isEmpty() || config.tokenUrl.isEmpty())
-        throw PostelloError(OAuthError::Settings, &ErrorTexts::signInNeedsSettings);
+        throw PostelloError(ErrorKind::OAuthSettings, &ErrorTexts::signInNeedsSettings);
     const OAuthTokens tokens = run(config);
     const HeldSecret heldRefreshToken(tokens.refreshToken);
     if (tokens.refreshToken.isEmpty())
-        throw PostelloError(OAuthError::Provider, &ErrorTexts::noRefreshToken);
+        throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::noRefreshToken);
     wanted.ServerUser = account.trimmed();
     wanted.OAuthRefreshToken = tokens.refreshToken;
 

@@ -4,7 +4,6 @@
 #include "app/MailTextInputs.h"
 #include "app/ProgramState.h"
 #include "config/Configuration.h"
-#include "platform/oauth/OAuthErrors.h"
 #include "platform/system/PostelloError.h"
 #include "recipients/AddressImport.h"
 #include "recipients/HeadingSort.h"
@@ -12,10 +11,12 @@
 #include "recipients/RecipientTypes.h"
 #include "sending/compose/MailDraft.h"
 #include "sending/compose/MailPreview.h"
+#include "sending/run/SendLogLock.h"
 #include "sending/run/SendRun.h"
 #include "sending/run/TestMail.h"
 #include "sending/run/SuppressionList.h"
 #include "window/ErrorSentence.h"
+#include "window/MainFormDesign.h"
 #include "window/Texts.h"
 
 #include <QDir>
@@ -43,6 +44,8 @@ void TMainForm::Erzeugung()
     guarded([&] {
         m_st.interfaceLanguage.LanguageIsEnglish = false;
         m_st.MemoIsCleared = false;
+        m_st.mailing = Mailing::made();
+        m_st.mailing.text = memoSampleText();
         ShowSettingsHints(m_ui, Language::German);
         ::LoadConfig(m_ui, m_st.config, m_paths);
         ::ShowConfig(m_ui, m_st.config);
@@ -80,7 +83,8 @@ namespace {
 // A mailing with anything of the person's in it: one the next start may offer back.
 bool worthKeeping(const Mailing &m)
 {
-    return !m.addressFile.isEmpty() || !m.subject.isEmpty() || !m.text.isEmpty() || !m.attachment.isEmpty();
+    const bool ownText = !m.text.isEmpty() && m.text != memoSampleText();
+    return !m.addressFile.isEmpty() || !m.subject.isEmpty() || ownText || !m.attachments.isEmpty();
 }
 
 } // namespace
@@ -91,8 +95,7 @@ MailingState TMainForm::mailingState() const
         if (m_runBrokenOff)
             return MailingState::Sending;
         // Edits since the mailing was last saved, opened or sent are kept for the next start.
-        const Mailing mailing = mailingOfWindow(m_ui, m_st);
-        const bool edited = worthKeeping(mailing) && formatMailing(mailing) != m_settledBytes;
+        const bool edited = worthKeeping(m_st.mailing) && formatMailing(m_st.mailing) != m_settledBytes;
         return edited ? MailingState::Kept : MailingState::Closed;
     }
     return m_st.run.SendRunActive || m_runStarting ? MailingState::Sending : MailingState::Editing;
@@ -100,7 +103,7 @@ MailingState TMainForm::mailingState() const
 
 void TMainForm::settleMailing()
 {
-    m_settledBytes = formatMailing(mailingOfWindow(m_ui, m_st));
+    m_settledBytes = formatMailing(m_st.mailing);
 }
 
 void TMainForm::keepMailing()
@@ -108,7 +111,7 @@ void TMainForm::keepMailing()
     if (!m_keeping || m_paths.keptMailing.isEmpty())
         return;
     const MailingState state = mailingState();
-    const Mailing mailing = mailingOfWindow(m_ui, m_st);
+    const Mailing &mailing = m_st.mailing;
     const QByteArray bytes = formatMailing(mailing, state);
     if (bytes == m_keptBytes)
         return;
@@ -172,7 +175,7 @@ void TMainForm::MailingSpeichern()
         const std::optional<QString> path = m_ui.runSaveDialog(Dialog::MailingSave);
         if (!path)
             return;
-        writeMailingFile(*path, mailingOfWindow(m_ui, m_st), m_st.language());
+        writeMailingFile(*path, m_st.mailing, m_st.language());
         settleMailing();
         m_ui.messageBox(textsFor(m_st.language()).mailingSaved.arg(QDir::toNativeSeparators(*path)));
     });
@@ -195,6 +198,13 @@ void TMainForm::Importieren()
             m_st.recipients.AddressFile = before;
             return;
         }
+        // The list is the mailing's, and its range the whole list, as the window shows it.
+        m_st.mailing.addressFile = m_st.recipients.AddressFile.path;
+        m_st.mailing.sheet.clear();
+        if (m_st.recipients.RecipientCount > 0) {
+            m_st.mailing.first = QStringLiteral("1");
+            m_st.mailing.last = QString::number(m_st.recipients.RecipientCount);
+        }
         // The rows whose address is on the suppression list are named in the error list.
         ListSuppressedRows(m_ui, m_st.recipients.list, m_st.recipients.RecipientCount, suppressionFile(),
                            m_st.language());
@@ -202,6 +212,12 @@ void TMainForm::Importieren()
 }
 void TMainForm::SendAll()
 {
+    // Held until the run has ended; a run of postello-send on the same log refuses meanwhile.
+    SendLogLock lock(m_paths.sendLogFile());
+    if (!lock.tryLock()) {
+        m_ui.messageBox(lock.refusal(m_st.language()));
+        return;
+    }
     // Kept as a run under way before the run touches anything.
     m_runStarting = true;
     keepMailing();
@@ -210,12 +226,21 @@ void TMainForm::SendAll()
         SendRunContext run{m_st.language(), m_st.run, m_st.recipients, m_transports, m_observer, m_paths.sendLogFile()};
         run.suppressionFile = suppressionFile();
         run.limits = SettingsLimits(m_paths.configFile, m_st.config.smtpSettings);
-        // The window's mail, range and choices as they stand when Send is clicked.
-        run.choices = readRunChoices(m_ui, &m_st.mail);
+        // The mailing as it stands when Send is clicked; the pause may change during the run.
+        run.choices = runChoices();
+        run.choices.pauseText = [this] { return m_st.mailing.pause; };
         // Sent to the whole range: closing the window then loses nothing the person would miss.
         if (::SendAll(m_ui, run).end == SendResult::End::Finished && !m_closed)
             settleMailing();
     });
+    // The run has ended: the kept mailing is edited again, or, with the window closed in the
+    // middle of the run, stays a run that did not finish.
+    keepMailing();
+}
+
+RunChoices TMainForm::runChoices() const
+{
+    return RunChoices{m_st.mailing, SenderOfSettings(m_ui), mailerOf(m_ui.chosenItem(Control::SSLTYP)), {}};
 }
 QString TMainForm::suppressionFile() const
 {
@@ -231,9 +256,6 @@ void TMainForm::SuppressRow(int row)
         m_ui.messageBox(textsFor(m_st.language()).rules.suppressAdded.arg(address,
                                                                           QDir::toNativeSeparators(suppressionFile())));
     });
-    // The run has ended: the kept mailing is edited again, or, with the window closed in the
-    // middle of the run, stays a run that did not finish.
-    keepMailing();
 }
 void TMainForm::Anhalten() { guarded([&] { ::Anhalten(m_ui, m_st.run); }); }
 void TMainForm::AnhangSelektieren() { guarded([&] { ::AnhangSelektieren(m_ui, m_st); }); }
@@ -276,7 +298,7 @@ void TMainForm::SaveConfig()
 void TMainForm::SignInNow()
 {
     if (!m_signIn)
-        throw PostelloError(OAuthError::Settings, &ErrorTexts::noBrowserSignIn);
+        throw PostelloError(ErrorKind::OAuthSettings, &ErrorTexts::noBrowserSignIn);
     const OAuthConfig &provider = m_st.config.oauth.config();
     const bool registered = !provider.clientId.isEmpty() && !provider.authorizationUrl.isEmpty()
                             && !provider.tokenUrl.isEmpty();
@@ -286,10 +308,10 @@ void TMainForm::SignInNow()
         return;
     }
     if (!registered)
-        throw PostelloError(OAuthError::Settings, textsFor(m_st.language()).oauthRegistrationMissing.arg(m_paths.configFile));
+        throw PostelloError(ErrorKind::OAuthSettings, textsFor(m_st.language()).oauthRegistrationMissing.arg(m_paths.configFile));
     const OAuthTokens tokens = m_signIn(provider);
     if (tokens.refreshToken.isEmpty())
-        throw PostelloError(OAuthError::Provider, &ErrorTexts::noRefreshToken);
+        throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::noRefreshToken);
     m_st.config.smtpSettings.OAuthRefreshToken = tokens.refreshToken;
     StoreSignIn(m_st.config, m_paths);
     m_st.config.oauth.adopt(tokens);
@@ -357,9 +379,9 @@ void TMainForm::TestMail(int row)
     guarded([&] {
         if (m_st.run.SendRunActive)
             return;
-        const RunChoices chosen = readRunChoices(m_ui, &m_st.mail);
-        (void)SendTestMail(m_ui, m_st.language(), m_st.run, m_st.recipients, chosen.draft, chosen.mailer, m_transports,
-                           row);
+        const RunChoices chosen = runChoices();
+        (void)SendTestMail(m_ui, m_st.language(), m_st.run, m_st.recipients, draftOf(chosen.mailing, chosen.sender),
+                           chosen.mailer, m_transports, row);
     });
 }
 
@@ -368,9 +390,9 @@ void TMainForm::Vorschau(int row)
     guarded([&] {
         if (row < 1 || row > m_st.recipients.RecipientCount)
             return;
-        const RunChoices chosen = readRunChoices(m_ui, &m_st.mail);
-        if (ShowPreview(m_ui, m_st.language(), m_st.recipients, row, m_st.recipients.RecipientCount, chosen.draft,
-                        chosen.mailer))
+        const RunChoices chosen = runChoices();
+        if (ShowPreview(m_ui, m_st.language(), m_st.recipients, row, m_st.recipients.RecipientCount,
+                        draftOf(chosen.mailing, chosen.sender), chosen.mailer))
             m_previewRow = row;
     });
 }
@@ -380,7 +402,7 @@ void TMainForm::AnhaengeBearbeiten()
     guarded([&] {
         if (!m_mailingDialog || m_st.run.SendRunActive)
             return;
-        if (const std::optional<MailingChoice> chosen = m_mailingDialog(currentMailingChoice(m_ui, m_st)))
+        if (const std::optional<Mailing> chosen = m_mailingDialog(m_st.mailing))
             applyMailingChoice(m_ui, m_st, *chosen);
     });
 }
@@ -390,10 +412,9 @@ void TMainForm::TextFormatieren()
     guarded([&] {
         if (!m_editorDialog || m_st.run.SendRunActive)
             return;
-        // The memo's own words when it no longer shows the formatted text (see readMailDraft).
-        const MailDraft draft = readMailDraft(m_ui, m_st.mail);
-        const QString plain = m_st.MemoIsCleared ? m_ui.memoText(Control::Memo1) : QString();
-        if (const std::optional<FormattedSource> edited = m_editorDialog(draft.extras.formatted, plain))
+        // The memo's own words when the mailing has no formatted text.
+        const QString plain = m_st.MemoIsCleared ? m_st.mailing.text.join(QStringLiteral("\r\n")) : QString();
+        if (const std::optional<FormattedSource> edited = m_editorDialog(m_st.mailing.formatted, plain))
             ShowFormattedText(m_ui, m_st, *edited);
     });
 }
@@ -444,8 +465,10 @@ void TMainForm::controlEvent(Control control, UserEvent event)
     case C::FormatBut: if (event == E::Click) TextFormatieren(); break;
     default: break;
     }
-    // Whatever the user changed of the mailing is kept at once (SendAll and Schliessen keep
-    // the state of the run themselves).
+    // What the person changed of the mailing goes into it, and the kept mailing follows
+    // (SendAll and Schliessen keep the state of the run themselves).
+    if (event == E::Edited || event == E::Click || event == E::ItemChosen)
+        FollowMailingEdit(m_ui, m_st, control);
     if (control != C::SendBut && control != C::MainForm)
         keepMailing();
 }

@@ -6,6 +6,7 @@
 #include "platform/system/ProgramPaths.h"
 #include "recipients/AddressImport.h"
 #include "sending/transport/MailTransport.h"
+#include "sending/run/SendRun.h"
 #include "sending/run/WindowRunReport.h"
 #include "window/WindowOps.h"
 
@@ -44,7 +45,7 @@ public:
     // choice, nullopt when cancelled) and the formatting editor (given the formatted text or,
     // without one, the memo's plain text; answers the edited text, nullopt when cancelled).
     // Without them the two buttons do nothing.
-    using MailingDialog = std::function<std::optional<MailingChoice>(const MailingChoice &)>;
+    using MailingDialog = std::function<std::optional<Mailing>(const Mailing &)>;
     using EditorDialog =
         std::function<std::optional<FormattedSource>(const std::optional<FormattedSource> &, const QString &plain)>;
     void setMailingDialogs(MailingDialog mailing, EditorDialog editor)
@@ -120,6 +121,8 @@ private:
     // Runs a handler; an error that escapes it goes to the error box.
     template<typename Fn> void guarded(Fn &&handler);
     void openSignInDialog();
+    // The mailing as it stands, the settings' sender and the mailer they show.
+    [[nodiscard]] RunChoices runChoices() const;
 
     // The mailing kept in paths().keptMailing (none when it is empty): written whenever the
     // window's mailing or its state changed, from the offer at start on. Gestartet offers a

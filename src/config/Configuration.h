@@ -53,7 +53,7 @@ void ConfigureIt(WindowOps &ui, ConfigState &st);
 // protected in the file; while the loaded one was unreadable and edtPassword stays empty,
 // its stored form again) with one replacement of the file, copies them into
 // st.smtpSettings, then locks the block. A failure raises PostelloError ("In <path> kann
-// nicht geschrieben werden", or PasswordProtectionError); the file and st.smtpSettings then
+// nicht geschrieben werden", or ErrorKind::PasswordProtection); the file and st.smtpSettings then
 // hold every old value and the block stays unlocked. PasswordIsSet is not touched.
 void SaveConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths);
 

@@ -15,11 +15,8 @@
 inline const QString ProtectedPasswordPrefixAes = QStringLiteral("aes256gcm:");
 inline const QString ProtectedPasswordPrefixDpapi = QStringLiteral("dpapi:");
 
-// The kind of error ProtectPassword raises.
-inline constexpr ErrorKind PasswordProtectionError = ErrorKind::PasswordProtection;
-
 // The protected form of `plain`; a new random nonce each time. Creates the key when there is
-// none. Throws PostelloError (PasswordProtectionError) when the key cannot be read or
+// none. Throws PostelloError (ErrorKind::PasswordProtection) when the key cannot be read or
 // created or the encryption fails: a password is never stored plain as a fallback.
 // `keyFile` is the key's path (empty: no key can be kept; unused on Windows).
 [[nodiscard]] QString ProtectPassword(const QString &plain, const QString &keyFile);

@@ -4,8 +4,10 @@
 #include "platform/system/FileHash.h"
 #include "recipients/AddressReader.h"
 #include "recipients/FirstNames.h"
+#include "recipients/ImportReview.h"
 #include "recipients/RecipientAddress.h"
 #include "recipients/RecipientGrid.h"
+#include "recipients/RecipientTypes.h"
 #include "window/Texts.h"
 
 #include <QDir>
@@ -146,6 +148,51 @@ private:
     std::vector<Recipient> m_accepted;
     std::vector<std::pair<QString, AddressReader::Refusal>> m_refused;
 };
+// Takes the duplicates the review found out of the list and shows the rows that moved up.
+void leaveOut(WindowOps &ui, RecipientState &st, const ImportReview &review)
+{
+    std::vector<int> rows;
+    for (const ImportReview::Duplicate &d : review.duplicates())
+        rows.push_back(d.row);
+    st.list.removeRows(rows);
+    st.RecipientCount -= int(rows.size());
+    // Column 0 numbers the rows and stays.
+    for (int row = rows.front(); row <= st.RecipientCount; ++row)
+        showRecipient(ui, st.list[row], st.list.fieldNames(), RecipientColumn::Salutation);
+    ui.setRowCount(st.RecipientCount + 1);
+    ui.setText(Control::BisED, QString::number(st.RecipientCount));
+}
+
+// The review of the rows just imported: the duplicates leave the list unless they are kept,
+// and the error list names them and the rows whose mail would fail for their address. True
+// when it listed anything.
+bool reviewRows(WindowOps &ui, RecipientState &st, Language language, DuplicateChoice choice)
+{
+    using Duplicates = ImportReview::Duplicates;
+    ImportReview review = ReviewRows(st.list, st.RecipientCount, Duplicates::Keep, language);
+    if (!review.duplicates().empty() && choice != DuplicateChoice::Keep) {
+        bool leave = choice == DuplicateChoice::LeaveOut;
+        if (choice == DuplicateChoice::Ask) {
+            std::vector<int> rows;
+            for (const ImportReview::Duplicate &d : review.duplicates())
+                rows.push_back(d.row);
+            const ListStateTexts &texts = textsFor(language).listState;
+            // Closing the question leaves them out, as the first answer does.
+            leave = ui.askYesNoCancel(texts.duplicatesQuestion.arg(int(rows.size())).arg(NamedRows(rows)),
+                                      texts.leaveOutDuplicates, texts.keepDuplicates, QString())
+                    != Answer::No;
+        }
+        if (leave) {
+            review = ReviewRows(st.list, st.RecipientCount, Duplicates::LeaveOut, language);
+            leaveOut(ui, st, review);
+        }
+    }
+    const QStringList lines = review.addressProblems() + review.duplicateLines();
+    for (const QString &line : lines)
+        ui.memoAppendLine(Control::FehlForm_Memo1, line);
+    return !lines.isEmpty();
+}
+
 } // namespace
 
 QString RefusedListLine(const QString &entry, AddressReader::Refusal reason, Language language)
@@ -237,8 +284,9 @@ QString ColumnProblemText(const ColumnMap::Problem &problem, const ColumnMap &ma
     return text.arg(QString::number(problem.column + 1), problem.name);
 }
 
-void ImportFile(WindowOps &ui, RecipientState &st, Language language, const QString &firstNamesFile,
-                const QString &path, const ColumnCheck &checkColumns, const QString &sheet)
+AddressReader::Result ImportFile(WindowOps &ui, RecipientState &st, Language language, const QString &firstNamesFile,
+                const QString &path, const ColumnCheck &checkColumns, const QString &sheet,
+                DuplicateChoice duplicates)
 {
     RangeFields range(ui);
     ImportSteps steps;
@@ -284,7 +332,7 @@ void ImportFile(WindowOps &ui, RecipientState &st, Language language, const QStr
     ui.setProgressPosition(Control::Gauge, 0);
     ui.repaint(Control::Gauge);
     if (result.stopped)
-        return;
+        return result;
     if (result.columns && !checkColumns && !result.columns->problems.empty()) {
         QStringList lines;
         for (const ColumnMap::Problem &problem : result.columns->problems)
@@ -293,10 +341,12 @@ void ImportFile(WindowOps &ui, RecipientState &st, Language language, const QStr
     }
     if (result.noAddressList) {
         ui.messageBox(textsFor(language).notAnAddressList.arg(QDir::toNativeSeparators(path)));
-        return;
+        return result;
     }
-    if (result.refused > 0)
+    const bool reviewed = reviewRows(ui, st, language, duplicates);
+    if (result.refused > 0 || reviewed)
         ui.showWindow(Control::FehlForm);
+    return result;
 }
 
 void Importieren(WindowOps &ui, RecipientState &st, Language language, const QString &firstNamesFile,
@@ -309,5 +359,5 @@ void Importieren(WindowOps &ui, RecipientState &st, Language language, const QSt
     const std::optional<QString> path = ui.runOpenDialog(Dialog::OpenDialog1);
     if (!path)
         return;
-    ImportFile(ui, st, language, firstNamesFile, *path, checkColumns);
+    (void)ImportFile(ui, st, language, firstNamesFile, *path, checkColumns);
 }

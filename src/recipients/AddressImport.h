@@ -36,7 +36,7 @@ struct ImportSteps
 // A file in which no line holds a valid mail address (a mail text picked by mistake) is no
 // address list: `lines` hears nothing of it, the list, `st.AddressFile` and
 // `st.RecipientCount` stay as they were, and the result says `noAddressList`. What the lines
-// give therefore waits until the first valid address; a real list streams as before. At most MaxRecipients recipients; further ones are
+// give therefore waits until the first valid address; from then on a real list streams. At most MaxRecipients recipients; further ones are
 // refused with a note. Throws PostelloError when Vornamen.csv or the address file cannot be
 // read (the list keeps what was accepted before).
 AddressReader::Result ImportAddresses(RecipientState &st, Language language, const QString &firstNamesFile,
@@ -55,6 +55,11 @@ using ColumnCheck = std::function<bool(ColumnMap &, const std::vector<QStringLis
 // One line of the error window's list: the refused entry and, in `language`, why.
 [[nodiscard]] QString RefusedListLine(const QString &entry, AddressReader::Refusal reason, Language language);
 
+// What the window's import does with duplicate rows (the same address and name as an earlier
+// row, see ImportReview): asks the user, or keeps them or leaves them out as the command line
+// says.
+enum class DuplicateChoice { Ask, Keep, LeaveOut };
+
 // The import of the file at `path` as the window shows it: empties the error window's list
 // (`FehlForm_Memo1`), imports with ImportAddresses (a list with headings is shown to
 // `checkColumns` first; without one, what its columns could not give is told in a message box), shows each accepted recipient in the grid
@@ -62,9 +67,14 @@ using ColumnCheck = std::function<bool(ColumnMap &, const std::vector<QStringLis
 // the progress; a file that is no address list changes neither the grid nor the error list,
 // and a message box names it;
 // `VonEd`/`BisED` take the accepted range and `SendBut` is enabled once a recipient was
-// accepted. The error window is shown at the end when a line was refused.
-void ImportFile(WindowOps &ui, RecipientState &st, Language language, const QString &firstNamesFile,
-                const QString &path, const ColumnCheck &checkColumns = {}, const QString &sheet = {});
+// accepted. Then the rows are reviewed (ImportReview): duplicates are left out of the list
+// (the rows after them move up) unless `duplicates` or the user's answer keeps them; the
+// error list names them and, as postello-check warns of them, the rows whose mail would fail
+// for their address. The error window is shown at the end when it lists anything. Gives what
+// the reader found (its count of refused lines).
+AddressReader::Result ImportFile(WindowOps &ui, RecipientState &st, Language language, const QString &firstNamesFile,
+                const QString &path, const ColumnCheck &checkColumns = {}, const QString &sheet = {},
+                DuplicateChoice duplicates = DuplicateChoice::Ask);
 
 // The click handler of `ImportBut`: sets the salutation codes by the interface language,
 // asks for an address file (`OpenDialog1`) and imports it with ImportFile.

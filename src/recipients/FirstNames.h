@@ -13,7 +13,7 @@
 // Reloads `st.Vornamen` from the file at `path`, from the first entry on,
 // sets `st.VornamenAnzahl` and rebuilds `st.VornamenIndex`. Empty lines are skipped; there is
 // no limit on the number of lines. Drives the progress bar `Gauge` (maximum 13000, +10 on
-// every eleventh line). Throws PostelloError (ErrorType::FileOpen, naming the file) when the
+// every eleventh line). Throws PostelloError (ErrorKind::FileOpen, naming the file) when the
 // file cannot be read; the table then keeps its previous contents.
 void LoadFirstNames(WindowOps &ui, FirstNameTable &st, const QString &path);
 

@@ -1,6 +1,5 @@
 #include "recipients/RecipientAddress.h"
 
-#include "platform/mail/MailErrors.h"
 #include "platform/system/PostelloError.h"
 #include "window/ErrorSentence.h"
 
@@ -72,13 +71,13 @@ std::optional<PostelloError> RecipientAddressError(const QString &field, int row
     const QString number = QString::number(row);
     switch (ClassifyAddress(field)) {
     case AddressKind::Single: return std::nullopt;
-    case AddressKind::Empty: return PostelloError(MailError::Recipient, &ErrorTexts::rowNoAddress, {number}, field);
+    case AddressKind::Empty: return PostelloError(ErrorKind::Recipient, &ErrorTexts::rowNoAddress, {number}, field);
     case AddressKind::Several:
-        return PostelloError(MailError::Recipient, &ErrorTexts::rowSeveralAddresses, {number, shown(field)}, field);
+        return PostelloError(ErrorKind::Recipient, &ErrorTexts::rowSeveralAddresses, {number, shown(field)}, field);
     case AddressKind::Invalid:
         break;
     }
-    return PostelloError(MailError::Recipient, &ErrorTexts::rowInvalidAddress, {number, shown(field)}, field);
+    return PostelloError(ErrorKind::Recipient, &ErrorTexts::rowInvalidAddress, {number, shown(field)}, field);
 }
 
 QString RecipientAddressProblem(const QString &field, int row, Language language)

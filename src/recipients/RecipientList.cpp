@@ -124,3 +124,17 @@ void RecipientList::reorder(int lo, const std::vector<int> &order)
     for (size_t p = 0; p < moved.size(); ++p)
         m_rows[size_t(lo - 1) + p] = std::move(moved[p]);
 }
+
+void RecipientList::removeRows(const std::vector<int> &rows)
+{
+    size_t to = rows.empty() ? m_rows.size() : size_t(rows.front() - 1);
+    size_t next = 0;
+    for (size_t from = to; from < m_rows.size(); ++from) {
+        if (next < rows.size() && size_t(rows[next] - 1) == from) {
+            ++next;
+            continue;
+        }
+        m_rows[to++] = std::move(m_rows[from]);
+    }
+    m_rows.erase(m_rows.begin() + qsizetype(to), m_rows.end());
+}

@@ -54,6 +54,9 @@ public:
     // of that range takes the recipient that stood at lo + order[p]. Each keeps the row it
     // now stands at.
     void reorder(int lo, const std::vector<int> &order);
+    // Takes the recipients of `rows` (ascending, each one the list holds) out of the list;
+    // the recipients after them move up and take the rows they then stand at.
+    void removeRows(const std::vector<int> &rows);
 
 private:
     struct Entry

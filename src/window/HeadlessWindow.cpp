@@ -8,7 +8,7 @@
 void checkProgressRange(int minimum, int maximum)
 {
     if (maximum < minimum)
-        throw PostelloError(ErrorType::Range, &ErrorTexts::progressRange,
+        throw PostelloError(ErrorKind::Range, &ErrorTexts::progressRange,
                             {QString::number(minimum), QString::number(maximum)});
 }
 

@@ -15,8 +15,8 @@ constexpr quint32 Maroon = 0x800000;
 constexpr quint32 Black = 0x000000;
 
 // The window's design texts are the German language table's, except the last item of
-// `AnredeWahl`: the design reads "Hallo Vorname Name," where the table has always written
-// "Hallo Vorame Name,".
+// `AnredeWahl`: the design reads "Hallo Vorname Name," where the table writes "Hallo Vorame
+// Name,", the text a switch to German shows.
 QString de(Control control, int item = -1)
 {
     return textsFor(Language::German).caption(control, item);

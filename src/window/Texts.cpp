@@ -5,7 +5,7 @@
 namespace {
 
 // The German captions equal the window's design, except the item "Hallo Vorame Name," that
-// a switch to German has always written.
+// a switch to German writes.
 constexpr CaptionText GermanCaptions[] = {
     {Control::ImportBut, -1, "Adressen importieren"},
     {Control::SendBut, -1, "Mails versenden"},
@@ -97,7 +97,7 @@ const PlaceholderText GermanPlaceholders[] = {
     {Control::edtPassword, "Ihr Passwort", nullptr},
 };
 
-// The English server example reads "e.g " without a point, as the window has always shown it.
+// The English server example reads "e.g " without a point, as the window shows it.
 const PlaceholderText EnglishPlaceholders[] = {
     {Control::SenderName, "Your name", nullptr},
     {Control::SenderAdr, "Your mail address", nullptr},
@@ -138,6 +138,11 @@ const Texts German = {
         "Das Versandprotokoll %1 kann nicht geschrieben werden (%2). Der Versand wurde angehalten, bevor eine "
         "weitere Mail hinausging.",
     .sendLogNote = "Versandprotokoll: %1",
+    .runLocked = "Ein anderer Versand benutzt gerade das Versandprotokoll %1: die Sperre %2 hält %3. Es wurde "
+                 "nichts versandt; starten Sie diesen Versand, wenn der andere beendet ist.",
+    .lockHolderUnknown = "ein anderes Programm",
+    .runLockFailed = "Die Sperre %1 neben dem Versandprotokoll %2 kann nicht angelegt werden. Es wurde nichts "
+                     "versandt.",
     .resumeSent = "Laut Versandprotokoll ging diese Mail aus dieser Adressdatei schon an %1 Empfänger dieses Bereichs "
                   "(versandt %2).",
     .resumeUnknown =
@@ -476,6 +481,13 @@ const Texts German = {
     .mailingSaved = "Der Versand ist gespeichert (%1).",
     .recentOtherMail = "%1 Empfänger dieser Liste haben in den letzten 24 Stunden schon eine andere Mail von "
                        "Postello bekommen (zuletzt %2); „Überspringen“ lässt sie auch aus.",
+    .mailingFile =
+        {
+            .newerFormat = "%1 ist eine Versand-Datei einer neueren Postello-Version (Format %2); bitte Postello "
+                           "aktualisieren.",
+            .badValue = "%1, Zeile %2: „%4“ ist kein gültiger Wert für „%3“.",
+            .truncated = "%1 ist unvollständig (endet in Zeile %2); die Datei wurde nicht geändert.",
+        },
     .rules =
         {
             .keepGoingCounts = "%1 gesendet, %2 abgelehnt, %3 übersprungen, %4 offen",
@@ -494,6 +506,12 @@ const Texts German = {
             .runDailyLimit = "Tageslimit von %1 Empfängern erreicht; %2 von %3 Mails %4%5. Ab %6 geht es mit "
                              "demselben Befehl und --resume weiter (ab Zeile %7).",
             .wantsCount = "--%1 verlangt eine ganze Zahl, 0 oder mehr, nicht „%2“.",
+            .tooManyRefusalsBox = "Der Server hat %1 Empfänger nacheinander abgelehnt; vielleicht lehnt er gerade "
+                                  "jeden ab. Der Versand ist angehalten; wenn der Grund behoben ist, geht es ab Zeile "
+                                  "%2 weiter. Die letzte Antwort des Servers: %3",
+            .runTooManyRefusals = "Der Server hat %1 Empfänger nacheinander abgelehnt und lehnt vielleicht jeden ab; "
+                                  "angehalten. %2 von %3 Mails %4%5. Weiter mit --first %6. Die letzte Antwort des "
+                                  "Servers: %7",
             .unsubscribeNotHttps = "Die Abmelde-Adresse muss eine https-Adresse ohne Leerzeichen sein, nicht „%1“.",
             .unsubscribeNoField = "Die Abmelde-Adresse %1 braucht ein Empfängerfeld wie {{E-Mail}}, damit der Klick "
                                   "den Empfänger nennt.",
@@ -502,8 +520,8 @@ const Texts German = {
     .compose =
         {
             .attachmentEveryRow = "Jede Zeile, Anhang %1: %2",
-            .mailTooLargeRow = "Zeile %1: Die Mail wäre etwa %2 MB groß, mehr als die Grenze von %3 MB (%4)",
-            .mailTooLargeEveryRow = "Jede Zeile: Die Mail wäre etwa %1 MB groß, mehr als die Grenze von %2 MB (%3)",
+            .mailTooLargeRow = "Zeile %1: Die Mail wäre etwa %2 MB groß, mehr als die Grenze von %3 MB%4",
+            .mailTooLargeEveryRow = "Jede Zeile: Die Mail wäre etwa %1 MB groß, mehr als die Grenze von %2 MB%3",
             .mailsRefused = "Für %1 Zeile(n) fehlt ein Anhang, ist unbrauchbar oder die Mail würde zu groß; die "
                             "Fehlerliste nennt Zeilen und Dateien. Nichts wurde versandt.",
             .copyKinds = {"Cc", "Bcc", "Antwort an"},
@@ -532,6 +550,23 @@ const Texts German = {
                             "Nummerierung", "Link ...", "Bild ..."},
             .linkPrompt = "Adresse des Links (https://..., mailto:...):",
             .pictureDialog = "Bild einfügen",
+        },
+    .listState =
+        {
+            .duplicateKept = "Zeile %1 wiederholt Zeile %2 (gleiche Adresse, gleicher Name): %3 %4",
+            .duplicateLeftOut = "Doppelt, weggelassen: %1 %2 (wie Zeile %3)",
+            .duplicatesQuestion = "%1 Zeile(n) der Liste wiederholen eine frühere Zeile mit gleicher Adresse und "
+                                  "gleichem Namen (Zeilen %2); sie bekämen die Mail zweimal. Die Fehlerliste nennt "
+                                  "sie. Doppelte Zeilen weglassen?",
+            .leaveOutDuplicates = "Doppelte weglassen",
+            .keepDuplicates = "Alle behalten",
+            .runPosition = "%1 von %2",
+            .rowSent = "Gesendet",
+            .rowFailed = "Nicht gesendet: %1",
+            .rowUnsure = "Vielleicht gesendet (keine Antwort des Servers): %1",
+            .rowSkipped = "Übersprungen: schon früher gesendet",
+            .rowSuppressed = "Übersprungen: auf der Sperrliste",
+            .rowLeft = "Offen: der Lauf kam nicht bis hierher",
         },
     .refusedWindowCaption = "Adressen ohne Vornamen oder mit Sendefehler",
     .refusalReasons = {"kein Vorname erkennbar", "Funktionsadresse ohne Person", "leeres Feld in Anführungszeichen",
@@ -569,6 +604,7 @@ const Texts German = {
                 "                      [--resume | --resend] [--mailing FILE] [--keep-going] [--suppress FILE]\n"
                 "                      [--per-minute N] [--per-day N] [--unsubscribe [URL]] [--cc ADDRESSES]\n"
                 "                      [--bcc ADDRESSES] [--reply-to ADDRESS] [--max-size MB] [--test-mail ROW]\n"
+                "                      [--column MEANING=COLUMN]... [--sheet NAME] [--keep-duplicates]\n"
                 "        postello-send --sign-in [--provider microsoft|google|custom] [--client-id ID]\n"
                 "                      [--client-secret SECRET|-] [--user ADDRESS] [--browser] [--config INI]\n",
             .intro = "Sendet jedem Empfänger einer Adressliste eine persönliche Mail, genau so wie das Fenster von "
@@ -630,9 +666,12 @@ const Texts German = {
                       "mit Rückgabewert 2 abgelehnt.",
             .resend = "An jede Zeile des Bereichs senden, auch an die Zeilen, die das Versandprotokoll als schon "
                       "versandt zeigt.",
-            .mailing = "Adressdatei, Betreff, Mailtext, Anhang, Anrede, Titel, Priorität, Empfangsbestätigung, Bereich "
-                       "und Pause aus einem im Fenster gespeicherten Versand nehmen („Versand speichern“ / „Save "
-                       "mailing“); jede daneben angegebene Option ersetzt den Wert des Versands.",
+            .mailing = "Den ganzen Versand aus einer Versand-Datei nehmen (im Fenster „Versand speichern“, oder "
+                       "--save-mailing): Adressdatei, Betreff, Mailtext (auch formatiert), alle Anhänge, Kopien, "
+                       "Antwortadresse, Anrede, Titel, Priorität, Empfangsbestätigung, Bereich, Pause, Größengrenze, "
+                       "Weitermachen und Abmeldung; jede daneben angegebene Option ersetzt den Wert des Versands.",
+            .saveMailing = "Nichts senden: den Versand dieser Optionen (mit --mailing auch alles Übrige der Datei) in "
+                           "die Versand-Datei FILE schreiben, die das Fenster und --mailing öffnen.",
             .signIn = "Nichts senden: mit OAuth 2.0 beim Anbieter der Einstellungsdatei anmelden und die Anmeldung "
                       "dort speichern (geschützt wie das Passwort; der Login-Typ wird OAuth 2.0). Hat der Anbieter "
                       "eine Geräteanmeldung (Microsoft 365, ein eigener Anbieter mit Geräte-Endpunkt), werden eine "
@@ -670,6 +709,10 @@ const Texts German = {
                       "die Zeit, ab der es weitergeht; derselbe Befehl mit --resume macht dann weiter. Vorgabe: "
                       "EmpfaengerProTag der Einstellungsdatei, sonst die Grenze des Anbieters (Microsoft 365: 10000; "
                       "Google: 2000, ein Absender bei gmail.com 500).",
+            .maxRefusals = "Mit --keep-going: nach N vom Server nacheinander abgelehnten Empfängern anhalten, denn "
+                           "dann lehnt er vielleicht jeden ab; die letzte Antwort des Servers wird genannt "
+                           "(Rückgabewert 1, 0: nie anhalten). Vorgabe: AblehnungenInFolge der Einstellungsdatei, "
+                           "sonst 10.",
             .unsubscribe =
                 "Einen Kopf List-Unsubscribe hinzufügen: ohne Wert ein mailto: an den Absender mit dem Betreff "
                 "„unsubscribe“; mit einer https-Adresse, die ein Empfängerfeld enthält (--unsubscribe "
@@ -683,6 +726,8 @@ const Texts German = {
                       "Rückgabewert 2 an.",
             .sheet = "Für eine Adressliste aus Excel (.xlsx) oder LibreOffice (.ods): das Blatt NAME lesen (Groß- "
                      "und Kleinschreibung zählt nicht). Vorgabe: das erste Blatt.",
+            .keepDuplicates = "Doppelte Zeilen (gleiche Adresse und gleicher Name wie eine frühere Zeile) "
+                               "behalten; ohne diese Option werden sie weggelassen und aufgeführt.",
             .help = "Diesen Text zeigen.",
             .epilogue =
                 "Empfängerfelder in Betreff, Text und Anhangspfad werden für jeden Empfänger ausgefüllt:\n"
@@ -734,9 +779,12 @@ const Texts German = {
                 "  3    die Tagesgrenze wurde erreicht (--per-day); die Meldung nennt die Zeile und die Zeit, "
                 "ab der es\n"
                 "       weitergeht\n"
+                "  4    ein anderer Versand benutzt dasselbe Versandprotokoll (die Meldung nennt seine Sperre, "
+                "<Protokoll>.lock);\n"
+                "       es wurde nichts gesendet\n"
                 "  130  mit Strg+C angehalten; die Meldung nennt die Zeile, ab der es weitergeht\n",
         },
-    .checkUsage = "Aufruf: postello-check [--english] [--suppress FILE] [--sheet NAME] [--column "
+    .checkUsage = "Aufruf: postello-check [--english] [--keep-duplicates] [--suppress FILE] [--sheet NAME] [--column "
                   "MEANING=COLUMN]... ADDRESSFILE",
     .mailingOpenTitle = "Versand öffnen",
     .mailingSaveTitle = "Versand speichern",
@@ -774,6 +822,10 @@ const Texts English = {
     .previewAttachmentFault = "%1 (%2)",
     .sendLogFailed = "The send log %1 cannot be written (%2). The run stopped before another mail went out.",
     .sendLogNote = "Send log: %1",
+    .runLocked = "Another run is using the send log %1: the lock %2 is held by %3. Nothing was sent; start this "
+                 "run once the other one has ended.",
+    .lockHolderUnknown = "another program",
+    .runLockFailed = "The lock %1 beside the send log %2 cannot be made. Nothing was sent.",
     .resumeSent =
         "According to the send log, this mail from this address list already went to %1 recipient(s) of this range "
         "(sent %2).",
@@ -1085,6 +1137,12 @@ const Texts English = {
     .mailingSaved = "The mailing is saved (%1).",
     .recentOtherMail = "%1 recipient(s) of this list got another mail from Postello within the last 24 hours (last "
                        "%2); \"Skip\" leaves them out too.",
+    .mailingFile =
+        {
+            .newerFormat = "%1 is a mailing file of a newer Postello (format %2); please update Postello.",
+            .badValue = "%1, line %2: \"%4\" is not a valid value for \"%3\".",
+            .truncated = "%1 is incomplete (it ends at line %2); the file was not changed.",
+        },
     .rules =
         {
             .keepGoingCounts = "%1 sent, %2 refused, %3 skipped, %4 left",
@@ -1103,6 +1161,11 @@ const Texts English = {
             .runDailyLimit = "Daily limit of %1 recipients reached; %2 of %3 mails %4%5. From %6 on, the same command "
                              "with --resume goes on (from row %7).",
             .wantsCount = "--%1 needs a whole number, 0 or more, not \"%2\".",
+            .tooManyRefusalsBox = "The server refused %1 recipients in a row; it may be refusing every recipient. The "
+                                  "run has stopped; once the cause is mended, send on from row %2. The server's last "
+                                  "reply: %3",
+            .runTooManyRefusals = "The server refused %1 recipients in a row and may be refusing every recipient; "
+                                  "stopped. %2 of %3 mails %4%5. Resume with --first %6. The server's last reply: %7",
             .unsubscribeNotHttps = "The unsubscribe address must be an https address without blanks, not \"%1\".",
             .unsubscribeNoField = "The unsubscribe address %1 needs a recipient field such as {{Email}}, so that the "
                                   "click names the recipient.",
@@ -1111,8 +1174,8 @@ const Texts English = {
     .compose =
         {
             .attachmentEveryRow = "Every row, attachment %1: %2",
-            .mailTooLargeRow = "Row %1: the mail would be about %2 MB, more than the limit of %3 MB (%4)",
-            .mailTooLargeEveryRow = "Every row: the mail would be about %1 MB, more than the limit of %2 MB (%3)",
+            .mailTooLargeRow = "Row %1: the mail would be about %2 MB, more than the limit of %3 MB%4",
+            .mailTooLargeEveryRow = "Every row: the mail would be about %1 MB, more than the limit of %2 MB%3",
             .mailsRefused = "For %1 row(s) an attachment is missing or unusable, or the mail would be too large; "
                             "the error list names the rows and files. Nothing was sent.",
             .copyKinds = {"Cc", "Bcc", "Reply-To"},
@@ -1141,6 +1204,23 @@ const Texts English = {
                             "Link ...", "Picture ..."},
             .linkPrompt = "Address of the link (https://..., mailto:...):",
             .pictureDialog = "Insert picture",
+        },
+    .listState =
+        {
+            .duplicateKept = "Row %1 repeats row %2 (same address, same name): %3 %4",
+            .duplicateLeftOut = "Duplicate, left out: %1 %2 (as row %3)",
+            .duplicatesQuestion = "%1 row(s) of the list repeat an earlier row with the same address and the same "
+                                  "name (rows %2); they would get the mail twice. The error list names them. Leave "
+                                  "the duplicate rows out?",
+            .leaveOutDuplicates = "Leave duplicates out",
+            .keepDuplicates = "Keep all",
+            .runPosition = "%1 of %2",
+            .rowSent = "Sent",
+            .rowFailed = "Not sent: %1",
+            .rowUnsure = "Maybe sent (no answer from the server): %1",
+            .rowSkipped = "Skipped: sent before",
+            .rowSuppressed = "Skipped: on the suppression list",
+            .rowLeft = "Left: the run did not get this far",
         },
     .refusedWindowCaption = "Addresses without First Name or Sending Error",
     .refusalReasons = {"no first name found", "role address without a person", "empty field in quotes",
@@ -1178,6 +1258,7 @@ const Texts English = {
                 "                     [--resume | --resend] [--mailing FILE] [--keep-going] [--suppress FILE]\n"
                 "                     [--per-minute N] [--per-day N] [--unsubscribe [URL]] [--cc ADDRESSES]\n"
                 "                     [--bcc ADDRESSES] [--reply-to ADDRESS] [--max-size MB] [--test-mail ROW]\n"
+                "                     [--column MEANING=COLUMN]... [--sheet NAME] [--keep-duplicates]\n"
                 "       postello-send --sign-in [--provider microsoft|google|custom] [--client-id ID]\n"
                 "                     [--client-secret SECRET|-] [--user ADDRESS] [--browser] [--config INI]\n",
             .intro = "Sends one personalised mail to each recipient of an address list, exactly as the Postello "
@@ -1233,9 +1314,12 @@ const Texts English = {
                       "(no answer came) and the rows that got another mail to this address file within the last 24 "
                       "hours. Without --resume or --resend such a run is refused with status 2.",
             .resend = "Send to every row of the range, also to the rows the send log shows sent before.",
-            .mailing = "Take the address file, subject, mail text, attachment, form, title, priority, receipt, range "
-                       "and pause from a mailing saved in the window (\"Versand speichern\" / \"Save mailing\"); each "
-                       "option given besides it overrides the mailing's value.",
+            .mailing = "Take the whole mailing from a mailing file (\"Save mailing\" in the window, or "
+                       "--save-mailing): address file, subject, mail text (formatted too), every attachment, copies, "
+                       "reply address, form, title, priority, receipt, range, pause, size limit, keep-going and "
+                       "unsubscribe; each option given besides it overrides the mailing's value.",
+            .saveMailing = "Send nothing: write the mailing of these options (with --mailing also the rest of that "
+                           "file) into the mailing file FILE, which the window and --mailing open.",
             .signIn = "Send nothing: sign in with OAuth 2.0 for the provider of the settings file and store the "
                       "sign-in there (protected like the password; the login type becomes OAuth 2.0). Where the "
                       "provider has a device sign-in (Microsoft 365, a custom provider with a device endpoint), "
@@ -1266,6 +1350,9 @@ const Texts English = {
                       "reached, the run stops with exit status 3 and names the row and the time to go on from; the "
                       "same command with --resume goes on. Default: the settings file's EmpfaengerProTag, else the "
                       "provider's (Microsoft 365: 10000; Google: 2000, a gmail.com sender 500).",
+            .maxRefusals = "With --keep-going: stop after N recipients in a row refused by the server, which "
+                           "may then be refusing every recipient; its last reply is named (exit status 1; 0: never "
+                           "stop). Default: AblehnungenInFolge of the settings file, else 10.",
             .unsubscribe =
                 "Add a List-Unsubscribe header: without a value a mailto: to the sender with the subject "
                 "\"unsubscribe\"; with an https address holding a recipient field (--unsubscribe "
@@ -1278,6 +1365,8 @@ const Texts English = {
                       "an address column the run stops with status 2.",
             .sheet = "For an Excel (.xlsx) or LibreOffice (.ods) address list: read the sheet NAME (case does not "
                      "matter). Default: the first sheet.",
+            .keepDuplicates = "Keep duplicate rows (the same address and name as an earlier row); without this "
+                               "option they are left out and listed.",
             .help = "Show this text.",
             .epilogue =
                 "Recipient fields in the subject, the text and the attachment path are filled in for each "
@@ -1323,9 +1412,11 @@ const Texts English = {
                 "       log, or rows sent before without --resume or --resend (nothing was sent)\n"
                 "  3    the daily limit was reached (--per-day); the message names the row and the time to go "
                 "on from\n"
+                "  4    another run is using the same send log (the message names its lock, <log>.lock); "
+                "nothing was sent\n"
                 "  130  stopped with Ctrl+C; the message names the row to resume from\n",
         },
-    .checkUsage = "usage: postello-check [--english] [--suppress FILE] [--sheet NAME] [--column "
+    .checkUsage = "usage: postello-check [--english] [--keep-duplicates] [--suppress FILE] [--sheet NAME] [--column "
                   "MEANING=COLUMN]... ADDRESSFILE",
     .mailingOpenTitle = "Open mailing",
     .mailingSaveTitle = "Save mailing",

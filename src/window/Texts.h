@@ -127,6 +127,12 @@ struct RuleTexts
     Text dailyLimitBox;
     Text runDailyLimit;
     Text wantsCount;
+    // Going on past refused recipients: the message box when the server refused so many in a
+    // row that the run stopped (%1 how many, %2 the row to go on from, %3 its last reply);
+    // postello-send's last line then (%1 how many, %2 done, %3 total, %4 verb, %5
+    // skippedPart, %6 the row to go on from, %7 the last reply).
+    Text tooManyRefusalsBox;
+    Text runTooManyRefusals;
     // The unsubscribe header: an address that is no https address (%1); one without a
     // recipient field (%1); one with an unknown field (%1 the address, %2 the field).
     Text unsubscribeNotHttps;
@@ -134,13 +140,37 @@ struct RuleTexts
     Text unsubscribeUnknownField;
 };
 
+// What the import tells of its rows, and the state of each row after a run.
+struct ListStateTexts
+{
+    // The error list's line for a duplicate row that stays (%1 its row, %2 the row it
+    // repeats, %3 name, %4 address), or that was left out (%1 name, %2 address, %3 the row it
+    // repeats); the question after an import with duplicates (%1 how many, %2 their rows) and
+    // its two answers.
+    Text duplicateKept;
+    Text duplicateLeftOut;
+    Text duplicatesQuestion;
+    Text leaveOutDuplicates;
+    Text keepDuplicates;
+    // `Status` while a run goes through its rows (%1 the mail under way, %2 the range's mails).
+    Text runPosition;
+    // A grid row's state after a run, as its tooltip says it: sent, failed (%1 why), maybe
+    // sent (%1 why), left out as sent before, left out for the suppression list, not reached.
+    Text rowSent;
+    Text rowFailed;
+    Text rowUnsure;
+    Text rowSkipped;
+    Text rowSuppressed;
+    Text rowLeft;
+};
+
 // Several attachments, copies, the test mail and the formatted text (one block, for the
 // mail as people write it today).
 struct ComposeTexts
 {
     Text attachmentEveryRow;   // error list: %1 one of attachmentFaults, %2 path (a file without fields)
-    Text mailTooLargeRow;      // error list: %1 row, %2 size in MB, %3 the limit in MB, %4 the files
-    Text mailTooLargeEveryRow; // error list: %1 size in MB, %2 the limit in MB, %3 the files
+    Text mailTooLargeRow;      // error list: %1 row, %2 size in MB, %3 the limit in MB, %4 " (the files)" or nothing
+    Text mailTooLargeEveryRow; // error list: %1 size in MB, %2 the limit in MB, %3 " (the files)" or nothing
     Text mailsRefused;         // %1 rows: attachments missing or the mail too large
     Text copyKinds[3];         // Cc, Bcc, Reply-To
     Text copyNotAddress;       // %1 one of copyKinds, %2 the entry
@@ -169,6 +199,16 @@ struct ComposeTexts
     Text editorTools[10];      // bold, italic, underline, heading 1, heading 2, paragraph, bullets, numbers, link, picture
     Text linkPrompt;           // the link's address
     Text pictureDialog;        // the picture file dialog's caption
+};
+
+// A mailing file that cannot be opened: of a newer format (%1 path, %2 its format's number),
+// with a value out of range (%1 path, %2 line, %3 key, %4 value), or cut short (%1 path, %2 the
+// line it ends at).
+struct MailingFileTexts
+{
+    Text newerFormat;
+    Text badValue;
+    Text truncated;
 };
 
 // postello-send --help: the synopsis, the lines before and after the options, and what each
@@ -203,6 +243,7 @@ struct HelpTexts
     Text resume;
     Text resend;
     Text mailing;
+    Text saveMailing;
     Text signIn;
     Text provider;
     Text clientId;
@@ -213,9 +254,11 @@ struct HelpTexts
     Text suppress;
     Text perMinute;
     Text perDay;
+    Text maxRefusals;
     Text unsubscribe;
     Text column;
     Text sheet;
+    Text keepDuplicates;
     Text help;
     Text epilogue; // %1 the send log
 };
@@ -248,7 +291,7 @@ struct Texts
     // Recipient fields ({{Vorname}}, ...) in the subject, the mail text and the attachment
     // path: an unknown name (%1 the field as written, %2 the place, %3 line, %4 column, %5
     // the field names of this language); an unclosed field (%1 its start as written, %2 ..
-    // %4 as before); the places: subject, mail text, attachment path; the sentence added
+    // %4 as for the unknown name); the places: subject, mail text, attachment path; the sentence added
     // when a run refuses to start.
     Text fieldUnknown;
     Text fieldUnclosed;
@@ -273,6 +316,12 @@ struct Texts
     // line under a failed mail in the error window that says where it is (%1 its path).
     Text sendLogFailed;
     Text sendLogNote;
+    // One run at a time per send log: another run holds its lock (%1 the send log, %2 the
+    // lock file, %3 its holder or lockHolderUnknown); the lock file cannot be made (%1 the
+    // lock file with the reason, %2 the send log).
+    Text runLocked;
+    Text lockHolderUnknown;
+    Text runLockFailed;
     // The question when the log shows rows of the range sent before with the same mail and
     // list: how many were sent (%1) and when (%2: one time, or timeSpan of the first and the
     // last), the rows whose mail may have gone out (%1 how many, %2 their numbers), the
@@ -377,12 +426,15 @@ struct Texts
     Text noListName;
     Text mailingSaved;
     Text recentOtherMail;
+    MailingFileTexts mailingFile;
 
     // Sending within the providers' rules.
     RuleTexts rules;
 
     // Several attachments, copies, the test mail, the formatted text.
     ComposeTexts compose;
+    // The import's warnings and duplicates, the run's position and each row's state after it.
+    ListStateTexts listState;
     // Address lists: the error window's caption; behind each refused line of an import, why
     // (no first name, a role address, an empty quoted field, more than 64000 recipients, an
     // empty line); a file in which no line holds a valid mail address (%1 the file).

@@ -8,7 +8,7 @@
 class EventPump;
 
 // Refuses a progress-bar range whose maximum lies below its minimum, as a progress bar does:
-// throws PostelloError of type ErrorType::Range. Both window implementations call it.
+// throws PostelloError of type ErrorKind::Range. Both window implementations call it.
 void checkProgressRange(int minimum, int maximum);
 
 // Every control of the four windows that the program's logic touches, by its design name.
@@ -141,7 +141,7 @@ public:
     virtual void setJustStyle(int col, int style) = 0;
 
     // Progress bars (`Gauge`, `ProgressBar1`). A maximum below the minimum is refused with
-    // a PostelloError of type ErrorType::Range and changes nothing.
+    // a PostelloError of type ErrorKind::Range and changes nothing.
     virtual void setProgressRange(Control c, int minimum, int maximum) = 0;
     virtual void setProgressStep(Control c, int step) = 0;
     virtual void setProgressPosition(Control c, int position) = 0;
@@ -164,7 +164,8 @@ public:
     // The error box that shows an error escaping an event handler.
     virtual void errorBox(const QString &text) = 0;
     // A modal question box with the caption "Postello" and three buttons labelled `yes`,
-    // `no` and `cancel`; closing it answers Cancel.
+    // `no` and `cancel`; closing it answers Cancel. An empty `cancel` leaves the third button
+    // out (closing the box then answers as its first button).
     [[nodiscard]] virtual Answer askYesNoCancel(const QString &text, const QString &yes, const QString &no,
                                                 const QString &cancel) = 0;
 

@@ -4,6 +4,7 @@
 #include "app/gui/PostelloProgram.h"
 #include "app/gui/QtWindow.h"
 #include "support/GuiTestApp.h"
+#include "support/TypeInto.h"
 #include "support/ProgramHarness.h"
 #include "support/ScriptedSmtpServer.h"
 #include "sending/run/SendRun.h"
@@ -309,7 +310,7 @@ TEST_F(Desktop, StopEndsARunWhoseServerNeverAnswersTheLoginAndTheProgramThenClos
     settings.ServerPassword = QStringLiteral("geheim");
     ui().setChosenItem(Control::SSLTYP, 1);
     ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
-    ui().setText(Control::edtSubject, QStringLiteral("Sommerfest"));
+    typeInto(ui().widget(Control::edtSubject), QStringLiteral("Sommerfest"));
 
     DialogAnswer answer(path("liste.csv"));
     ASSERT_TRUE(clickInto(ui().widget(Control::ImportBut)));
@@ -400,8 +401,7 @@ TEST_F(Desktop, TheResumeQuestionComesAboveTheSendingWindowAndTakesAClick)
     settings.Security = static_cast<int>(SecurityChoice::Plain);
     ui().setChosenItem(Control::SSLTYP, 1);
     ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
-    ui().setText(Control::edtSubject, QStringLiteral("Sommerfest"));
-    ui().setText(Control::Pause, QStringLiteral("0"));
+    m_program->state().mailing.subject = QStringLiteral("Sommerfest");
     DialogAnswer answer(path("liste.csv"));
     ASSERT_TRUE(clickInto(ui().widget(Control::ImportBut)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.given() && !ui().handlerRunning(); }, Patience));

@@ -14,6 +14,7 @@
 #include "support/RecordingSink.h"
 
 #include "support/GuiTestApp.h"
+#include "support/TypeInto.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -691,7 +692,7 @@ TEST_F(StartedProgram, ARightClickOnARowOffersThePreview)
                      recipientOf(QString::fromUtf8(rows[r - 1][0]), {}, QString::fromUtf8(rows[r - 1][1]),
                                  QString::fromUtf8(rows[r - 1][2]), QStringLiteral("r%1@example.org").arg(r)));
     m_program->state().recipients.RecipientCount = 3;
-    ui().setText(Control::edtSubject, QStringLiteral("Für {{Vorname}} {{Name}}"));
+    typeInto(ui().widget(Control::edtSubject), QStringLiteral("Für {{Vorname}} {{Name}}"));
 
     auto *grid = static_cast<QAbstractScrollArea *>(ui().widget(Control::Adressen));
     const auto rowMiddle = [&](int row) {

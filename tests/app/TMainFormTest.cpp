@@ -2,6 +2,7 @@
 #include "app/ProgramState.h"
 #include "app/TMainForm.h"
 #include "config/PasswordProtection.h"
+#include "sending/run/SendLogLock.h"
 #include "sending/run/SendRun.h"
 #include "sending/transport/EmlFileTransport.h"
 #include "sending/transport/SmtpTransport.h"
@@ -145,10 +146,10 @@ TEST_F(MainForm, ClosingTheWindowDuringASendRunActsAsStop)
         putRecipient(ui, st.recipients, r,
                      recipientOf({}, {}, QStringLiteral("Vor%1").arg(r), QStringLiteral("Nach%1").arg(r),
                                  QStringLiteral("empfaenger%1@example.org").arg(r)));
-    ui.setText(Control::VonEd, QStringLiteral("1"));
-    ui.setText(Control::BisED, QStringLiteral("3"));
+    ui.type(Control::VonEd, QStringLiteral("1"));
+    ui.type(Control::BisED, QStringLiteral("3"));
     ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
-    ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
+    ui.type(Control::edtSubject, QStringLiteral("Einladung"));
     ui.setEnabled(Control::SendBut, true);
     // 300 ms lie inside the first mail's 500 ms before its delivery.
     ui.virtualPump().schedule(300, [&] { ui.closeWindow(Control::MainForm); });
@@ -166,6 +167,49 @@ TEST_F(MainForm, ClosingTheWindowDuringASendRunActsAsStop)
     st.run.StopRequested = false;
     ui.closeWindow(Control::MainForm);
     EXPECT_FALSE(st.run.StopRequested);
+    ui.setEventSink(&form);
+}
+
+// While another run (postello-send, say) holds the send log's lock, Send sends nothing and a
+// message box names the lock; once that run has ended, Send sends.
+TEST_F(MainForm, SendWaitsForAnotherRunOnTheSameSendLog)
+{
+    QTemporaryDir out;
+    EmlFileTransport written(out.path());
+    ui.setEventSink(nullptr);
+    TMainForm running{ui, st, pathsIn(m_dir.path()), MailTransports{&written, &written}};
+    ui.setEventSink(&running);
+    for (int r = 1; r <= 2; ++r)
+        putRecipient(ui, st.recipients, r,
+                     recipientOf({}, {}, QStringLiteral("Vor%1").arg(r), QStringLiteral("Nach%1").arg(r),
+                                 QStringLiteral("empfaenger%1@example.org").arg(r)));
+    ui.setText(Control::VonEd, QStringLiteral("1"));
+    ui.setText(Control::BisED, QStringLiteral("2"));
+    ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
+    ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
+    ui.setChosenItem(Control::SSLTYP, 1);
+    ui.setText(Control::Pause, QStringLiteral("0"));
+    ui.setEnabled(Control::SendBut, true);
+    const QString log = pathsIn(m_dir.path()).sendLogFile();
+    auto other = std::make_unique<SendLogLock>(log);
+    ASSERT_TRUE(other->tryLock());
+    const qsizetype messagesBefore = ui.messages().size();
+
+    ASSERT_TRUE(ui.click(Control::SendBut));
+
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    ASSERT_EQ(ui.messages().size(), messagesBefore + 1);
+    EXPECT_TRUE(ui.messages().last().contains(QDir::toNativeSeparators(log + QStringLiteral(".lock"))))
+        << ui.messages().last().toStdString();
+    EXPECT_TRUE(ui.isEnabled(Control::SendBut));
+    EXPECT_FALSE(st.run.SendRunActive);
+
+    other.reset();
+    ASSERT_TRUE(ui.click(Control::SendBut));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2);
+    // The run's lock is gone with the run.
+    EXPECT_FALSE(QFile::exists(log + QStringLiteral(".lock")));
+    EXPECT_TRUE(ui.errors().isEmpty());
     ui.setEventSink(&form);
 }
 
@@ -195,10 +239,10 @@ TEST_F(MainForm, AFailedRunListsTheReasonAndSaysWhatToDo)
             putRecipient(ui, st.recipients, r,
                          recipientOf(QString(), QString(), QStringLiteral("Vor%1").arg(r), QStringLiteral("Nach%1").arg(r),
                                      QStringLiteral("empfaenger%1@example.org").arg(r)));
-        ui.setText(Control::VonEd, QStringLiteral("2"));
-        ui.setText(Control::BisED, QStringLiteral("3"));
+        ui.type(Control::VonEd, QStringLiteral("2"));
+        ui.type(Control::BisED, QStringLiteral("3"));
         ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
-        ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
+        ui.type(Control::edtSubject, QStringLiteral("Einladung"));
         ui.setEnabled(Control::SendBut, true);
         const qsizetype messagesBefore = ui.messages().size();
 

@@ -114,7 +114,7 @@ TEST_F(PasswordProtectionTest, NoPlaceForTheKeyIsAnError)
         (void)ProtectPassword(QStringLiteral("secret"), m_key);
         FAIL() << "no error raised";
     } catch (const PostelloError &error) {
-        EXPECT_EQ(error.kind(), PasswordProtectionError);
+        EXPECT_EQ(error.kind(), ErrorKind::PasswordProtection);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "ImportHarness.h"
 #include "platform/system/PostelloError.h"
 #include "recipients/AddressImport.h"
+#include "recipients/ImportReview.h"
 #include "recipients/RecipientGrid.h"
 
 #include <QCryptographicHash>
@@ -63,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ImportFileTest, testing::Values(
               r({"5", "H/F", "", "Andrea", " von Berg", "andrea@example.de", ""}), // the blank stays
               r({"6", "Herr", "", "Peter", "", "peter@example.de", ""}),
               r({"7", "", "", "Vorname", "Name", "E-Mail", "Anzeigename"})},      // headings are a line
-             {"hans.meier@example.org – kein Vorname erkennbar"}},
+             // The line refused, then the row whose mail would fail for its address.
+             {"hans.meier@example.org – kein Vorname erkennbar",
+              "Das E-Mail-Feld von Zeile 7 enthält keine gültige Mailadresse (\"E-Mail\")."}},
     FileCase{"export.csv",
              {r({"1", "Herr", "Prof.", "Hans", "Meier", "hans@example.de", "Hans Meier"}),
               r({"2", "Frau", "", "Maria", "Schulz", "maria.schulz@example.de", "Maria Schulz"}),
@@ -94,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ImportFileTest, testing::Values(
               r({"3", "Frau", "", "Sabine", "Schulz", " Sabine", "Schulz"}), // ";" splits inside quotes
               r({"4", "Herr", "", "Peter", "Meier, Klaus", "open@example.de", ""})}, // open quote
              {QStringLiteral(";Hans;\"\";;empty@example.de") + quotedNote,
-              QStringLiteral(";\"\"\"Hans\"\"\";Meier;;doubled@example.de") + quotedNote}},
+              QStringLiteral(";\"\"\"Hans\"\"\";Meier;;doubled@example.de") + quotedNote,
+              QStringLiteral("Das E-Mail-Feld von Zeile 3 enthält keine gültige Mailadresse (\" Sabine\").")}},
     FileCase{"roles.csv",
              {r({"1", "Herr", "", "Hans", "Info", "info@example.de", ""}),
               r({"2", "", "", "Xaver", "Infos", "infos@example.de", ""})},
@@ -244,7 +248,7 @@ TEST(Importieren, UnreadableFilesStopWithTheirNameAndKeepTheGrid)
             h.import(address);
             ADD_FAILURE() << "no error";
         } catch (const PostelloError &e) {
-            EXPECT_EQ(e.kind(), ErrorType::FileOpen);
+            EXPECT_EQ(e.kind(), ErrorKind::FileOpen);
             EXPECT_TRUE(
                 ErrorSentence(e, Language::English)
                     .contains(missingFirstNames ? QStringLiteral("Vornamen.csv") : QStringLiteral("missing.csv")))
@@ -382,8 +386,10 @@ TEST(ImportBadInput, HugeLineNulBytesAndInvalidUtf8)
     EXPECT_EQ(h.ui.cell(RecipientColumn::Salutation, 2), ""); // "Hans\0x" is no known first name
     EXPECT_EQ(h.ui.cell(RecipientColumn::FirstName, 3), QStringLiteral("Jürgen"));
     EXPECT_EQ(h.ui.cell(RecipientColumn::Salutation, 3), "Herr");
-    ASSERT_EQ(h.refused().size(), 1);
+    ASSERT_EQ(h.refused().size(), 2);
     EXPECT_EQ(h.refused().front(), QString(10 * 1024 * 1024, u'y') + QStringLiteral(" – kein Vorname erkennbar"));
+    // The address longer than any mail path can carry: its mail would fail.
+    EXPECT_TRUE(h.refused()[1].startsWith(QStringLiteral("Das E-Mail-Feld von Zeile 1 enthält keine gültige Mailadresse")));
 }
 
 // A binary file holds no line with a mail address: it is no address list and changes nothing.
@@ -476,5 +482,140 @@ TEST(Importieren, RefusedLinesGiveTheirReasonInTheInterfacesLanguage)
         EXPECT_EQ(h.st.recipients.RecipientCount, 1);
         EXPECT_EQ(h.refused(), c.refused);
     }
+}
+
+// A contacts export with Google's multi-value separator, an address written "(at)", the same
+// person twice (once in other case) and two people sharing one address.
+const char *const multiValueExport = "google-multi-values-and-duplicates.csv";
+const QStringList exportWarnings = {
+    QStringLiteral("Das E-Mail-Feld von Zeile 2 enthält mehrere Adressen (\"peter@example.com ::: "
+                   "p.meier@example.net\"); eine Zeile ist ein Empfänger."),
+    QStringLiteral("Das E-Mail-Feld von Zeile 3 enthält keine gültige Mailadresse (\"sabine(at)example.de\")."),
+};
+
+// The window's import warns of the rows whose mail would fail, as postello-check does, and asks
+// about the duplicates: left out (the rows after them move up) unless the user keeps them.
+TEST(Importieren, WarnsOfBadAddressesAndLeavesOutDuplicatesUnlessKept)
+{
+    ImportHarness h;
+    h.import(ImportHarness::fixture(QString::fromUtf8(multiValueExport)));
+
+    ASSERT_EQ(h.ui.questions().size(), 1);
+    EXPECT_EQ(h.ui.questions()[0],
+              QStringList({QStringLiteral("2 Zeile(n) der Liste wiederholen eine frühere Zeile mit gleicher Adresse und "
+                                          "gleichem Namen (Zeilen 6, 7); sie bekämen die Mail zweimal. Die Fehlerliste "
+                                          "nennt sie. Doppelte Zeilen weglassen?"),
+                           QStringLiteral("Doppelte weglassen"), QStringLiteral("Alle behalten"), QString()}));
+    // Unanswered (the box closed) leaves them out.
+    EXPECT_EQ(h.st.recipients.RecipientCount, 6);
+    EXPECT_EQ(h.st.recipients.list.size(), 6);
+    EXPECT_EQ(h.ui.rowCount(), 7);
+    EXPECT_EQ(h.ui.text(Control::BisED), "6");
+    EXPECT_EQ(h.row(4), r({"4", "Herr", "", "Hans", "Weber", "weber@example.de", ""}));
+    // Hans and Maria Weber share an address and stay; Klaus Berg moved up from row 8.
+    EXPECT_EQ(h.ui.cell(RecipientColumn::FirstName, 5), "Maria");
+    EXPECT_EQ(h.ui.cell(RecipientColumn::FirstName, 6), "Klaus");
+    EXPECT_EQ(h.ui.cell(RecipientColumn::Number, 6), "6");
+    EXPECT_EQ(h.st.recipients.list[6].firstName, "Klaus");
+    EXPECT_EQ(h.refused(), exportWarnings + QStringList({
+                                                QStringLiteral("Doppelt, weggelassen: ÄNNE Groß <Aenne@Example.com> (wie Zeile 1)"),
+                                                QStringLiteral("Doppelt, weggelassen: Hans Weber <weber@example.de> (wie Zeile 4)"),
+                                            }));
+    EXPECT_TRUE(h.ui.isVisible(Control::FehlForm));
+
+    ImportHarness kept;
+    kept.ui.queueAnswer(Answer::No);
+    kept.import(ImportHarness::fixture(QString::fromUtf8(multiValueExport)));
+    EXPECT_EQ(kept.st.recipients.RecipientCount, 8);
+    EXPECT_EQ(kept.ui.text(Control::BisED), "8");
+    EXPECT_EQ(kept.ui.cell(RecipientColumn::FirstName, 7), "Hans");
+    EXPECT_EQ(kept.refused(), exportWarnings + QStringList({
+                                                   QStringLiteral("Zeile 6 wiederholt Zeile 1 (gleiche Adresse, gleicher "
+                                                                  "Name): ÄNNE Groß <Aenne@Example.com>"),
+                                                   QStringLiteral("Zeile 7 wiederholt Zeile 4 (gleiche Adresse, gleicher "
+                                                                  "Name): Hans Weber <weber@example.de>"),
+                                               }));
+}
+
+// A list without duplicates asks nothing; its warnings alone show the error window.
+TEST(Importieren, AWarningAloneShowsTheErrorWindow)
+{
+    ImportHarness h;
+    h.write("l.csv", ";Hans;Meier;;hm@example.de\n;Sabine;Schulz;;sabine(at)example.de\n");
+    h.import(h.path("l.csv"));
+    EXPECT_TRUE(h.ui.questions().isEmpty());
+    EXPECT_EQ(h.st.recipients.RecipientCount, 2);
+    EXPECT_EQ(h.refused(), QStringList({QStringLiteral(
+                               "Das E-Mail-Feld von Zeile 2 enthält keine gültige Mailadresse (\"sabine(at)example.de\").")}));
+    EXPECT_TRUE(h.ui.isVisible(Control::FehlForm));
+}
+
+struct DuplicateCase
+{
+    const char *name;
+    const char *email[2];
+    const char *first[2];
+    const char *last[2];
+    bool duplicate;
+};
+
+std::ostream &operator<<(std::ostream &os, const DuplicateCase &c) { return os << c.name; }
+
+class DuplicateTest : public testing::TestWithParam<DuplicateCase>
+{};
+
+// What makes a second row the duplicate of a first.
+TEST_P(DuplicateTest, SameAddressAndSameName)
+{
+    const DuplicateCase &c = GetParam();
+    for (ImportReview::Duplicates mode : {ImportReview::Duplicates::Keep, ImportReview::Duplicates::LeaveOut}) {
+        ImportReview review(mode, Language::German);
+        bool taken[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            Recipient r;
+            r.row = i + 1;
+            r.email = QString::fromUtf8(c.email[i]);
+            r.firstName = QString::fromUtf8(c.first[i]);
+            r.lastName = QString::fromUtf8(c.last[i]);
+            taken[i] = review.take(r);
+        }
+        EXPECT_TRUE(taken[0]);
+        EXPECT_EQ(taken[1], !c.duplicate || mode == ImportReview::Duplicates::Keep);
+        ASSERT_EQ(review.duplicates().size(), c.duplicate ? 1u : 0u);
+        if (c.duplicate) {
+            EXPECT_EQ(review.duplicates()[0].row, 2);
+            EXPECT_EQ(review.duplicates()[0].firstRow, 1);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DuplicateTest,
+    testing::Values(
+        DuplicateCase{"SameEverything", {"anna@example.de", "anna@example.de"}, {"Anna", "Anna"}, {"Weber", "Weber"}, true},
+        DuplicateCase{"CaseAndBlanksDiffer", {"Anna@Example.DE ", "anna@example.de"}, {"ANNA", "Anna"}, {"weber", "Weber"}, true},
+        DuplicateCase{"FamilySharesAnAddress", {"weber@example.de", "weber@example.de"}, {"Anna", "Max"}, {"Weber", "Weber"}, false},
+        DuplicateCase{"NamesakeElsewhere", {"anna@example.de", "anna.weber@example.com"}, {"Anna", "Anna"}, {"Weber", "Weber"}, false},
+        DuplicateCase{"UmlautCaseIsNotAsciiCase", {"ae@example.de", "ae@example.de"}, {"Änne", "änne"}, {"Groß", "Groß"}, false},
+        DuplicateCase{"NoAddressIsNoDuplicate", {"", " "}, {"Anna", "Anna"}, {"Weber", "Weber"}, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Taking rows out: the rows after them move up and are numbered anew.
+TEST(RecipientList, RemoveRowsMovesTheRestUp)
+{
+    RecipientList list;
+    for (const char *name : {"A", "B", "C", "D", "E"}) {
+        Recipient r;
+        r.firstName = QString::fromLatin1(name);
+        (void)list.append(r);
+    }
+    list.removeRows({2, 4});
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list[1].firstName, "A");
+    EXPECT_EQ(list[2].firstName, "C");
+    EXPECT_EQ(list[3].firstName, "E");
+    EXPECT_EQ(list[3].row, 3);
+    list.removeRows({});
+    EXPECT_EQ(list.size(), 3);
 }
 }

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,14 +68,16 @@ TEST(ImportThroughTheWindow, ButtonDialogGridAndErrorWindow)
     EXPECT_EQ(ui.text(Control::BisED), "7");
     EXPECT_TRUE(ui.isEnabled(Control::SendBut));
     EXPECT_TRUE(ui.isVisible(Control::FehlForm));
-    EXPECT_EQ(ui.memoText(Control::FehlForm_Memo1), "hans.meier@example.org – kein Vorname erkennbar");
+    EXPECT_EQ(ui.memoText(Control::FehlForm_Memo1),
+              QStringLiteral("hans.meier@example.org – kein Vorname erkennbar\r\n"
+                             "Das E-Mail-Feld von Zeile 7 enthält keine gültige Mailadresse (\"E-Mail\")."));
     EXPECT_EQ(ui.progressPosition(Control::Gauge), 0);
 }
 
 // Imports `path` through the button and the file dialog; `column` handles the column dialog
 // when it comes. Message boxes are noted in `boxes` and closed.
 void importThroughTheWindow(QtWindow &ui, const QString &path, const std::function<void(ColumnDialog &)> &column,
-                            QStringList &boxes)
+                            QStringList &boxes, const std::function<void(QMessageBox &)> &onBox = {})
 {
     QTimer answer;
     int tries = 0;
@@ -94,12 +97,46 @@ void importThroughTheWindow(QtWindow &ui, const QString &path, const std::functi
                 columns->reject();
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             boxes << box->text();
-            box->accept();
+            if (onBox)
+                onBox(*box);
+            if (box->isVisible())
+                box->accept();
         }
     });
     answer.start(10);
     QTest::mouseClick(ui.widget(Control::ImportBut), Qt::LeftButton);
     answer.stop();
+}
+
+// The question about duplicate rows has two answers; "Alle behalten" keeps them, and the
+// error window lists them under the rows whose mail would fail for their address.
+TEST(ImportThroughTheWindow, DuplicatesAreAskedAboutWithTwoAnswers)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(POSTELLO_TEST_DATA "/recipients/Vornamen.csv"), dir.filePath("Vornamen.csv")));
+    PostelloProgram program(guiTestApp(), VisualStyle::ProgramStyle, pathsIn(dir.path()));
+    program.show();
+    QtWindow &ui = program.window();
+    QStringList boxes;
+    QStringList buttons;
+    importThroughTheWindow(
+        ui, QStringLiteral(POSTELLO_TEST_DATA "/recipients/google-multi-values-and-duplicates.csv"),
+        [](ColumnDialog &d) { d.accept(); }, boxes,
+        [&](QMessageBox &box) {
+            for (QAbstractButton *b : box.buttons())
+                buttons << b->text();
+            for (QAbstractButton *b : box.buttons()) {
+                if (b->text() == QStringLiteral("Alle behalten"))
+                    b->click();
+            }
+        });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("2 Zeile(n) der Liste wiederholen")));
+    buttons.sort();
+    EXPECT_EQ(buttons, QStringList({"Alle behalten", "Doppelte weglassen"}));
+    EXPECT_EQ(program.state().recipients.RecipientCount, 8);
+    EXPECT_TRUE(ui.isVisible(Control::FehlForm));
+    EXPECT_EQ(ui.memoText(Control::FehlForm_Memo1).split(QStringLiteral("\r\n")).size(), 4);
 }
 
 // A list with headings shows the column dialog: the first rows and what each column gives,

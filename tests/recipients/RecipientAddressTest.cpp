@@ -1,5 +1,4 @@
 #include "window/ErrorSentence.h"
-#include "platform/mail/MailErrors.h"
 #include "platform/system/PostelloError.h"
 #include "recipients/RecipientAddress.h"
 
@@ -54,7 +53,7 @@ TEST(RecipientAddressTest, AFieldThatIsNoSingleAddressFailsNamingRowAndField)
         CheckRecipientAddress(QStringLiteral("hans@example.de, other@example.com"), 4);
         FAIL() << "no error raised";
     } catch (const PostelloError &error) {
-        EXPECT_EQ(error.kind(), MailError::Recipient);
+        EXPECT_EQ(error.kind(), ErrorKind::Recipient);
         EXPECT_TRUE(ErrorSentence(error, Language::English).contains(QStringLiteral("e-mail field of row 4")))
             << ErrorSentence(error, Language::English).toStdString();
         EXPECT_TRUE(ErrorSentence(error, Language::English).contains(QStringLiteral("several addresses")))

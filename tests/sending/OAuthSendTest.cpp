@@ -4,9 +4,8 @@
 #include "window/ErrorSentence.h"
 #include "app/ProgramState.h"
 #include "platform/oauth/BrowserSignIn.h"
-#include "platform/oauth/OAuthErrors.h"
-#include "platform/oauth/OAuthSession.h"
 #include "platform/system/PostelloError.h"
+#include "platform/oauth/OAuthSession.h"
 #include "recipients/RecipientTypes.h"
 #include "sending/run/SendLog.h"
 #include "sending/transport/SmtpTransport.h"
@@ -68,9 +67,9 @@ protected:
         for (int r = 1; r <= rows; ++r)
             putRecipient(ui, st.recipients, r,
                          recipientOf({}, {}, {}, {}, QStringLiteral("empfaenger%1@example.org").arg(r)));
-        ui.setText(Control::VonEd, QStringLiteral("1"));
-        ui.setText(Control::BisED, QString::number(rows));
-        ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
+        ui.type(Control::VonEd, QStringLiteral("1"));
+        ui.type(Control::BisED, QString::number(rows));
+        ui.type(Control::edtSubject, QStringLiteral("Einladung"));
         ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
         ui.setChosenItem(Control::SSLTYP, 1);
         ui.setEnabled(Control::SendBut, true);
@@ -122,7 +121,7 @@ TEST_F(OAuthSendTest, StopEndsARenewalUnderWay)
     testing::internal::CaptureStdout();
     std::optional<ErrorKind> failure;
     try {
-        transport.send(MailJob{st.recipients.list.at(1), readMailDraft(ui), QString()}, progress);
+        transport.send(MailJob{st.recipients.list.at(1), draftShownIn(ui, st), QString()}, progress);
     } catch (const PostelloError &e) {
         failure = e.kind();
     }
@@ -193,7 +192,7 @@ TEST_F(OAuthSendTest, ARedirectWithoutCodeOrWithAnotherStateEndsTheSignInWithARe
             ADD_FAILURE() << "signed in with " << answer.toStdString();
         } catch (const PostelloError &e) {
             // Ended by the redirect, not by the time limit.
-            EXPECT_EQ(e.kind(), OAuthError::Provider) << ErrorSentence(e, Language::English).toStdString();
+            EXPECT_EQ(e.kind(), ErrorKind::OAuthProvider) << ErrorSentence(e, Language::English).toStdString();
             EXPECT_TRUE(ErrorSentence(e, Language::English).contains(u"answer to the sign-in"_qs))
                 << ErrorSentence(e, Language::English).toStdString();
         }
@@ -256,7 +255,7 @@ TEST_F(OAuthSendTest, AGoogleLikeProviderSignsInByBrowserWithTheClientSecret)
         (void)TokenClient::startDeviceAuthorization(withSecret);
         ADD_FAILURE() << "device sign-in for the mail scope";
     } catch (const PostelloError &e) {
-        EXPECT_EQ(e.kind(), OAuthError::Provider);
+        EXPECT_EQ(e.kind(), ErrorKind::OAuthProvider);
         EXPECT_TRUE(e.detail().contains(u"invalid_scope"_qs)) << said(e).toStdString();
     }
 
@@ -272,7 +271,7 @@ TEST_F(OAuthSendTest, AGoogleLikeProviderSignsInByBrowserWithTheClientSecret)
             (void)browserSignIn(refusal.config, browser);
             ADD_FAILURE() << "signed in with " << refusal.reason;
         } catch (const PostelloError &e) {
-            EXPECT_EQ(e.kind(), OAuthError::Provider);
+            EXPECT_EQ(e.kind(), ErrorKind::OAuthProvider);
             EXPECT_TRUE(ErrorSentence(e, Language::English).contains(QLatin1String(refusal.reason)))
                 << said(e).toStdString();
         }
@@ -298,7 +297,7 @@ TEST_F(OAuthSendTest, AGoogleLikeProviderSignsInByBrowserWithTheClientSecret)
         (void)session.renew();
         ADD_FAILURE() << "refresh after expiry";
     } catch (const PostelloError &e) {
-        EXPECT_EQ(e.kind(), OAuthError::SignInNeeded);
+        EXPECT_EQ(e.kind(), ErrorKind::SignInNeeded);
         EXPECT_TRUE(e.detail().contains(u"Token has been expired or revoked."_qs)) << said(e).toStdString();
         EXPECT_FALSE(said(e).contains(secret));
         EXPECT_FALSE(said(e).contains(tokens.refreshToken));
@@ -433,7 +432,7 @@ protected:
         try {
             request();
         } catch (const PostelloError &e) {
-            EXPECT_EQ(e.kind(), OAuthError::Provider) << ErrorSentence(e, Language::English).toStdString();
+            EXPECT_EQ(e.kind(), ErrorKind::OAuthProvider) << ErrorSentence(e, Language::English).toStdString();
             return ErrorSentence(e, Language::English);
         }
         ADD_FAILURE() << "the request was not refused";

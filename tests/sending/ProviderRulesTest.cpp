@@ -46,9 +46,9 @@ protected:
             putRecipient(ui, st.recipients, r,
                          recipientOf(QStringLiteral("Herr"), QString(), QStringLiteral("Vor%1").arg(r),
                                      QStringLiteral("Nach%1").arg(r), address(r)));
-        ui.setText(Control::VonEd, QStringLiteral("1"));
-        ui.setText(Control::BisED, QString::number(rows));
-        ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
+        ui.type(Control::VonEd, QStringLiteral("1"));
+        ui.type(Control::BisED, QString::number(rows));
+        ui.type(Control::edtSubject, QStringLiteral("Einladung"));
         ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
         ui.setChosenItem(Control::SSLTYP, 1);
         ui.setEnabled(Control::SendBut, true);
@@ -223,14 +223,14 @@ class LimitsTest : public ProviderRulesTest
 protected:
     SendResult runFrom(int first, int last, SendingLimits limits, QDateTime now)
     {
-        ui.setText(Control::VonEd, QString::number(first));
-        ui.setText(Control::BisED, QString::number(last));
+        ui.type(Control::VonEd, QString::number(first));
+        ui.type(Control::BisED, QString::number(last));
         ProgramTransports transports(st, paths);
         SendRunContext context{st.language(), st.run, st.recipients, transports.transports(), nullptr,
                                paths.sendLogFile()};
         context.ask = [](const QString &, const QString &, const QString &, const QString &) { return Answer::Yes; };
         context.limits = limits;
-        context.choices = readRunChoices(ui, &st.mail);
+        context.choices = choicesShownIn(ui, st);
         context.now = [now] { return now; };
         testing::internal::CaptureStdout();
         const SendResult result = SendAll(ui, context);
@@ -270,6 +270,22 @@ TEST_F(LimitsTest, TheDailyLimitStopsAndTheNextDayResumes)
     EXPECT_EQ(receivedRecipients(), all);
 }
 
+// The clock set back by a day after a run: what the log dates "tomorrow" went out all the
+// same and counts toward today's limit, so the day's limit of five lets two more go.
+TEST_F(LimitsTest, MailsDatedAfterNowCountTowardTheDailyLimit)
+{
+    fill(8);
+    startServer({});
+    const QDateTime tomorrow(QDate(2026, 3, 3), QTime(9, 0));
+    EXPECT_EQ(runFrom(1, 3, {0, 5}, tomorrow).end, SendResult::End::Finished);
+
+    const SendResult stopped = runFrom(4, 8, {0, 5}, tomorrow.addDays(-1));
+    EXPECT_EQ(stopped.end, SendResult::End::DailyLimit);
+    EXPECT_EQ(stopped.sent, 2);
+    EXPECT_EQ(stopped.lastDone, 5);
+    EXPECT_EQ(server->messages().size(), 5);
+}
+
 // Two mails a minute: the third waits until the first is a minute old, counting down.
 TEST_F(LimitsTest, ThePerMinuteLimitWaits)
 {
@@ -285,6 +301,84 @@ TEST_F(LimitsTest, ThePerMinuteLimitWaits)
     EXPECT_GE(ui.virtualPump().tickCount(), 60000u);
     EXPECT_LT(ui.virtualPump().tickCount(), 70000u);
 }
+
+// Going on past refused recipients ends after so many refusals in a row (the settings'
+// AblehnungenInFolge, else ten): the server may be refusing everything. A mail it takes
+// starts the count again; 0 never ends the run.
+struct RefusalsCase
+{
+    const char *name;
+    int rows;
+    QList<int> rejected;
+    const char *setting; // the settings' AblehnungenInFolge, or nullptr for none
+    SendResult::End end;
+    int lastDone;
+    int sent;
+};
+
+void PrintTo(const RefusalsCase &c, std::ostream *out) { *out << c.name; }
+
+class RefusalsInARowTest : public ProviderRulesTest, public testing::WithParamInterface<RefusalsCase>
+{};
+
+TEST_P(RefusalsInARowTest, EndTheRunThatGoesOn)
+{
+    const RefusalsCase &c = GetParam();
+    fill(c.rows);
+    ui.setChecked(Control::chkKeepGoing, true);
+    QStringList rejected;
+    for (int row : c.rejected)
+        rejected << address(row);
+    startServer({.reject = rejected});
+    if (c.setting) {
+        QFile ini(paths.configFile);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QByteArray("[Smtp0]\r\nAblehnungenInFolge=") + c.setting + "\r\n");
+    }
+
+    ProgramTransports transports(st, paths);
+    SendRunContext context{st.language(), st.run, st.recipients, transports.transports(), nullptr, paths.sendLogFile()};
+    context.limits = SettingsLimits(paths.configFile, st.config.smtpSettings);
+    context.choices = choicesShownIn(ui, st);
+    WindowRunReport report(ui, st.interfaceLanguage);
+    context.observer = &report;
+    testing::internal::CaptureStdout();
+    const SendResult result = SendAll(ui, context);
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(result.end, c.end);
+    EXPECT_EQ(result.lastDone, c.lastDone);
+    EXPECT_EQ(result.sent, c.sent);
+    EXPECT_EQ(int(server->messages().size()), c.sent);
+    if (c.end != SendResult::End::TooManyRefusals)
+        return;
+    EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Failed);
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_EQ(ui.messages().last(),
+              QStringLiteral("Der Server hat %1 Empfänger nacheinander abgelehnt; vielleicht lehnt er gerade jeden ab. "
+                             "Der Versand ist angehalten; wenn der Grund behoben ist, geht es ab Zeile %2 weiter. Die "
+                             "letzte Antwort des Servers: 550 5.1.1 Mailbox unavailable")
+                  .arg(result.refusalsInARow)
+                  .arg(c.lastDone + 1));
+}
+
+QList<int> rowsUpTo(int last)
+{
+    QList<int> rows;
+    for (int row = 1; row <= last; ++row)
+        rows << row;
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusalsInARowTest,
+    testing::Values(RefusalsCase{"EveryRecipientRefusedStopsAfterTen", 18, rowsUpTo(18), nullptr,
+                                 SendResult::End::TooManyRefusals, 10, 0},
+                    RefusalsCase{"TheSettingsCount", 8, {2, 3, 4, 6}, "3", SendResult::End::TooManyRefusals, 4, 1},
+                    RefusalsCase{"AMailTakenStartsTheCountAgain", 8, {1, 2, 4, 5, 7, 8}, "3",
+                                 SendResult::End::Finished, 8, 2},
+                    RefusalsCase{"ZeroNeverEndsTheRun", 12, rowsUpTo(12), "0", SendResult::End::Finished, 12, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ProviderLimitsTest, KnownProvidersByTheServersName)
 {
@@ -372,7 +466,7 @@ TEST_F(SuppressionTest, ListedRowsAreMarkedOnImportAndNeverInAnyEnvelope)
     list.close();
 
     startServer({});
-    ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
+    ui.type(Control::edtSubject, QStringLiteral("Einladung"));
     ui.setChosenItem(Control::SSLTYP, 1);
     testing::internal::CaptureStdout();
     ASSERT_TRUE(ui.click(Control::SendBut));

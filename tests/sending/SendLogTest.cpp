@@ -4,7 +4,6 @@
 #include "support/FileSizeLimit.h"
 #include "support/PrivateMount.h"
 
-#include "platform/mail/MailErrors.h"
 #include "platform/system/PostelloError.h"
 #include "recipients/Recipient.h"
 #include "sending/compose/MailDraft.h"
@@ -224,7 +223,7 @@ TEST_F(SendLogTest, AFolderThatCannotBeMadeIsRefusedWithItsPath)
         log.open();
         FAIL() << "opened";
     } catch (const PostelloError &e) {
-        EXPECT_EQ(e.kind(), ErrorType::SendLog);
+        EXPECT_EQ(e.kind(), ErrorKind::SendLog);
         EXPECT_EQ(e.detail(), logPath());
     }
 }
@@ -240,7 +239,7 @@ TEST_F(SendLogTest, AFullDiskFailsTheWriteThatDoesNotFit)
         log.append(lineOf(QStringLiteral("r1"), 2, QStringLiteral("b@example.org"), SendOutcome::Attempt, 1));
         FAIL() << "written";
     } catch (const PostelloError &e) {
-        EXPECT_EQ(e.kind(), ErrorType::SendLog);
+        EXPECT_EQ(e.kind(), ErrorKind::SendLog);
         EXPECT_FALSE(ErrorSentence(e, Language::English).isEmpty());
     }
 }
@@ -292,7 +291,7 @@ TEST_F(SendLogTest, NamesTheSystemsReasonInTheInterfaceLanguage)
                     log.append(lineOf(QStringLiteral("r1"), row, QStringLiteral("a@example.org"), SendOutcome::Sent, 1));
                 ADD_FAILURE() << "every line was written";
             } catch (const PostelloError &e) {
-                EXPECT_EQ(e.kind(), ErrorType::SendLog);
+                EXPECT_EQ(e.kind(), ErrorKind::SendLog);
                 const QString shown = ErrorSentence(RunLog::explain(e, language), language);
                 EXPECT_TRUE(shown.contains(textsFor(language).fileFaults[c.fault].str())) << shown.toStdString();
                 EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(path))) << shown.toStdString();
@@ -513,23 +512,23 @@ TEST_P(ClassifyFailureTest, SortsTheError)
 INSTANTIATE_TEST_SUITE_P(
     Errors, ClassifyFailureTest,
     testing::Values(
-        FailureCase{"greeting421", MailError::SmtpReply, "421 4.3.2 Service not available", false,
+        FailureCase{"greeting421", ErrorKind::SmtpReply, "421 4.3.2 Service not available", false,
                     TryFailure::Temporary},
-        FailureCase{"rcpt450", MailError::SmtpReply, "450 4.2.1 Mailbox busy", false, TryFailure::Temporary},
-        FailureCase{"dataEnd451", MailError::SmtpReply, "451 4.3.0 Try again later", true, TryFailure::Temporary},
-        FailureCase{"dataEnd452", MailError::SmtpReply, "452 4.3.1 Insufficient storage", true, TryFailure::Temporary},
-        FailureCase{"rcpt550", MailError::SmtpReply, "550 5.1.1 Mailbox unavailable", false, TryFailure::Permanent},
-        FailureCase{"dataEnd554", MailError::SmtpReply, "554 5.7.1 Rejected", true, TryFailure::Permanent},
-        FailureCase{"connectionRefused", MailError::Socket, "", false, TryFailure::Temporary},
-        FailureCase{"connectTimeout", MailError::ConnectTimeout, "", false, TryFailure::Temporary},
-        FailureCase{"brokenDuringData", MailError::Socket, "", false, TryFailure::Temporary},
-        FailureCase{"brokenAfterEndOfData", MailError::Socket, "", true, TryFailure::Unknown},
-        FailureCase{"noReplyAfterEndOfData", MailError::ReadTimeout, "", true, TryFailure::Unknown},
-        FailureCase{"garbageAfterEndOfData", MailError::Protocol, "", true, TryFailure::Unknown},
-        FailureCase{"certificateRefused", MailError::Tls, "", false, TryFailure::Permanent},
-        FailureCase{"unsafeAddress", MailError::Address, "", false, TryFailure::Permanent},
-        FailureCase{"unencryptedLogin", MailError::UnencryptedLogin, "", false, TryFailure::Permanent},
-        FailureCase{"attachmentUnreadable", ErrorType::FileOpen, "/tmp/plan.pdf", false, TryFailure::Permanent},
+        FailureCase{"rcpt450", ErrorKind::SmtpReply, "450 4.2.1 Mailbox busy", false, TryFailure::Temporary},
+        FailureCase{"dataEnd451", ErrorKind::SmtpReply, "451 4.3.0 Try again later", true, TryFailure::Temporary},
+        FailureCase{"dataEnd452", ErrorKind::SmtpReply, "452 4.3.1 Insufficient storage", true, TryFailure::Temporary},
+        FailureCase{"rcpt550", ErrorKind::SmtpReply, "550 5.1.1 Mailbox unavailable", false, TryFailure::Permanent},
+        FailureCase{"dataEnd554", ErrorKind::SmtpReply, "554 5.7.1 Rejected", true, TryFailure::Permanent},
+        FailureCase{"connectionRefused", ErrorKind::Socket, "", false, TryFailure::Temporary},
+        FailureCase{"connectTimeout", ErrorKind::ConnectTimeout, "", false, TryFailure::Temporary},
+        FailureCase{"brokenDuringData", ErrorKind::Socket, "", false, TryFailure::Temporary},
+        FailureCase{"brokenAfterEndOfData", ErrorKind::Socket, "", true, TryFailure::Unknown},
+        FailureCase{"noReplyAfterEndOfData", ErrorKind::ReadTimeout, "", true, TryFailure::Unknown},
+        FailureCase{"garbageAfterEndOfData", ErrorKind::Protocol, "", true, TryFailure::Unknown},
+        FailureCase{"certificateRefused", ErrorKind::Tls, "", false, TryFailure::Permanent},
+        FailureCase{"unsafeAddress", ErrorKind::Address, "", false, TryFailure::Permanent},
+        FailureCase{"unencryptedLogin", ErrorKind::UnencryptedLogin, "", false, TryFailure::Permanent},
+        FailureCase{"attachmentUnreadable", ErrorKind::FileOpen, "/tmp/plan.pdf", false, TryFailure::Permanent},
         FailureCase{"mailProgramRefused", ErrorKind::MailProgram, "MAPISendMail 2", true, TryFailure::Permanent}),
     [](const testing::TestParamInfo<FailureCase> &info) { return info.param.name; });
 

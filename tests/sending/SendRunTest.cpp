@@ -9,12 +9,11 @@
 #include "support/PythonMailParser.h"
 
 #include "app/ProgramState.h"
-#include "platform/mail/MailErrors.h"
+#include "platform/system/PostelloError.h"
 #include "platform/mail/MailMessage.h"
 #include "platform/mapi/SimpleMapi.h"
 #include "recipients/RecipientTypes.h"
 #include "sending/transport/SystemMailTransport.h"
-#include "platform/system/PostelloError.h"
 #include "sending/run/SendLog.h"
 #include "sending/run/SendRun.h"
 #include "sending/transport/EmlFileTransport.h"
@@ -50,9 +49,9 @@ protected:
             putRecipient(ui, st.recipients, r,
                          recipientOf(r % 2 ? QStringLiteral("Herr") : QStringLiteral("Frau"), QString(),
                                      QStringLiteral("Vor%1").arg(r), QStringLiteral("Nach%1").arg(r), address(r)));
-        ui.setText(Control::VonEd, QStringLiteral("1"));
-        ui.setText(Control::BisED, QString::number(rows));
-        ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
+        ui.type(Control::VonEd, QStringLiteral("1"));
+        ui.type(Control::BisED, QString::number(rows));
+        ui.type(Control::edtSubject, QStringLiteral("Einladung"));
         ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
         ui.setChosenItem(Control::SSLTYP, 1);
         ui.setEnabled(Control::SendBut, true);
@@ -127,7 +126,7 @@ TEST_F(SendRunTest, AFailedMailEndsTheRunAndListsTheRow)
     EXPECT_EQ(ui.selectedRow(), 3);
     // One diagnostic line naming the error's type and carrying the server's reply.
     EXPECT_EQ(QString::fromStdString(diagnostic).count(QLatin1Char('\n')), 1);
-    EXPECT_TRUE(diagnostic.rfind(typeNameOf(MailError::SmtpReply).toStdString() + ": ", 0) == 0) << diagnostic;
+    EXPECT_TRUE(diagnostic.rfind(typeNameOf(ErrorKind::SmtpReply).toStdString() + ": ", 0) == 0) << diagnostic;
     EXPECT_NE(diagnostic.find("Mailbox unavailable"), std::string::npos) << diagnostic;
 }
 
@@ -180,7 +179,7 @@ TEST_F(SendRunTest, StopAfterTheLastMailWasTakenChangesNothing)
 TEST_F(SendRunTest, StopEndsALongPauseAtItsFirstPass)
 {
     fill(3);
-    ui.setText(Control::Pause, QStringLiteral("100"));
+    ui.type(Control::Pause, QStringLiteral("100"));
     startServer();
     ui.virtualPump().schedule(4000, [&] { Anhalten(ui, st.run); });
     SendAll(ui, st);
@@ -195,7 +194,7 @@ class PauseTest : public SendRunTest, public testing::WithParamInterface<std::pa
 TEST_P(PauseTest, AddsThePartAboveThreeSecondsAfterEveryMailButTheLast)
 {
     fill(3);
-    ui.setText(Control::Pause, QString::fromLatin1(GetParam().first));
+    ui.type(Control::Pause, QString::fromLatin1(GetParam().first));
     startServer();
     SendAll(ui, st);
     EXPECT_EQ(receivedRecipients().size(), 3);
@@ -212,8 +211,8 @@ INSTANTIATE_TEST_SUITE_P(Pauses, PauseTest,
 TEST_F(SendRunTest, EmptyRangeFieldsCoverEveryRow)
 {
     fill(3);
-    ui.setText(Control::VonEd, QString());
-    ui.setText(Control::BisED, QString());
+    ui.type(Control::VonEd, QString());
+    ui.type(Control::BisED, QString());
     startServer();
     SendAll(ui, st);
     EXPECT_EQ(receivedRecipients().size(), 3);
@@ -222,8 +221,8 @@ TEST_F(SendRunTest, EmptyRangeFieldsCoverEveryRow)
 TEST_F(SendRunTest, TheRowsOnMultiplesOfFiveBecomeTheTopRow)
 {
     fill(7);
-    ui.setText(Control::VonEd, QStringLiteral("4"));
-    ui.setText(Control::BisED, QStringLiteral("6"));
+    ui.type(Control::VonEd, QStringLiteral("4"));
+    ui.type(Control::BisED, QStringLiteral("6"));
     startServer();
     SendAll(ui, st);
     EXPECT_EQ(receivedRecipients(), (QStringList{address(4), address(5), address(6)}));
@@ -233,8 +232,8 @@ TEST_F(SendRunTest, TheRowsOnMultiplesOfFiveBecomeTheTopRow)
 TEST_F(SendRunTest, FirstRowOneBelowTheLastSendsNothingAndFinishes)
 {
     fill(3);
-    ui.setText(Control::VonEd, QStringLiteral("3"));
-    ui.setText(Control::BisED, QStringLiteral("2"));
+    ui.type(Control::VonEd, QStringLiteral("3"));
+    ui.type(Control::BisED, QStringLiteral("2"));
     SendAll(ui, st); // no server: any attempt would fail
     EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Finished);
     EXPECT_EQ(ui.progressPosition(Control::ProgressBar1), 100);
@@ -246,13 +245,13 @@ TEST_F(SendRunTest, ALastRowFurtherBelowIsARangeErrorThatSendsNothing)
 {
     fill(3);
     ui.memoAppendLine(Control::FehlForm_Memo1, QStringLiteral("alt"));
-    ui.setText(Control::VonEd, QStringLiteral("3"));
-    ui.setText(Control::BisED, QStringLiteral("1"));
+    ui.type(Control::VonEd, QStringLiteral("3"));
+    ui.type(Control::BisED, QStringLiteral("1"));
     try {
         SendAll(ui, st);
         FAIL() << "no range error";
     } catch (const PostelloError &e) {
-        EXPECT_EQ(e.kind(), ErrorType::Range);
+        EXPECT_EQ(e.kind(), ErrorKind::Range);
         EXPECT_TRUE(ErrorSentence(e, Language::English).contains(QStringLiteral("(1)")))
             << ErrorSentence(e, Language::English).toStdString();
     }
@@ -268,7 +267,7 @@ TEST_F(SendRunTest, ALastRowFurtherBelowIsARangeErrorThatSendsNothing)
 TEST_F(SendRunTest, ABadPauseEndsTheRunAfterTheMailJustSent)
 {
     fill(3);
-    ui.setText(Control::Pause, QStringLiteral("5 s"));
+    ui.type(Control::Pause, QStringLiteral("5 s"));
     startServer();
     EXPECT_THROW(SendAll(ui, st), PostelloError);
     EXPECT_EQ(receivedRecipients(), QStringList{address(1)});
@@ -281,10 +280,10 @@ TEST_F(SendRunTest, ABadPauseEndsTheRunAfterTheMailJustSent)
 TEST_F(SendRunTest, APauseChangedDuringTheRunCountsFromTheNextMail)
 {
     fill(3);
-    ui.setText(Control::Pause, QStringLiteral("0"));
+    ui.type(Control::Pause, QStringLiteral("0"));
     startServer();
     // Within the 2 s after the first mail.
-    ui.virtualPump().schedule(500, [&] { ui.setText(Control::Pause, QStringLiteral("5 s")); });
+    ui.virtualPump().schedule(500, [&] { ui.type(Control::Pause, QStringLiteral("5 s")); });
     EXPECT_THROW(SendAll(ui, st), PostelloError);
     EXPECT_EQ(receivedRecipients(), QStringList{address(1)});
 }
@@ -386,7 +385,7 @@ TEST_P(RowAddressTest, FailsTheRowBeforeAnythingIsSentForIt)
         chosen.smtp = &dryRun;
     testing::internal::CaptureStdout();
     SendRunContext run{st.language(), st.run, st.recipients, chosen};
-    run.choices = readRunChoices(ui);
+    run.choices = choicesShownIn(ui, st);
     SendAll(ui, run);
     const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
     if (c.mailer == Mailer::DryRun) {
@@ -406,7 +405,7 @@ TEST_P(RowAddressTest, FailsTheRowBeforeAnythingIsSentForIt)
     EXPECT_EQ(listed[0], QStringLiteral("Vor2 Nach2 ") + QString::fromUtf8(c.field));
     EXPECT_TRUE(listed[1].contains(QString::fromUtf8(c.said))) << listed[1].toStdString();
     EXPECT_EQ(out.count(QLatin1Char('\n')), 1);
-    EXPECT_TRUE(out.startsWith(typeNameOf(MailError::Recipient) + QStringLiteral(": "))) << out.toStdString();
+    EXPECT_TRUE(out.startsWith(typeNameOf(ErrorKind::Recipient) + QStringLiteral(": "))) << out.toStdString();
     EXPECT_TRUE(out.contains(QString::fromUtf8(c.said))) << out.toStdString();
 }
 
@@ -466,7 +465,7 @@ TEST_F(SendRunTest, DryRunComposesEveryMailAndSendsNone)
     ProgramTransports transports(st, {});
     transports.replaceSmtp(dryRun);
     SendRunContext run{st.language(), st.run, st.recipients, transports.transports()};
-    run.choices = readRunChoices(ui);
+    run.choices = choicesShownIn(ui, st);
     SendAll(ui, run);
     QStringList seen;
     for (int row : {1, 2}) {
@@ -588,8 +587,8 @@ TEST_F(LoggedRunTest, AConnectionLostDuringTheDataIsTriedAgain)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(16 * 1024 * 1024, 'x'));
     f.close();
-    ui.setText(Control::FName, attachment);
-    st.mail.sizeLimit = 0; // larger than the default limit on purpose
+    ui.type(Control::FName, attachment);
+    st.mailing.sizeLimit = 0; // larger than the default limit on purpose
     startServer({.breakInData = {address(1) + QStringLiteral("=1")}});
     EXPECT_EQ(run().end, SendResult::End::Finished);
 
@@ -813,11 +812,11 @@ TEST_F(LoggedRunTest, TwoPeopleAtOneAddressEachGetTheirMailOnResume)
         changeRecipient(ui, st.recipients, row, [&family](Recipient &r) { r.email = family; });
     putRecipient(ui, st.recipients, 4, st.recipients.list[1]);
     ui.setChosenItem(Control::AnredeWahl, 1); // the salutation names the person
-    ui.setText(Control::Pause, QStringLiteral("100"));
+    ui.type(Control::Pause, QStringLiteral("100"));
     startServer({});
     ui.virtualPump().schedule(4000, [&] { Anhalten(ui, st.run); }); // in the pause after row 1
     ASSERT_EQ(run().end, SendResult::End::Stopped);
-    ui.setText(Control::Pause, QStringLiteral("0"));
+    ui.type(Control::Pause, QStringLiteral("0"));
     ASSERT_EQ(server->messages().size(), 1);
 
     startServer({});
@@ -840,7 +839,7 @@ TEST_F(LoggedRunTest, AnotherMailToTheListWithinTheDayIsNamedAnotherListAsksNoth
     fill(2);
     startServer({});
     ASSERT_EQ(run().end, SendResult::End::Finished);
-    ui.setText(Control::edtSubject, QStringLiteral("Erinnerung"));
+    ui.type(Control::edtSubject, QStringLiteral("Erinnerung"));
     ui.queueAnswer(Answer::No);
     ASSERT_EQ(run().end, SendResult::End::Finished);
     ASSERT_EQ(ui.questions().size(), 1);
@@ -849,7 +848,7 @@ TEST_F(LoggedRunTest, AnotherMailToTheListWithinTheDayIsNamedAnotherListAsksNoth
         << ui.questions().first().first().toStdString();
     EXPECT_EQ(receivedRecipients().size(), 4);
 
-    ui.setText(Control::edtSubject, QStringLiteral("Noch eine Erinnerung"));
+    ui.type(Control::edtSubject, QStringLiteral("Noch eine Erinnerung"));
     ui.queueAnswer(Answer::Yes);
     ASSERT_EQ(run().end, SendResult::End::Finished);
     EXPECT_EQ(ui.questions().size(), 2);
@@ -872,7 +871,7 @@ TEST_F(LoggedRunTest, AnUnwritableLogFolderStopsTheRunBeforeTheFirstMail)
         run();
         FAIL() << "the run went on";
     } catch (const PostelloError &e) {
-        EXPECT_EQ(e.kind(), ErrorType::SendLog);
+        EXPECT_EQ(e.kind(), ErrorKind::SendLog);
         EXPECT_TRUE(ErrorSentence(e, Language::German)
                         .startsWith(QStringLiteral("Das Versandprotokoll %1 kann nicht geschrieben werden")
                                         .arg(QDir::toNativeSeparators(paths.sendLogFile()))))

@@ -3,6 +3,7 @@
 // pick an attachment, press "Mails versenden", and read back what the servers received.
 #include "support/OwnNetwork.h"
 #include "support/GuiTestApp.h"
+#include "support/TypeInto.h"
 #include "support/PythonMailParser.h"
 #include "support/SmtpTestServer.h"
 
@@ -184,7 +185,7 @@ TEST_F(SendRunWindowTest, OneMailingThroughTheSystemMailProgram)
     program.show();
     QtWindow &ui = program.window();
     prepareMailing(ui);
-    ui.setText(Control::BisED, QStringLiteral("1"));
+    typeInto(ui.widget(Control::BisED), QStringLiteral("1"));
 
     QTest::mouseClick(ui.widget(Control::SendBut), Qt::LeftButton);
 

@@ -9,7 +9,6 @@
 
 #include "app/ProgramState.h"
 #include "config/SmtpSettings.h"
-#include "platform/mail/MailErrors.h"
 #include "platform/system/PostelloError.h"
 #include "recipients/RecipientTypes.h"
 #include "sending/transport/SmtpTransport.h"
@@ -52,11 +51,11 @@ protected:
                                  QStringLiteral("Weber"), QStringLiteral("klaus.weber@example.org")));
         ui.setChosenItem(Control::AnredeWahl, 1);
         ui.setChecked(Control::chkTitel, true);
-        ui.setText(Control::edtSubject, QStringLiteral("Grüße aus Köln"));
+        ui.type(Control::edtSubject, QStringLiteral("Grüße aus Köln"));
         ui.memoClear(Control::Memo1);
         for (const char *line : {"wir laden Sie ein.", ".Punkt am Zeilenanfang", "", "Viele Grüße"})
             ui.memoAppendLine(Control::Memo1, QString::fromUtf8(line));
-        ui.setText(Control::FName, attachment);
+        ui.type(Control::FName, attachment);
         ui.setChosenItem(Control::cboPriority, 0);
         ui.setChecked(Control::chkReturnReceipt, true);
         ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
@@ -206,7 +205,7 @@ TEST_F(SmtpTransportTest, ATextAttachmentInUtf8SaysSo)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(c.bytes);
         file.close();
-        ui.setText(Control::FName, path);
+        ui.type(Control::FName, path);
         sendViaSmtp();
     }
     const QList<ReceivedMail> mails = server.messages();
@@ -257,9 +256,9 @@ TEST_F(SmtpTransportTest, TheChosenSecurityHoldsOnAnyPort)
     const Case cases[] = {
         {"STARTTLS on 2525", SmtpTestServer::Tls::StartTls, 2525, SecurityChoice::StartTls, {}},
         {"TLS on 25", SmtpTestServer::Tls::Implicit, 25, SecurityChoice::Tls, {}},
-        {"STARTTLS chosen, none offered", SmtpTestServer::Tls::None, 2525, SecurityChoice::StartTls, MailError::Tls},
+        {"STARTTLS chosen, none offered", SmtpTestServer::Tls::None, 2525, SecurityChoice::StartTls, ErrorKind::Tls},
         {"by port on 2525, a STARTTLS server", SmtpTestServer::Tls::StartTls, 2525, SecurityChoice::ByPort,
-         MailError::Tls},
+         ErrorKind::Tls},
         // The plain session logs in as on port 25 (LOGIN), to the loopback address here.
         {"plain on 2525", SmtpTestServer::Tls::None, 2525, SecurityChoice::Plain, {}, false, "LOGIN"},
     };
@@ -308,7 +307,7 @@ TEST_F(SmtpTransportTest, FormZeroStartsWithTheMemoAndTwoAddressesGiveTwoRecipie
 {
     SmtpTestServer server({.port = 25});
     ui.setChosenItem(Control::AnredeWahl, 0);
-    ui.setText(Control::FName, QString());
+    ui.type(Control::FName, QString());
     ui.setChecked(Control::chkReturnReceipt, false);
     changeRecipient(ui, st.recipients, 1, [](Recipient &r) { r.email = QStringLiteral("a@example.org, Bert <b@example.org>"); });
     // Edited but not saved: the session keeps to the saved settings.
@@ -332,12 +331,12 @@ TEST_F(SmtpTransportTest, FailuresAreRaisedWithOneDiagnosticLine)
         ErrorKind type;
     };
     const Case cases[] = {
-        {"unreadable attachment", [&] { ui.setText(Control::FName, dir.filePath("fehlt.pdf")); }, ErrorType::FileOpen},
+        {"unreadable attachment", [&] { ui.type(Control::FName, dir.filePath("fehlt.pdf")); }, ErrorKind::FileOpen},
         {"injected recipient", [&] {
              changeRecipient(ui, st.recipients, 1, [](Recipient &r) { r.email = "x@example.org\r\nRCPT TO:<y@example.org>"; });
          },
-         MailError::Address},
-        {"no server", [&] { st.config.smtpSettings.ServerPort = 1; }, MailError::Socket},
+         ErrorKind::Address},
+        {"no server", [&] { st.config.smtpSettings.ServerPort = 1; }, ErrorKind::Socket},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,10 +2,9 @@
 #include "sending/transport/TSSLEmail.h"
 #include "window/ErrorSentence.h"
 
-#include "platform/mail/MailErrors.h"
+#include "platform/system/PostelloError.h"
 #include "platform/mail/PlainMessageBuilder.h"
 #include "platform/mail/MailTestHelpers.h"
-#include "platform/system/PostelloError.h"
 #include "platform/system/EventPump.h"
 #include "support/OwnNetwork.h"
 #include "support/PythonMailParser.h"
@@ -157,7 +156,7 @@ TEST_F(TSSLEmailTest, PasswordWithoutUserNameFindsNoReadyMechanism)
     SmtpTestServer server(tlsServer(SmtpTestServer::Tls::Implicit, {"PLAIN", "LOGIN"}));
     TSSLEmail client(QStringLiteral("localhost"), server.port(), QString(), QStringLiteral("geheim"));
     const PostelloError error = errorOf([&] { client.SendEmailMitMsg(composedMessage(), proBar, pump); });
-    EXPECT_EQ(error.kind(), MailError::SaslNotReady);
+    EXPECT_EQ(error.kind(), ErrorKind::SaslNotReady);
     EXPECT_TRUE(server.messages().isEmpty());
 }
 
@@ -168,7 +167,7 @@ TEST_F(TSSLEmailTest, UntrustedCertificateFailsTheMail)
                            .keyFile = certs.expired().key});
     TSSLEmail client(QStringLiteral("localhost"), server.port(), QString(), QString());
     const PostelloError error = errorOf([&] { client.SendEmailMitMsg(composedMessage(), proBar, pump); });
-    EXPECT_EQ(error.kind(), MailError::Tls);
+    EXPECT_EQ(error.kind(), ErrorKind::Tls);
     EXPECT_TRUE(progress.isEmpty());
     EXPECT_TRUE(server.messages().isEmpty());
 }
@@ -192,7 +191,7 @@ TEST_F(TSSLEmailTest, QuitFollowsAFailedSend)
     TSSLEmail client(QStringLiteral("127.0.0.1"), server.port(), QString(), QString());
     client.setEdSSLConnection(false);
     const PostelloError error = errorOf([&] { client.SendEmailMitMsg(composedMessage(), proBar, pump); });
-    EXPECT_EQ(error.kind(), MailError::SmtpReply);
+    EXPECT_EQ(error.kind(), ErrorKind::SmtpReply);
     EXPECT_TRUE(ErrorSentence(error, Language::English).contains(QStringLiteral("Recipient address rejected")));
     ASSERT_FALSE(server.commands().isEmpty());
     EXPECT_EQ(server.commands().last(), "QUIT");
@@ -239,10 +238,10 @@ TEST_F(TSSLEmailTest, HandOverHooksFrameTheEndOfData)
     ScriptedSmtpServer second;
     TSSLEmail failing(QStringLiteral("127.0.0.1"), second.port(), QString(), QString());
     failing.setEdSSLConnection(false);
-    failing.setHandOverHooks([] { throw PostelloError(ErrorType::SendLog, QStringLiteral("No space left on device")); },
+    failing.setHandOverHooks([] { throw PostelloError(ErrorKind::SendLog, QStringLiteral("No space left on device")); },
                              [&](const QString &reply) { events << reply; });
     const PostelloError error = errorOf([&] { failing.SendEmailMitMsg(composedMessage(), proBar, pump); });
-    EXPECT_EQ(error.kind(), ErrorType::SendLog);
+    EXPECT_EQ(error.kind(), ErrorKind::SendLog);
     for (int i = 0; i < 20; ++i) // let the server read whatever arrived
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_TRUE(second.commands().contains("DATA"));
@@ -271,7 +270,7 @@ TEST_F(TSSLEmailTest, UnreadableAttachmentFailsBeforeTheEnvelope)
     MailMessage message = composedMessage();
     message.addAttachment(QStringLiteral("/nonexistent/Preisliste.pdf"));
     const PostelloError error = errorOf([&] { client.SendEmailMitMsg(message, proBar, pump); });
-    EXPECT_EQ(error.kind(), ErrorType::FileOpen);
+    EXPECT_EQ(error.kind(), ErrorKind::FileOpen);
     EXPECT_TRUE(ErrorSentence(error, Language::English).contains(QStringLiteral("Preisliste.pdf")));
     for (const QByteArray &line : server.commands())
         EXPECT_FALSE(line.startsWith("MAIL")) << line.toStdString();
@@ -281,7 +280,7 @@ TEST_F(TSSLEmailTest, AddressThatCouldInjectFailsSendEmail)
 {
     TSSLEmail client(QStringLiteral("127.0.0.1"), 1, QString(), QString());
     client.setEdToEmail(QStringLiteral("anna@example.org\r\nRCPT TO:<evil@example.net>"));
-    EXPECT_EQ(errorOf([&] { client.SendEmail(); }).kind(), MailError::Address);
+    EXPECT_EQ(errorOf([&] { client.SendEmail(); }).kind(), ErrorKind::Address);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // (a list with headings adds its further fields, and first tells on standard error what each
 // column gives); refused addresses go to standard error after "refused: ", then, after
 // "warning: ", each accepted row whose mail would fail for its address, and after
+// "duplicate: ", each row with the address and name of an earlier row (left out of the rows
+// printed, the rows after it moving up, unless --keep-duplicates keeps it), then, after
 // "suppressed: ", each accepted row whose address is on the suppression list (--suppress FILE,
 // or the window's list beside the send log), with its row number.
 // Exit status: 0 when at least one recipient was accepted, 1 when none (or the file is no
@@ -13,7 +15,7 @@
 #include "platform/system/PostelloError.h"
 #include "recipients/AddressImport.h"
 #include "recipients/ColumnChoices.h"
-#include "recipients/RecipientAddress.h"
+#include "recipients/ImportReview.h"
 #include "recipients/RecipientGrid.h"
 #include "recipients/RecipientTypes.h"
 #include "sending/run/SuppressionList.h"
@@ -74,6 +76,7 @@ struct CheckOptions
     QString suppressionFile;
     QString sheet;             // the sheet of a workbook to read; empty: the first
     QStringList columnChoices; // --column MEANING=COLUMN
+    bool keepDuplicates = false;
     QString file;              // the address file, absolute
 };
 
@@ -93,6 +96,7 @@ std::optional<CheckOptions> readArguments(QStringList args)
 {
     CheckOptions o;
     o.language = args.removeAll(QStringLiteral("--english")) > 0 ? Language::English : Language::German;
+    o.keepDuplicates = args.removeAll(QStringLiteral("--keep-duplicates")) > 0;
     o.suppressionFile = DefaultSuppressionFile(standardProgramPaths().sendLogFolder);
     if (const std::optional<QString> suppress = takeValue(args, QStringLiteral("--suppress")))
         o.suppressionFile = QFileInfo(*suppress).absoluteFilePath();
@@ -119,19 +123,23 @@ std::optional<CheckOptions> readArguments(QStringList args)
 }
 
 // What the import tells, as postello-check prints it: each accepted row on standard output
-// as it comes; the refusals, the warnings and the suppressed rows, which go to standard
-// error after the last row.
+// as it comes (as the review numbers it, without the duplicates left out); the refusals, the
+// review's warnings and duplicates and the suppressed rows, which go to standard error after
+// the last row.
 class RowPrinter
 {
 public:
     RowPrinter(const CheckOptions &options, SuppressionList suppression)
-        : m_language(options.language), m_suppression(std::move(suppression))
+        : m_language(options.language), m_suppression(std::move(suppression)),
+          m_review(options.keepDuplicates ? ImportReview::Duplicates::Keep : ImportReview::Duplicates::LeaveOut,
+                   options.language)
     {}
 
-    void accepted(const Recipient &r)
+    void accepted(const Recipient &read)
     {
-        if (const QString problem = RecipientAddressProblem(r.email, r.row, m_language); !problem.isEmpty())
-            m_warnings += QStringLiteral("warning: ") + problem + QLatin1Char('\n');
+        Recipient r = read;
+        if (!m_review.take(r))
+            return;
         if (m_suppression.contains(r.email))
             m_suppressedRows += QStringLiteral("suppressed: %1 %2\n").arg(r.row).arg(r.email);
         m_line.resize(0); // keeps its capacity from row to row (clear() would not)
@@ -154,16 +162,24 @@ public:
     }
     void setFieldNames(QStringList names) { m_fieldNames = std::move(names); }
     void flush() { m_out.flush(); }
-    [[nodiscard]] QString notes() const { return m_refused + m_warnings + m_suppressedRows; }
+    [[nodiscard]] QString notes() const
+    {
+        QString out = m_refused;
+        for (const QString &problem : m_review.addressProblems())
+            out += QStringLiteral("warning: ") + problem + QLatin1Char('\n');
+        for (const QString &line : m_review.duplicateLines())
+            out += QStringLiteral("duplicate: ") + line + QLatin1Char('\n');
+        return out + m_suppressedRows;
+    }
 
 private:
     Language m_language;
     SuppressionList m_suppression;
+    ImportReview m_review;
     QStringList m_fieldNames; // the further columns of a list with headings
     QString m_line;
     Utf8Out m_out;
     QString m_refused;
-    QString m_warnings;
     QString m_suppressedRows;
 };
 

@@ -6,7 +6,6 @@
 #include "app/ProgramState.h"
 #include "config/Configuration.h"
 #include "platform/oauth/BrowserSignIn.h"
-#include "platform/oauth/OAuthErrors.h"
 #include "platform/system/PostelloError.h"
 #include "platform/system/EventPump.h"
 #include "platform/system/Secrets.h"
@@ -14,10 +13,12 @@
 #include "recipients/AddressImport.h"
 #include "recipients/ColumnChoices.h"
 #include "recipients/RecipientAddress.h"
+#include "sending/run/SendLogLock.h"
 #include "sending/run/SendChecks.h"
 #include "sending/run/SuppressionList.h"
 #include "sending/run/TestMail.h"
 #include "sending/compose/MailPreview.h"
+#include "sending/compose/MailingFile.h"
 #include "window/ErrorSentence.h"
 #include "window/Texts.h"
 
@@ -115,6 +116,8 @@ int SendCommand::run()
     if (!checkFiles())
         return SendExit::BadInput;
 
+    if (!m_options.saveMailing.isEmpty())
+        return loadMailText() ? saveMailing() : SendExit::BadInput;
     startWindow();
     if (!importAddresses() || !loadMailText() || !setRange())
         return SendExit::BadInput;
@@ -135,7 +138,7 @@ int SendCommand::checkRange()
 {
     // The run's own checks, without the run: the sender (a message box says what is wrong),
     // then the address of every row of the range.
-    const QString senderProblem = SenderAddressProblem(m_choices.draft.senderAddress, language());
+    const QString senderProblem = SenderAddressProblem(m_draft.senderAddress, language());
     if (!senderProblem.isEmpty())
         m_ui.messageBox(senderProblem);
     int failing = 0;
@@ -207,9 +210,12 @@ bool SendCommand::importAddresses()
                                           [this](const QString &text) { m_ui.printLine(text); });
         return columnsUsable;
     };
+    // Duplicate rows are left out unless --keep-duplicates keeps them; the error list names them.
+    AddressReader::Result read;
     if (!withoutError([&] {
-            ImportFile(m_ui, m_st.recipients, m_st.language(), m_form.paths().firstNamesFile(),
-                       absolute(m_options.addresses), checkColumns, m_options.sheet);
+            read = ImportFile(m_ui, m_st.recipients, m_st.language(), m_form.paths().firstNamesFile(),
+                              absolute(m_options.addresses), checkColumns, m_options.sheet,
+                              m_options.keepDuplicates ? DuplicateChoice::Keep : DuplicateChoice::LeaveOut);
         }))
         return false;
     if (!columnsUsable)
@@ -218,7 +224,7 @@ bool SendCommand::importAddresses()
         refuse(textsFor(language()).columnsWithoutHeadings.arg(QDir::toNativeSeparators(m_options.addresses)));
         return false;
     }
-    const int refused = m_ui.memoLineCount(Control::FehlForm_Memo1);
+    const int refused = read.noAddressList ? 0 : read.refused;
     m_ui.printLine(says().imported.arg(m_st.recipients.RecipientCount).arg(refused));
     // The rows on the suppression list, in the error list below the refused lines.
     ListSuppressedRows(m_ui, m_st.recipients.list, m_st.recipients.RecipientCount, suppressionFile(), language());
@@ -235,6 +241,8 @@ bool SendCommand::loadMailText()
     if (m_options.text.isEmpty()) {
         // The mail text of --mailing, as the window keeps it.
         m_mailText.lines = m_options.textLines;
+        if (m_options.base)
+            m_mailText.formatted = m_options.base->formatted;
         return true;
     }
     return withoutError([&] { m_mailText = ReadMailTextFile(absolute(m_options.text)); });
@@ -258,41 +266,59 @@ bool SendCommand::setRange()
     return true;
 }
 
+Mailing SendCommand::mailingOfOptions() const
+{
+    // The mailing of --mailing goes on (its id, keys of newer programs), with the values of
+    // the command line, which readRun already took from it where none were given.
+    Mailing m = m_options.base.value_or(Mailing::made());
+    m.addressFile = absolute(m_options.addresses);
+    m.sheet = m_options.sheet;
+    m.columns = m_options.columns;
+    m.subject = m_options.subject;
+    m.text = m_mailText.lines;
+    m.formatted = m_mailText.formatted;
+    m.attachments.clear();
+    if (!m_options.attachment.isEmpty())
+        m.attachments.append(absolute(m_options.attachment));
+    for (const QString &path : m_options.moreAttachments)
+        m.attachments.append(absolute(path));
+    m.form = m_options.form;
+    m.title = m_options.title;
+    m.priority = m_options.priority;
+    m.receipt = m_options.receipt;
+    m.first = m_options.first ? QString::number(*m_options.first) : QString();
+    m.last = m_options.last ? QString::number(*m_options.last) : QString();
+    m.pause = QString::number(m_options.pause);
+    m.cc = m_options.cc;
+    m.bcc = m_options.bcc;
+    m.replyTo = m_options.replyTo;
+    m.sizeLimit = m_options.sizeLimit.value_or(DefaultMailSizeLimit);
+    m.keepGoing = m_options.keepGoing;
+    m.unsubscribe = m_options.unsubscribe;
+    m.mailer = m_options.mailer;
+    return m;
+}
+
 void SendCommand::makeChoices()
 {
-    // The mail of the command line, with the sender of the settings.
-    MailDraft draft;
-    draft.subject = m_options.subject;
-    draft.textLines = m_mailText.lines;
-    draft.text = m_mailText.lines.join(QStringLiteral("\r\n"));
-    draft.attachment = m_options.attachment.isEmpty() ? QString() : absolute(m_options.attachment);
-    draft.priority = m_options.priority;
-    draft.receipt = m_options.receipt;
-    draft.form = m_options.form;
-    draft.useTitle = m_options.title;
+    // The mailing of the command line, with the sender of the settings.
     const SmtpSettings &settings = m_st.config.smtpSettings;
-    draft.senderName = settings.MeinName;
-    draft.senderAddress = settings.Absender;
-    draft.replyTo = settings.ReplyTo;
-
-    // The further attachments, copies, size limit and formatted text of the mailing.
-    MailExtras extras;
-    for (const QString &path : m_options.moreAttachments)
-        extras.attachments.append(absolute(path));
-    extras.cc = m_options.cc;
-    extras.bcc = m_options.bcc;
-    extras.replyTo = m_options.replyTo;
-    if (m_options.sizeLimit)
-        extras.sizeLimit = *m_options.sizeLimit;
-    extras.formatted = m_mailText.formatted;
-
-    m_choices.draft = withMailingExtras(std::move(draft), extras);
-    m_choices.firstText = QString::number(m_first);
-    m_choices.lastText = QString::number(m_last);
+    m_choices.mailing = mailingOfOptions();
+    m_choices.mailing.first = QString::number(m_first);
+    m_choices.mailing.last = QString::number(m_last);
+    m_choices.sender = MailSender{settings.MeinName, settings.Absender, settings.ReplyTo};
     // The dry run shows what the program's own client would send, whatever the file says.
     m_choices.mailer = !m_options.dryRunDir.isEmpty() ? Mailer::Smtp : m_options.mailer.value_or(mailerOf(settings.SSL));
-    m_choices.keepGoing = m_options.keepGoing;
-    m_choices.pauseText = [pause = QString::number(m_options.pause)] { return pause; };
+    m_draft = draftOf(m_choices.mailing, m_choices.sender);
+}
+
+int SendCommand::saveMailing()
+{
+    const QString path = absolute(m_options.saveMailing);
+    if (!withoutError([&] { writeMailingFile(path, mailingOfOptions(), language()); }))
+        return SendExit::BadInput;
+    m_ui.printLine(textsFor(language()).mailingSaved.arg(QDir::toNativeSeparators(path)));
+    return SendExit::Sent;
 }
 
 void SendCommand::mailSent(int index, int total, const Recipient &recipient)
@@ -357,6 +383,13 @@ int SendCommand::sendRange()
         m_ui.useVirtualPump();
         return refuse(says().sendLocked);
     }
+    // Held until the run has ended, so that a second run on the same log sends nothing.
+    SendLogLock lock(m_form.paths().sendLogFile());
+    if (!lock.tryLock()) {
+        m_ui.useVirtualPump();
+        m_ui.printLine(QStringLiteral("postello-send: ") + lock.refusal(language()));
+        return SendExit::RunLocked;
+    }
     runSendAll();
     m_ui.useVirtualPump();
     return exitStatus(errorsBefore);
@@ -373,12 +406,12 @@ void SendCommand::runSendAll()
         return m_ui.printQuestion(text, yes, no, cancel, decided);
     };
     run.suppressionFile = suppressionFile();
-    run.unsubscribe = m_options.unsubscribe;
     // A dry run goes to no provider: no limits.
     if (m_options.dryRunDir.isEmpty()) {
         run.limits = SettingsLimits(m_form.paths().configFile, m_st.config.smtpSettings);
         run.limits.perMinute = m_options.perMinute.value_or(run.limits.perMinute);
         run.limits.perDay = m_options.perDay.value_or(run.limits.perDay);
+        run.limits.maxRefusals = m_options.maxRefusals.value_or(run.limits.maxRefusals);
     }
     m_ui.setReporting(true);
     (void)withoutError([&] { ::SendAll(m_ui, run); });
@@ -448,6 +481,12 @@ int SendCommand::runEndStatus(int done, int total, const QString &verb, const QS
                                 QLocale::system().toString(m_result->resumeAt, QLocale::ShortFormat))
                            .arg(next));
         return SendExit::DailyLimit;
+    case SendResult::End::TooManyRefusals:
+        m_ui.printErrorWindow();
+        m_ui.printLine(textsFor(language()).rules.runTooManyRefusals.arg(m_result->refusalsInARow).arg(done).arg(total)
+                           .arg(verb, skipped, QString::number(next), m_result->lastReply));
+        resumeHint();
+        return SendExit::MailFailed;
     case SendResult::End::CheckFailed:
         // The message box said why; the error list names the rows whose file is missing.
         m_ui.printErrorWindow();
@@ -473,7 +512,7 @@ int SendCommand::sendTestMail()
     m_ui.usePump(pump);
     TestMailResult result;
     (void)withoutError([&] {
-        result = SendTestMail(m_ui, m_st.language(), m_st.run, m_st.recipients, m_choices.draft, m_choices.mailer,
+        result = SendTestMail(m_ui, m_st.language(), m_st.run, m_st.recipients, m_draft, m_choices.mailer,
                               m_sendTransports, row);
     });
     m_ui.useVirtualPump();
@@ -491,7 +530,7 @@ int SendCommand::printPreview()
     const int row = *m_options.preview;
     if (row > m_st.recipients.RecipientCount)
         return refuse(says().previewBeyond.arg(row).arg(m_st.recipients.RecipientCount));
-    const std::variant<PersonalMail, MergeProblem> made = personalMail(m_choices.draft, m_st.language(), m_st.recipients, row);
+    const std::variant<PersonalMail, MergeProblem> made = personalMail(m_draft, m_st.language(), m_st.recipients, row);
     if (const auto *problem = std::get_if<MergeProblem>(&made))
         return refuse(mergeProblemText(*problem, m_st.language()));
     QByteArray eml;
@@ -569,13 +608,13 @@ int runSignIn(const SendOptions &options, ConsoleWindow &ui, ConfigState &st)
             tokens = TokenClient::pollDeviceTokens(config, device, [] { return interruptRequested(); });
         }
         if (tokens.refreshToken.isEmpty())
-            throw PostelloError(OAuthError::Provider, &ErrorTexts::noRefreshToken);
+            throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::noRefreshToken);
         cfg.OAuthRefreshToken = tokens.refreshToken;
         StoreSignIn(st, paths);
         st.oauth.adopt(tokens);
     } catch (const PostelloError &error) {
         ui.printLine(QStringLiteral("postello-send: %1").arg(ErrorSentence(error, language)));
-        return error.kind() == OAuthError::Cancelled && interruptRequested() ? SendExit::Interrupted
+        return error.kind() == ErrorKind::SignInCancelled && interruptRequested() ? SendExit::Interrupted
                                                                              : SendExit::MailFailed;
     }
     ui.printLine(says.signedIn.arg(cfg.ServerUser, QDir::toNativeSeparators(paths.configFile)));

@@ -26,6 +26,7 @@ inline constexpr int Sent = 0;
 inline constexpr int MailFailed = 1;
 inline constexpr int BadInput = 2;
 inline constexpr int DailyLimit = 3;
+inline constexpr int RunLocked = 4; // another run holds the send log's lock: nothing was sent
 inline constexpr int Interrupted = 130;
 }
 
@@ -56,6 +57,9 @@ private:
     [[nodiscard]] bool setRange();
     // The run's mail, range and choices from the command line and the settings.
     void makeChoices();
+    // The mailing the options give, range as given; --save-mailing writes it.
+    [[nodiscard]] Mailing mailingOfOptions() const;
+    int saveMailing();
     [[nodiscard]] int sendRange();
     // The send button's run with the command line's answer to the question about rows sent
     // before; its end lands in m_result (runEnded).
@@ -99,4 +103,5 @@ private:
     int m_last = 0;
     MailTextFile m_mailText; // --text, or the text of --mailing
     RunChoices m_choices;
+    MailDraft m_draft; // the mailing's draft, for the checks, the preview and the test mail
 };

@@ -78,7 +78,7 @@ PostelloProgram::PostelloProgram(QApplication &app, const QString &styleName, Pr
         return dialog.account();
     });
     m_form->setMailingDialogs(
-        [this](const MailingChoice &current) {
+        [this](const Mailing &current) {
             return RunMailingDialog(m_window->frontWindow(), m_state.language(), current);
         },
         [this](const std::optional<FormattedSource> &current, const QString &plain) {

@@ -1131,9 +1131,9 @@ Answer QtWindow::askYesNoCancel(const QString &text, const QString &yes, const Q
     box.setTextFormat(Qt::PlainText);
     QPushButton *yesButton = box.addButton(yes, QMessageBox::YesRole);
     QPushButton *noButton = box.addButton(no, QMessageBox::NoRole);
-    QPushButton *cancelButton = box.addButton(cancel, QMessageBox::RejectRole);
+    QPushButton *cancelButton = cancel.isEmpty() ? nullptr : box.addButton(cancel, QMessageBox::RejectRole);
     box.setDefaultButton(yesButton);
-    box.setEscapeButton(cancelButton);
+    box.setEscapeButton(cancelButton ? cancelButton : yesButton);
     box.exec();
     if (box.clickedButton() == yesButton)
         return Answer::Yes;

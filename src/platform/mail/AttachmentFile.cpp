@@ -8,6 +8,6 @@ void openAttachment(QFile &file, const QString &path)
 {
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw PostelloError(ErrorType::FileOpen, &ErrorTexts::attachmentCannotOpen,
+        throw PostelloError(ErrorKind::FileOpen, &ErrorTexts::attachmentCannotOpen,
                             {QDir::toNativeSeparators(path), file.errorString()}, path);
 }

@@ -1,6 +1,5 @@
 #include "platform/mail/MailAddress.h"
 
-#include "platform/mail/MailErrors.h"
 #include "platform/system/PostelloError.h"
 
 namespace {
@@ -22,7 +21,7 @@ bool hasControlCharacter(const QString &text)
         if (c.category() == QChar::Other_Control)
             c = QChar(u'?');
     }
-    throw PostelloError(MailError::Address, why, {shown}, shown);
+    throw PostelloError(ErrorKind::Address, why, {shown}, shown);
 }
 
 QString unquote(QString name)

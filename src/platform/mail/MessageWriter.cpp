@@ -2,7 +2,6 @@
 
 #include "platform/mail/AttachmentFile.h"
 
-#include "platform/mail/MailErrors.h"
 #include "platform/system/PostelloError.h"
 
 #include <QDir>
@@ -148,14 +147,14 @@ GByteArray *readWhole(QFile &file, const QString &path)
             capacity *= 2;
         if (capacity > G_MAXUINT) { // what a GMime stream can hold
             g_byte_array_unref(bytes);
-            throw PostelloError(ErrorType::InOut, &ErrorTexts::attachmentTooLarge, {QDir::toNativeSeparators(path)},
+            throw PostelloError(ErrorKind::InOut, &ErrorTexts::attachmentTooLarge, {QDir::toNativeSeparators(path)},
                                 path);
         }
         g_byte_array_set_size(bytes, static_cast<guint>(capacity));
         const qint64 got = file.read(reinterpret_cast<char *>(bytes->data) + used, capacity - used);
         if (got < 0) {
             g_byte_array_unref(bytes);
-            throw PostelloError(ErrorType::InOut, &ErrorTexts::attachmentCannotRead,
+            throw PostelloError(ErrorKind::InOut, &ErrorTexts::attachmentCannotRead,
                                 {QDir::toNativeSeparators(path), file.errorString()}, path);
         }
         if (got == 0)
@@ -255,7 +254,7 @@ void setHeaders(GMimeMessage *mime, const MailMessage &message, GMimeFormatOptio
         const bool plain =
             std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
         if (!plain)
-            throw PostelloError(MailError::Address, &ErrorTexts::addressHasControl, {value});
+            throw PostelloError(ErrorKind::Address, &ErrorTexts::addressHasControl, {value});
         g_mime_object_set_header(object, name.constData(), value.toLatin1().constData(), nullptr);
     }
 }
@@ -398,7 +397,7 @@ void MessageWriter::write(const Sink &sink) const
     if (context.error)
         std::rethrow_exception(context.error);
     if (written < 0)
-        throw PostelloError(ErrorType::InOut, &ErrorTexts::mailNotWritten);
+        throw PostelloError(ErrorKind::InOut, &ErrorTexts::mailNotWritten);
 }
 
 QByteArray MessageWriter::toBytes() const

@@ -1,6 +1,5 @@
 #include "platform/mail/SaslLogin.h"
 
-#include "platform/mail/MailErrors.h"
 #include "platform/system/PostelloError.h"
 
 std::optional<QByteArray> SaslLogin::start()
@@ -16,5 +15,5 @@ QByteArray SaslLogin::answerChallenge(const QByteArray &)
     case 1: return password().toUtf8();
     default: break;
     }
-    throw PostelloError(MailError::Protocol, &ErrorTexts::loginAskedMore);
+    throw PostelloError(ErrorKind::Protocol, &ErrorTexts::loginAskedMore);
 }

@@ -1,8 +1,7 @@
 #include "platform/mail/SaslOtp.h"
 
-#include "platform/mail/MailErrors.h"
-#include "platform/mail/OneTimePassword.h"
 #include "platform/system/PostelloError.h"
+#include "platform/mail/OneTimePassword.h"
 
 #include <QList>
 
@@ -20,7 +19,7 @@ QByteArray SaslOtp::answerChallenge(const QByteArray &challenge)
     else if (kind != "otp-md5")
         numeric = false;
     if (!numeric || sequence < 0)
-        throw PostelloError(MailError::Protocol, &ErrorTexts::otpChallenge);
+        throw PostelloError(ErrorKind::Protocol, &ErrorTexts::otpChallenge);
     // RFC 2289: the seed counts without case and is used in lower case.
     const QByteArray key = OneTimePassword::compute(algorithm, parts[2].toLower(), password().toUtf8(), sequence);
     return "hex:" + key.toHex();

@@ -1,8 +1,7 @@
 #include "platform/mail/SaslSKey.h"
 
-#include "platform/mail/MailErrors.h"
-#include "platform/mail/OneTimePassword.h"
 #include "platform/system/PostelloError.h"
+#include "platform/mail/OneTimePassword.h"
 
 #include <QList>
 
@@ -12,6 +11,6 @@ QByteArray SaslSKey::answerChallenge(const QByteArray &challenge)
     bool numeric = false;
     const int sequence = parts.size() == 2 ? parts[0].toInt(&numeric) : -1;
     if (!numeric || sequence < 0)
-        throw PostelloError(MailError::Protocol, &ErrorTexts::skeyChallenge);
+        throw PostelloError(ErrorKind::Protocol, &ErrorTexts::skeyChallenge);
     return OneTimePassword::compute(QCryptographicHash::Md4, parts[1], password().toUtf8(), sequence);
 }

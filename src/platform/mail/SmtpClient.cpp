@@ -2,7 +2,7 @@
 
 #include "platform/mail/DotStuffer.h"
 #include "platform/mail/MailAddress.h"
-#include "platform/mail/MailErrors.h"
+#include "platform/system/PostelloError.h"
 #include "platform/mail/MailMessage.h"
 #include "platform/mail/MessageWriter.h"
 #include "platform/mail/SaslLogin.h"
@@ -31,7 +31,7 @@ void SmtpClient::setTlsHandler(std::unique_ptr<TlsHandler> handler)
 void SmtpClient::setUseTls(TIdUseTLS mode)
 {
     if (mode != utNoTLSSupport && !m_tlsHandler)
-        throw PostelloError(MailError::Tls, &ErrorTexts::tlsNeedsHandler);
+        throw PostelloError(ErrorKind::Tls, &ErrorTexts::tlsNeedsHandler);
     m_useTls = mode;
 }
 
@@ -79,11 +79,11 @@ SmtpReply SmtpClient::readReply(QDeadlineTimer deadline)
         // the reply's time limit.
         bytes += line.size() + 2;
         if (reply.lines.size() >= MaxReplyLines || bytes > MaxReplyBytes)
-            throw PostelloError(MailError::Protocol, &ErrorTexts::replyTooLong,
+            throw PostelloError(ErrorKind::Protocol, &ErrorTexts::replyTooLong,
                                 {QString::number(MaxReplyLines), QString::number(MaxReplyBytes)});
         SmtpReply::parseLine(line, code, text, last);
         if (reply.code != 0 && code != reply.code)
-            throw PostelloError(MailError::Protocol, &ErrorTexts::replyCodesMixed,
+            throw PostelloError(ErrorKind::Protocol, &ErrorTexts::replyCodesMixed,
                                 {QString::number(reply.code), QString::number(code)});
         reply.code = code;
         reply.lines.append(text);
@@ -121,7 +121,7 @@ void SmtpClient::connectToServer()
 {
     closeConnection();
     if (m_stopRequested && m_stopRequested())
-        throw PostelloError(MailError::Stopped, &ErrorTexts::stoppedByUser, {m_host});
+        throw PostelloError(ErrorKind::Stopped, &ErrorTexts::stoppedByUser, {m_host});
     const TlsHandler tls = m_tlsHandler ? *m_tlsHandler : TlsHandler();
     m_connection =
         m_connectionFactory ? m_connectionFactory(tls) : std::make_unique<SslSocketConnection>(tls, m_stopRequested);
@@ -183,7 +183,7 @@ void SmtpClient::startTlsIfWanted()
     if (m_extensions.contains(QStringLiteral("STARTTLS")))
         startTls();
     else if (m_useTls == utUseRequireTLS)
-        throw PostelloError(MailError::Tls, &ErrorTexts::noStartTls, {m_host});
+        throw PostelloError(ErrorKind::Tls, &ErrorTexts::noStartTls, {m_host});
 }
 
 bool SmtpClient::isSecureForLogin() const
@@ -193,7 +193,7 @@ bool SmtpClient::isSecureForLogin() const
 
 void SmtpClient::refuseUnencryptedLogin()
 {
-    throw PostelloError(MailError::UnencryptedLogin, &ErrorTexts::unencryptedLogin, {m_host});
+    throw PostelloError(ErrorKind::UnencryptedLogin, &ErrorTexts::unencryptedLogin, {m_host});
 }
 
 std::optional<PostelloError> SmtpClient::authenticate(SaslMechanism &mechanism)
@@ -209,7 +209,7 @@ std::optional<PostelloError> SmtpClient::authenticate(SaslMechanism &mechanism)
                                                             QByteArray::AbortOnBase64DecodingErrors);
         try {
             if (!decoded)
-                throw PostelloError(MailError::Protocol, &ErrorTexts::challengeNotBase64);
+                throw PostelloError(ErrorKind::Protocol, &ErrorTexts::challengeNotBase64);
             answer = mechanism.answerChallenge(*decoded);
         } catch (const PostelloError &error) {
             // Cancel the exchange (RFC 4954) and let the next mechanism try.
@@ -256,9 +256,9 @@ void SmtpClient::login()
             offered.push_back(it->get());
     }
     if (offered.empty() && m_authMechanisms.isEmpty())
-        throw PostelloError(MailError::SaslNotSupported, &ErrorTexts::noLoginOffered, {m_host});
+        throw PostelloError(ErrorKind::SaslNotSupported, &ErrorTexts::noLoginOffered, {m_host});
     if (offered.empty())
-        throw PostelloError(MailError::SaslNotSupported, &ErrorTexts::noKnownLogin,
+        throw PostelloError(ErrorKind::SaslNotSupported, &ErrorTexts::noKnownLogin,
                             {m_host, m_authMechanisms.join(u' ')});
     std::vector<SaslMechanism *> ready;
     std::copy_if(offered.begin(), offered.end(), std::back_inserter(ready),
@@ -267,7 +267,7 @@ void SmtpClient::login()
         QStringList names;
         for (SaslMechanism *mechanism : offered)
             names.append(QString::fromLatin1(mechanism->name()));
-        throw PostelloError(MailError::SaslNotReady, &ErrorTexts::loginNotReady, {m_host, names.join(u' ')});
+        throw PostelloError(ErrorKind::SaslNotReady, &ErrorTexts::loginNotReady, {m_host, names.join(u' ')});
     }
     if (!isSecureForLogin())
         refuseUnencryptedLogin();
@@ -291,7 +291,7 @@ void SmtpClient::login()
 void SmtpClient::send(const MailMessage &message)
 {
     if (!isConnected())
-        throw PostelloError(MailError::Socket, &ErrorTexts::noConnection);
+        throw PostelloError(ErrorKind::Socket, &ErrorTexts::noConnection);
     // Reads the attachments and checks the header addresses: nothing is sent when one fails.
     const MessageWriter writer(message);
     beginData(message.envelopeSender(), message.envelopeRecipients());
@@ -330,12 +330,12 @@ void SmtpClient::sendData(const QString &from, const QStringList &recipients, co
 void SmtpClient::beginData(const QString &from, const QStringList &recipients)
 {
     if (!isConnected())
-        throw PostelloError(MailError::Socket, &ErrorTexts::noConnection);
+        throw PostelloError(ErrorKind::Socket, &ErrorTexts::noConnection);
     m_acceptedReply.clear();
     MailAddress::checkSafe(from);
     // A lenient server would take MAIL FROM and DATA without any RCPT and call it delivered.
     if (recipients.isEmpty())
-        throw PostelloError(MailError::Recipient, &ErrorTexts::noRecipient);
+        throw PostelloError(ErrorKind::Recipient, &ErrorTexts::noRecipient);
     for (const QString &recipient : recipients)
         MailAddress::checkSafe(recipient);
 

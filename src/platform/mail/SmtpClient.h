@@ -30,7 +30,7 @@ enum TIdSMTPAuthenticationType { satNone = 0, satDefault = 1, satSASL = 2 };
 // when EHLO is refused); send() upgrades with STARTTLS where the TLS mode asks for it,
 // logs in, and sends the envelope and the message; disconnect() says QUIT. Every wait
 // lets the window's events through and has a time limit. Every failure raises
-// PostelloError with one of the types of MailErrors.h; a refusal carries the server's reply
+// PostelloError of one of the mail kinds of ErrorKind; a refusal carries the server's reply
 // in its message and detail. The password never appears in an error.
 //
 // No password crosses an unencrypted connection: before a login on a plain connection the

@@ -1,6 +1,5 @@
 #include "platform/mail/SmtpReply.h"
 
-#include "platform/mail/MailErrors.h"
 #include "platform/system/PostelloError.h"
 
 #include <cctype>
@@ -19,7 +18,7 @@ void SmtpReply::parseLine(const QByteArray &line, int &code, QString &text, bool
                         && std::isdigit(static_cast<unsigned char>(line[1]))
                         && std::isdigit(static_cast<unsigned char>(line[2]));
     if (!digits || (line.size() > 3 && line[3] != ' ' && line[3] != '-'))
-        throw PostelloError(MailError::Protocol, &ErrorTexts::noSmtpReply, {QString::fromUtf8(line.left(200))},
+        throw PostelloError(ErrorKind::Protocol, &ErrorTexts::noSmtpReply, {QString::fromUtf8(line.left(200))},
                             QString::fromUtf8(line.left(200)));
     code = line.left(3).toInt();
     last = line.size() == 3 || line[3] == ' ';

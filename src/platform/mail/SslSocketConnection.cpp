@@ -1,6 +1,5 @@
 #include "platform/mail/SslSocketConnection.h"
 
-#include "platform/mail/MailErrors.h"
 #include "platform/system/PostelloError.h"
 
 #include <QEventLoop>
@@ -77,7 +76,7 @@ void SslSocketConnection::waitUntil(const std::function<bool()> &done, QDeadline
         if (m_failed)
             raiseSocketError();
         if (m_socket->state() == QAbstractSocket::UnconnectedState)
-            throw PostelloError(MailError::Socket, &ErrorTexts::connectionClosed, {endpoint()});
+            throw PostelloError(ErrorKind::Socket, &ErrorTexts::connectionClosed, {endpoint()});
         if (deadline.hasExpired())
             throw PostelloError(timeoutKind, timeoutText, {endpoint()});
         const qint64 remaining = deadline.remainingTime();
@@ -92,7 +91,7 @@ void SslSocketConnection::stopIfRequested()
     if (!m_stopRequested || !m_stopRequested())
         return;
     close();
-    throw PostelloError(MailError::Stopped, &ErrorTexts::stoppedByUser, {endpoint()});
+    throw PostelloError(ErrorKind::Stopped, &ErrorTexts::stoppedByUser, {endpoint()});
 }
 
 void SslSocketConnection::raiseSocketError()
@@ -103,12 +102,12 @@ void SslSocketConnection::raiseSocketError()
             reasons.append(error.errorString());
         if (reasons.isEmpty())
             reasons.append(m_errorText);
-        throw PostelloError(MailError::Tls, &ErrorTexts::tlsFailed, {endpoint(), reasons.join(QStringLiteral("; "))},
+        throw PostelloError(ErrorKind::Tls, &ErrorTexts::tlsFailed, {endpoint(), reasons.join(QStringLiteral("; "))},
                             m_errorText);
     }
     if (m_error == QAbstractSocket::RemoteHostClosedError)
-        throw PostelloError(MailError::Socket, &ErrorTexts::serverClosed, {endpoint()}, m_errorText);
-    throw PostelloError(MailError::Socket, &ErrorTexts::connectionFailed, {endpoint(), m_errorText}, m_errorText);
+        throw PostelloError(ErrorKind::Socket, &ErrorTexts::serverClosed, {endpoint()}, m_errorText);
+    throw PostelloError(ErrorKind::Socket, &ErrorTexts::connectionFailed, {endpoint(), m_errorText}, m_errorText);
 }
 
 void SslSocketConnection::open(const QString &host, quint16 port, bool tls, QDeadlineTimer connectDeadline,
@@ -117,7 +116,7 @@ void SslSocketConnection::open(const QString &host, quint16 port, bool tls, QDea
     m_host = host;
     m_port = port;
     if (!QSslSocket::supportsSsl())
-        throw PostelloError(MailError::Tls, &ErrorTexts::noTlsLibrary);
+        throw PostelloError(ErrorKind::Tls, &ErrorTexts::noTlsLibrary);
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setProtocol(QSsl::TlsV1_2OrLater);
     configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
@@ -127,7 +126,7 @@ void SslSocketConnection::open(const QString &host, quint16 port, bool tls, QDea
 
     m_socket->connectToHost(host, port);
     waitUntil([this] { return m_socket->state() == QAbstractSocket::ConnectedState; }, connectDeadline,
-              MailError::ConnectTimeout, &ErrorTexts::connectTimeout);
+              ErrorKind::ConnectTimeout, &ErrorTexts::connectTimeout);
     if (tls)
         handshake(handshakeDeadline);
 }
@@ -136,7 +135,7 @@ void SslSocketConnection::handshake(QDeadlineTimer deadline)
 {
     // The name given to connectToHost is the one checked against the certificate and sent by SNI.
     m_socket->startClientEncryption();
-    waitUntil([this] { return m_socket->isEncrypted(); }, deadline, MailError::ReadTimeout,
+    waitUntil([this] { return m_socket->isEncrypted(); }, deadline, ErrorKind::ReadTimeout,
               &ErrorTexts::handshakeTimeout);
 }
 
@@ -145,7 +144,7 @@ void SslSocketConnection::startTls(QDeadlineTimer deadline)
     // Plain bytes after the STARTTLS answer would be read as if they came encrypted: someone
     // on the line may have put them there (RFC 3207, section 4.2).
     if (m_socket->bytesAvailable() > 0)
-        throw PostelloError(MailError::Tls, &ErrorTexts::dataAfterStartTls, {endpoint()});
+        throw PostelloError(ErrorKind::Tls, &ErrorTexts::dataAfterStartTls, {endpoint()});
     handshake(deadline);
 }
 
@@ -199,7 +198,7 @@ void SslSocketConnection::waitForRoom(qint64 maxPending, int idleLimitMs)
     for (qint64 pending = pendingBytes(); pending > maxPending; pending = pendingBytes()) {
         const QDeadlineTimer deadline = idleLimitMs > 0 ? QDeadlineTimer(idleLimitMs)
                                                         : QDeadlineTimer(QDeadlineTimer::Forever);
-        waitUntil([&] { return pendingBytes() < pending; }, deadline, MailError::ReadTimeout,
+        waitUntil([&] { return pendingBytes() < pending; }, deadline, ErrorKind::ReadTimeout,
                   &ErrorTexts::dataNotTaken);
     }
 }
@@ -211,10 +210,10 @@ QByteArray SslSocketConnection::readLine(QDeadlineTimer deadline)
             if (m_socket->canReadLine())
                 return true;
             if (m_socket->bytesAvailable() > MaxLineLength)
-                throw PostelloError(MailError::Protocol, &ErrorTexts::lineTooLong, {endpoint()});
+                throw PostelloError(ErrorKind::Protocol, &ErrorTexts::lineTooLong, {endpoint()});
             return false;
         },
-        deadline, MailError::ReadTimeout, &ErrorTexts::replyTimeout);
+        deadline, ErrorKind::ReadTimeout, &ErrorTexts::replyTimeout);
     QByteArray line = m_socket->readLine();
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);

@@ -1,8 +1,7 @@
 #include "platform/oauth/BrowserSignIn.h"
 
-#include "platform/oauth/OAuthErrors.h"
-#include "platform/oauth/OAuthNetwork.h"
 #include "platform/system/PostelloError.h"
+#include "platform/oauth/OAuthNetwork.h"
 #include "platform/system/Secrets.h"
 
 #include <QCryptographicHash>
@@ -97,10 +96,10 @@ namespace {
 void requireUsableSettings(const OAuthConfig &config)
 {
     if (config.clientId.isEmpty() || config.authorizationUrl.isEmpty() || config.tokenUrl.isEmpty())
-        throw PostelloError(OAuthError::Settings, &ErrorTexts::signInNeedsSettings);
+        throw PostelloError(ErrorKind::OAuthSettings, &ErrorTexts::signInNeedsSettings);
     for (const QString &endpoint : {config.authorizationUrl, config.tokenUrl}) {
         if (!TokenClient::isAllowedEndpoint(QUrl(endpoint)))
-            throw PostelloError(OAuthError::Settings, &ErrorTexts::endpointNotHttps, {endpoint});
+            throw PostelloError(ErrorKind::OAuthSettings, &ErrorTexts::endpointNotHttps, {endpoint});
     }
 }
 
@@ -195,17 +194,17 @@ void waitForTheBrowser(const LoopbackReplyHandler &handler, const BrowserSignInO
 void throwUnlessGranted(const LoopbackReplyHandler &handler, const SignInProgress &progress, const QString &host)
 {
     if (handler.badAnswer)
-        throw PostelloError(OAuthError::Provider, handler.badAnswer, {host});
+        throw PostelloError(ErrorKind::OAuthProvider, handler.badAnswer, {host});
     if (handler.redirectRefused)
         throw *handler.redirectRefused;
     if (handler.failure)
-        throw PostelloError(OAuthError::Provider, &ErrorTexts::signInRefusedBy, {host, *handler.failure},
+        throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::signInRefusedBy, {host, *handler.failure},
                             *handler.failure);
     if (progress.refused)
-        throw PostelloError(OAuthError::Provider, &ErrorTexts::signInRefusedReason, {*progress.refused},
+        throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::signInRefusedReason, {*progress.refused},
                             *progress.refused);
     if (!progress.granted)
-        throw PostelloError(OAuthError::Cancelled,
+        throw PostelloError(ErrorKind::SignInCancelled,
                             progress.cancelled ? &ErrorTexts::signInCancelled : &ErrorTexts::signInNotInTime);
     TokenClient::requireBearer(progress.tokenType, host);
 }
@@ -218,7 +217,7 @@ OAuthTokens tokensOf(const QOAuth2AuthorizationCodeFlow &flow, const QString &ho
     tokens.expiresAt = flow.expirationAt().isValid() ? flow.expirationAt().toUTC()
                                                       : QDateTime::currentDateTimeUtc().addSecs(3600);
     if (tokens.accessToken.isEmpty())
-        throw PostelloError(OAuthError::Provider, &ErrorTexts::noAccessToken, {host});
+        throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::noAccessToken, {host});
     return tokens;
 }
 
@@ -231,7 +230,7 @@ OAuthTokens signInWithBrowser(const OAuthConfig &config, const BrowserSignInOpti
 
     LoopbackReplyHandler handler;
     if (!handler.isListening())
-        throw PostelloError(OAuthError::Provider, &ErrorTexts::noRedirectPort);
+        throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::noRedirectPort);
     handler.setCallbackText(options.pageText);
 
     const QByteArray verifier = newCodeVerifier();

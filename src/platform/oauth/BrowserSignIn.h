@@ -10,8 +10,8 @@
 // S256), through Qt Network Authorization: a listener on 127.0.0.1 (any free port) takes the
 // redirect, `openBrowser` shows the provider's sign-in page, the code is exchanged with the
 // one-time verifier. Waits in a local event loop until the tokens came, the time limit ran
-// out or `cancelled` says so; those two raise OAuthError::Cancelled, a refusal by the
-// provider OAuthError::Provider. No token or code appears in an error or a log line: the
+// out or `cancelled` says so; those two raise ErrorKind::SignInCancelled, a refusal by the
+// provider ErrorKind::OAuthProvider. No token or code appears in an error or a log line: the
 // library's own logging is switched off for the sign-in.
 struct BrowserSignInOptions
 {

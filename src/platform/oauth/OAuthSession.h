@@ -27,8 +27,8 @@ public:
     // Takes the tokens of a sign-in.
     void adopt(const OAuthTokens &tokens);
 
-    // Raises PostelloError (OAuthError::SignInNeeded when the refresh token is refused or
-    // missing; OAuthError::Cancelled when `cancelled` said so while a renewal waited).
+    // Raises PostelloError (ErrorKind::SignInNeeded when the refresh token is refused or
+    // missing; ErrorKind::SignInCancelled when `cancelled` said so while a renewal waited).
     [[nodiscard]] QString accessToken(const CancelCheck &cancelled = {});
     [[nodiscard]] QString renew(const CancelCheck &cancelled = {});
     // Forgets the access token (e.g. after a failed renewal).

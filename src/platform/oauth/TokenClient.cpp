@@ -1,8 +1,7 @@
 #include "platform/oauth/TokenClient.h"
 
-#include "platform/oauth/OAuthErrors.h"
-#include "platform/oauth/OAuthNetwork.h"
 #include "platform/system/PostelloError.h"
+#include "platform/oauth/OAuthNetwork.h"
 #include "platform/system/Secrets.h"
 
 #include <QElapsedTimer>
@@ -84,7 +83,7 @@ void requireBearer(const QString &tokenType, const QString &host)
 {
     if (tokenType.isEmpty() || tokenType.compare(QLatin1String("Bearer"), Qt::CaseInsensitive) == 0)
         return;
-    throw PostelloError(OAuthError::Provider, &ErrorTexts::tokenTypeNotBearer, {host, tokenType.left(40)});
+    throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::tokenTypeNotBearer, {host, tokenType.left(40)});
 }
 
 QJsonObject postForm(const QString &endpoint, const QList<std::pair<QString, QString>> &form,
@@ -92,7 +91,7 @@ QJsonObject postForm(const QString &endpoint, const QList<std::pair<QString, QSt
 {
     const QUrl url(endpoint);
     if (!isAllowedEndpoint(url))
-        throw PostelloError(OAuthError::Settings, &ErrorTexts::endpointNotHttps, {endpoint});
+        throw PostelloError(ErrorKind::OAuthSettings, &ErrorTexts::endpointNotHttps, {endpoint});
     QByteArray body;
     for (const auto &[key, value] : form) {
         if (!body.isEmpty())
@@ -110,8 +109,8 @@ QJsonObject postForm(const QString &endpoint, const QList<std::pair<QString, QSt
         reply->abort();
         reply->deleteLater();
         if (cancelled && cancelled())
-            throw PostelloError(OAuthError::Cancelled, &ErrorTexts::signInCancelled);
-        throw PostelloError(OAuthError::Provider, &ErrorTexts::providerTimeout, {url.host()});
+            throw PostelloError(ErrorKind::SignInCancelled, &ErrorTexts::signInCancelled);
+        throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::providerTimeout, {url.host()});
     }
     if (const QUrl refusedRedirect = OAuthNetworkAccess::refusedRedirect(reply); !refusedRedirect.isEmpty()) {
         reply->deleteLater();
@@ -125,8 +124,8 @@ QJsonObject postForm(const QString &endpoint, const QList<std::pair<QString, QSt
     if (document.isObject())
         return document.object();
     if (error != QNetworkReply::NoError)
-        throw PostelloError(OAuthError::Provider, &ErrorTexts::providerUnreachable, {url.host(), errorText});
-    throw PostelloError(OAuthError::Provider, &ErrorTexts::providerNoJson, {url.host()});
+        throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::providerUnreachable, {url.host(), errorText});
+    throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::providerNoJson, {url.host()});
 }
 
 OAuthTokens tokensFrom(const QJsonObject &answer, const QString &endpoint)
@@ -134,17 +133,17 @@ OAuthTokens tokensFrom(const QJsonObject &answer, const QString &endpoint)
     const QString host = QUrl(endpoint).host();
     const QString error = errorOf(answer);
     if (error == QLatin1String("invalid_grant"))
-        throw PostelloError(OAuthError::SignInNeeded, &ErrorTexts::signInNoLongerAccepted, {host, describe(answer)},
+        throw PostelloError(ErrorKind::SignInNeeded, &ErrorTexts::signInNoLongerAccepted, {host, describe(answer)},
                             describe(answer));
     if (!error.isEmpty())
-        throw PostelloError(OAuthError::Provider, &ErrorTexts::tokenRequestRefused, {host, describe(answer)},
+        throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::tokenRequestRefused, {host, describe(answer)},
                             describe(answer));
     requireBearer(answer.value(QStringLiteral("token_type")).toString(), host);
     OAuthTokens tokens;
     tokens.accessToken = answer.value(QStringLiteral("access_token")).toString();
     tokens.refreshToken = answer.value(QStringLiteral("refresh_token")).toString();
     if (tokens.accessToken.isEmpty())
-        throw PostelloError(OAuthError::Provider, &ErrorTexts::noAccessToken, {host});
+        throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::noAccessToken, {host});
     // expires_in is a number by RFC 6749; some providers send it as text.
     const QJsonValue expires = answer.value(QStringLiteral("expires_in"));
     qint64 seconds = expires.isString() ? expires.toString().toLongLong() : expires.toInteger(3600);
@@ -157,7 +156,7 @@ OAuthTokens tokensFrom(const QJsonObject &answer, const QString &endpoint)
 OAuthTokens refresh(const OAuthConfig &config, const QString &refreshToken, const CancelCheck &cancelled)
 {
     if (refreshToken.isEmpty())
-        throw PostelloError(OAuthError::SignInNeeded, &ErrorTexts::noStoredSignIn);
+        throw PostelloError(ErrorKind::SignInNeeded, &ErrorTexts::noStoredSignIn);
     // An answer that echoes either is cleaned of it.
     const HeldSecret held(refreshToken);
     const HeldSecret heldClientSecret(config.clientSecret);
@@ -172,11 +171,11 @@ OAuthTokens refresh(const OAuthConfig &config, const QString &refreshToken, cons
 DeviceAuthorization startDeviceAuthorization(const OAuthConfig &config)
 {
     if (config.deviceUrl.isEmpty())
-        throw PostelloError(OAuthError::Settings, &ErrorTexts::noDeviceEndpoint);
+        throw PostelloError(ErrorKind::OAuthSettings, &ErrorTexts::noDeviceEndpoint);
     const QJsonObject answer = postForm(config.deviceUrl, {{QStringLiteral("client_id"), config.clientId},
                                                            {QStringLiteral("scope"), config.scopes}});
     if (!errorOf(answer).isEmpty())
-        throw PostelloError(OAuthError::Provider, &ErrorTexts::deviceSignInRefused,
+        throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::deviceSignInRefused,
                             {QUrl(config.deviceUrl).host(), describe(answer)}, describe(answer));
     DeviceAuthorization device;
     device.deviceCode = answer.value(QStringLiteral("device_code")).toString();
@@ -189,7 +188,7 @@ DeviceAuthorization startDeviceAuthorization(const OAuthConfig &config)
     device.expiresIn = answer.value(QStringLiteral("expires_in")).toInt(900);
     device.interval = std::max(1, answer.value(QStringLiteral("interval")).toInt(5));
     if (device.deviceCode.isEmpty() || device.userCode.isEmpty() || device.verificationUri.isEmpty())
-        throw PostelloError(OAuthError::Provider, &ErrorTexts::deviceAnswerIncomplete, {QUrl(config.deviceUrl).host()});
+        throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::deviceAnswerIncomplete, {QUrl(config.deviceUrl).host()});
     return device;
 }
 
@@ -202,9 +201,9 @@ OAuthTokens pollDeviceTokens(const OAuthConfig &config, const DeviceAuthorizatio
     for (;;) {
         sleepFor(interval, cancelled);
         if (cancelled && cancelled())
-            throw PostelloError(OAuthError::Cancelled, &ErrorTexts::signInCancelled);
+            throw PostelloError(ErrorKind::SignInCancelled, &ErrorTexts::signInCancelled);
         if (clock.elapsed() > qint64(device.expiresIn) * 1000)
-            throw PostelloError(OAuthError::Cancelled, &ErrorTexts::codeExpired);
+            throw PostelloError(ErrorKind::SignInCancelled, &ErrorTexts::codeExpired);
         const QJsonObject answer =
             postForm(config.tokenUrl,
                      QList<std::pair<QString, QString>>{
@@ -220,9 +219,9 @@ OAuthTokens pollDeviceTokens(const OAuthConfig &config, const DeviceAuthorizatio
             continue;
         }
         if (error == QLatin1String("expired_token"))
-            throw PostelloError(OAuthError::Cancelled, &ErrorTexts::codeExpired);
+            throw PostelloError(ErrorKind::SignInCancelled, &ErrorTexts::codeExpired);
         if (error == QLatin1String("access_denied"))
-            throw PostelloError(OAuthError::Cancelled, &ErrorTexts::signInRefused);
+            throw PostelloError(ErrorKind::SignInCancelled, &ErrorTexts::signInRefused);
         return tokensFrom(answer, config.tokenUrl);
     }
 }

@@ -36,7 +36,7 @@ using CancelCheck = std::function<bool()>;
 
 // Talks to the provider's endpoints over HTTPS (plain HTTP only to this machine itself, for
 // the loopback tests). Every call waits in a local event loop with a time limit; failures
-// raise PostelloError of a type of OAuthErrors.h whose message names the endpoint and the
+// raise PostelloError of a sign-in kind of ErrorKind whose message names the endpoint and the
 // provider's error code and description, never a token or a code.
 namespace TokenClient {
 
@@ -46,7 +46,7 @@ inline constexpr int RequestTimeoutMs = 60 * 1000;
 // True for https, and for http to 127.0.0.1, ::1 or localhost.
 [[nodiscard]] bool isAllowedEndpoint(const QUrl &url);
 
-// Raises OAuthError::Provider unless `tokenType` is "Bearer" (any case), the only kind of
+// Raises ErrorKind::OAuthProvider unless `tokenType` is "Bearer" (any case), the only kind of
 // token this program knows how to present; a missing type is taken as Bearer.
 void requireBearer(const QString &tokenType, const QString &host);
 
@@ -62,7 +62,7 @@ void requireBearer(const QString &tokenType, const QString &host);
 [[nodiscard]] OAuthTokens tokensFrom(const QJsonObject &answer, const QString &endpoint);
 
 // A new access token for the refresh token (RFC 6749, 6). A refused refresh token raises
-// SignInNeeded; `cancelled` ends the wait for the answer at once (OAuthError::Cancelled).
+// SignInNeeded; `cancelled` ends the wait for the answer at once (ErrorKind::SignInCancelled).
 [[nodiscard]] OAuthTokens refresh(const OAuthConfig &config, const QString &refreshToken,
                                   const CancelCheck &cancelled = {});
 

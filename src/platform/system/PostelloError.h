@@ -98,13 +98,3 @@ private:
     QString m_enhancedCode;
     std::string m_what;
 };
-
-// The kinds under the names the layers have always used for them.
-namespace ErrorType {
-inline constexpr ErrorKind FileOpen = ErrorKind::FileOpen;
-inline constexpr ErrorKind InOut = ErrorKind::InOut;
-inline constexpr ErrorKind Convert = ErrorKind::Convert;
-inline constexpr ErrorKind Range = ErrorKind::Range;
-inline constexpr ErrorKind IniWrite = ErrorKind::IniWrite;
-inline constexpr ErrorKind SendLog = ErrorKind::SendLog;
-}

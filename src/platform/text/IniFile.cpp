@@ -256,7 +256,7 @@ void IniFile::writeStrings(const QString &section, const QList<std::pair<QString
 {
     const auto fail = [this] {
         reload(m_saved);
-        throw PostelloError(ErrorType::IniWrite, &ErrorTexts::iniCannotWrite, {QDir::toNativeSeparators(m_path)},
+        throw PostelloError(ErrorKind::IniWrite, &ErrorTexts::iniCannotWrite, {QDir::toNativeSeparators(m_path)},
                             QDir::toNativeSeparators(m_path));
     };
     if (!m_readable)

@@ -47,7 +47,7 @@ public:
     [[nodiscard]] int readInteger(const QString &section, const QString &key, int defaultValue) const;
 
     // Sets the key and rewrites the file. CR, LF and NUL in the value become spaces, so a
-    // value can never start a line of its own. Throws PostelloError (ErrorType::IniWrite,
+    // value can never start a line of its own. Throws PostelloError (ErrorKind::IniWrite,
     // "In <path> kann nicht geschrieben werden") when the file cannot be written, or when
     // the new file would not read back to every entry as it is now with the new value; the
     // file and this object then stay as they were.

@@ -11,12 +11,12 @@ LineReader::LineReader(const QString &path, Options options)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw PostelloError(ErrorType::FileOpen, &ErrorTexts::fileCannotOpen,
+        throw PostelloError(ErrorKind::FileOpen, &ErrorTexts::fileCannotOpen,
                             {QDir::toNativeSeparators(path), file.errorString()}, QDir::toNativeSeparators(path));
     }
     m_data = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        throw PostelloError(ErrorType::InOut, &ErrorTexts::fileCannotRead,
+        throw PostelloError(ErrorKind::InOut, &ErrorTexts::fileCannotRead,
                             {QDir::toNativeSeparators(path), file.errorString()}, QDir::toNativeSeparators(path));
     }
     if (HasUtf8Bom(m_data)) {

@@ -24,8 +24,8 @@ public:
         bool ctrlZEndsFile = false;
     };
 
-    // Throws PostelloError: ErrorType::FileOpen (message names the file's native path) when
-    // the file cannot be opened, ErrorType::InOut when reading it fails.
+    // Throws PostelloError: ErrorKind::FileOpen (message names the file's native path) when
+    // the file cannot be opened, ErrorKind::InOut when reading it fails.
     explicit LineReader(const QString &path, Options options);
     explicit LineReader(const QString &path) : LineReader(path, Options{}) {}
 

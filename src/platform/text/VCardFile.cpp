@@ -21,7 +21,7 @@ constexpr int NoPreference = 101;
 [[noreturn]] void broken(PostelloError::Sentence sentence, const QString &path, int line)
 {
     const QString native = QDir::toNativeSeparators(path);
-    throw PostelloError(ErrorType::InOut, sentence, {native, QString::number(line)}, native);
+    throw PostelloError(ErrorKind::InOut, sentence, {native, QString::number(line)}, native);
 }
 
 // What the parameters of a property say about its value.
@@ -358,9 +358,9 @@ QString readText(const QString &path, TextEncoding &encoding)
     const QString native = QDir::toNativeSeparators(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw PostelloError(ErrorType::FileOpen, &ErrorTexts::fileCannotOpen, {native, file.errorString()}, native);
+        throw PostelloError(ErrorKind::FileOpen, &ErrorTexts::fileCannotOpen, {native, file.errorString()}, native);
     auto tooLarge = [&] {
-        return PostelloError(ErrorType::InOut, &ErrorTexts::vcardTooLarge,
+        return PostelloError(ErrorKind::InOut, &ErrorTexts::vcardTooLarge,
                              {native, QString::number(MaxFileMegabytes)}, native);
     };
     if (file.size() > MaxFileBytes)
@@ -375,7 +375,7 @@ QString readText(const QString &path, TextEncoding &encoding)
         data.resize(old + room);
         const qint64 got = file.read(data.data() + old, room);
         if (got < 0)
-            throw PostelloError(ErrorType::InOut, &ErrorTexts::fileCannotRead, {native, file.errorString()}, native);
+            throw PostelloError(ErrorKind::InOut, &ErrorTexts::fileCannotRead, {native, file.errorString()}, native);
         data.resize(old + got);
         if (data.size() > MaxFileBytes)
             throw tooLarge();
@@ -484,7 +484,7 @@ std::vector<VCard> ReadVCards(const QString &path)
         broken(&ErrorTexts::vcardNoEnd, path, cardLine);
     if (cards.empty()) {
         const QString native = QDir::toNativeSeparators(path);
-        throw PostelloError(ErrorType::InOut, &ErrorTexts::vcardNoCard, {native}, native);
+        throw PostelloError(ErrorKind::InOut, &ErrorTexts::vcardNoCard, {native}, native);
     }
     return cards;
 }

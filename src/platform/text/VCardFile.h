@@ -22,8 +22,8 @@ struct VCard
 // quoted-printable and name its CHARSET. A value that lists several items (a part of N such
 // as "Dr.,Prof.") gives them joined with a space.
 //
-// Throws PostelloError naming the file (and the line where it applies): ErrorType::FileOpen
-// when the file cannot be opened; ErrorType::InOut, as for a damaged spreadsheet, when reading
+// Throws PostelloError naming the file (and the line where it applies): ErrorKind::FileOpen
+// when the file cannot be opened; ErrorKind::InOut, as for a damaged spreadsheet, when reading
 // fails, the file is over 64 MB, holds no card, a card has no END:VCARD, a card begins inside
 // a card, a line of a card has no ':' or a card ends that has not begun.
 [[nodiscard]] std::vector<VCard> ReadVCards(const QString &path);

@@ -97,15 +97,16 @@ ExpandedCopies expandCopyList(const QString &text, const Recipient &recipient, c
         }
         // The list keeps no empty cells: a column this row has no value in is an empty one
         // (checkCopyList made sure before the first mail that the column exists).
-        const QString value = fieldValue(name, recipient, salutation).value_or(QString());
+        const QString value = fieldValue(name, recipient, salutation).value_or(QString()).trimmed();
         // A recipient without a value gets no copy of this entry.
-        for (const QString &address : copyEntries(value)) {
-            if (ClassifyAddress(address) != AddressKind::Single) {
-                out.fault = CopyFault{CopyFault::Kind::NotOneAddress, address, name};
-                return out;
-            }
-            out.addresses.append(address);
+        if (value.isEmpty())
+            continue;
+        // One cell gives one address: a second one would be a recipient that no column shows.
+        if (ClassifyAddress(value) != AddressKind::Single) {
+            out.fault = CopyFault{CopyFault::Kind::NotOneAddress, value, name};
+            return out;
         }
+        out.addresses.append(value);
     }
     return out;
 }

@@ -20,8 +20,8 @@ struct MailExtras
     // Paths of further attachments, in order; each may hold recipient fields as `FName` does.
     QStringList attachments;
     // Addresses for the whole run, separated by commas or semicolons. An entry "{{Name}}"
-    // is a field: a recipient field or a column of the list, whose value (one address, or
-    // several separated by commas or semicolons) each recipient gets.
+    // is a field: a recipient field or a column of the list, whose value (exactly one
+    // address, or nothing) each recipient gets.
     QString cc;
     QString bcc;
     // Replaces the settings' reply-to address when not empty; may be a field as above.
@@ -71,7 +71,8 @@ struct CopyFault
 [[nodiscard]] std::optional<CopyFault> checkCopyList(const QString &text, const QStringList &columns);
 
 // The list as `recipient` gets it: each field entry replaced by the recipient's value,
-// every address checked. A fault instead when a value is not one valid address.
+// every address checked. A fault instead when a value is not exactly one valid address
+// (a cell with two addresses, separated by a comma, a semicolon or blanks, is a fault).
 struct ExpandedCopies
 {
     QStringList addresses;

@@ -149,6 +149,17 @@ MailDraft MailMerge::personalise(const MailDraft &draft, const Recipient &recipi
     return d;
 }
 
+qint64 MailMerge::addedBytes(const MailDraft &draft, const Recipient &recipient, const QString &salutation) const
+{
+    if (!personalText())
+        return 0;
+    const MergeValues values(recipient, salutation);
+    // An encoded subject takes about twice its bytes; the text goes quoted-printable.
+    const qint64 subject = m_subject ? m_subject->valueBytes(values) * 2 : 0;
+    const qint64 text = m_text ? m_text->valueBytes(values) : 0;
+    return subject + text * 5 / 4 + (draft.extras.formatted ? text * 5 / 2 : 0);
+}
+
 MailMerge::PersonalPath MailMerge::attachmentFor(const Recipient &recipient, const QString &salutation) const
 {
     if (!m_attachment)
@@ -194,7 +205,7 @@ qint64 estimatedMailSize(const MailDraft &draft, const QList<qint64> &attachment
 
 PostelloError fieldInPathError(int row, const QString &path)
 {
-    return PostelloError(ErrorType::FileOpen, &ErrorTexts::fieldPathSeparator,
+    return PostelloError(ErrorKind::FileOpen, &ErrorTexts::fieldPathSeparator,
                          {QString::number(row), QDir::toNativeSeparators(path)}, path);
 }
 
@@ -317,18 +328,21 @@ public:
             return;
         }
         sizes += m_pictureSizes;
-        // Without personal files every row's mail has the same size: told once.
-        if (!recipient && m_merge.personalAttachment())
-            return;
+        // Without a recipient: the size every row's mail has at least (the files and the text
+        // without its field values), told once; a row is looked at when it may be larger.
         const qint64 limit = m_draft.extras.sizeLimit;
-        const qint64 size = estimatedMailSize(m_draft, sizes);
-        if (limit <= 0 || size <= limit)
+        if (limit <= 0 || (recipient && m_everyRowTooLarge))
+            return;
+        const qint64 size = estimatedMailSize(m_draft, sizes)
+                            + (recipient ? m_merge.addedBytes(m_draft, *recipient, salutation) : 0);
+        if (size <= limit)
             return;
         const QString mb = QString::number(double(size) / (1024 * 1024), 'f', 1);
         const QString limitMb = QString::number(double(limit) / (1024 * 1024), 'f', 1);
-        m_listed.append(recipient ? m_texts.compose.mailTooLargeRow.arg(QString::number(recipient->row), mb, limitMb,
-                                                                   names.join(QStringLiteral(", ")))
-                                      : m_texts.compose.mailTooLargeEveryRow.arg(mb, limitMb, names.join(QStringLiteral(", "))));
+        const QString files = names.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(names.join(QStringLiteral(", ")));
+        m_listed.append(recipient ? m_texts.compose.mailTooLargeRow.arg(QString::number(recipient->row), mb, limitMb, files)
+                                  : m_texts.compose.mailTooLargeEveryRow.arg(mb, limitMb, files));
+        m_everyRowTooLarge = m_everyRowTooLarge || !recipient;
         ++m_refused;
         m_other = true;
     }
@@ -356,6 +370,7 @@ private:
     QStringList m_listed;
     int m_refused = 0;
     bool m_other = false;
+    bool m_everyRowTooLarge = false;
 };
 
 } // namespace
@@ -378,12 +393,13 @@ std::variant<MailMerge, RunRefusal> checkBeforeFirstMail(const MailDraft &draft,
             !problem.isEmpty())
             return RunRefusal{{}, std::move(problem)};
     }
-    if (attachmentPaths(draft).isEmpty() && (!draft.formatted || draft.formatted->pictures().isEmpty()))
+    if (attachmentPaths(draft).isEmpty() && (!draft.formatted || draft.formatted->pictures().isEmpty())
+        && draft.extras.sizeLimit <= 0)
         return std::move(merge);
 
     AttachmentCheck check(draft, merge, texts);
     check.check(nullptr, QString());
-    if (merge.personalAttachment()) {
+    if (merge.personalAttachment() || (merge.personalText() && draft.extras.sizeLimit > 0)) {
         for (qint64 row64 = firstInList; row64 <= lastInList; ++row64) {
             const int row = static_cast<int>(row64);
             const Recipient &recipient = recipients.list[row];

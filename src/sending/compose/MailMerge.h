@@ -58,6 +58,13 @@ public:
     [[nodiscard]] MailDraft personaliseText(const MailDraft &draft, const Recipient &recipient,
                                             const QString &salutation) const;
 
+    // True when the subject or the text holds fields, so that every recipient's mail has a
+    // size of its own.
+    [[nodiscard]] bool personalText() const { return m_subject.has_value() || m_text.has_value(); }
+    // About how many bytes the field values of `recipient` add to the mail on the wire, by the
+    // measure of estimatedMailSize (a formatted text carries them twice).
+    [[nodiscard]] qint64 addedBytes(const MailDraft &draft, const Recipient &recipient, const QString &salutation) const;
+
     // The recipient's personal attachment path, and whether every field value fits into a
     // path (a value with a path separator, a control character, or "." or ".." alone does
     // not: it could take the path out of its folder).
@@ -107,9 +114,9 @@ struct RunRefusal
     QString message;
 };
 
-// The send run's check before its first mail: parses the draft's fields, checks the copies
-// and, when there are attachments, the attachment and the size of every row from `first` to
-// `last` that the list holds.
+// The send run's check before its first mail: parses the draft's fields, checks the copies,
+// the attachments and the size of every row's mail (with its attachments, pictures and field
+// values) from `first` to `last` that the list holds.
 // Returns the merge for the run, or what refuses it: a field or copy fault is told in a
 // message box alone; every row whose attachment is missing, unreadable or made unsafe by a
 // field value, or whose mail is too large, is listed with its path, followed by a message

@@ -5,6 +5,7 @@
 #include "platform/mail/MessageWriter.h"
 #include "platform/system/PostelloError.h"
 #include "recipients/RecipientState.h"
+#include "sending/compose/ListUnsubscribe.h"
 #include "sending/compose/MessageComposer.h"
 #include "sending/compose/Salutation.h"
 #include "window/Texts.h"
@@ -69,43 +70,62 @@ QString attachmentShown(const PersonalMail &mail, const Texts &texts)
 
 } // namespace
 
+PersonalMail personalise(const MailMerge &merge, const MailDraft &draft, const Recipient &recipient,
+                         const QString &salutation, Language language)
+{
+    PersonalMail mail;
+    mail.recipient = recipient;
+    mail.salutation = salutation;
+    mail.draft = merge.personaliseText(draft, recipient, salutation);
+    const QList<MailMerge::PersonalPath> all = merge.attachmentsFor(draft, recipient, salutation);
+    mail.draft.extras.attachments.clear();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (i == 0 && !draft.attachment.isEmpty())
+            mail.draft.attachment = all[i].path;
+        else
+            mail.draft.extras.attachments.append(all[i].path);
+        if (!all[i].fitsAPath && mail.attachmentFitsAPath) {
+            mail.attachmentFitsAPath = false;
+            mail.unfitPath = all[i].path;
+        }
+    }
+    if (draft.unsubscribe) {
+        const UnsubscribeHeaders headers = UnsubscribeFor(*draft.unsubscribe, draft.senderAddress, recipient, salutation);
+        mail.draft.listUnsubscribe = headers.listUnsubscribe;
+        mail.draft.listUnsubscribePost = headers.oneClick;
+    }
+    try {
+        mail.draft.copies = copiesFor(draft, recipient, salutation, language);
+    } catch (const PostelloError &fault) {
+        mail.copyFault = fault;
+        mail.draft.copies = {};
+    }
+    return mail;
+}
+
+const MailDraft &PersonalMail::sendable() const
+{
+    if (!attachmentFitsAPath)
+        throw fieldInPathError(recipient.row, unfitPath);
+    if (copyFault)
+        throw *copyFault;
+    return draft;
+}
+
 std::variant<PersonalMail, MergeProblem> personalMail(const MailDraft &draft, Language language,
                                                       const RecipientState &recipients, int row)
 {
     std::variant<MailMerge, MergeProblem> parsed = MailMerge::parse(draft, recipients.list.fieldNames());
     if (auto *problem = std::get_if<MergeProblem>(&parsed))
         return std::move(*problem);
-    const MailMerge &merge = std::get<MailMerge>(parsed);
-
-    PersonalMail mail;
-    mail.recipient = recipients.list.at(row);
-    mail.salutation = BuildSalutation(mail.recipient, draft, language, recipients.codes, true);
-    mail.draft = merge.personaliseText(draft, mail.recipient, mail.salutation);
-    if (merge.personalAttachment()) {
-        const MailMerge::PersonalPath personal = merge.attachmentFor(mail.recipient, mail.salutation);
-        mail.draft.attachment = personal.path;
-        mail.attachmentFitsAPath = personal.fitsAPath;
-        const QList<MailMerge::PersonalPath> all = merge.attachmentsFor(draft, mail.recipient, mail.salutation);
-        mail.draft.extras.attachments.clear();
-        for (qsizetype i = draft.attachment.isEmpty() ? 0 : 1; i < all.size(); ++i) {
-            mail.draft.extras.attachments.append(all[i].path);
-            mail.attachmentFitsAPath = mail.attachmentFitsAPath && all[i].fitsAPath;
-        }
-    }
-    // The copies as far as they are valid; the run refuses the others.
-    try {
-        mail.draft.copies = copiesFor(draft, mail.recipient, mail.salutation, language);
-    } catch (const PostelloError &) {
-        mail.draft.copies = {};
-    }
-    return mail;
+    const Recipient &recipient = recipients.list.at(row);
+    const QString salutation = BuildSalutation(recipient, draft, language, recipients.codes, true);
+    return personalise(std::get<MailMerge>(parsed), draft, recipient, salutation, language);
 }
 
 QByteArray PreviewEml(const PersonalMail &mail)
 {
-    if (!mail.attachmentFitsAPath)
-        throw fieldInPathError(mail.recipient.row, attachmentPaths(mail.draft).value(0));
-    return MessageWriter::toBytes(composeMessage(mail.recipient, mail.draft, mail.salutation));
+    return MessageWriter::toBytes(composeMessage(mail.recipient, mail.sendable(), mail.salutation));
 }
 
 bool ShowPreview(WindowOps &ui, Language language, const RecipientState &recipients, int row, int lastRow,

@@ -258,6 +258,19 @@ QStringList MergeTemplate::expandLines(const MergeValues &values) const
     return lines;
 }
 
+qint64 MergeTemplate::valueBytes(const MergeValues &values) const
+{
+    qint64 bytes = 0;
+    for (const Piece &p : m_pieces) {
+        if (p.kind != Piece::Kind::Field && p.kind != Piece::Kind::Further)
+            continue;
+        // UTF-8 without making it: a surrogate half is two of a pair's four bytes.
+        for (const QChar c : valueOf(p, values))
+            bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 || c.isSurrogate() ? 2 : 3;
+    }
+    return bytes;
+}
+
 bool MergeTemplate::valuesFitAPath(const MergeValues &values) const
 {
     for (const Piece &p : m_pieces) {

@@ -93,6 +93,10 @@ public:
     // a line, except a wrap inside a field, and a line break inside a value ends one too.
     [[nodiscard]] QStringList expandLines(const MergeValues &values) const;
 
+    // The UTF-8 bytes of the values that go into the text, every field counted as often as it
+    // stands there; what expand() adds to the text, without making it.
+    [[nodiscard]] qint64 valueBytes(const MergeValues &values) const;
+
     // True when every value that goes into the text can stand in one part of a file path: it
     // holds no path separator ("/" or "\"), no control character, and is not "." or "..".
     [[nodiscard]] bool valuesFitAPath(const MergeValues &values) const;

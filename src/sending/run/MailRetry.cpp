@@ -136,6 +136,7 @@ MailTries SendWithTries(MailTransport &transport, const MailJob &job, const TryC
             const TryFailure failure = ClassifyFailure(error, watch.handedOver);
             const auto *postello = dynamic_cast<const PostelloError *>(&error);
             const QString reply = postello && !postello->detail().isEmpty() ? postello->detail() : result.failure;
+            result.reply = reply;
             try {
                 watch.write(failure == TryFailure::Unknown ? SendOutcome::Unknown : SendOutcome::Failed, reply);
             } catch (const PostelloError &) {

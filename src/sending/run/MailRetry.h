@@ -48,6 +48,7 @@ struct MailTries
     QString reason;                        // its sentence alone, in the interface language
     std::optional<PostelloError> logError; // the log failed (also after a mail that went out)
     RefusalScope scope = RefusalScope::Mail; // whom the last try's refusal concerns
+    QString reply;                         // the last try's reply as it came; else its failure
 };
 
 // What SendWithTries needs of the run.

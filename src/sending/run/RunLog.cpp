@@ -74,7 +74,7 @@ PostelloError RunLog::explain(const PostelloError &error, Language language)
 {
     const QString path = error.detail();
     return PostelloError(
-        ErrorType::SendLog,
+        ErrorKind::SendLog,
         textsFor(language).sendLogFailed.arg(QDir::toNativeSeparators(path), ErrorSentence(error, language)), path);
 }
 

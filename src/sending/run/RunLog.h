@@ -22,7 +22,7 @@ class RunLog
 {
 public:
     // Opens the log at `path` for a run of `draft` to the list `addressFile`. Raises
-    // PostelloError (ErrorType::SendLog) with the interface language's message naming the log.
+    // PostelloError (ErrorKind::SendLog) with the interface language's message naming the log.
     RunLog(const QString &path, const ImportedFile &addressFile, const MailDraft &draft, Language language);
 
     [[nodiscard]] SendLog &log() { return m_log; }

@@ -29,8 +29,8 @@
 namespace {
 
 constexpr char Bom[] = "\xEF\xBB\xBF";
-// Logs written before the row hash was kept have one field less, and before the copies were
-// kept two; their lines read as before.
+// A line of 11 fields lacks the copies, one of 10 the row hash as well: logs written by
+// earlier versions stay readable, the missing fields read as empty.
 constexpr int OldFieldCount = 10;
 constexpr int RowHashFieldCount = 11;
 constexpr int FieldCount = 12;
@@ -41,12 +41,12 @@ constexpr std::array<const char *, 5> OutcomeWords = {"attempt", "sent", "failed
 
 [[noreturn]] void fail(const QString &path, const QString &reason)
 {
-    throw PostelloError(ErrorType::SendLog, &ErrorTexts::systemReason, {reason}, path);
+    throw PostelloError(ErrorKind::SendLog, &ErrorTexts::systemReason, {reason}, path);
 }
 
 [[noreturn]] void fail(const QString &path, PostelloError::Sentence why, QStringList values = {})
 {
-    throw PostelloError(ErrorType::SendLog, why, std::move(values), path);
+    throw PostelloError(ErrorKind::SendLog, why, std::move(values), path);
 }
 
 // The system's reason for a failed file operation (its errno) in the interface language, for
@@ -341,7 +341,7 @@ namespace {
 // Calls `take` with every line of the file at `path` that has its line end (the last line of
 // a file cut short by a crash has none and is left out), without the line end and the
 // byte-order mark. Reads block by block: only one block and one line are held at a time.
-// Raises PostelloError (ErrorType::SendLog) when the file exists but cannot be read.
+// Raises PostelloError (ErrorKind::SendLog) when the file exists but cannot be read.
 template <class Take>
 void eachLine(const QString &path, Take &&take)
 {
@@ -435,7 +435,8 @@ QString RowHash(const Recipient &recipient)
         hash.addData(QByteArray::number(bytes.size()) + ':');
         hash.addData(bytes);
     }
-    // Further columns of the list, by name; a row without any hashes as it always did.
+    // Further columns of the list, by name; a row without any hashes its five fields alone, so
+    // logged lines of lists without further columns keep matching.
     QStringList names = recipient.more.keys();
     names.sort();
     for (const QString &name : names) {

@@ -52,7 +52,7 @@ public:
     [[nodiscard]] const QString &path() const { return m_path; }
 
     // Creates the folder and the file with its header line when missing, and opens the file
-    // for appending. Raises PostelloError (ErrorType::SendLog; message: the system's reason,
+    // for appending. Raises PostelloError (ErrorKind::SendLog; message: the system's reason,
     // a full disk, a missing permission or a read-only file system in the interface language;
     // detail: the path) when the folder or the file cannot be made or written.
     void open();
@@ -62,7 +62,7 @@ public:
 
     // Every line of the log at `path`, oldest first; none when there is no such file. Lines
     // that cannot be read (e.g. one that a crash cut short) are left out. Raises
-    // PostelloError (ErrorType::SendLog) when the file exists but cannot be read.
+    // PostelloError (ErrorKind::SendLog) when the file exists but cannot be read.
     [[nodiscard]] static std::vector<SendLogLine> read(const QString &path);
 
     // One line as the file holds it, with its line end; fields that a spreadsheet would take
@@ -123,7 +123,7 @@ struct EarlierSends
 // Finds, for every recipient of `range`, whether the log shows `mail` sent to it, or a try
 // that may have gone out. A line belongs to a recipient when it names the recipient's address
 // and its RowHash(); a line without a row hash (written before the log kept it) by the address
-// alone, as it did then. A sent line anywhere outweighs an unanswered try. Given a valid
+// alone. A sent line anywhere outweighs an unanswered try. Given a valid
 // `otherMailSince`, a recipient with neither gets into otherMail when a sent line of another
 // mail to the same list at or after that time names it.
 [[nodiscard]] EarlierSends FindEarlierSends(const std::vector<SendLogLine> &log, const LoggedMail &mail,

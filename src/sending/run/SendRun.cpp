@@ -4,13 +4,14 @@
 #include "recipients/RecipientState.h"
 #include "sending/compose/MailDraft.h"
 #include "sending/compose/MailMerge.h"
+#include "sending/compose/MailPreview.h"
 #include "sending/run/MailRetry.h"
 #include "sending/run/NumberText.h"
 #include "sending/run/RunFlags.h"
 #include "sending/run/RunLog.h"
 #include "sending/compose/Salutation.h"
 #include "sending/run/SendChecks.h"
-#include "sending/run/ListUnsubscribe.h"
+#include "sending/compose/ListUnsubscribe.h"
 #include "sending/run/SendRunView.h"
 #include "sending/transport/MailDiagnostic.h"
 #include "sending/run/SuppressionList.h"
@@ -100,7 +101,7 @@ std::variant<RunPlan, SendResult> prepareRun(SendRunView &view, const SendRunCon
     view.clearErrorList();
 
     RunPlan plan;
-    plan.draft = choices.draft;
+    plan.draft = draftOf(choices.mailing, choices.sender);
     if (plan.draft.subject.isEmpty()) {
         view.message(texts.noSubject);
         return early(result, SendResult::End::NoSubject);
@@ -111,16 +112,17 @@ std::variant<RunPlan, SendResult> prepareRun(SendRunView &view, const SendRunCon
     }
 
     view.allowStop(true);
-    plan.first = choices.firstText.isEmpty() ? 1 : LenientToInt(choices.firstText);
-    plan.last = choices.lastText.isEmpty() ? int(run.recipients.list.size()) : LenientToInt(choices.lastText);
+    const Mailing &mailing = choices.mailing;
+    plan.first = mailing.first.isEmpty() ? 1 : LenientToInt(mailing.first);
+    plan.last = mailing.last.isEmpty() ? int(run.recipients.list.size()) : LenientToInt(mailing.last);
     result.first = plan.first;
     result.last = plan.last;
     if (qint64(plan.last) - plan.first + 1 < 0)
         return early(result, SendResult::End::Error,
-                     PostelloError(ErrorType::Range, texts.rangeReversed.arg(plan.last).arg(plan.first)));
+                     PostelloError(ErrorKind::Range, texts.rangeReversed.arg(plan.last).arg(plan.first)));
 
-    if (run.unsubscribe && !run.unsubscribe->isEmpty()) {
-        if (const QString problem = UnsubscribeUrlProblem(*run.unsubscribe, run.language); !problem.isEmpty()) {
+    if (mailing.unsubscribe && !mailing.unsubscribe->isEmpty()) {
+        if (const QString problem = UnsubscribeUrlProblem(*mailing.unsubscribe, run.language); !problem.isEmpty()) {
             view.message(problem);
             view.allowStop(false);
             return early(result, SendResult::End::CheckFailed);
@@ -140,7 +142,7 @@ std::variant<RunPlan, SendResult> prepareRun(SendRunView &view, const SendRunCon
             return std::move(*ended);
     }
     plan.transport = &run.transports[choices.mailer];
-    plan.keepGoing = choices.keepGoing;
+    plan.keepGoing = mailing.keepGoing;
     plan.limits = run.limits;
     try {
         plan.suppressed = SuppressionList::read(run.suppressionFile).rowsIn(run.recipients.list, plan.first, plan.last);
@@ -165,15 +167,8 @@ MailTries sendRow(const RunPlan &plan, const SendRunContext &run, SendRunView &v
     try {
         CheckRecipientRow(recipient, run.language);
         salutation = BuildSalutation(recipient, plan.draft, run.language, run.recipients.codes, true);
-        personal = plan.merge->personalise(plan.draft, recipient, salutation);
-        if (run.unsubscribe) {
-            const UnsubscribeHeaders headers =
-                UnsubscribeFor(*run.unsubscribe, plan.draft.senderAddress, recipient, salutation);
-            personal.listUnsubscribe = headers.listUnsubscribe;
-            personal.listUnsubscribePost = headers.oneClick;
-        }
-        WithMailDiagnostic(run.language,
-                           [&] { personal.copies = copiesFor(plan.draft, recipient, salutation, run.language); });
+        const PersonalMail mail = personalise(*plan.merge, plan.draft, recipient, salutation, run.language);
+        WithMailDiagnostic(run.language, [&] { personal = mail.sendable(); });
     } catch (const std::exception &e) {
         tries.end = MailTries::End::Failed;
         tries.failure = ErrorLine(e, run.language);
@@ -274,6 +269,7 @@ private:
 
         ++m_result.sent;
         ++m_plan.mailedToday;
+        m_refusalsInARow = 0;
         m_minute.push_back(m_view.pump().tickCount());
         m_result.lastDone = recipient.row;
         m_view.rowDone(true);
@@ -338,6 +334,13 @@ private:
             m_run.observer->mailFailed(index, m_result.total(), recipient, tries.failure);
         if (tries.logError)
             return logFailed(RunLog::explain(*tries.logError, m_run.language));
+        // Only the server's refusals count: a row without a valid address says nothing of it.
+        if (tries.tries > 0 && ++m_refusalsInARow == m_plan.limits.maxRefusals) {
+            m_result.end = SendResult::End::TooManyRefusals;
+            m_result.refusalsInARow = m_refusalsInARow;
+            m_result.lastReply = tries.reply;
+            return RunEnd::TooManyRefusals;
+        }
         waitAfterMail();
         return std::nullopt;
     }
@@ -367,11 +370,12 @@ private:
     // The user's pause after a mail that was not the range's last; it ends at once on Stop.
     std::optional<RunEnd> pause(int row)
     {
-        const QString pauseText = m_run.choices.pauseText ? m_run.choices.pauseText() : QString();
+        const QString pauseText =
+            m_run.choices.pauseText ? m_run.choices.pauseText() : m_run.choices.mailing.pause;
         const std::optional<qint32> p = StrictToInt(pauseText);
         if (!p) {
             m_result.end = SendResult::End::Error;
-            m_result.error = PostelloError(ErrorType::Convert, textsFor(m_run.language).pauseNotANumber
+            m_result.error = PostelloError(ErrorKind::Convert, textsFor(m_run.language).pauseNotANumber
                                                                    .arg(pauseText, QString::number(row)));
             return RunEnd::PauseError;
         }
@@ -390,6 +394,7 @@ private:
     SendRunView &m_view;
     SendResult &m_result;
     std::deque<quint32> m_minute; // when the mails of the last minute went out (ticks)
+    int m_refusalsInARow = 0;     // recipients the server refused since the last mail it took
 };
 
 // The end of a run that reached its rows, written once.
@@ -408,16 +413,9 @@ SendResult finishRun(SendRunView &view, SendResult result, RunEnd end)
 
 } // namespace
 
-RunChoices readRunChoices(const WindowOps &ui, const MailExtras *extras)
+MailSender SenderOfSettings(const WindowOps &ui)
 {
-    RunChoices choices;
-    choices.draft = extras ? readMailDraft(ui, *extras) : readMailDraft(ui);
-    choices.firstText = ui.text(Control::VonEd);
-    choices.lastText = ui.text(Control::BisED);
-    choices.mailer = mailerOf(ui.chosenItem(Control::SSLTYP));
-    choices.keepGoing = ui.isChecked(Control::chkKeepGoing);
-    choices.pauseText = [&ui] { return ui.text(Control::Pause); };
-    return choices;
+    return {ui.text(Control::SenderName), ui.text(Control::SenderAdr), ui.text(Control::ReplyName)};
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "config/SmtpSettings.h"
 #include "recipients/RecipientState.h"
 #include "sending/compose/MailDraft.h"
+#include "sending/compose/Mailing.h"
 #include "sending/transport/MailTransport.h"
 #include "sending/run/RunLog.h"
 #include "sending/run/SendingLimits.h"
@@ -67,6 +68,8 @@ struct SendResult
         Cancelled,   // the user cancelled at the question about rows sent before: nothing was sent
         Error,       // the range or the pause text was refused, or the send log failed: error
         DailyLimit,  // the day's limit of recipients was reached: lastDone + 1 may go on at resumeAt
+        TooManyRefusals, // going on past refused recipients, the server refused refusalsInARow in a
+                         // row (the last reply: lastReply); lastDone + 1 may go on
     };
     End end = End::Finished;
     int first = 0;
@@ -83,6 +86,8 @@ struct SendResult
     // was refused for good, failed and listed while the run went on.
     bool keepGoing = false;
     QList<int> refusedRows;
+    int refusalsInARow = 0;
+    QString lastReply;
     // The daily limit that ended the run, and when it may go on (the next day's start).
     int dailyLimit = 0;
     QDateTime resumeAt;
@@ -93,25 +98,20 @@ struct SendResult
     [[nodiscard]] int left() const { return qMax(0, last - lastDone); }
 };
 
-// What the user chose for a run: the mail, the range, the mailer, whether to go on past
-// refused recipients and the pause between mails. The window's choices are read when the run
-// starts (readRunChoices); postello-send makes them from its command line.
+// What the person chose for a run: the mailing as it stood at Send, the sender of the
+// settings and the mailer.
 struct RunChoices
 {
-    MailDraft draft;
-    // The range as typed (`VonEd`, `BisED`); empty: from the first row, to the list's last.
-    QString firstText;
-    QString lastText;
+    Mailing mailing;
+    MailSender sender;
     Mailer mailer = Mailer::SystemMail;
-    bool keepGoing = false;
-    // The pause in seconds as typed, read after each mail: the user may change it while the
-    // run goes on.
+    // The pause in seconds as it stands now, read after each mail: the person may change it
+    // while the run goes on. Empty: the mailing's.
     std::function<QString()> pauseText;
 };
 
-// The run's choices as the window shows them now, with the mailing's further attachments,
-// copies and formatted text when `extras` is given.
-[[nodiscard]] RunChoices readRunChoices(const WindowOps &ui, const MailExtras *extras = nullptr);
+// The settings' sender as the window shows it: name, address and reply address.
+[[nodiscard]] MailSender SenderOfSettings(const WindowOps &ui);
 
 // What a run needs of the program: the interface language, the run flags, the recipients
 // (the list, the current salutation codes and the file the list came from), the transports,
@@ -132,9 +132,6 @@ struct SendRunContext
     // system's) by which the log's lines are written and the day's count is made.
     SendingLimits limits;
     std::function<QDateTime()> now;
-    // The unsubscribe header: none; empty, a mailto: to the sender; else an https address
-    // with recipient fields (see UnsubscribeFor), checked before the first mail.
-    std::optional<QString> unsubscribe;
     // The mail, the range, the mailer and the pause.
     RunChoices choices;
 };
@@ -172,7 +169,9 @@ void Anhalten(WindowOps &ui, RunFlags &flags);
 // alone (RefusalScope::Recipient: an address that no longer exists, a row without a valid
 // address) fails its row, which the error list names with its reason, and the run goes on
 // with the next row; a refusal of the sender, the account or the connection still ends it.
-// The end counts sent, refused, skipped and left rows.
+// After SendRunContext::limits.maxRefusals refusals by the server in a row (a row that fails
+// before its mail is tried counts for nothing) the run ends with End::TooManyRefusals: the
+// server may be refusing everything. The end counts sent, refused, skipped and left rows.
 //
 // The rows whose address the suppression list (SendRunContext::suppressionFile) holds are
 // left out and logged as skipped (reply "suppressed"): no mail to them is composed or sent.

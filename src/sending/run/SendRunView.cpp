@@ -127,6 +127,7 @@ void SendRunView::showEnd(RunEnd end, const RunCounts &counts)
         break;
     case RunEnd::Failed:
     case RunEnd::LogFailed:
+    case RunEnd::TooManyRefusals:
         m_ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Failed));
         break;
     case RunEnd::DailyLimit:

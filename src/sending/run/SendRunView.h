@@ -22,6 +22,7 @@ enum class RunEnd {
     LogFailed,  // the send log could not be written: no further mail
     PauseError, // the pause text is no whole number (the error box says so)
     DailyLimit, // the day's limit of recipients was reached
+    TooManyRefusals, // the server refused so many recipients in a row that it may refuse all
 };
 
 // What a run did with its rows.

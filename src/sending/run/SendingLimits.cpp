@@ -37,6 +37,7 @@ SendingLimits SettingsLimits(const QString &configFile, const SmtpSettings &sett
     const QString section = QStringLiteral("Smtp0");
     limits.perMinute = qMax(0, ini.readInteger(section, QStringLiteral("MailsProMinute"), limits.perMinute));
     limits.perDay = qMax(0, ini.readInteger(section, QStringLiteral("EmpfaengerProTag"), limits.perDay));
+    limits.maxRefusals = qMax(0, ini.readInteger(section, QStringLiteral("AblehnungenInFolge"), limits.maxRefusals));
     return limits;
 }
 
@@ -47,7 +48,7 @@ int MailedOnDay(const QString &logPath, const QDate &day)
     int mailed = 0;
     for (const SendLogLine &line : SendLog::read(logPath)) {
         if ((line.outcome == SendOutcome::Sent || line.outcome == SendOutcome::Unknown)
-            && line.time.toLocalTime().date() == day)
+            && line.time.toLocalTime().date() >= day)
             ++mailed;
     }
     return mailed;

@@ -6,11 +6,18 @@
 
 struct SmtpSettings;
 
-// How much one account may send: mails a minute and recipients a day; 0 means no limit.
+// A run going on past refused recipients stops after this many refusals in a row: by then
+// the server may be refusing every recipient.
+inline constexpr int DefaultMaxRefusals = 10;
+
+// How much one account may send: mails a minute and recipients a day; 0 means no limit. And
+// how many recipients in a row the server may refuse before a run that goes on past refused
+// recipients stops (0: no end).
 struct SendingLimits
 {
     int perMinute = 0;
     int perDay = 0;
+    int maxRefusals = DefaultMaxRefusals;
 
     [[nodiscard]] bool any() const { return perMinute > 0 || perDay > 0; }
 };
@@ -20,14 +27,15 @@ struct SendingLimits
 // 500 for a consumer account (a sender at gmail.com or googlemail.com). None for others.
 [[nodiscard]] SendingLimits ProviderLimits(const QString &serverName, const QString &senderAddress);
 
-// The limits of the settings: the keys MailsProMinute and EmpfaengerProTag of section
-// "Smtp0" of `configFile` where the file has them (0 switches a limit off), else the
-// provider's by ProviderLimits.
+// The limits of the settings: the keys MailsProMinute, EmpfaengerProTag and
+// AblehnungenInFolge of section "Smtp0" of `configFile` where the file has them (0 switches
+// a limit off), else the provider's by ProviderLimits and DefaultMaxRefusals.
 [[nodiscard]] SendingLimits SettingsLimits(const QString &configFile, const SmtpSettings &settings);
 
-// The recipients the send log at `logPath` shows mailed on `day` (local time), by every run
-// and every mail: sent, or maybe sent (no answer came). None without a log. Raises as
-// SendLog::read() does.
+// The recipients the send log at `logPath` shows mailed on `day` (local time) or dated later,
+// by every run and every mail: sent, or maybe sent (no answer came). A line dated after `day`
+// was written before the clock was set back; the provider counted it all the same. None
+// without a log. Raises as SendLog::read() does.
 [[nodiscard]] int MailedOnDay(const QString &logPath, const QDate &day);
 
 // When a run stopped by the daily limit may go on: the start of the next day.

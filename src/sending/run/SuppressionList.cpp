@@ -54,7 +54,7 @@ QString lineAddress(QString line)
 
 [[noreturn]] void cannot(PostelloError::Sentence sentence, const QString &path, const QFile &file)
 {
-    throw PostelloError(ErrorType::FileOpen, sentence, {QDir::toNativeSeparators(path), file.errorString()}, path);
+    throw PostelloError(ErrorKind::FileOpen, sentence, {QDir::toNativeSeparators(path), file.errorString()}, path);
 }
 
 } // namespace

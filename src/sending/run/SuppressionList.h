@@ -19,11 +19,11 @@ public:
     SuppressionList() = default;
 
     // Reads the list at `path`; no file (or no path) is an empty list. Raises PostelloError
-    // (ErrorType::FileOpen, with the path as detail) when the file exists but cannot be read.
+    // (ErrorKind::FileOpen, with the path as detail) when the file exists but cannot be read.
     [[nodiscard]] static SuppressionList read(const QString &path);
     // Adds `address` (its bare address) to the list at `path`, making the folder and the file
     // when missing; an address the list holds already is not written again. Raises
-    // PostelloError (ErrorType::FileOpen) when the file cannot be written.
+    // PostelloError (ErrorKind::FileOpen) when the file cannot be written.
     static void add(const QString &path, const QString &address);
 
     [[nodiscard]] bool isEmpty() const { return m_addresses.isEmpty(); }

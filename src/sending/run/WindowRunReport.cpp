@@ -31,6 +31,9 @@ void WindowRunReport::runEnded(const SendResult &result)
         m_ui.messageBox(texts.rules.dailyLimitBox.arg(result.dailyLimit)
                             .arg(QString::number(result.lastDone + 1),
                                  result.resumeAt.toString(texts.timeFormat.str())));
+    else if (result.end == SendResult::End::TooManyRefusals)
+        m_ui.messageBox(texts.rules.tooManyRefusalsBox.arg(result.refusalsInARow)
+                            .arg(QString::number(result.lastDone + 1), result.lastReply));
     else if (result.end == SendResult::End::Finished && result.refused() > 0)
         m_ui.messageBox(texts.rules.refusedBox.arg(result.sent).arg(result.refused()).arg(RowList(result.refusedRows)));
 }

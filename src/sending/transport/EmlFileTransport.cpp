@@ -16,7 +16,7 @@ void EmlFileTransport::deliver(const MailJob &job, const MailMessage &message, S
     progress.handingOver();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
-        throw PostelloError(ErrorType::FileOpen, &ErrorTexts::mailFileCannotWrite,
+        throw PostelloError(ErrorKind::FileOpen, &ErrorTexts::mailFileCannotWrite,
                             {QDir::toNativeSeparators(path), file.errorString()}, path);
     progress.accepted(QDir::toNativeSeparators(path));
 }

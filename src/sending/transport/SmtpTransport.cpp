@@ -3,9 +3,8 @@
 #include "config/SmtpSettings.h"
 #include "platform/mail/SmtpClient.h"
 #include "platform/mail/TlsHandler.h"
-#include "platform/oauth/OAuthErrors.h"
-#include "platform/oauth/OAuthSession.h"
 #include "platform/system/PostelloError.h"
+#include "platform/oauth/OAuthSession.h"
 #include "platform/system/EventPump.h"
 #include "sending/transport/RefusalScope.h"
 #include "sending/transport/TSSLEmail.h"
@@ -52,7 +51,7 @@ void SmtpTransport::deliverOnce(const MailJob &job, const MailMessage &message, 
         return;
     }
     if (!m_oauth)
-        throw PostelloError(OAuthError::Settings, &ErrorTexts::oauthWithoutSignIn);
+        throw PostelloError(ErrorKind::OAuthSettings, &ErrorTexts::oauthWithoutSignIn);
     try {
         SendSecureSmtp(progress, m_settings, message, m_oauth);
     } catch (const PostelloError &error) {
@@ -106,7 +105,7 @@ void SendSecureSmtp(SendProgress &progress, const SmtpSettings &s, const MailMes
             try {
                 return token();
             } catch (const PostelloError &error) {
-                if (error.kind() == OAuthError::Cancelled && progress.stopRequested())
+                if (error.kind() == ErrorKind::SignInCancelled && progress.stopRequested())
                     throw PostelloError(ErrorKind::Stopped, &ErrorTexts::stoppedByUser, {host});
                 throw;
             }

@@ -143,3 +143,34 @@ TEST(PostelloCheck, ListsTheRowsOnTheSuppressionList)
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.err.endsWith(QStringLiteral("suppressed: 3 j.mueller@example.de\n"))) << run.err.toStdString();
 }
+
+// The same warnings as the window's import; a duplicate (same address, same name) is left out
+// of the rows, which move up, and listed, unless --keep-duplicates keeps it.
+TEST(PostelloCheck, LeavesOutDuplicatesUnlessKept)
+{
+    const QString list = QStringLiteral(POSTELLO_SOURCE_DIR "/tests/data/recipients/google-multi-values-and-duplicates.csv");
+    const QString warnings =
+        QStringLiteral("warning: Das E-Mail-Feld von Zeile 2 enthält mehrere Adressen (\"peter@example.com ::: "
+                       "p.meier@example.net\"); eine Zeile ist ein Empfänger.\n"
+                       "warning: Das E-Mail-Feld von Zeile 3 enthält keine gültige Mailadresse "
+                       "(\"sabine(at)example.de\").\n");
+    const CheckRun left = runCheck({list});
+    EXPECT_EQ(left.exitCode, 0);
+    const QStringList rows = left.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 6);
+    EXPECT_TRUE(rows[5].startsWith(QStringLiteral("6\tHerr\t\tKlaus\tBerg\tklaus@example.de\t"))) << rows[5].toStdString();
+    EXPECT_TRUE(left.err.endsWith(warnings
+                                  + QStringLiteral("duplicate: Doppelt, weggelassen: ÄNNE Groß <Aenne@Example.com> (wie "
+                                                   "Zeile 1)\n"
+                                                   "duplicate: Doppelt, weggelassen: Hans Weber <weber@example.de> (wie "
+                                                   "Zeile 4)\n")))
+        << left.err.toStdString();
+
+    const CheckRun kept = runCheck({QStringLiteral("--keep-duplicates"), QStringLiteral("--english"), list});
+    EXPECT_EQ(kept.exitCode, 0);
+    EXPECT_EQ(kept.out.count('\n'), 8);
+    EXPECT_TRUE(kept.err.endsWith(
+        QStringLiteral("duplicate: Row 6 repeats row 1 (same address, same name): ÄNNE Groß <Aenne@Example.com>\n"
+                       "duplicate: Row 7 repeats row 4 (same address, same name): Hans Weber <weber@example.de>\n")))
+        << kept.err.toStdString();
+}

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -64,6 +65,22 @@ QByteArray withoutDateAndId(QByteArray mail)
     static const QRegularExpression varying(QStringLiteral("^(Date|Message-Id): [^\r\n]*\r\n"),
                                             QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
     return QString::fromLatin1(mail).remove(varying).toLatin1();
+}
+
+// A mail as Python's email package reads it, less what differs between two compositions of
+// the same mail: Date, Message-ID, the MIME boundaries and the pictures' content ids.
+QString comparableMail(const QByteArray &raw)
+{
+    QJsonObject parsed = PythonMailParser::parseBytes(raw);
+    QJsonArray headers;
+    for (const QJsonValue &header : parsed["headers"].toArray()) {
+        const QString name = header.toArray().at(0).toString().toLower();
+        if (name != "date" && name != "message-id")
+            headers.append(header);
+    }
+    parsed["headers"] = headers;
+    static const QRegularExpression varying(QStringLiteral("boundary=\\\\?\"[^\"\\\\]*|cid:[^\"\\\\ ]*|<[^<>@ ]*@postello>"));
+    return QString::fromUtf8(QJsonDocument(parsed).toJson()).replace(varying, QStringLiteral("~"));
 }
 
 class PostelloSendTest : public testing::Test
@@ -586,6 +603,93 @@ TEST_F(PostelloSendTest, AFormattedMarkdownMailingWithAttachmentsAndCopies)
     EXPECT_EQ(mail["attachments"].toArray().size(), 2);
 }
 
+// A mailing with everything set, written by --save-mailing and run by --mailing, sends the
+// mails the options sent; its preview of every row is the mail the dry run writes.
+TEST_F(PostelloSendTest, ASavedMailingRunsWholeAndItsPreviewIsTheMailOfEveryRow)
+{
+    const auto write = [this](const QString &name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    write(QStringLiteral("logo.png"), QByteArray("\x89PNG\r\n\x1a\nlogo", 12));
+    const QString text = write(QStringLiteral("einladung.md"), "Liebe(r) **{{Vorname}}**,\n\n![Logo](logo.png)\n");
+    const QString programme = write(QStringLiteral("Programm.pdf"), "%PDF-1");
+    for (int row = 1; row <= 4; ++row)
+        write(QStringLiteral("Karte-%1.txt").arg(row), "Karte " + QByteArray::number(row));
+    QStringList options = baseArguments();
+    options[3] = text;
+    options += {"--attach", programme, "--attach", dir.filePath(QStringLiteral("Karte-{{Nr}}.txt")), "--cc",
+                "vorstand@example.org", "--bcc", "archiv@example.org", "--reply-to", "kasse@example.org",
+                "--keep-going", "--unsubscribe", "--priority", "1", "--form", "1", "--title"};
+    const QString dirA = dir.filePath(QStringLiteral("a"));
+    const QString dirB = dir.filePath(QStringLiteral("b"));
+    const auto eml = [](const QString &folder, int row) {
+        return readBytes(QDir(folder).filePath(QStringLiteral("%1.eml").arg(row, 5, 10, QLatin1Char('0'))));
+    };
+    ASSERT_EQ(runSend(options + QStringList{"--dry-run", dirA}).exitCode, 0);
+
+    const QString file = dir.filePath(QStringLiteral("Versand.postello"));
+    const Outcome saved = runSend(options + QStringList{"--save-mailing", file});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    ASSERT_TRUE(QFile::exists(file));
+    const Outcome again = runSend({"--mailing", file, "--config", configPath(), "--dry-run", dirB});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+
+    for (int row = 1; row <= 4; ++row) {
+        SCOPED_TRACE(row);
+        const QString mail = comparableMail(eml(dirB, row));
+        EXPECT_EQ(mail, comparableMail(eml(dirA, row)));
+        const QJsonObject parsed = PythonMailParser::parseBytes(eml(dirB, row));
+        EXPECT_EQ(PythonMailParser::header(parsed, "Cc"), "vorstand@example.org");
+        EXPECT_EQ(PythonMailParser::header(parsed, "Reply-To"), "kasse@example.org");
+        EXPECT_FALSE(PythonMailParser::header(parsed, "List-Unsubscribe").isEmpty());
+        const QJsonArray files = parsed["attachments"].toArray();
+        ASSERT_EQ(files.size(), 2);
+        EXPECT_EQ(QByteArray::fromBase64(files[1].toObject()["data_b64"].toString().toLatin1()),
+                  "Karte " + QByteArray::number(row));
+        EXPECT_TRUE(parsed["structure"].toString().contains("image/png"));
+
+        const Outcome preview = runSend({"--mailing", file, "--config", configPath(), "--preview", QString::number(row)});
+        ASSERT_EQ(preview.exitCode, 0) << preview.err.toStdString();
+        EXPECT_EQ(comparableMail(preview.out.toUtf8()), mail);
+    }
+}
+
+// A mailing file that this program cannot open is refused with its name and the line, and
+// nothing is sent.
+TEST_F(PostelloSendTest, AMailingFileOfANewerFormatOrCutShortIsRefusedByName)
+{
+    const QString good = dir.filePath(QStringLiteral("gut.postello"));
+    ASSERT_EQ(runSend(baseArguments() + QStringList{"--save-mailing", good}).exitCode, 0);
+    const QByteArray bytes = readBytes(good);
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString says;
+    } cases[] = {
+        {"newer", QByteArray(bytes).replace("Postello-Mailing: 2", "Postello-Mailing: 7"), "neueren Postello-Version"},
+        {"truncated", bytes.left(bytes.indexOf("Pause:")), "ist unvollständig"},
+        {"form out of range", QByteArray(bytes).replace("Anrede: 0", "Anrede: 9"), "„9“ ist kein gültiger Wert für „Anrede“"},
+        {"foreign", "Herr;Hans;Meier;hans@example.de\n", "ist keine Versand-Datei von Postello"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        const Outcome o = runSend({"--mailing", path, "--config", configPath(), "--dry-run", outDir()});
+        EXPECT_EQ(o.exitCode, 2);
+        EXPECT_TRUE(o.err.contains(c.says)) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(QDir::toNativeSeparators(path))) << o.err.toStdString();
+        EXPECT_FALSE(QDir(outDir()).exists());
+    }
+}
+
 TEST_F(PostelloSendTest, ATestMailGoesToTheSenderAloneAndIsNotLogged)
 {
     POSTELLO_SKIP_WITHOUT_OWN_NETWORK();
@@ -754,6 +858,33 @@ TEST_F(PostelloSendTest, RowsWithoutOneAddressFailInARunAndAreListedByCheck)
     EXPECT_TRUE(server.messages().isEmpty());
 }
 
+// The same person twice (same address, same name) gets one mail; --keep-duplicates sends the
+// row as it stands. People who share an address under different names get one each.
+TEST_F(PostelloSendTest, ADuplicateRowIsLeftOutUnlessKept)
+{
+    const QString list = dir.filePath(QStringLiteral("liste.csv"));
+    QFile f(list);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(";Hans;Weber;;weber@example.de\r\n"
+            ";Maria;Weber;;weber@example.de\r\n"
+            ";Hans;Weber;;Weber@Example.de\r\n");
+    f.close();
+    QStringList arguments = baseArguments();
+    arguments[1] = list;
+
+    const Outcome left = runSend(arguments + QStringList{"--dry-run", outDir()});
+    EXPECT_EQ(left.exitCode, 0) << left.err.toStdString();
+    EXPECT_EQ(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files), QStringList({"00001.eml", "00002.eml"}));
+    EXPECT_TRUE(left.err.contains(QStringLiteral("Doppelt, weggelassen: Hans Weber <Weber@Example.de> (wie Zeile 1)")))
+        << left.err.toStdString();
+
+    QDir(outDir()).removeRecursively();
+    const Outcome kept = runSend(arguments + QStringList{"--dry-run", outDir(), "--keep-duplicates"});
+    EXPECT_EQ(kept.exitCode, 0) << kept.err.toStdString();
+    EXPECT_EQ(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files).size(), 3);
+    EXPECT_TRUE(kept.err.contains(QStringLiteral("Zeile 3 wiederholt Zeile 1"))) << kept.err.toStdString();
+}
+
 TEST_F(PostelloSendTest, ASenderNeverSetUpStopsBeforeTheFirstMail)
 {
     QFile f(configPath());
@@ -826,6 +957,54 @@ TEST_F(PostelloSendTest, KilledInTheMiddleThenResumedEveryRecipientHasOneMail)
     const Outcome resent = runSend(baseArguments() + QStringList{"--resend", "--last", "1"});
     EXPECT_EQ(resent.exitCode, 0) << resent.err.toStdString();
     EXPECT_EQ(server.messages().size(), 5);
+}
+
+// Two runs of one mailing on one send log at once: the second, started while the first is
+// between its mails, is refused with status 4 and a message naming the lock, and sends
+// nothing; the first sends every row once. A third run after the first has ended takes the
+// lock again (and, with --resume, leaves out every row as sent).
+TEST_F(PostelloSendTest, ASecondRunOnTheSameSendLogSendsNothingAndEndsWithStatus4)
+{
+    POSTELLO_SKIP_WITHOUT_OWN_NETWORK();
+    SmtpTestServer server({.port = 25});
+    const QStringList arguments = baseArguments() + QStringList{"--pause", "3"};
+    QProcess first;
+    start(first, arguments);
+    QString firstErr;
+    QElapsedTimer clock;
+    clock.start();
+    while (!firstErr.contains(QStringLiteral("1/4 ")) && clock.elapsed() < 60000) {
+        first.waitForReadyRead(100);
+        firstErr += QString::fromUtf8(first.readAllStandardError());
+    }
+    ASSERT_TRUE(firstErr.contains(QStringLiteral("1/4 hans.meier@example.de versandt"))) << firstErr.toStdString();
+
+    for (const QStringList &extra : {QStringList{}, QStringList{"--resend"}}) {
+        const Outcome second = runSend(arguments + extra);
+        EXPECT_EQ(second.exitCode, 4) << second.err.toStdString();
+        EXPECT_TRUE(second.err.contains(QStringLiteral("Ein anderer Versand benutzt gerade das Versandprotokoll ")
+                                        + QDir::toNativeSeparators(logPath())))
+            << second.err.toStdString();
+        EXPECT_TRUE(second.err.contains(QDir::toNativeSeparators(logPath() + QStringLiteral(".lock"))));
+        EXPECT_TRUE(second.err.contains(QStringLiteral("PID %1").arg(first.processId()))) << second.err.toStdString();
+        EXPECT_FALSE(second.err.contains(QStringLiteral("versandt\n"))) << second.err.toStdString();
+    }
+    ASSERT_TRUE(first.state() == QProcess::Running) << "the first run ended before the second was tried";
+
+    Outcome o = finish(first);
+    o.err.prepend(firstErr);
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    QStringList recipients;
+    for (const ReceivedMail &mail : server.messages())
+        recipients += mail.rcptTos;
+    EXPECT_EQ(recipients, RowAddresses);
+    EXPECT_FALSE(QFile::exists(logPath() + QStringLiteral(".lock")));
+
+    const Outcome third = runSend(arguments + QStringList{"--resume"});
+    EXPECT_EQ(third.exitCode, 0) << third.err.toStdString();
+    EXPECT_TRUE(third.err.contains(QStringLiteral("0 von 4 Mails versandt, 4 als schon versandt ausgelassen.")))
+        << third.err.toStdString();
+    EXPECT_EQ(server.messages().size(), RowAddresses.size());
 }
 
 // --- Bad arguments and unreadable files: status 2 and a message that names the fault ---
@@ -911,7 +1090,7 @@ TEST_F(PostelloSendTest, HelpExplainsEveryOption)
                                "--pause SECONDS", "--mailer smtp|system", "--config INI", "--dry-run DIR", "--check",
                                "--preview ROW", "{{Vorname}}", "{{FirstName}}", "--resume", "--resend", "130",
                                "--cc ADDRESSES", "--bcc ADDRESSES", "--reply-to ADDRESS", "--max-size MB",
-                               "--test-mail ROW", "*.md"})
+                               "--test-mail ROW", "*.md", "--keep-duplicates"})
         EXPECT_TRUE(o.out.contains(QString::fromLatin1(option))) << option;
     // Where the send log lies, for this user.
     EXPECT_TRUE(o.out.contains(QStringLiteral("\n  ") + logPath() + QLatin1Char('\n'))) << o.out.toStdString();
@@ -941,6 +1120,28 @@ TEST_F(PostelloSendTest, KeepGoingPastARefusedRecipientAndASuppressedRow)
                              "2/4 sabine.schulz@example.de fehlgeschlagen\n", "3/4 j.mueller@example.de versandt\n",
                              "4/4 k.otieno@example.org gesperrt (Sperrliste)\n", "1 Empfänger abgelehnt (Zeilen 2).\n"})
         EXPECT_TRUE(o.err.contains(QString::fromUtf8(line))) << line << "\n" << o.err.toStdString();
+}
+
+// A server that refuses every recipient: --keep-going stops after --max-refusals refusals in a
+// row, says the server may be refusing everything with its last reply as it came, and names
+// the row to go on from.
+TEST_F(PostelloSendTest, KeepGoingStopsWhenTheServerRefusesEveryRecipient)
+{
+    POSTELLO_SKIP_WITHOUT_OWN_NETWORK();
+    SmtpTestServer server({.port = 25, .reject = RowAddresses});
+    const Outcome o = runSend(baseArguments() + QStringList{"--keep-going", "--max-refusals", "2"});
+    EXPECT_EQ(o.exitCode, 1) << o.err.toStdString();
+    EXPECT_TRUE(server.messages().isEmpty());
+    EXPECT_TRUE(o.err.contains(QStringLiteral("Der Server hat 2 Empfänger nacheinander abgelehnt und lehnt vielleicht "
+                                              "jeden ab; angehalten. 0 von 4 Mails versandt. Weiter mit --first 3. Die "
+                                              "letzte Antwort des Servers: 550 5.1.1 Mailbox unavailable\n")))
+        << o.err.toStdString();
+    EXPECT_FALSE(o.err.contains(QStringLiteral("3/4 "))) << o.err.toStdString();
+
+    const Outcome wrong = runSend(baseArguments() + QStringList{"--keep-going", "--max-refusals", "-1"});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_TRUE(wrong.err.contains(QStringLiteral("--max-refusals verlangt eine ganze Zahl, 0 oder mehr, nicht „-1“.")))
+        << wrong.err.toStdString();
 }
 
 // The daily limit stops with status 3 and the row to go on from; a second run the same day
@@ -994,7 +1195,8 @@ TEST_F(PostelloSendTest, UnsubscribeHeaders)
 TEST_F(PostelloSendTest, HelpNamesTheProvidersRules)
 {
     const Outcome o = runSend({"--help"});
-    for (const char *option : {"--keep-going", "--suppress FILE", "--per-minute N", "--per-day N", "\n  3 ",
+    for (const char *option : {"--keep-going", "--suppress FILE", "--per-minute N", "--per-day N", "--max-refusals N",
+                               "\n  3 ",
                                "--unsubscribe [URL]"})
         EXPECT_TRUE(o.out.contains(QString::fromLatin1(option))) << option;
 }

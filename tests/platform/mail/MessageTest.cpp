@@ -2,11 +2,10 @@
 #include "window/ErrorSentence.h"
 #include "MailTestHelpers.h"
 
-#include "platform/mail/MailErrors.h"
+#include "platform/system/PostelloError.h"
 #include "platform/mail/MailMessage.h"
 #include "platform/mail/MessageWriter.h"
 #include "platform/mail/PlainMessageBuilder.h"
-#include "platform/system/PostelloError.h"
 #include "support/PythonMailParser.h"
 #include "support/QtPrinters.h"
 
@@ -57,7 +56,7 @@ TEST_P(InjectionTest, AddressListRefusesIt)
         (void)MailAddress::parseList(QString::fromUtf8(GetParam()));
         FAIL() << "accepted " << GetParam();
     } catch (const PostelloError &error) {
-        EXPECT_EQ(error.kind(), MailError::Address);
+        EXPECT_EQ(error.kind(), ErrorKind::Address);
         EXPECT_FALSE(ErrorSentence(error, Language::English).contains(u'\n'));
     }
 }
@@ -236,7 +235,7 @@ TEST_F(MessageFormTest, UnreadableAttachmentNamesTheFile)
         (void)builder.newMessage();
         FAIL() << "built a message with a missing attachment";
     } catch (const PostelloError &error) {
-        EXPECT_EQ(error.kind(), ErrorType::FileOpen);
+        EXPECT_EQ(error.kind(), ErrorKind::FileOpen);
         EXPECT_TRUE(ErrorSentence(error, Language::English).contains(QStringLiteral("fehlt.pdf")));
         EXPECT_EQ(error.detail(), missing);
     }
@@ -274,10 +273,10 @@ TEST_F(MessageFormTest, ErrorOfTheReceiverEndsTheWritingAndIsRaised)
     const PostelloError error = errorOf([&] {
         writer.write([&](QByteArrayView) {
             if (++calls == 3)
-                throw PostelloError(MailError::Socket, QStringLiteral("The connection was closed."));
+                throw PostelloError(ErrorKind::Socket, QStringLiteral("The connection was closed."));
         });
     });
-    EXPECT_EQ(error.kind(), MailError::Socket);
+    EXPECT_EQ(error.kind(), ErrorKind::Socket);
     EXPECT_EQ(ErrorSentence(error, Language::English), QStringLiteral("The connection was closed."));
     EXPECT_EQ(calls, 3);
 }

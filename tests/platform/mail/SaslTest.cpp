@@ -3,7 +3,7 @@
 #include "window/ErrorSentence.h"
 #include "MailTestHelpers.h"
 
-#include "platform/mail/MailErrors.h"
+#include "platform/system/PostelloError.h"
 #include "platform/mail/OneTimePassword.h"
 #include "platform/mail/SaslCram.h"
 #include "platform/mail/SaslLogin.h"
@@ -257,7 +257,7 @@ TEST_F(SaslLoginTest, WrongPasswordRaisesTheFirstFailureAfterTryingAll)
     SmtpTestServer server({.auth = {"PLAIN", "LOGIN", "CRAM-MD5"}, .user = "anna", .password = "geheim"});
     auto client = saslClient(server.port(), "anna", "falsch-Passwort");
     const PostelloError error = errorOf([&] { sendOnce(*client); });
-    EXPECT_EQ(error.kind(), MailError::SmtpReply);
+    EXPECT_EQ(error.kind(), ErrorKind::SmtpReply);
     EXPECT_TRUE(ErrorSentence(error, Language::English).contains(QStringLiteral("PLAIN")))
         << ErrorSentence(error, Language::English).toStdString();
     EXPECT_TRUE(error.detail().startsWith(QStringLiteral("535"))) << error.detail().toStdString();
@@ -313,10 +313,10 @@ TEST_P(NoMechanismTest, FailsBeforeAnyAuthCommand)
 
 INSTANTIATE_TEST_SUITE_P(
     Login, NoMechanismTest,
-    testing::Values(NoMechanismCase{"NoneOffered", {"AUTH XOAUTH2 GSSAPI"}, "anna", MailError::SaslNotSupported},
-                    NoMechanismCase{"NoAuthAtAll", {"8BITMIME"}, "anna", MailError::SaslNotSupported},
+    testing::Values(NoMechanismCase{"NoneOffered", {"AUTH XOAUTH2 GSSAPI"}, "anna", ErrorKind::SaslNotSupported},
+                    NoMechanismCase{"NoAuthAtAll", {"8BITMIME"}, "anna", ErrorKind::SaslNotSupported},
                     NoMechanismCase{"NoneReadyWithoutUserName", {"AUTH PLAIN LOGIN OTP CRAM-SHA1"}, "",
-                                    MailError::SaslNotReady}),
+                                    ErrorKind::SaslNotReady}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SaslLoginTest, CancelsAChallengeItCannotAnswerAndMovesOn)

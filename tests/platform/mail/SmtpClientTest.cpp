@@ -2,7 +2,7 @@
 // will not misbehave on request, against a scripted peer.
 #include "window/ErrorSentence.h"
 #include "platform/mail/DotStuffer.h"
-#include "platform/mail/MailErrors.h"
+#include "platform/system/PostelloError.h"
 #include "platform/mail/MailMessage.h"
 #include "platform/mail/SaslCram.h"
 #include "platform/mail/SaslLogin.h"
@@ -10,7 +10,6 @@
 #include "platform/mail/SaslPlain.h"
 #include "platform/mail/SaslSKey.h"
 #include "platform/mail/SmtpClient.h"
-#include "platform/system/PostelloError.h"
 #include "MailTestHelpers.h"
 #include "support/PythonMailParser.h"
 #include "support/QtPrinters.h"
@@ -126,7 +125,7 @@ TEST_F(SmtpClientTest, ConnectionRefusedIsASocketError)
     }
     auto client = clientFor(freePort);
     const PostelloError error = errorOf([&] { client->connectToServer(); });
-    EXPECT_EQ(error.kind(), MailError::Socket);
+    EXPECT_EQ(error.kind(), ErrorKind::Socket);
     EXPECT_FALSE(client->isConnected());
 }
 
@@ -211,7 +210,7 @@ TEST_F(SmtpClientTest, PlainBytesAfterTheStartTlsAnswerEndTheSession)
     server.script("STARTTLS", {"220 2.0.0 Ready to start TLS\r\n250 injected"});
     auto client = tlsClientFor(server.port(), utUseExplicitTLS);
     client->connectToServer();
-    EXPECT_EQ(errorOf([&] { client->send(simpleMessage()); }).kind(), MailError::Tls);
+    EXPECT_EQ(errorOf([&] { client->send(simpleMessage()); }).kind(), ErrorKind::Tls);
     for (const QByteArray &line : server.commands())
         EXPECT_FALSE(line.startsWith("MAIL")) << line.toStdString();
 }
@@ -231,14 +230,14 @@ TEST_F(SmtpClientTest, RequiredTlsFailsWithoutStartTls)
     SmtpTestServer server;
     auto client = tlsClientFor(server.port(), utUseRequireTLS);
     client->connectToServer();
-    EXPECT_EQ(errorOf([&] { client->send(simpleMessage()); }).kind(), MailError::Tls);
+    EXPECT_EQ(errorOf([&] { client->send(simpleMessage()); }).kind(), ErrorKind::Tls);
     EXPECT_TRUE(server.messages().isEmpty());
 }
 
 TEST_F(SmtpClientTest, TlsModeNeedsAHandler)
 {
     SmtpClient client;
-    EXPECT_EQ(errorOf([&] { client.setUseTls(utUseImplicitTLS); }).kind(), MailError::Tls);
+    EXPECT_EQ(errorOf([&] { client.setUseTls(utUseImplicitTLS); }).kind(), ErrorKind::Tls);
     EXPECT_EQ(client.useTls(), utNoTLSSupport);
 }
 
@@ -260,7 +259,7 @@ TEST_P(CertificateFailureTest, MailFailsAndNothingIsSent)
     const TIdUseTLS mode = GetParam().serverTls == SmtpTestServer::Tls::Implicit ? utUseImplicitTLS : utUseExplicitTLS;
     auto client = tlsClientFor(server.port(), mode, GetParam().trustTestCa);
     const PostelloError error = errorOf([&] { sendOnce(*client); });
-    EXPECT_EQ(error.kind(), MailError::Tls) << ErrorSentence(error, Language::English).toStdString();
+    EXPECT_EQ(error.kind(), ErrorKind::Tls) << ErrorSentence(error, Language::English).toStdString();
     EXPECT_FALSE(client->isConnected());
     EXPECT_TRUE(server.messages().isEmpty());
 }
@@ -311,7 +310,7 @@ TEST_F(SmtpClientTest, NoStartTlsMeansNoPasswordIsSent)
     client->setPlainLoginToLoopbackAllowed(false);
     client->connectToServer();
     const PostelloError error = errorOf([&] { client->send(simpleMessage()); });
-    EXPECT_EQ(error.kind(), MailError::UnencryptedLogin);
+    EXPECT_EQ(error.kind(), ErrorKind::UnencryptedLogin);
     for (const QByteArray &line : server.commands()) {
         EXPECT_FALSE(line.startsWith("AUTH")) << line.toStdString();
         EXPECT_FALSE(line.startsWith("MAIL")) << line.toStdString();
@@ -370,7 +369,7 @@ TEST_F(SmtpClientTest, RefusedDefaultLoginCarriesTheReplyButNotThePassword)
     client->setUsername(QStringLiteral("anna"));
     client->setPassword(QStringLiteral("falsch-Passwort"));
     const PostelloError error = errorOf([&] { sendOnce(*client); });
-    EXPECT_EQ(error.kind(), MailError::SmtpReply);
+    EXPECT_EQ(error.kind(), ErrorKind::SmtpReply);
     EXPECT_TRUE(ErrorSentence(error, Language::English).contains(QStringLiteral("535")))
         << ErrorSentence(error, Language::English).toStdString();
     EXPECT_FALSE(ErrorSentence(error, Language::English).contains(QStringLiteral("falsch")));

@@ -2,7 +2,7 @@
 #include "window/ErrorSentence.h"
 #include "MailTestHelpers.h"
 
-#include "platform/mail/MailErrors.h"
+#include "platform/system/PostelloError.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedSmtpServer.h"
 #include "support/TestApplication.h"
@@ -71,7 +71,7 @@ TEST_F(SmtpFailureTest, RefusedEhloAndHeloFailTheConnect)
     server.script("HELO", {"501 5.5.4 Bad HELO"});
     auto client = clientFor(server.port());
     const PostelloError error = errorOf([&] { client->connectToServer(); });
-    EXPECT_EQ(error.kind(), MailError::SmtpReply);
+    EXPECT_EQ(error.kind(), ErrorKind::SmtpReply);
     EXPECT_EQ(error.detail(), QStringLiteral("501 5.5.4 Bad HELO"));
     EXPECT_FALSE(client->isConnected());
 }
@@ -110,26 +110,26 @@ TEST_P(RefusalTest, FailsWithTheServersReply)
 INSTANTIATE_TEST_SUITE_P(
     Steps, RefusalTest,
     testing::Values(
-        RefusalCase{"Greeting", ScriptedSmtpServer::Greeting, "554 5.3.2 No service for you", MailError::SmtpReply,
+        RefusalCase{"Greeting", ScriptedSmtpServer::Greeting, "554 5.3.2 No service for you", ErrorKind::SmtpReply,
                     "554 5.3.2 No service for you"},
         RefusalCase{"StartTls", "STARTTLS", "454 4.7.0 TLS not available due to temporary reason",
-                    MailError::SmtpReply, "454 4.7.0 TLS not available", true},
-        RefusalCase{"MailFrom", "MAIL", "550 5.7.1 Sender rejected", MailError::SmtpReply,
+                    ErrorKind::SmtpReply, "454 4.7.0 TLS not available", true},
+        RefusalCase{"MailFrom", "MAIL", "550 5.7.1 Sender rejected", ErrorKind::SmtpReply,
                     "<absender@example.org>: 550 5.7.1 Sender rejected"},
         RefusalCase{"RcptTo", "RCPT TO:<cc@", "550 5.1.1 <cc@example.org>: Recipient address rejected",
-                    MailError::SmtpReply, "550 5.1.1 <cc@example.org>: Recipient address rejected"},
-        RefusalCase{"Data", "DATA", "554 5.5.1 No valid recipients", MailError::SmtpReply,
+                    ErrorKind::SmtpReply, "550 5.1.1 <cc@example.org>: Recipient address rejected"},
+        RefusalCase{"Data", "DATA", "554 5.5.1 No valid recipients", ErrorKind::SmtpReply,
                     "554 5.5.1 No valid recipients"},
         RefusalCase{"EndOfData", ScriptedSmtpServer::EndOfData, "552 5.3.4 Message size exceeds fixed limit",
-                    MailError::SmtpReply, "552 5.3.4 Message size exceeds fixed limit"},
-        RefusalCase{"NoSmtpReply", ScriptedSmtpServer::Greeting, "HTTP/1.1 400 Bad Request", MailError::Protocol,
+                    ErrorKind::SmtpReply, "552 5.3.4 Message size exceeds fixed limit"},
+        RefusalCase{"NoSmtpReply", ScriptedSmtpServer::Greeting, "HTTP/1.1 400 Bad Request", ErrorKind::Protocol,
                     "HTTP/1.1 400"},
-        RefusalCase{"ReplyOfTooManyLines", "EHLO", longReply(SmtpClient::MaxReplyLines + 1, 10), MailError::Protocol,
+        RefusalCase{"ReplyOfTooManyLines", "EHLO", longReply(SmtpClient::MaxReplyLines + 1, 10), ErrorKind::Protocol,
                     "beyond 1000 lines"},
-        RefusalCase{"ReplyOfTooManyBytes", "RCPT", longReply(20, 60000), MailError::Protocol, "1048576 bytes"},
-        RefusalCase{"HangupAtGreeting", ScriptedSmtpServer::Greeting, ScriptedSmtpServer::Hangup, MailError::Socket,
+        RefusalCase{"ReplyOfTooManyBytes", "RCPT", longReply(20, 60000), ErrorKind::Protocol, "1048576 bytes"},
+        RefusalCase{"HangupAtGreeting", ScriptedSmtpServer::Greeting, ScriptedSmtpServer::Hangup, ErrorKind::Socket,
                     "closed"},
-        RefusalCase{"HangupMidData", ScriptedSmtpServer::DataLine, ScriptedSmtpServer::Hangup, MailError::Socket,
+        RefusalCase{"HangupMidData", ScriptedSmtpServer::DataLine, ScriptedSmtpServer::Hangup, ErrorKind::Socket,
                     "closed"}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -150,7 +150,7 @@ TEST_P(StallTest, TimeLimitEndsTheSession)
     client->setReadTimeout(300);
     client->setDataEndTimeout(300);
     const PostelloError error = errorOf([&] { sendOnce(*client); });
-    EXPECT_EQ(error.kind(), MailError::ReadTimeout) << ErrorSentence(error, Language::English).toStdString();
+    EXPECT_EQ(error.kind(), ErrorKind::ReadTimeout) << ErrorSentence(error, Language::English).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, StallTest,
@@ -166,7 +166,7 @@ TEST_F(SmtpFailureTest, AMailWithoutRecipientIsRefusedBeforeTheEnvelope)
     MailMessage message = simpleMessage();
     message.setRecipients({});
     const PostelloError error = errorOf([&] { sendOnce(*client, message); });
-    EXPECT_EQ(error.kind(), MailError::Recipient);
+    EXPECT_EQ(error.kind(), ErrorKind::Recipient);
     for (const QByteArray &line : server.commands())
         EXPECT_FALSE(line.startsWith("MAIL") || line.startsWith("DATA")) << line.toStdString();
     EXPECT_TRUE(server.dataLines().isEmpty());
@@ -181,7 +181,7 @@ TEST_F(SmtpFailureTest, AddressesThatCouldInjectAreRefusedBeforeTheEnvelope)
         client->sendData(QStringLiteral("a@example.org"),
                          {QStringLiteral("b@example.org>\r\nRCPT TO:<evil@example.net")}, "Subject: x\r\n\r\nx\r\n");
     });
-    EXPECT_EQ(error.kind(), MailError::Address);
+    EXPECT_EQ(error.kind(), ErrorKind::Address);
     for (const QByteArray &line : server.commands())
         EXPECT_FALSE(line.startsWith("MAIL") || line.startsWith("RCPT")) << line.toStdString();
 }
@@ -201,7 +201,7 @@ TEST_F(SmtpFailureTest, HangupWhileALargeMailIsEncodedIsASocketError)
     message.addAttachment(file.fileName());
     auto client = clientFor(server.port());
     const PostelloError error = errorOf([&] { sendOnce(*client, message); });
-    EXPECT_EQ(error.kind(), MailError::Socket) << ErrorSentence(error, Language::English).toStdString();
+    EXPECT_EQ(error.kind(), ErrorKind::Socket) << ErrorSentence(error, Language::English).toStdString();
     EXPECT_FALSE(client->isConnected());
 }
 

@@ -1,6 +1,6 @@
 // The SMTP client's conversation over an in-memory connection: what it says and how it takes
 // a server's refusal, without a socket. The real-server tests beside it cover the wire.
-#include "platform/mail/MailErrors.h"
+#include "platform/system/PostelloError.h"
 #include "platform/mail/SmtpConnection.h"
 #include "window/ErrorSentence.h"
 
@@ -32,7 +32,7 @@ public:
         m_open = true;
         answer("220 memory.example ESMTP");
     }
-    void startTls(QDeadlineTimer) override { throw PostelloError(MailError::Tls, &ErrorTexts::noTlsLibrary); }
+    void startTls(QDeadlineTimer) override { throw PostelloError(ErrorKind::Tls, &ErrorTexts::noTlsLibrary); }
     void write(const QByteArray &bytes) override
     {
         m_pending += bytes;
@@ -47,7 +47,7 @@ public:
     QByteArray readLine(QDeadlineTimer) override
     {
         if (m_replies.isEmpty())
-            throw PostelloError(MailError::ReadTimeout, &ErrorTexts::replyTimeout, {QStringLiteral("memory")});
+            throw PostelloError(ErrorKind::ReadTimeout, &ErrorTexts::replyTimeout, {QStringLiteral("memory")});
         return m_replies.takeFirst();
     }
     bool isOpen() const override { return m_open; }
@@ -131,7 +131,7 @@ TEST(SmtpProtocol, ARefusalCarriesItsReplyCodeAndEndsTheEnvelope)
         auto client = inMemoryClient(talk);
         client->connectToServer();
         const PostelloError error = errorOf([&] { client->send(simpleMessage()); });
-        EXPECT_EQ(error.kind(), MailError::SmtpReply) << c.reply;
+        EXPECT_EQ(error.kind(), ErrorKind::SmtpReply) << c.reply;
         EXPECT_EQ(error.replyCode(), c.code) << c.reply;
         EXPECT_EQ(error.enhancedCode(), QString::fromLatin1(c.enhanced)) << c.reply;
         EXPECT_EQ(error.detail(), QString::fromLatin1(c.reply));

@@ -272,7 +272,7 @@ TEST_F(IniFileTest, WriteIntoAFolderThatCannotExistFails)
         ini.writeString(Section, QStringLiteral("ServerName"), QStringLiteral("x"));
         FAIL() << "no error raised";
     } catch (const PostelloError &error) {
-        EXPECT_EQ(error.kind(), ErrorType::IniWrite);
+        EXPECT_EQ(error.kind(), ErrorKind::IniWrite);
         EXPECT_EQ(ErrorSentence(error, Language::English),
                   QStringLiteral("In %1 kann nicht geschrieben werden").arg(QDir::toNativeSeparators(iniPath)));
     }

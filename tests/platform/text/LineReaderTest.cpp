@@ -135,7 +135,7 @@ TEST_F(LineReaderTest, MissingFileRaisesFileOpenWithTheNativePath)
         LineReader reader(path);
         FAIL() << "no error raised";
     } catch (const PostelloError &error) {
-        EXPECT_EQ(error.kind(), ErrorType::FileOpen);
+        EXPECT_EQ(error.kind(), ErrorKind::FileOpen);
         EXPECT_TRUE(ErrorSentence(error, Language::English).contains(QDir::toNativeSeparators(path))) << error.what();
     }
 }
@@ -149,7 +149,7 @@ TEST_F(LineReaderTest, ReadFailureRaisesInOut)
         LineReader reader(QStringLiteral("/proc/self/mem"));
         FAIL() << "no error raised";
     } catch (const PostelloError &error) {
-        EXPECT_EQ(error.kind(), ErrorType::InOut) << error.what();
+        EXPECT_EQ(error.kind(), ErrorKind::InOut) << error.what();
     }
 }
 

@@ -151,7 +151,7 @@ TEST_P(BrokenVCardTest, RaisesNamingTheFileAndLine)
         (void)ReadVCards(path);
         FAIL() << "no error raised";
     } catch (const PostelloError &error) {
-        EXPECT_EQ(error.kind(), ErrorType::InOut) << error.what();
+        EXPECT_EQ(error.kind(), ErrorKind::InOut) << error.what();
         EXPECT_EQ(error.sentence(), GetParam().sentence) << error.what();
         const QString sentence = ErrorSentence(error, Language::English);
         EXPECT_TRUE(sentence.contains(QDir::toNativeSeparators(path))) << sentence.toStdString();
@@ -188,7 +188,7 @@ TEST_F(VCardFileTest, RefusesAFileOver64Megabytes)
         (void)ReadVCards(path);
         FAIL() << "no error raised";
     } catch (const PostelloError &error) {
-        EXPECT_EQ(error.kind(), ErrorType::InOut);
+        EXPECT_EQ(error.kind(), ErrorKind::InOut);
         EXPECT_EQ(error.sentence(), &ErrorTexts::vcardTooLarge);
         EXPECT_TRUE(ErrorSentence(error, Language::German).contains(QDir::toNativeSeparators(path)));
     }
@@ -201,7 +201,7 @@ TEST_F(VCardFileTest, MissingFileRaisesFileOpen)
         (void)ReadVCards(path);
         FAIL() << "no error raised";
     } catch (const PostelloError &error) {
-        EXPECT_EQ(error.kind(), ErrorType::FileOpen);
+        EXPECT_EQ(error.kind(), ErrorKind::FileOpen);
         EXPECT_EQ(error.sentence(), &ErrorTexts::fileCannotOpen);
         EXPECT_TRUE(ErrorSentence(error, Language::English).contains(QDir::toNativeSeparators(path)));
     }
@@ -216,7 +216,7 @@ TEST_F(VCardFileTest, ReadFailureRaisesInOut)
         (void)ReadVCards(QStringLiteral("/proc/self/mem"));
         FAIL() << "no error raised";
     } catch (const PostelloError &error) {
-        EXPECT_EQ(error.kind(), ErrorType::InOut) << error.what();
+        EXPECT_EQ(error.kind(), ErrorKind::InOut) << error.what();
         EXPECT_EQ(error.sentence(), &ErrorTexts::fileCannotRead) << error.what();
     }
 }
