@@ -11,6 +11,7 @@
 #include "recipients/RecipientTypes.h"
 #include "sending/compose/MailDraft.h"
 #include "sending/compose/MailPreview.h"
+#include "sending/run/RunRowStates.h"
 #include "sending/run/SendLogLock.h"
 #include "sending/run/SendRun.h"
 #include "sending/run/TestMail.h"
@@ -223,7 +224,10 @@ void TMainForm::SendAll()
     keepMailing();
     m_runStarting = false;
     guarded([&] {
-        SendRunContext run{m_st.language(), m_st.run, m_st.recipients, m_transports, m_observer, m_paths.sendLogFile()};
+        // Each row's state goes into the list and the grid as the run goes; the window's
+        // report hears everything after it.
+        RunRowStates rowStates(m_st.recipients.list, m_ui, m_st.language(), m_observer);
+        SendRunContext run{m_st.language(), m_st.run, m_st.recipients, m_transports, &rowStates, m_paths.sendLogFile()};
         run.suppressionFile = suppressionFile();
         run.limits = SettingsLimits(m_paths.configFile, m_st.config.smtpSettings);
         // The mailing as it stands when Send is clicked; the pause may change during the run.
@@ -268,6 +272,7 @@ void TMainForm::GoBritish()
         ::GoBritish(m_ui, m_st);
         ShowSignInState(m_ui, m_st.config, m_st.language());
         ShowSecurity(m_ui, m_st.language());
+        showRowStates(m_ui, m_st.recipients.list, m_st.language());
     });
     // An open preview follows the language, salutation included.
     if (m_ui.isVisible(Control::Vorschau))
@@ -279,6 +284,7 @@ void TMainForm::GoGerman()
         ::GoGerman(m_ui, m_st);
         ShowSignInState(m_ui, m_st.config, m_st.language());
         ShowSecurity(m_ui, m_st.language());
+        showRowStates(m_ui, m_st.recipients.list, m_st.language());
     });
     if (m_ui.isVisible(Control::Vorschau))
         Vorschau(m_previewRow);
@@ -348,7 +354,14 @@ void TMainForm::Schliessen()
 
 void TMainForm::MausLos(MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
-    guarded([&] { HeadingSort(m_ui, m_st.recipients).MausLos(button, shift, x, y); });
+    guarded([&] {
+        const SortState before = m_st.recipients.sort;
+        HeadingSort(m_ui, m_st.recipients).MausLos(button, shift, x, y);
+        // The rows' states after a run move with their recipients.
+        const SortState &after = m_st.recipients.sort;
+        if (after.LastSortCol != before.LastSortCol || after.SortDescending != before.SortDescending)
+            showRowStates(m_ui, m_st.recipients.list, m_st.language());
+    });
 }
 
 void TMainForm::KontextMenue(int x, int y)

@@ -2,7 +2,10 @@
 
 #include "grid/Canvas.h"
 
+#include <QEvent>
+#include <QHelpEvent>
 #include <QPalette>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -180,8 +183,11 @@ void TStringGridPlus::DrawCell(Canvas &canvas, int ACol, int ARow, const GridRec
     }
 
     QColor background;
+    const QColor mark = RowMarkColor(ARow);
     if (ARow == FSelectedRow && ACol != 0)
         background = SelectedRowColor;
+    else if (mark.isValid())
+        background = mark;
     else if (ACol > 0 && ARow % 2 == 0)
         background = EvenRowColor;
     else
@@ -356,4 +362,49 @@ void TStringGridPlus::SpaltenbreiteJustieren()
     for (int c = 0; c < settingsColumns(); ++c)
         if (SpalteZeigen[c] && colWidth(c) != Spaltenbreiten[c])
             setColWidth(c, Spaltenbreiten[c]);
+}
+
+void TStringGridPlus::SetRowMark(int ARow, const QColor &background, const QString &toolTip)
+{
+    if (ARow < 0)
+        return;
+    const size_t row = size_t(ARow);
+    if (row >= RowMarks.size()) {
+        if (!background.isValid() && toolTip.isEmpty())
+            return;
+        RowMarks.resize(row + 1);
+    }
+    RowMark &mark = RowMarks[row];
+    if (mark.background == background && mark.toolTip == toolTip)
+        return;
+    mark = {background, toolTip};
+    viewport()->update();
+}
+
+QColor TStringGridPlus::RowMarkColor(int ARow) const
+{
+    return ARow >= 0 && size_t(ARow) < RowMarks.size() ? RowMarks[size_t(ARow)].background : QColor();
+}
+
+QString TStringGridPlus::RowToolTip(int ARow) const
+{
+    return ARow >= 0 && size_t(ARow) < RowMarks.size() ? RowMarks[size_t(ARow)].toolTip : QString();
+}
+
+bool TStringGridPlus::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        int col = 0;
+        int row = 0;
+        const QString tip = cellAt(help->pos(), &col, &row) && row > 0 ? RowToolTip(row) : QString();
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        }
+        return true;
+    }
+    return StringGrid::viewportEvent(event);
 }

@@ -189,6 +189,8 @@ const Texts German = {
             .errorPrefix = "Fehler: ",
             .errorListHeading = "Adressen ohne Vornamen oder mit Sendefehler:",
             .cannotRead = "%1 „%2“ kann nicht gelesen werden.",
+            .notAFile = "%1 „%2“ ist keine gewöhnliche Datei (sondern ein Ordner, eine benannte Pipe oder ein Gerät) "
+                        "und wird nicht gelesen.",
             .fileKinds = {"Die Adressdatei", "Die Mailtext-Datei", "Der Anhang", "Die Einstellungsdatei"},
             .cannotWriteFolder = "In den Ordner „%1“ kann nicht geschrieben werden.",
             .imported = "%1 Empfänger importiert, %2 abgelehnt.",
@@ -259,6 +261,9 @@ const Texts German = {
         {
             .fileCannotOpen = "Die Datei %1 kann nicht geöffnet werden: %2",
             .fileCannotRead = "Die Datei %1 kann nicht gelesen werden: %2",
+            .fileMissing = "Die Datei %1 gibt es nicht.",
+            .fileNotRegular = "%1 ist keine gewöhnliche Datei (sondern ein Ordner, eine benannte Pipe oder ein Gerät) "
+                              "und wird nicht gelesen.",
             // The configuration file's message is the same in both languages.
             .iniCannotWrite = "In %1 kann nicht geschrieben werden",
             .mailFileCannotWrite = "%1 kann nicht geschrieben werden: %2",
@@ -406,6 +411,11 @@ const Texts German = {
             .sheetFormulaWithoutValue =
                 "Die Tabelle %1, Zeile %2: Die Zelle %3 enthält eine Formel ohne gespeichertes Ergebnis. Bitte die "
                 "Datei in einem Tabellenprogramm öffnen, speichern und noch einmal importieren.",
+            .suppressionTooLarge = "Die Sperrliste %1 ist größer als %2 MB; das ist keine Liste von Adressen. Sie "
+                                   "wird nicht gelesen.",
+            .suppressionTooManyLines = "Die Sperrliste %1 hat mehr als %2 Zeilen. Sie wird nicht gelesen.",
+            .suppressionLineTooLong = "Die Sperrliste %1 wird nicht gelesen: Zeile %2 ist länger als %3 Bytes, viel "
+                                      "länger als eine Adresse.",
             .vcardTooLarge = "Die Datei %1 ist größer als %2 MB; eine Kontaktliste ist viel kleiner. Sie wird nicht "
                              "gelesen.",
             .vcardNoCard = "Die Datei %1 enthält keine Visitenkarte (BEGIN:VCARD).",
@@ -426,6 +436,14 @@ const Texts German = {
                 "Die Tabelle %1 ist beschädigt: Die Zelle %2 verweist auf den Text %3, den die Datei nicht "
                 "enthält.",
             .sheetXmlError = "Die Tabelle %1 ist beschädigt (%2, Zeile %3).",
+            .sheetTooManyCells = "Die Tabelle %1 wird nicht importiert: Das Blatt „%2“ hätte ab der Zelle %3 mehr als "
+                                 "%4 Zellen mit Text (wiederholte Zeilen und Zellen so oft gezählt, wie sie stehen).",
+            .sheetTooMuchText = "Die Tabelle %1 wird nicht importiert: Das Blatt „%2“ hätte ab der Zelle %3 mehr als "
+                                "%4 Zeichen Text (wiederholte Zeilen und Zellen so oft gezählt, wie sie stehen).",
+            .sheetCellTooLong = "Die Tabelle %1 wird nicht importiert: Im Blatt „%2“ ist die Zelle %3 länger als %4 "
+                                "Zeichen.",
+            .sheetSharedTextTooLong = "Die Tabelle %1 wird nicht importiert: Ihr gemeinsamer Text Nr. %2 ist zu lang "
+                                      "(mehr als %3 Zeichen).",
         },
     // OAuth 2.0 with the real providers
     .clientSecretEmpty =
@@ -573,6 +591,8 @@ const Texts German = {
                        "mehr als 64000 Empfänger", "leere Zeile"},
     .notAnAddressList = "In %1 steht in keiner Zeile eine gültige E-Mail-Adresse: Das ist wohl keine Adressliste "
                         "(sondern z.B. ein Mailtext). Nichts wurde übernommen; die Empfängerliste bleibt, wie sie war.",
+    .listWithoutRows = "In %1 steht keine Zeile, die einen Empfänger geben könnte: Die Liste ist leer oder hat nur "
+                       "ihre Überschriften.",
     .columnLine = "Spalte %1 „%2“: %3",
     .columnMeanings = {"Feld {{%1}}", "Vorname", "Nachname", "Anzeigename", "E-Mail-Adresse", "Titel", "Anrede",
                        "nicht verwendet"},
@@ -699,8 +719,9 @@ const Texts German = {
             .suppress =
                 "Sperrliste: eine Textdatei mit Adressen, an die nie gesendet wird, eine je Zeile (Groß- und "
                 "Kleinschreibung zählt nicht; Zeilen, die mit # beginnen, sind Kommentare). Ihre Zeilen werden "
-                "ausgelassen und als übersprungen protokolliert. Vorgabe: die Liste Sperrliste.txt des Fensters "
-                "neben dem Versandprotokoll.",
+                "ausgelassen und als übersprungen protokolliert. Die genannte Datei muss es geben (sonst "
+                "Rückgabewert 2). Vorgabe: die Liste Sperrliste.txt des Fensters neben dem Versandprotokoll, die "
+                "fehlen darf.",
             .perMinute = "Höchstens N Mails je Minute: Der Lauf wartet vor einer Mail, die darüber läge (0: keine "
                          "Grenze). Vorgabe: MailsProMinute der Einstellungsdatei, sonst die Grenze des Anbieters "
                          "(Microsoft 365: 30).",
@@ -870,6 +891,7 @@ const Texts English = {
             .errorPrefix = "Error: ",
             .errorListHeading = "Addresses without first name or sending error:",
             .cannotRead = "cannot read the %1 '%2'.",
+            .notAFile = "the %1 '%2' is not a regular file (but a folder, a named pipe or a device) and is not read.",
             .fileKinds = {"address file", "mail-text file", "attachment", "settings file"},
             .cannotWriteFolder = "cannot write into the folder '%1'.",
             .imported = "%1 recipients imported, %2 refused.",
@@ -934,6 +956,8 @@ const Texts English = {
         {
             .fileCannotOpen = "The file %1 cannot be opened: %2",
             .fileCannotRead = "The file %1 cannot be read: %2",
+            .fileMissing = "The file %1 does not exist.",
+            .fileNotRegular = "%1 is not a regular file (but a folder, a named pipe or a device) and is not read.",
             // The configuration file's message is the same in both languages.
             .iniCannotWrite = "In %1 kann nicht geschrieben werden",
             .mailFileCannotWrite = "%1 cannot be written: %2",
@@ -1066,6 +1090,11 @@ const Texts English = {
             .sheetFormulaWithoutValue =
                 "The spreadsheet %1, row %2: the cell %3 holds a formula without a stored result. Please open the "
                 "file in a spreadsheet program, save it and import it again.",
+            .suppressionTooLarge = "The suppression list %1 is larger than %2 MB, which is no list of addresses. It "
+                                   "is not read.",
+            .suppressionTooManyLines = "The suppression list %1 has more than %2 lines. It is not read.",
+            .suppressionLineTooLong = "The suppression list %1 is not read: line %2 is longer than %3 bytes, far "
+                                      "longer than an address.",
             .vcardTooLarge = "The file %1 is larger than %2 MB, far larger than any list of contacts. It is not "
                              "read.",
             .vcardNoCard = "The file %1 holds no contact card (BEGIN:VCARD).",
@@ -1084,6 +1113,16 @@ const Texts English = {
             .sheetCellNoText =
                 "The spreadsheet %1 is damaged: the cell %2 refers to the text %3, which the file does not hold.",
             .sheetXmlError = "The spreadsheet %1 is damaged (%2, line %3).",
+            .sheetTooManyCells = "The spreadsheet %1 is not imported: from cell %3 on, the sheet \"%2\" would "
+                                 "hold more than %4 cells with text (repeated rows and cells counted as often as "
+                                 "they stand).",
+            .sheetTooMuchText = "The spreadsheet %1 is not imported: from cell %3 on, the sheet \"%2\" would "
+                                "hold more than %4 characters of text (repeated rows and cells counted as often as "
+                                "they stand).",
+            .sheetCellTooLong = "The spreadsheet %1 is not imported: cell %3 of the sheet \"%2\" is longer "
+                                "than %4 characters.",
+            .sheetSharedTextTooLong = "The spreadsheet %1 is not imported: its shared text no. %2 is too long (more "
+                                      "than %3 characters).",
         },
     // OAuth 2.0 with the real providers
     .clientSecretEmpty = "--client-secret takes the client secret, or - to read it from standard input.",
@@ -1227,6 +1266,7 @@ const Texts English = {
                        "more than 64000 recipients", "empty line"},
     .notAnAddressList = "No line of %1 holds a valid mail address: this is not an address list (perhaps a mail "
                         "text). Nothing was taken over; the recipient list stays as it was.",
+    .listWithoutRows = "%1 holds no row that could give a recipient: the list is empty or has its headings only.",
     .columnLine = "Column %1 \"%2\": %3",
     .columnMeanings = {"field {{%1}}", "first name", "last name", "display name", "e-mail address", "title",
                        "salutation", "not used"},
@@ -1342,8 +1382,9 @@ const Texts English = {
                          "which is listed, and the run goes on. A refusal of the sender, the account or the connection "
                          "still stops it. Exit status 1 when a recipient was refused.",
             .suppress = "Suppression list: a text file of addresses never sent to, one a line (case does not matter; "
-                        "lines starting with # are comments). Their rows are left out and logged as skipped. Default: "
-                        "the window's list Sperrliste.txt beside the send log.",
+                        "lines starting with # are comments). Their rows are left out and logged as skipped. The file "
+                        "named must exist (else exit status 2). Default: the window's list Sperrliste.txt beside the "
+                        "send log, which may be missing.",
             .perMinute = "At most N mails a minute: the run waits before a mail that would be more (0: no limit). "
                          "Default: the settings file's MailsProMinute, else the provider's (Microsoft 365: 30).",
             .perDay = "At most N recipients a day, counting every run of the day in the send log (0: no limit). Once "

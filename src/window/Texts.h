@@ -38,6 +38,7 @@ struct CommandTexts
     Text errorPrefix;       // before an error that a window would show in its error box
     Text errorListHeading;  // before the lines of the error window
     Text cannotRead;        // %1 one of fileKinds, %2 path
+    Text notAFile;          // %1 one of fileKinds, %2 path: a folder, a named pipe or a device
     Text fileKinds[4];      // address file, mail-text file, attachment, settings file
     Text cannotWriteFolder; // %1 folder
     Text imported;          // %1 imported, %2 refused
@@ -441,6 +442,8 @@ struct Texts
     Text refusedWindowCaption;
     Text refusalReasons[5];
     Text notAnAddressList;
+    // A list without a single row below its headings, or without any line (%1 the file).
+    Text listWithoutRows;
     // Lists with headings: what a column gives (%1 its number, %2 its heading, %3 one of
     // columnMeanings: a further field, first name, last name, display name, address, title,
     // salutation, not used); why a column cannot be a field (%1 number, %2 heading: a name two

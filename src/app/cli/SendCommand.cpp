@@ -42,10 +42,14 @@ QString absolute(const QString &path)
     return QFileInfo(path).absoluteFilePath();
 }
 
-bool readableFile(const QString &path)
+// Why a file named on the command line cannot be read (%1 what it is, %2 its path), or
+// nothing. A named pipe is never opened: it would wait for a writer.
+const Text *fileProblem(const QString &path, const CommandTexts &says)
 {
     const QFileInfo info(path);
-    return info.isFile() && info.isReadable();
+    if (info.exists() && !info.isFile())
+        return &says.notAFile;
+    return info.isFile() && info.isReadable() ? nullptr : &says.cannotRead;
 }
 
 } // namespace
@@ -163,16 +167,28 @@ bool SendCommand::checkFiles()
     for (size_t i = 0; i < std::size(files); ++i) {
         const QString &path = *files[i];
         // A path with recipient fields names a file per row; the run checks them all.
-        if (!path.isEmpty() && !mayHoldFields(path) && !readableFile(path)) {
-            refuse(says().cannotRead.arg(says().fileKinds[i].str(), QDir::toNativeSeparators(path)));
+        if (path.isEmpty() || mayHoldFields(path))
+            continue;
+        if (const Text *problem = fileProblem(path, says())) {
+            refuse(problem->arg(says().fileKinds[i].str(), QDir::toNativeSeparators(path)));
             return false;
         }
     }
     for (const QString &path : m_options.moreAttachments) {
-        if (!mayHoldFields(path) && !readableFile(path)) {
-            refuse(says().cannotRead.arg(says().fileKinds[2].str(), QDir::toNativeSeparators(path)));
+        if (mayHoldFields(path))
+            continue;
+        if (const Text *problem = fileProblem(path, says())) {
+            refuse(problem->arg(says().fileKinds[2].str(), QDir::toNativeSeparators(path)));
             return false;
         }
+    }
+    // The window's own list may be missing; a list named by --suppress must be there.
+    try {
+        (void)SuppressionList::read(suppressionFile(), m_options.suppress.isEmpty() ? SuppressionList::Missing::IsEmpty
+                                                                                    : SuppressionList::Missing::IsError);
+    } catch (const PostelloError &error) {
+        refuse((m_options.suppress.isEmpty() ? QString() : QStringLiteral("--suppress: ")) + ErrorSentence(error, language()));
+        return false;
     }
     if (!m_options.dryRunDir.isEmpty()) {
         const QFileInfo dir(m_options.dryRunDir);

@@ -888,6 +888,35 @@ void QtWindow::setColCount(int cols)
         m_grid->setColWidth(c, DesignGridColWidths[DesignGridCols - 1]);
     m_grid->setScrollBars(cols > DesignGridCols ? StringGrid::ScrollBars::Both : StringGrid::ScrollBars::Vertical);
 }
+RowState QtWindow::rowState(int row) const
+{
+    return row >= 0 && size_t(row) < m_rowStates.size() ? m_rowStates[size_t(row)] : RowState::None;
+}
+
+QString QtWindow::rowToolTip(int row) const { return m_grid->RowToolTip(row); }
+
+void QtWindow::setRowState(int row, RowState state, const QString &toolTip)
+{
+    if (row < 0 || (size_t(row) >= m_rowStates.size() && state == RowState::None && toolTip.isEmpty()))
+        return;
+    if (size_t(row) >= m_rowStates.size())
+        m_rowStates.resize(size_t(row) + 1, RowState::None);
+    m_rowStates[size_t(row)] = state;
+    // Light tints that keep the columns' text colours readable: green sent, red failed, amber
+    // maybe sent, blue-grey left out, pale yellow not reached.
+    QColor tint;
+    switch (state) {
+    case RowState::None: break;
+    case RowState::Sent: tint = QColor(0xC8, 0xEE, 0xC0); break;
+    case RowState::Failed: tint = QColor(0xF6, 0xC0, 0xC0); break;
+    case RowState::Unsure: tint = QColor(0xFF, 0xDE, 0xA0); break;
+    case RowState::Skipped:
+    case RowState::Suppressed: tint = QColor(0xD4, 0xDA, 0xE8); break;
+    case RowState::Left: tint = QColor(0xFF, 0xF6, 0xC4); break;
+    }
+    m_grid->SetRowMark(row, tint, toolTip);
+}
+
 int QtWindow::colWidth(int col) const { return m_grid->colWidth(col); }
 int QtWindow::rowHeight(int row) const { return m_grid->rowHeight(row); }
 int QtWindow::selectedRow() const { return m_grid->SelectedRow(); }

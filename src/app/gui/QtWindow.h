@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class FlagPicture;
 class MemoWidget;
@@ -76,6 +77,9 @@ public:
     void setTopRow(int row) override;
     void setFontStyle(int col, int style) override;
     void setJustStyle(int col, int style) override;
+    RowState rowState(int row) const override;
+    QString rowToolTip(int row) const override;
+    void setRowState(int row, RowState state, const QString &toolTip) override;
     void setProgressRange(Control c, int minimum, int maximum) override;
     void setProgressStep(Control c, int step) override;
     void setProgressPosition(Control c, int position) override;
@@ -187,6 +191,7 @@ private:
     std::unique_ptr<QWidget> m_fehlForm;
     std::unique_ptr<QWidget> m_vorschau;
     TStringGridPlus *m_grid = nullptr;
+    std::vector<RowState> m_rowStates; // by row, as the grid's colours show them
     std::map<Dialog, std::unique_ptr<QFileDialog>> m_dialogs;
     std::map<Control, int> m_progressSteps;
 

@@ -1081,6 +1081,65 @@ TEST_F(PostelloSendTest, RequiredOptionsAndUnreadableInputs)
     EXPECT_TRUE(none.err.contains(QStringLiteral("steht kein Empfänger, an den gesendet werden könnte"))) << none.err.toStdString();
 }
 
+// Files named on the command line that cannot be read stop the run before anything is sent,
+// with status 2 and the file's name: a missing --suppress list (which would suppress
+// nothing), and named pipes, folders and oversized lines, which are never read.
+struct NamedFileCase
+{
+    const char *name;
+    const char *option;
+    std::function<void(const QString &path)> make; // nothing: the file is missing
+    const char *message;                           // %1 the path
+};
+
+void PrintTo(const NamedFileCase &c, std::ostream *out) { *out << c.name; }
+
+class UnreadableNamedFile : public PostelloSendTest, public testing::WithParamInterface<NamedFileCase>
+{};
+
+TEST_P(UnreadableNamedFile, StopsWithStatus2AndTheFilesName)
+{
+    const NamedFileCase &c = GetParam();
+    const QString path = dir.filePath(QStringLiteral("benannt.txt"));
+    if (c.make)
+        c.make(path);
+    QStringList arguments = dryRun({});
+    const qsizetype at = arguments.indexOf(QString::fromLatin1(c.option));
+    if (at >= 0)
+        arguments[at + 1] = path;
+    else
+        arguments << QString::fromLatin1(c.option) << path;
+    const Outcome o = runSend(arguments);
+    EXPECT_EQ(o.exitCode, 2) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.message).arg(path))) << o.err.toStdString();
+    EXPECT_FALSE(QDir(outDir()).exists() && !QDir(outDir()).isEmpty());
+}
+
+void makeFifo(const QString &path)
+{
+    ASSERT_EQ(QProcess::execute(QStringLiteral("mkfifo"), {path}), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableNamedFile,
+    testing::Values(
+        NamedFileCase{"missingSuppressionList", "--suppress", nullptr, "--suppress: Die Datei %1 gibt es nicht."},
+        NamedFileCase{"suppressionListAPipe", "--suppress", makeFifo,
+                      "--suppress: %1 ist keine gewöhnliche Datei (sondern ein Ordner, eine benannte Pipe oder ein "
+                      "Gerät) und wird nicht gelesen."},
+        NamedFileCase{"suppressionListWithAHugeLine", "--suppress",
+                      [](const QString &path) {
+                          QFile f(path);
+                          ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                          f.write(QByteArray(5000, 'x') + "\n");
+                        },
+                      "--suppress: Die Sperrliste %1 wird nicht gelesen: Zeile 1 ist länger als 1000 Bytes"},
+        NamedFileCase{"mailTextAPipe", "--text", makeFifo, "Die Mailtext-Datei „%1“ ist keine gewöhnliche Datei"},
+        NamedFileCase{"addressFileAFolder", "--addresses", [](const QString &path) { QDir().mkpath(path); },
+                      "Die Adressdatei „%1“ ist keine gewöhnliche Datei"},
+        NamedFileCase{"attachmentAPipe", "--attach", makeFifo, "Der Anhang „%1“ ist keine gewöhnliche Datei"}),
+    [](const testing::TestParamInfo<NamedFileCase> &info) { return info.param.name; });
+
 TEST_F(PostelloSendTest, HelpExplainsEveryOption)
 {
     const Outcome o = runSend({"--help"});
