@@ -162,6 +162,9 @@ void TMainForm::offerKeptMailing()
 void TMainForm::MailingOeffnen()
 {
     guarded([&] {
+        // Opening a mailing imports its list.
+        if (waitsForRun(textsFor(m_st.language()).importWaits))
+            return;
         const std::optional<QString> path = m_ui.runOpenDialog(Dialog::MailingOpen);
         if (!path)
             return;
@@ -185,6 +188,8 @@ void TMainForm::MailingSpeichern()
 void TMainForm::Importieren()
 {
     guarded([&] {
+        if (waitsForRun(textsFor(m_st.language()).importWaits))
+            return;
         // The import names the file it reads; none named means the dialog was cancelled.
         const ImportedFile before = m_st.recipients.AddressFile;
         m_st.recipients.AddressFile = {};
@@ -355,13 +360,24 @@ void TMainForm::Schliessen()
 void TMainForm::MausLos(MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
     guarded([&] {
+        HeadingSort sort(m_ui, m_st.recipients);
+        if (sort.wouldSort(button, x, y) && waitsForRun(textsFor(m_st.language()).sortWaits))
+            return;
         const SortState before = m_st.recipients.sort;
-        HeadingSort(m_ui, m_st.recipients).MausLos(button, shift, x, y);
+        sort.MausLos(button, shift, x, y);
         // The rows' states after a run move with their recipients.
         const SortState &after = m_st.recipients.sort;
         if (after.LastSortCol != before.LastSortCol || after.SortDescending != before.SortDescending)
             showRowStates(m_ui, m_st.recipients.list, m_st.language());
     });
+}
+
+bool TMainForm::waitsForRun(const QString &why)
+{
+    if (!m_st.run.SendRunActive)
+        return false;
+    m_ui.messageBox(why);
+    return true;
 }
 
 void TMainForm::KontextMenue(int x, int y)
@@ -372,9 +388,9 @@ void TMainForm::KontextMenue(int x, int y)
             return;
         const Texts &texts = textsFor(m_st.language());
         QStringList items{texts.previewMenuItem.str(), texts.compose.testMailMenuItem.str()};
-        // The row's address onto the suppression list, while no run is under way and there is
-        // a data folder to keep the list in.
-        const bool canSuppress = !m_st.run.SendRunActive && !suppressionFile().isEmpty();
+        // The row's address onto the suppression list, where there is a data folder to keep
+        // the list in (during a run the item says why it waits).
+        const bool canSuppress = !suppressionFile().isEmpty();
         if (canSuppress)
             items.append(texts.rules.suppressMenuItem.str());
         const std::optional<int> chosen = m_ui.runContextMenu(Control::Adressen, items, x, y);
@@ -382,7 +398,7 @@ void TMainForm::KontextMenue(int x, int y)
             Vorschau(row);
         else if (chosen == 1)
             TestMail(row);
-        else if (chosen == 2 && canSuppress)
+        else if (chosen == 2 && canSuppress && !waitsForRun(texts.suppressWaits))
             SuppressRow(row);
     });
 }

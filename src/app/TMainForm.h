@@ -121,6 +121,9 @@ private:
     // Runs a handler; an error that escapes it goes to the error box.
     template<typename Fn> void guarded(Fn &&handler);
     void openSignInDialog();
+    // True while a run goes on, after a message box told `why` the action waits: the run
+    // sends to the list as it stood at Send, so nothing changes the list under it.
+    [[nodiscard]] bool waitsForRun(const QString &why);
     // The mailing as it stands, the settings' sender and the mailer they show.
     [[nodiscard]] RunChoices runChoices() const;
 

@@ -143,6 +143,12 @@ const Texts German = {
     .lockHolderUnknown = "ein anderes Programm",
     .runLockFailed = "Die Sperre %1 neben dem Versandprotokoll %2 kann nicht angelegt werden. Es wurde nichts "
                      "versandt.",
+    .sortWaits = "Während des Versands wird die Liste nicht sortiert: der Versand sendet an die Empfänger, wie sie "
+                 "beim Klick auf „Mails versenden“ standen. Sortieren Sie, wenn der Versand beendet ist.",
+    .importWaits = "Während des Versands wird keine Liste importiert: der Versand sendet an die Empfänger, wie sie "
+                   "beim Klick auf „Mails versenden“ standen. Importieren Sie, wenn der Versand beendet ist.",
+    .suppressWaits = "Während des Versands bleibt die Sperrliste, wie sie beim Start war: tragen Sie die Adresse "
+                     "ein, wenn der Versand beendet ist.",
     .resumeSent = "Laut Versandprotokoll ging diese Mail aus dieser Adressdatei schon an %1 Empfänger dieses Bereichs "
                   "(versandt %2).",
     .resumeUnknown =
@@ -847,6 +853,12 @@ const Texts English = {
                  "run once the other one has ended.",
     .lockHolderUnknown = "another program",
     .runLockFailed = "The lock %1 beside the send log %2 cannot be made. Nothing was sent.",
+    .sortWaits = "The list is not sorted while mails are being sent: the run sends to the recipients as they stood "
+                 "when “Send mails” was clicked. Sort once the run has ended.",
+    .importWaits = "No list is imported while mails are being sent: the run sends to the recipients as they stood "
+                   "when “Send mails” was clicked. Import once the run has ended.",
+    .suppressWaits = "While mails are being sent the suppression list stays as it was at the start: add the "
+                     "address once the run has ended.",
     .resumeSent =
         "According to the send log, this mail from this address list already went to %1 recipient(s) of this range "
         "(sent %2).",

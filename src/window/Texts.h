@@ -323,6 +323,12 @@ struct Texts
     Text runLocked;
     Text lockHolderUnknown;
     Text runLockFailed;
+    // While a run goes on, what would change the list under it waits until the run has ended:
+    // a sort by a heading click, an import (also by opening a mailing), and the row menu's
+    // entry onto the suppression list.
+    Text sortWaits;
+    Text importWaits;
+    Text suppressWaits;
     // The question when the log shows rows of the range sent before with the same mail and
     // list: how many were sent (%1) and when (%2: one time, or timeSpan of the first and the
     // last), the rows whose mail may have gone out (%1 how many, %2 their numbers), the

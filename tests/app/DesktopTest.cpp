@@ -6,9 +6,13 @@
 #include "support/GuiTestApp.h"
 #include "support/TypeInto.h"
 #include "support/ProgramHarness.h"
+#include "support/OwnNetwork.h"
+#include "support/PythonMailParser.h"
 #include "support/ScriptedSmtpServer.h"
+#include "support/SmtpTestServer.h"
 #include "sending/run/SendRun.h"
 #include "window/MainFormDesign.h"
+#include "window/Texts.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -363,6 +367,85 @@ TEST_F(Desktop, StopEndsARunWhoseServerNeverAnswersTheLoginAndTheProgramThenClos
     guard.start(Patience);
     EXPECT_EQ(QApplication::exec(), 0) << "closing the main window did not end the program";
     close.waitForFinished(Patience);
+}
+
+// A click on the heading "E-Mail" in the middle of a run, as a person makes it: a box says
+// the list is not sorted during the run (and holds it until it is closed), and every
+// recipient of the range as it stood at Send gets one mail, numbered by the row it had then.
+TEST_F(Desktop, AHeadingClickDuringARunWaitsAndEveryRecipientGetsOneMail)
+{
+    POSTELLO_SKIP_WITHOUT_OWN_NETWORK(); // the plain session goes to port 25
+    const QStringList addresses = {"klaus.weber@example.org", "anna.berger@example.org", "zoe.zander@example.org",
+                                   "bernd.adler@example.org"};
+    write("vier.csv", "Herr;Klaus;Weber;;klaus.weber@example.org\r\nFrau;Anna;Berger;;anna.berger@example.org\r\n"
+                      "Frau;Zoe;Zander;;zoe.zander@example.org\r\nHerr;Bernd;Adler;;bernd.adler@example.org\r\n");
+    SmtpTestServer server({.port = 25});
+    SmtpSettings &settings = m_program->state().config.smtpSettings;
+    settings.ServerName = QStringLiteral("127.0.0.1");
+    settings.ServerPort = 25;
+    ui().setChosenItem(Control::SSLTYP, 1);
+    ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
+    typeInto(ui().widget(Control::edtSubject), QStringLiteral("Sommerfest Nr. {{Nr}}"));
+    typeInto(ui().widget(Control::Pause), QStringLiteral("0"));
+
+    DialogAnswer answer(path("vier.csv"));
+    ASSERT_TRUE(clickInto(ui().widget(Control::ImportBut)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.given() && !ui().handlerRunning(); }, Patience));
+    ASSERT_EQ(m_program->state().recipients.RecipientCount, 4);
+
+    // The middle of the heading of column 5 ("E-Mail"), in the grid's viewport.
+    auto *grid = qobject_cast<QAbstractScrollArea *>(ui().widget(Control::Adressen));
+    ASSERT_NE(grid, nullptr);
+    int x = 0;
+    for (int c = 0; c < 5; ++c)
+        x += ui().colWidth(c) + 1;
+    const QPoint heading = grid->viewport()->mapToGlobal(QPoint(x + ui().colWidth(5) / 2, ui().rowHeight(0) / 2));
+    const QPoint send = ui().widget(Control::SendBut)->mapToGlobal(ui().widget(Control::SendBut)->rect().center());
+
+    // Once the first mail is through, the heading is clicked; the box that comes is read and
+    // closed with Enter.
+    QProcess sendClick;
+    QProcess headingClick;
+    QProcess enter;
+    int mailsAtClick = -1;
+    QString boxText;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (mailsAtClick < 0 && !server.messages().isEmpty()) {
+            mailsAtClick = int(server.messages().size());
+            headingClick.start(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(heading.x()),
+                                                            QString::number(heading.y()), "click", "1"});
+        }
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box && boxText.isEmpty() && box->isActiveWindow()) {
+            boxText = box->text();
+            enter.start(QStringLiteral("xdotool"), {"key", "Return"});
+        }
+    });
+    watch.start(20);
+    sendClick.start(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(send.x()),
+                                                 QString::number(send.y()), "click", "1"});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return ui().text(Control::Sendlab) == QString::fromUtf8(SendRunText::Finished) && !ui().handlerRunning(); },
+        60000))
+        << "the run did not finish: " << ui().text(Control::Sendlab).toStdString();
+    watch.stop();
+    for (QProcess *p : {&sendClick, &headingClick, &enter})
+        p->waitForFinished(Patience);
+
+    EXPECT_GE(mailsAtClick, 1);
+    EXPECT_LT(mailsAtClick, 4) << "the click came after the run";
+    EXPECT_EQ(boxText, textsFor(Language::German).sortWaits.str());
+    QMap<QString, QStringList> subjects;
+    for (const ReceivedMail &mail : server.messages())
+        for (const QString &to : mail.rcptTos)
+            subjects[to].append(PythonMailParser::header(PythonMailParser::parseFile(mail.path), "Subject"));
+    QMap<QString, QStringList> expected;
+    for (int r = 1; r <= 4; ++r)
+        expected[addresses[r - 1]] = QStringList{QStringLiteral("Sommerfest Nr. %1").arg(r)};
+    EXPECT_EQ(subjects, expected);
+    for (int r = 1; r <= 4; ++r)
+        EXPECT_EQ(ui().cell(5, r), addresses[r - 1]) << r;
 }
 
 // The main window opens whole on the screen, title bar included, at every scaling (ctest
