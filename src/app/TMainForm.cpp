@@ -13,6 +13,7 @@
 #include "sending/compose/MailPreview.h"
 #include "sending/run/RunRowStates.h"
 #include "sending/run/SendLogLock.h"
+#include "sending/run/PreviewWindow.h"
 #include "sending/run/SendRun.h"
 #include "sending/run/TestMail.h"
 #include "sending/run/SuppressionList.h"

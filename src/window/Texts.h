@@ -331,9 +331,11 @@ struct Texts
     Text suppressWaits;
     // The question when the log shows rows of the range sent before with the same mail and
     // list: how many were sent (%1) and when (%2: one time, or timeSpan of the first and the
-    // last), the rows whose mail may have gone out (%1 how many, %2 their numbers), the
+    // last), %3 their rows; that the mailing changed since; the rows whose mail may have gone
+    // out (%1 how many, %2 their numbers), the
     // question itself and its three buttons.
     Text resumeSent;
+    Text resumeMailingChanged;
     Text resumeUnknown;
     Text resumeAsk;
     Text resumeSkip;

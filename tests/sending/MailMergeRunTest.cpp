@@ -1,6 +1,7 @@
 // Recipient fields in a whole send run and the preview, on the headless window: dry runs
 // read back with Python's email package, the check before the first mail, and the preview
 // reached by the grid's context menu.
+#include "sending/run/PreviewWindow.h"
 #include "support/ProgramHarness.h"
 #include "support/PythonMailParser.h"
 #include "support/TestApplication.h"
