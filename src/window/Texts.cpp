@@ -499,6 +499,8 @@ const Texts German = {
                          "die Mail schon bekommen haben, übersprungen werden.",
     .keptNotClosed = "Postello wurde beim letzten Mal nicht ordentlich beendet. Der Versand von damals: Liste %1, "
                      "Betreff „%2“, zuletzt geändert %3.\n\nSoll er wiederhergestellt werden?",
+    .keptAtClose = "Beim letzten Beenden war dieser Versand bearbeitet und nicht gespeichert: Liste %1, Betreff „%2“, "
+                   "zuletzt geändert %3.\n\nSoll er wiederhergestellt werden?",
     .keptRestore = "Wiederherstellen",
     .keptDiscard = "Verwerfen",
     .noListName = "(keine)",
@@ -1182,6 +1184,8 @@ const Texts English = {
                          "already.",
     .keptNotClosed = "Postello did not close properly last time. The mailing of then: list %1, subject \"%2\", "
                      "last changed %3.\n\nRestore it?",
+    .keptAtClose = "When Postello was closed last time, this mailing was edited and not saved: list %1, subject "
+                   "\"%2\", last changed %3.\n\nRestore it?",
     .keptRestore = "Restore",
     .keptDiscard = "Discard",
     .noListName = "(none)",

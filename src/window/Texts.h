@@ -413,7 +413,8 @@ struct Texts
     Text signInNeedsAccount;
 
     // The security choice beside the port (cboSecurity): its first item says what the port
-    // decides (%1 one of securityKinds: plain, STARTTLS, TLS); the other two are STARTTLS and TLS.
+    // decides (%1 one of securityKinds: plain, STARTTLS, TLS); the other three are STARTTLS,
+    // TLS and plain.
     Text securityByPort;
     Text securityKinds[3];
 
@@ -428,6 +429,7 @@ struct Texts
     Text mailingNotAMailing;
     Text keptRunUnfinished;
     Text keptNotClosed;
+    Text keptAtClose; // a mailing edited and not saved when the window was closed (%1 list, %2 subject, %3 when)
     Text keptRestore;
     Text keptDiscard;
     Text noListName;
