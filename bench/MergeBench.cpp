@@ -86,7 +86,13 @@ void BM_DryRun64000Rows(benchmark::State &state)
     RunFlags flags;
 
     SendRunContext run{Language::German, flags, recipients, MailTransports{&writer, &writer}, nullptr};
-    run.choices = readRunChoices(ui);
+    Mailing mailing;
+    mailing.subject = QStringLiteral("Einladung zum Sommerfest");
+    for (const char *line : fields ? WithFields : WithoutFields)
+        mailing.text.append(QString::fromUtf8(line));
+    mailing.first = QStringLiteral("1");
+    mailing.last = QString::number(Rows);
+    run.choices = RunChoices{mailing, MailSender{{}, QStringLiteral("festausschuss@example.org"), {}}, Mailer::Smtp, {}};
     for (auto _ : state) {
         const SendResult result = SendAll(ui, run);
         if (result.sent != Rows) {

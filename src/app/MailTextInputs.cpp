@@ -9,8 +9,11 @@
 
 void MemoEinKlick(WindowOps &ui, ProgramState &st)
 {
-    if (!st.MemoIsCleared)
+    if (!st.MemoIsCleared) {
         ui.memoClear(Control::Memo1);
+        st.mailing.text.clear();
+        st.mailing.formatted.reset();
+    }
     st.MemoIsCleared = true;
 }
 
@@ -53,7 +56,8 @@ void showFormatted(WindowOps &ui, ProgramState &st, const FormattedSource &sourc
 {
     ui.memoClear(Control::Memo1);
     st.MemoIsCleared = true;
-    st.mail.formatted = source;
+    st.mailing.formatted = source;
+    st.mailing.text = plain;
     for (const QString &line : plain)
         ui.memoAppendLine(Control::Memo1, line);
 }
@@ -66,15 +70,18 @@ void LoadMailText(WindowOps &ui, ProgramState &st, const QString &path)
     // empty memo rather than a mix of old and new text.
     ui.memoClear(Control::Memo1);
     st.MemoIsCleared = true;
-    st.mail.formatted.reset();
+    st.mailing.formatted.reset();
+    st.mailing.text.clear();
 
     const std::optional<FormattedSource::Kind> kind = formattedKindOf(path);
     if (!kind) {
         // Line by line, so that the memo keeps what came before a read error.
         LineReader reader(path, LineReader::Options{.ctrlZEndsFile = true});
         QString line;
-        while (reader.readLine(line))
+        while (reader.readLine(line)) {
             ui.memoAppendLine(Control::Memo1, line);
+            st.mailing.text.append(line);
+        }
         return;
     }
     // The file's plain form, made once as it was read.
@@ -87,10 +94,15 @@ void ShowFormattedText(WindowOps &ui, ProgramState &st, const FormattedSource &s
     showFormatted(ui, st, source, FormattedPlainLines(ReadFormatted(source), {}));
 }
 
-void AnhangSelektieren(WindowOps &ui, ProgramState & /*st*/)
+void AnhangSelektieren(WindowOps &ui, ProgramState &st)
 {
-    if (const std::optional<QString> path = ui.runOpenDialog(Dialog::OpenDialog2))
+    if (const std::optional<QString> path = ui.runOpenDialog(Dialog::OpenDialog2)) {
         ui.setText(Control::FName, *path);
+        if (st.mailing.attachments.isEmpty())
+            st.mailing.attachments.append(*path);
+        else
+            st.mailing.attachments[0] = *path;
+    }
 }
 
 void AnredeClick(WindowOps &ui, ProgramState & /*st*/)
@@ -99,21 +111,7 @@ void AnredeClick(WindowOps &ui, ProgramState & /*st*/)
     ui.setEnabled(Control::chkTitel, ui.chosenItem(Control::AnredeWahl) == 1);
 }
 
-MailingChoice currentMailingChoice(const WindowOps &ui, const ProgramState &st)
-{
-    MailingChoice choice;
-    const QString first = ui.text(Control::FName);
-    if (!first.isEmpty())
-        choice.attachments.append(first);
-    choice.attachments += st.mail.attachments;
-    choice.cc = st.mail.cc;
-    choice.bcc = st.mail.bcc;
-    choice.replyTo = st.mail.replyTo;
-    choice.sizeLimit = st.mail.sizeLimit;
-    return choice;
-}
-
-void applyMailingChoice(WindowOps &ui, ProgramState &st, const MailingChoice &choice)
+void applyMailingChoice(WindowOps &ui, ProgramState &st, const Mailing &choice)
 {
     QStringList paths;
     for (const QString &path : choice.attachments) {
@@ -121,9 +119,9 @@ void applyMailingChoice(WindowOps &ui, ProgramState &st, const MailingChoice &ch
             paths.append(path);
     }
     ui.setText(Control::FName, paths.value(0));
-    st.mail.attachments = paths.mid(1);
-    st.mail.cc = choice.cc.trimmed();
-    st.mail.bcc = choice.bcc.trimmed();
-    st.mail.replyTo = choice.replyTo.trimmed();
-    st.mail.sizeLimit = choice.sizeLimit;
+    st.mailing.attachments = paths;
+    st.mailing.cc = choice.cc.trimmed();
+    st.mailing.bcc = choice.bcc.trimmed();
+    st.mailing.replyTo = choice.replyTo.trimmed();
+    st.mailing.sizeLimit = choice.sizeLimit;
 }

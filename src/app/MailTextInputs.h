@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sending/compose/FormattedText.h"
+#include "sending/compose/Mailing.h"
 
 #include <QStringList>
 
@@ -53,17 +54,7 @@ void AnhangSelektieren(WindowOps &ui, ProgramState &st);
 // Its checked state never changes here.
 void AnredeClick(WindowOps &ui, ProgramState &st);
 
-// The mailing's attachments and copies as the attachments dialog shows them: every
-// attachment in one list, `FName` first.
-struct MailingChoice
-{
-    QStringList attachments;
-    QString cc;
-    QString bcc;
-    QString replyTo;
-    qint64 sizeLimit = 0;
-};
-[[nodiscard]] MailingChoice currentMailingChoice(const WindowOps &ui, const ProgramState &st);
-// Takes a choice over: the first attachment into `FName`, the others, the copies and the
-// limit into the mailing.
-void applyMailingChoice(WindowOps &ui, ProgramState &st, const MailingChoice &choice);
+// Takes over what the attachments dialog chose (`choice`: the mailing with its attachments,
+// copies and size limit changed): the first attachment into `FName`, all of them, the copies
+// and the limit into the mailing.
+void applyMailingChoice(WindowOps &ui, ProgramState &st, const Mailing &choice);

@@ -2,7 +2,7 @@
 
 #include "config/ConfigState.h"
 #include "recipients/RecipientState.h"
-#include "sending/compose/MailExtras.h"
+#include "sending/compose/Mailing.h"
 #include "sending/run/RunFlags.h"
 #include "window/Language.h"
 
@@ -15,7 +15,9 @@ struct ProgramState
     RunFlags run;                    // the send run and Stop
     ConfigState config;              // the settings block
     bool MemoIsCleared = false;      // the sample text has left the memo (mail-text inputs)
-    MailExtras mail;                 // further attachments, copies, formatted text of the mailing
+    // The mailing the window holds: handlers change it as the person edits, ShowMailing puts
+    // it into the window, and the run, the preview and the test mail take it as it stands.
+    Mailing mailing; // the main form gives it its id when the window is made
 
     [[nodiscard]] Language language() const { return interfaceLanguage.language(); }
 };

@@ -7,14 +7,18 @@
 #include "platform/system/PostelloError.h"
 #include "recipients/AddressImport.h"
 #include "recipients/HeadingSort.h"
+#include "recipients/RecipientGrid.h"
 #include "recipients/RecipientTypes.h"
 #include "sending/compose/MailDraft.h"
 #include "sending/compose/MailPreview.h"
+#include "sending/run/RunRowStates.h"
 #include "sending/run/SendLogLock.h"
+#include "sending/run/PreviewWindow.h"
 #include "sending/run/SendRun.h"
 #include "sending/run/TestMail.h"
 #include "sending/run/SuppressionList.h"
 #include "window/ErrorSentence.h"
+#include "window/MainFormDesign.h"
 #include "window/Texts.h"
 
 #include <QDir>
@@ -42,6 +46,8 @@ void TMainForm::Erzeugung()
     guarded([&] {
         m_st.interfaceLanguage.LanguageIsEnglish = false;
         m_st.MemoIsCleared = false;
+        m_st.mailing = Mailing::made();
+        m_st.mailing.text = memoSampleText();
         ShowSettingsHints(m_ui, Language::German);
         ::LoadConfig(m_ui, m_st.config, m_paths);
         ::ShowConfig(m_ui, m_st.config);
@@ -67,15 +73,39 @@ void TMainForm::Gestartet()
             m_ui.messageBox(textsFor(m_st.language()).unreadablePassword);
     });
     guarded([&] { offerKeptMailing(); });
+    // Closed while the offer stood: the kept mailing stays as it was, offered again next time.
+    if (m_closed)
+        return;
     m_keeping = true;
     keepMailing();
 }
 
+namespace {
+
+// A mailing with anything of the person's in it: one the next start may offer back.
+bool worthKeeping(const Mailing &m)
+{
+    const bool ownText = !m.text.isEmpty() && m.text != memoSampleText();
+    return !m.addressFile.isEmpty() || !m.subject.isEmpty() || ownText || !m.attachments.isEmpty();
+}
+
+} // namespace
+
 MailingState TMainForm::mailingState() const
 {
-    if (m_closed)
-        return m_runBrokenOff ? MailingState::Sending : MailingState::Closed;
+    if (m_closed) {
+        if (m_runBrokenOff)
+            return MailingState::Sending;
+        // Edits since the mailing was last saved, opened or sent are kept for the next start.
+        const bool edited = worthKeeping(m_st.mailing) && formatMailing(m_st.mailing) != m_settledBytes;
+        return edited ? MailingState::Kept : MailingState::Closed;
+    }
     return m_st.run.SendRunActive || m_runStarting ? MailingState::Sending : MailingState::Editing;
+}
+
+void TMainForm::settleMailing()
+{
+    m_settledBytes = formatMailing(m_st.mailing);
 }
 
 void TMainForm::keepMailing()
@@ -83,7 +113,7 @@ void TMainForm::keepMailing()
     if (!m_keeping || m_paths.keptMailing.isEmpty())
         return;
     const MailingState state = mailingState();
-    const Mailing mailing = mailingOfWindow(m_ui, m_st);
+    const Mailing &mailing = m_st.mailing;
     const QByteArray bytes = formatMailing(mailing, state);
     if (bytes == m_keptBytes)
         return;
@@ -116,13 +146,14 @@ void TMainForm::offerKeptMailing()
         return; // a kept file that cannot be read is no mailing worth a question
     }
     const Mailing &m = kept.mailing;
-    const bool worthIt = !m.addressFile.isEmpty() || !m.subject.isEmpty() || !m.text.isEmpty() || !m.attachment.isEmpty();
-    if (!kept.state || *kept.state == MailingState::Closed || !worthIt)
+    if (!kept.state || *kept.state == MailingState::Closed || !worthKeeping(m))
         return;
     const Texts &texts = textsFor(m_st.language());
     const QString list = m.addressFile.isEmpty() ? texts.noListName.str() : QDir::toNativeSeparators(m.addressFile);
     const QString when = QFileInfo(m_paths.keptMailing).lastModified().toString(texts.timeFormat.str());
-    const Text &question = *kept.state == MailingState::Sending ? texts.keptRunUnfinished : texts.keptNotClosed;
+    const Text &question = *kept.state == MailingState::Sending ? texts.keptRunUnfinished
+                           : *kept.state == MailingState::Kept  ? texts.keptAtClose
+                                                                : texts.keptNotClosed;
     if (m_ui.askYesNoCancel(question.arg(list, m.subject, when), texts.keptRestore, texts.keptDiscard,
                             texts.resumeCancel)
         == Answer::Yes)
@@ -132,10 +163,14 @@ void TMainForm::offerKeptMailing()
 void TMainForm::MailingOeffnen()
 {
     guarded([&] {
+        // Opening a mailing imports its list.
+        if (waitsForRun(textsFor(m_st.language()).importWaits))
+            return;
         const std::optional<QString> path = m_ui.runOpenDialog(Dialog::MailingOpen);
         if (!path)
             return;
         ShowMailing(m_ui, m_st, readMailingFile(*path, m_st.language()).mailing, m_paths.firstNamesFile());
+        settleMailing();
     });
 }
 
@@ -145,7 +180,8 @@ void TMainForm::MailingSpeichern()
         const std::optional<QString> path = m_ui.runSaveDialog(Dialog::MailingSave);
         if (!path)
             return;
-        writeMailingFile(*path, mailingOfWindow(m_ui, m_st), m_st.language());
+        writeMailingFile(*path, m_st.mailing, m_st.language());
+        settleMailing();
         m_ui.messageBox(textsFor(m_st.language()).mailingSaved.arg(QDir::toNativeSeparators(*path)));
     });
 }
@@ -153,6 +189,8 @@ void TMainForm::MailingSpeichern()
 void TMainForm::Importieren()
 {
     guarded([&] {
+        if (waitsForRun(textsFor(m_st.language()).importWaits))
+            return;
         // The import names the file it reads; none named means the dialog was cancelled.
         const ImportedFile before = m_st.recipients.AddressFile;
         m_st.recipients.AddressFile = {};
@@ -166,6 +204,13 @@ void TMainForm::Importieren()
         if (m_st.recipients.AddressFile.path.isEmpty()) {
             m_st.recipients.AddressFile = before;
             return;
+        }
+        // The list is the mailing's, and its range the whole list, as the window shows it.
+        m_st.mailing.addressFile = m_st.recipients.AddressFile.path;
+        m_st.mailing.sheet.clear();
+        if (m_st.recipients.RecipientCount > 0) {
+            m_st.mailing.first = QStringLiteral("1");
+            m_st.mailing.last = QString::number(m_st.recipients.RecipientCount);
         }
         // The rows whose address is on the suppression list are named in the error list.
         ListSuppressedRows(m_ui, m_st.recipients.list, m_st.recipients.RecipientCount, suppressionFile(),
@@ -185,13 +230,27 @@ void TMainForm::SendAll()
     keepMailing();
     m_runStarting = false;
     guarded([&] {
-        SendRunContext run{m_st.language(), m_st.run, m_st.recipients, m_transports, m_observer, m_paths.sendLogFile()};
+        // Each row's state goes into the list and the grid as the run goes; the window's
+        // report hears everything after it.
+        RunRowStates rowStates(m_st.recipients.list, m_ui, m_st.language(), m_observer);
+        SendRunContext run{m_st.language(), m_st.run, m_st.recipients, m_transports, &rowStates, m_paths.sendLogFile()};
         run.suppressionFile = suppressionFile();
         run.limits = SettingsLimits(m_paths.configFile, m_st.config.smtpSettings);
-        // The window's mail, range and choices as they stand when Send is clicked.
-        run.choices = readRunChoices(m_ui, &m_st.mail);
-        ::SendAll(m_ui, run);
+        // The mailing as it stands when Send is clicked; the pause may change during the run.
+        run.choices = runChoices();
+        run.choices.pauseText = [this] { return m_st.mailing.pause; };
+        // Sent to the whole range: closing the window then loses nothing the person would miss.
+        if (::SendAll(m_ui, run).end == SendResult::End::Finished && !m_closed)
+            settleMailing();
     });
+    // The run has ended: the kept mailing is edited again, or, with the window closed in the
+    // middle of the run, stays a run that did not finish.
+    keepMailing();
+}
+
+RunChoices TMainForm::runChoices() const
+{
+    return RunChoices{m_st.mailing, SenderOfSettings(m_ui), mailerOf(m_ui.chosenItem(Control::SSLTYP)), {}};
 }
 QString TMainForm::suppressionFile() const
 {
@@ -207,9 +266,6 @@ void TMainForm::SuppressRow(int row)
         m_ui.messageBox(textsFor(m_st.language()).rules.suppressAdded.arg(address,
                                                                           QDir::toNativeSeparators(suppressionFile())));
     });
-    // The run has ended: the kept mailing is edited again, or, with the window closed in the
-    // middle of the run, stays a run that did not finish.
-    keepMailing();
 }
 void TMainForm::Anhalten() { guarded([&] { ::Anhalten(m_ui, m_st.run); }); }
 void TMainForm::AnhangSelektieren() { guarded([&] { ::AnhangSelektieren(m_ui, m_st); }); }
@@ -222,6 +278,7 @@ void TMainForm::GoBritish()
         ::GoBritish(m_ui, m_st);
         ShowSignInState(m_ui, m_st.config, m_st.language());
         ShowSecurity(m_ui, m_st.language());
+        showRowStates(m_ui, m_st.recipients.list, m_st.language());
     });
     // An open preview follows the language, salutation included.
     if (m_ui.isVisible(Control::Vorschau))
@@ -233,6 +290,7 @@ void TMainForm::GoGerman()
         ::GoGerman(m_ui, m_st);
         ShowSignInState(m_ui, m_st.config, m_st.language());
         ShowSecurity(m_ui, m_st.language());
+        showRowStates(m_ui, m_st.recipients.list, m_st.language());
     });
     if (m_ui.isVisible(Control::Vorschau))
         Vorschau(m_previewRow);
@@ -302,20 +360,38 @@ void TMainForm::Schliessen()
 
 void TMainForm::MausLos(MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
-    guarded([&] { HeadingSort(m_ui, m_st.recipients).MausLos(button, shift, x, y); });
+    guarded([&] {
+        HeadingSort sort(m_ui, m_st.recipients);
+        if (sort.wouldSort(button, x, y) && waitsForRun(textsFor(m_st.language()).sortWaits))
+            return;
+        const SortState before = m_st.recipients.sort;
+        sort.MausLos(button, shift, x, y);
+        // The rows' states after a run move with their recipients.
+        const SortState &after = m_st.recipients.sort;
+        if (after.LastSortCol != before.LastSortCol || after.SortDescending != before.SortDescending)
+            showRowStates(m_ui, m_st.recipients.list, m_st.language());
+    });
+}
+
+bool TMainForm::waitsForRun(const QString &why)
+{
+    if (!m_st.run.SendRunActive)
+        return false;
+    m_ui.messageBox(why);
+    return true;
 }
 
 void TMainForm::KontextMenue(int x, int y)
 {
     guarded([&] {
-        const int row = GibZeile(x, y);
+        const int row = recipientRowAt(m_ui, m_st.recipients.list, y);
         if (row == 0)
             return;
         const Texts &texts = textsFor(m_st.language());
         QStringList items{texts.previewMenuItem.str(), texts.compose.testMailMenuItem.str()};
-        // The row's address onto the suppression list, while no run is under way and there is
-        // a data folder to keep the list in.
-        const bool canSuppress = !m_st.run.SendRunActive && !suppressionFile().isEmpty();
+        // The row's address onto the suppression list, where there is a data folder to keep
+        // the list in (during a run the item says why it waits).
+        const bool canSuppress = !suppressionFile().isEmpty();
         if (canSuppress)
             items.append(texts.rules.suppressMenuItem.str());
         const std::optional<int> chosen = m_ui.runContextMenu(Control::Adressen, items, x, y);
@@ -323,7 +399,7 @@ void TMainForm::KontextMenue(int x, int y)
             Vorschau(row);
         else if (chosen == 1)
             TestMail(row);
-        else if (chosen == 2 && canSuppress)
+        else if (chosen == 2 && canSuppress && !waitsForRun(texts.suppressWaits))
             SuppressRow(row);
     });
 }
@@ -333,9 +409,9 @@ void TMainForm::TestMail(int row)
     guarded([&] {
         if (m_st.run.SendRunActive)
             return;
-        const RunChoices chosen = readRunChoices(m_ui, &m_st.mail);
-        (void)SendTestMail(m_ui, m_st.language(), m_st.run, m_st.recipients, chosen.draft, chosen.mailer, m_transports,
-                           row);
+        const RunChoices chosen = runChoices();
+        (void)SendTestMail(m_ui, m_st.language(), m_st.run, m_st.recipients, draftOf(chosen.mailing, chosen.sender),
+                           chosen.mailer, m_transports, row);
     });
 }
 
@@ -344,9 +420,9 @@ void TMainForm::Vorschau(int row)
     guarded([&] {
         if (row < 1 || row > m_st.recipients.RecipientCount)
             return;
-        const RunChoices chosen = readRunChoices(m_ui, &m_st.mail);
-        if (ShowPreview(m_ui, m_st.language(), m_st.recipients, row, m_st.recipients.RecipientCount, chosen.draft,
-                        chosen.mailer))
+        const RunChoices chosen = runChoices();
+        if (ShowPreview(m_ui, m_st.language(), m_st.recipients, row, m_st.recipients.RecipientCount,
+                        draftOf(chosen.mailing, chosen.sender), chosen.mailer))
             m_previewRow = row;
     });
 }
@@ -356,7 +432,7 @@ void TMainForm::AnhaengeBearbeiten()
     guarded([&] {
         if (!m_mailingDialog || m_st.run.SendRunActive)
             return;
-        if (const std::optional<MailingChoice> chosen = m_mailingDialog(currentMailingChoice(m_ui, m_st)))
+        if (const std::optional<Mailing> chosen = m_mailingDialog(m_st.mailing))
             applyMailingChoice(m_ui, m_st, *chosen);
     });
 }
@@ -366,10 +442,9 @@ void TMainForm::TextFormatieren()
     guarded([&] {
         if (!m_editorDialog || m_st.run.SendRunActive)
             return;
-        // The memo's own words when it no longer shows the formatted text (see readMailDraft).
-        const MailDraft draft = readMailDraft(m_ui, m_st.mail);
-        const QString plain = m_st.MemoIsCleared ? m_ui.memoText(Control::Memo1) : QString();
-        if (const std::optional<FormattedSource> edited = m_editorDialog(draft.extras.formatted, plain))
+        // The memo's own words when the mailing has no formatted text.
+        const QString plain = m_st.MemoIsCleared ? m_st.mailing.text.join(QStringLiteral("\r\n")) : QString();
+        if (const std::optional<FormattedSource> edited = m_editorDialog(m_st.mailing.formatted, plain))
             ShowFormattedText(m_ui, m_st, *edited);
     });
 }
@@ -420,8 +495,10 @@ void TMainForm::controlEvent(Control control, UserEvent event)
     case C::FormatBut: if (event == E::Click) TextFormatieren(); break;
     default: break;
     }
-    // Whatever the user changed of the mailing is kept at once (SendAll and Schliessen keep
-    // the state of the run themselves).
+    // What the person changed of the mailing goes into it, and the kept mailing follows
+    // (SendAll and Schliessen keep the state of the run themselves).
+    if (event == E::Edited || event == E::Click || event == E::ItemChosen)
+        FollowMailingEdit(m_ui, m_st, control);
     if (control != C::SendBut && control != C::MainForm)
         keepMailing();
 }

@@ -143,8 +143,16 @@ const Texts German = {
     .lockHolderUnknown = "ein anderes Programm",
     .runLockFailed = "Die Sperre %1 neben dem Versandprotokoll %2 kann nicht angelegt werden. Es wurde nichts "
                      "versandt.",
-    .resumeSent = "Laut Versandprotokoll ging diese Mail aus dieser Adressdatei schon an %1 Empfänger dieses Bereichs "
-                  "(versandt %2).",
+    .sortWaits = "Während des Versands wird die Liste nicht sortiert: der Versand sendet an die Empfänger, wie sie "
+                 "beim Klick auf „Mails versenden“ standen. Sortieren Sie, wenn der Versand beendet ist.",
+    .importWaits = "Während des Versands wird keine Liste importiert: der Versand sendet an die Empfänger, wie sie "
+                   "beim Klick auf „Mails versenden“ standen. Importieren Sie, wenn der Versand beendet ist.",
+    .suppressWaits = "Während des Versands bleibt die Sperrliste, wie sie beim Start war: tragen Sie die Adresse "
+                     "ein, wenn der Versand beendet ist.",
+    .resumeSent = "Laut Versandprotokoll ging dieser Versand aus dieser Adressdatei schon an %1 Empfänger dieses "
+                  "Bereichs (Zeilen %3, versandt %2).",
+    .resumeMailingChanged = "Der Versand wurde seitdem geändert (Betreff, Text oder Anhänge): diese Empfänger haben "
+                            "eine frühere Fassung bekommen.",
     .resumeUnknown =
         "Bei %1 weiteren ist offen, ob die Mail hinausging (Zeilen %2); „Überspringen“ lässt auch sie aus.",
     .resumeAsk = "Diese Empfänger überspringen? „Erneut senden“ schickt allen im Bereich die Mail noch einmal.",
@@ -189,6 +197,8 @@ const Texts German = {
             .errorPrefix = "Fehler: ",
             .errorListHeading = "Adressen ohne Vornamen oder mit Sendefehler:",
             .cannotRead = "%1 „%2“ kann nicht gelesen werden.",
+            .notAFile = "%1 „%2“ ist keine gewöhnliche Datei (sondern ein Ordner, eine benannte Pipe oder ein Gerät) "
+                        "und wird nicht gelesen.",
             .fileKinds = {"Die Adressdatei", "Die Mailtext-Datei", "Der Anhang", "Die Einstellungsdatei"},
             .cannotWriteFolder = "In den Ordner „%1“ kann nicht geschrieben werden.",
             .imported = "%1 Empfänger importiert, %2 abgelehnt.",
@@ -259,6 +269,9 @@ const Texts German = {
         {
             .fileCannotOpen = "Die Datei %1 kann nicht geöffnet werden: %2",
             .fileCannotRead = "Die Datei %1 kann nicht gelesen werden: %2",
+            .fileMissing = "Die Datei %1 gibt es nicht.",
+            .fileNotRegular = "%1 ist keine gewöhnliche Datei (sondern ein Ordner, eine benannte Pipe oder ein Gerät) "
+                              "und wird nicht gelesen.",
             // The configuration file's message is the same in both languages.
             .iniCannotWrite = "In %1 kann nicht geschrieben werden",
             .mailFileCannotWrite = "%1 kann nicht geschrieben werden: %2",
@@ -406,6 +419,11 @@ const Texts German = {
             .sheetFormulaWithoutValue =
                 "Die Tabelle %1, Zeile %2: Die Zelle %3 enthält eine Formel ohne gespeichertes Ergebnis. Bitte die "
                 "Datei in einem Tabellenprogramm öffnen, speichern und noch einmal importieren.",
+            .suppressionTooLarge = "Die Sperrliste %1 ist größer als %2 MB; das ist keine Liste von Adressen. Sie "
+                                   "wird nicht gelesen.",
+            .suppressionTooManyLines = "Die Sperrliste %1 hat mehr als %2 Zeilen. Sie wird nicht gelesen.",
+            .suppressionLineTooLong = "Die Sperrliste %1 wird nicht gelesen: Zeile %2 ist länger als %3 Bytes, viel "
+                                      "länger als eine Adresse.",
             .vcardTooLarge = "Die Datei %1 ist größer als %2 MB; eine Kontaktliste ist viel kleiner. Sie wird nicht "
                              "gelesen.",
             .vcardNoCard = "Die Datei %1 enthält keine Visitenkarte (BEGIN:VCARD).",
@@ -491,12 +509,21 @@ const Texts German = {
                          "die Mail schon bekommen haben, übersprungen werden.",
     .keptNotClosed = "Postello wurde beim letzten Mal nicht ordentlich beendet. Der Versand von damals: Liste %1, "
                      "Betreff „%2“, zuletzt geändert %3.\n\nSoll er wiederhergestellt werden?",
+    .keptAtClose = "Beim letzten Beenden war dieser Versand bearbeitet und nicht gespeichert: Liste %1, Betreff „%2“, "
+                   "zuletzt geändert %3.\n\nSoll er wiederhergestellt werden?",
     .keptRestore = "Wiederherstellen",
     .keptDiscard = "Verwerfen",
     .noListName = "(keine)",
     .mailingSaved = "Der Versand ist gespeichert (%1).",
-    .recentOtherMail = "%1 Empfänger dieser Liste haben in den letzten 24 Stunden schon eine andere Mail von "
-                       "Postello bekommen (zuletzt %2); „Überspringen“ lässt sie auch aus.",
+    .recentOtherMail = "Achtung: %1 Empfänger dieser Liste haben in den letzten 24 Stunden schon einen anderen "
+                       "Versand von Postello bekommen (Zeilen %3, zuletzt %2); sie bekommen auch diesen.",
+    .mailingFile =
+        {
+            .newerFormat = "%1 ist eine Versand-Datei einer neueren Postello-Version (Format %2); bitte Postello "
+                           "aktualisieren.",
+            .badValue = "%1, Zeile %2: „%4“ ist kein gültiger Wert für „%3“.",
+            .truncated = "%1 ist unvollständig (endet in Zeile %2); die Datei wurde nicht geändert.",
+        },
     .rules =
         {
             .keepGoingCounts = "%1 gesendet, %2 abgelehnt, %3 übersprungen, %4 offen",
@@ -681,9 +708,12 @@ const Texts German = {
                       "mit Rückgabewert 2 abgelehnt.",
             .resend = "An jede Zeile des Bereichs senden, auch an die Zeilen, die das Versandprotokoll als schon "
                       "versandt zeigt.",
-            .mailing = "Adressdatei, Betreff, Mailtext, Anhang, Anrede, Titel, Priorität, Empfangsbestätigung, Bereich "
-                       "und Pause aus einem im Fenster gespeicherten Versand nehmen („Versand speichern“ / „Save "
-                       "mailing“); jede daneben angegebene Option ersetzt den Wert des Versands.",
+            .mailing = "Den ganzen Versand aus einer Versand-Datei nehmen (im Fenster „Versand speichern“, oder "
+                       "--save-mailing): Adressdatei, Betreff, Mailtext (auch formatiert), alle Anhänge, Kopien, "
+                       "Antwortadresse, Anrede, Titel, Priorität, Empfangsbestätigung, Bereich, Pause, Größengrenze, "
+                       "Weitermachen und Abmeldung; jede daneben angegebene Option ersetzt den Wert des Versands.",
+            .saveMailing = "Nichts senden: den Versand dieser Optionen (mit --mailing auch alles Übrige der Datei) in "
+                           "die Versand-Datei FILE schreiben, die das Fenster und --mailing öffnen.",
             .signIn = "Nichts senden: mit OAuth 2.0 beim Anbieter der Einstellungsdatei anmelden und die Anmeldung "
                       "dort speichern (geschützt wie das Passwort; der Login-Typ wird OAuth 2.0). Hat der Anbieter "
                       "eine Geräteanmeldung (Microsoft 365, ein eigener Anbieter mit Geräte-Endpunkt), werden eine "
@@ -711,8 +741,9 @@ const Texts German = {
             .suppress =
                 "Sperrliste: eine Textdatei mit Adressen, an die nie gesendet wird, eine je Zeile (Groß- und "
                 "Kleinschreibung zählt nicht; Zeilen, die mit # beginnen, sind Kommentare). Ihre Zeilen werden "
-                "ausgelassen und als übersprungen protokolliert. Vorgabe: die Liste Sperrliste.txt des Fensters "
-                "neben dem Versandprotokoll.",
+                "ausgelassen und als übersprungen protokolliert. Die genannte Datei muss es geben (sonst "
+                "Rückgabewert 2). Vorgabe: die Liste Sperrliste.txt des Fensters neben dem Versandprotokoll, die "
+                "fehlen darf.",
             .perMinute = "Höchstens N Mails je Minute: Der Lauf wartet vor einer Mail, die darüber läge (0: keine "
                          "Grenze). Vorgabe: MailsProMinute der Einstellungsdatei, sonst die Grenze des Anbieters "
                          "(Microsoft 365: 30).",
@@ -838,9 +869,17 @@ const Texts English = {
                  "run once the other one has ended.",
     .lockHolderUnknown = "another program",
     .runLockFailed = "The lock %1 beside the send log %2 cannot be made. Nothing was sent.",
+    .sortWaits = "The list is not sorted while mails are being sent: the run sends to the recipients as they stood "
+                 "when “Send mails” was clicked. Sort once the run has ended.",
+    .importWaits = "No list is imported while mails are being sent: the run sends to the recipients as they stood "
+                   "when “Send mails” was clicked. Import once the run has ended.",
+    .suppressWaits = "While mails are being sent the suppression list stays as it was at the start: add the "
+                     "address once the run has ended.",
     .resumeSent =
-        "According to the send log, this mail from this address list already went to %1 recipient(s) of this range "
-        "(sent %2).",
+        "According to the send log, this mailing from this address list already went to %1 recipient(s) of this range "
+        "(rows %3, sent %2).",
+    .resumeMailingChanged = "The mailing was changed since (subject, text or attachments): these recipients got an "
+                            "earlier version.",
     .resumeUnknown = "For %1 more it is not known whether the mail went out (rows %2); \"Skip\" leaves them out too.",
     .resumeAsk = "Skip these recipients? \"Send again\" sends the mail to everyone in the range once more.",
     .resumeSkip = "Skip",
@@ -882,6 +921,7 @@ const Texts English = {
             .errorPrefix = "Error: ",
             .errorListHeading = "Addresses without first name or sending error:",
             .cannotRead = "cannot read the %1 '%2'.",
+            .notAFile = "the %1 '%2' is not a regular file (but a folder, a named pipe or a device) and is not read.",
             .fileKinds = {"address file", "mail-text file", "attachment", "settings file"},
             .cannotWriteFolder = "cannot write into the folder '%1'.",
             .imported = "%1 recipients imported, %2 refused.",
@@ -946,6 +986,8 @@ const Texts English = {
         {
             .fileCannotOpen = "The file %1 cannot be opened: %2",
             .fileCannotRead = "The file %1 cannot be read: %2",
+            .fileMissing = "The file %1 does not exist.",
+            .fileNotRegular = "%1 is not a regular file (but a folder, a named pipe or a device) and is not read.",
             // The configuration file's message is the same in both languages.
             .iniCannotWrite = "In %1 kann nicht geschrieben werden",
             .mailFileCannotWrite = "%1 cannot be written: %2",
@@ -1078,6 +1120,11 @@ const Texts English = {
             .sheetFormulaWithoutValue =
                 "The spreadsheet %1, row %2: the cell %3 holds a formula without a stored result. Please open the "
                 "file in a spreadsheet program, save it and import it again.",
+            .suppressionTooLarge = "The suppression list %1 is larger than %2 MB, which is no list of addresses. It "
+                                   "is not read.",
+            .suppressionTooManyLines = "The suppression list %1 has more than %2 lines. It is not read.",
+            .suppressionLineTooLong = "The suppression list %1 is not read: line %2 is longer than %3 bytes, far "
+                                      "longer than an address.",
             .vcardTooLarge = "The file %1 is larger than %2 MB, far larger than any list of contacts. It is not "
                              "read.",
             .vcardNoCard = "The file %1 holds no contact card (BEGIN:VCARD).",
@@ -1161,12 +1208,20 @@ const Texts English = {
                          "already.",
     .keptNotClosed = "Postello did not close properly last time. The mailing of then: list %1, subject \"%2\", "
                      "last changed %3.\n\nRestore it?",
+    .keptAtClose = "When Postello was closed last time, this mailing was edited and not saved: list %1, subject "
+                   "\"%2\", last changed %3.\n\nRestore it?",
     .keptRestore = "Restore",
     .keptDiscard = "Discard",
     .noListName = "(none)",
     .mailingSaved = "The mailing is saved (%1).",
-    .recentOtherMail = "%1 recipient(s) of this list got another mail from Postello within the last 24 hours (last "
-                       "%2); \"Skip\" leaves them out too.",
+    .recentOtherMail = "Note: %1 recipient(s) of this list got another mailing from Postello within the last 24 "
+                       "hours (rows %3, last %2); they get this one too.",
+    .mailingFile =
+        {
+            .newerFormat = "%1 is a mailing file of a newer Postello (format %2); please update Postello.",
+            .badValue = "%1, line %2: \"%4\" is not a valid value for \"%3\".",
+            .truncated = "%1 is incomplete (it ends at line %2); the file was not changed.",
+        },
     .rules =
         {
             .keepGoingCounts = "%1 sent, %2 refused, %3 skipped, %4 left",
@@ -1343,9 +1398,12 @@ const Texts English = {
                       "(no answer came) and the rows that got another mail to this address file within the last 24 "
                       "hours. Without --resume or --resend such a run is refused with status 2.",
             .resend = "Send to every row of the range, also to the rows the send log shows sent before.",
-            .mailing = "Take the address file, subject, mail text, attachment, form, title, priority, receipt, range "
-                       "and pause from a mailing saved in the window (\"Versand speichern\" / \"Save mailing\"); each "
-                       "option given besides it overrides the mailing's value.",
+            .mailing = "Take the whole mailing from a mailing file (\"Save mailing\" in the window, or "
+                       "--save-mailing): address file, subject, mail text (formatted too), every attachment, copies, "
+                       "reply address, form, title, priority, receipt, range, pause, size limit, keep-going and "
+                       "unsubscribe; each option given besides it overrides the mailing's value.",
+            .saveMailing = "Send nothing: write the mailing of these options (with --mailing also the rest of that "
+                           "file) into the mailing file FILE, which the window and --mailing open.",
             .signIn = "Send nothing: sign in with OAuth 2.0 for the provider of the settings file and store the "
                       "sign-in there (protected like the password; the login type becomes OAuth 2.0). Where the "
                       "provider has a device sign-in (Microsoft 365, a custom provider with a device endpoint), "
@@ -1368,8 +1426,9 @@ const Texts English = {
                          "which is listed, and the run goes on. A refusal of the sender, the account or the connection "
                          "still stops it. Exit status 1 when a recipient was refused.",
             .suppress = "Suppression list: a text file of addresses never sent to, one a line (case does not matter; "
-                        "lines starting with # are comments). Their rows are left out and logged as skipped. Default: "
-                        "the window's list Sperrliste.txt beside the send log.",
+                        "lines starting with # are comments). Their rows are left out and logged as skipped. The file "
+                        "named must exist (else exit status 2). Default: the window's list Sperrliste.txt beside the "
+                        "send log, which may be missing.",
             .perMinute = "At most N mails a minute: the run waits before a mail that would be more (0: no limit). "
                          "Default: the settings file's MailsProMinute, else the provider's (Microsoft 365: 30).",
             .perDay = "At most N recipients a day, counting every run of the day in the send log (0: no limit). Once "

@@ -38,6 +38,7 @@ struct CommandTexts
     Text errorPrefix;       // before an error that a window would show in its error box
     Text errorListHeading;  // before the lines of the error window
     Text cannotRead;        // %1 one of fileKinds, %2 path
+    Text notAFile;          // %1 one of fileKinds, %2 path: a folder, a named pipe or a device
     Text fileKinds[4];      // address file, mail-text file, attachment, settings file
     Text cannotWriteFolder; // %1 folder
     Text imported;          // %1 imported, %2 refused
@@ -207,6 +208,16 @@ struct ComposeTexts
     Text pictureFaults[5];
 };
 
+// A mailing file that cannot be opened: of a newer format (%1 path, %2 its format's number),
+// with a value out of range (%1 path, %2 line, %3 key, %4 value), or cut short (%1 path, %2 the
+// line it ends at).
+struct MailingFileTexts
+{
+    Text newerFormat;
+    Text badValue;
+    Text truncated;
+};
+
 // postello-send --help: the synopsis, the lines before and after the options, and what each
 // option does (the option names and their value names are the same in both languages).
 struct HelpTexts
@@ -239,6 +250,7 @@ struct HelpTexts
     Text resume;
     Text resend;
     Text mailing;
+    Text saveMailing;
     Text signIn;
     Text provider;
     Text clientId;
@@ -317,11 +329,19 @@ struct Texts
     Text runLocked;
     Text lockHolderUnknown;
     Text runLockFailed;
+    // While a run goes on, what would change the list under it waits until the run has ended:
+    // a sort by a heading click, an import (also by opening a mailing), and the row menu's
+    // entry onto the suppression list.
+    Text sortWaits;
+    Text importWaits;
+    Text suppressWaits;
     // The question when the log shows rows of the range sent before with the same mail and
     // list: how many were sent (%1) and when (%2: one time, or timeSpan of the first and the
-    // last), the rows whose mail may have gone out (%1 how many, %2 their numbers), the
+    // last), %3 their rows; that the mailing changed since; the rows whose mail may have gone
+    // out (%1 how many, %2 their numbers), the
     // question itself and its three buttons.
     Text resumeSent;
+    Text resumeMailingChanged;
     Text resumeUnknown;
     Text resumeAsk;
     Text resumeSkip;
@@ -399,7 +419,8 @@ struct Texts
     Text signInNeedsAccount;
 
     // The security choice beside the port (cboSecurity): its first item says what the port
-    // decides (%1 one of securityKinds: plain, STARTTLS, TLS); the other two are STARTTLS and TLS.
+    // decides (%1 one of securityKinds: plain, STARTTLS, TLS); the other three are STARTTLS,
+    // TLS and plain.
     Text securityByPort;
     Text securityKinds[3];
 
@@ -414,11 +435,13 @@ struct Texts
     Text mailingNotAMailing;
     Text keptRunUnfinished;
     Text keptNotClosed;
+    Text keptAtClose; // a mailing edited and not saved when the window was closed (%1 list, %2 subject, %3 when)
     Text keptRestore;
     Text keptDiscard;
     Text noListName;
     Text mailingSaved;
     Text recentOtherMail;
+    MailingFileTexts mailingFile;
 
     // Sending within the providers' rules.
     RuleTexts rules;

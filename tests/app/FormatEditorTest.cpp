@@ -87,8 +87,11 @@ TEST(MailingDialogTest, ListsEveryAttachmentWithTheTotalAndTakesTheCopies)
         dialog.findChild<QPushButton *>(QStringLiteral("remove"))->click();
         dialog.findChild<QLineEdit *>(QStringLiteral("bcc"))->setText(QStringLiteral("archiv@example.org"));
     });
-    const std::optional<MailingChoice> chosen =
-        RunMailingDialog(nullptr, Language::German, MailingChoice{{a, b}, QStringLiteral("{{Vorstand}}"), {}, {}, 20 << 20});
+    Mailing current;
+    current.attachments = {a, b};
+    current.cc = QStringLiteral("{{Vorstand}}");
+    current.sizeLimit = 20 << 20;
+    const std::optional<Mailing> chosen = RunMailingDialog(nullptr, Language::German, current);
 
     EXPECT_EQ(total, QStringLiteral("2 Datei(en), zusammen 2.0 MB"));
     ASSERT_TRUE(chosen.has_value());
@@ -105,13 +108,17 @@ TEST(MailingDialogTest, TheButtonsOfTheMainWindowOpenTheDialogs)
     HeadlessWindow ui;
     ProgramState st;
     TMainForm form(ui, st, {}, {});
-    ui.setText(Control::FName, QStringLiteral("/p/alt.pdf"));
-    MailingChoice shown;
+    ui.setEventSink(&form);
+    ui.type(Control::FName, QStringLiteral("/p/alt.pdf"));
+    Mailing shown;
     form.setMailingDialogs(
-        [&](const MailingChoice &current) {
+        [&](const Mailing &current) {
             shown = current;
-            return MailingChoice{{QStringLiteral("/p/neu.pdf"), QStringLiteral("/p/{{Nr}}.pdf")}, QStringLiteral("a@example.org"),
-                                 {}, {}, 1 << 20};
+            Mailing chosen = current;
+            chosen.attachments = {QStringLiteral("/p/neu.pdf"), QStringLiteral("/p/{{Nr}}.pdf")};
+            chosen.cc = QStringLiteral("a@example.org");
+            chosen.sizeLimit = 1 << 20;
+            return chosen;
         },
         [](const std::optional<FormattedSource> &, const QString &plain) {
             return FormattedSource{FormattedSource::Kind::Html, QStringLiteral("<p><b>") + plain.toHtmlEscaped() + QStringLiteral("</b></p>"),
@@ -121,14 +128,14 @@ TEST(MailingDialogTest, TheButtonsOfTheMainWindowOpenTheDialogs)
     form.controlEvent(Control::AnhaengeBut, UserEvent::Click);
     EXPECT_EQ(shown.attachments, QStringList{QStringLiteral("/p/alt.pdf")});
     EXPECT_EQ(ui.text(Control::FName), QStringLiteral("/p/neu.pdf"));
-    EXPECT_EQ(st.mail.attachments, QStringList{QStringLiteral("/p/{{Nr}}.pdf")});
-    EXPECT_EQ(st.mail.cc, QStringLiteral("a@example.org"));
+    EXPECT_EQ(st.mailing.attachments, (QStringList{QStringLiteral("/p/neu.pdf"), QStringLiteral("/p/{{Nr}}.pdf")}));
+    EXPECT_EQ(st.mailing.cc, QStringLiteral("a@example.org"));
 
     form.controlEvent(Control::Memo1, UserEvent::Click);
-    ui.memoAppendLine(Control::Memo1, QStringLiteral("Hallo <Welt>"));
+    ui.type(Control::Memo1, QStringLiteral("Hallo <Welt>"));
     form.controlEvent(Control::FormatBut, UserEvent::Click);
-    ASSERT_TRUE(st.mail.formatted.has_value());
-    EXPECT_EQ(st.mail.formatted->text, QStringLiteral("<p><b>Hallo &lt;Welt&gt;</b></p>"));
+    ASSERT_TRUE(st.mailing.formatted.has_value());
+    EXPECT_EQ(st.mailing.formatted->text, QStringLiteral("<p><b>Hallo &lt;Welt&gt;</b></p>"));
     EXPECT_EQ(ui.memoText(Control::Memo1), QStringLiteral("Hallo <Welt>"));
 }
 

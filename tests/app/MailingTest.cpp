@@ -24,7 +24,7 @@ Mailing fullMailing()
     Mailing m;
     m.addressFile = QStringLiteral("/home/anna/Listen/Mitglieder Köln.csv");
     m.subject = QStringLiteral("Sommerfest \\ am 12. Juli\nzweite Zeile");
-    m.attachment = QStringLiteral("/home/anna/Einladung {{Name}}.pdf");
+    m.attachments = {QStringLiteral("/home/anna/Einladung {{Name}}.pdf")};
     m.form = 1;
     m.title = true;
     m.priority = 0;
@@ -42,7 +42,8 @@ TEST(MailingFile, EveryFieldComesBackAsItWasWritten)
     for (const Mailing &m : {fullMailing(), Mailing{}}) {
         for (const std::optional<MailingState> state :
              {std::optional<MailingState>{}, std::optional(MailingState::Sending)}) {
-            const std::optional<MailingFile> read = parseMailing(formatMailing(m, state));
+            const auto parsed = parseMailing(formatMailing(m, state));
+            const MailingFile *read = std::get_if<MailingFile>(&parsed);
             ASSERT_TRUE(read);
             EXPECT_EQ(read->mailing, m) << formatMailing(m, state).toStdString();
             EXPECT_EQ(read->state, state);
@@ -54,9 +55,10 @@ TEST(MailingFile, EveryFieldComesBackAsItWasWritten)
 // know; and files that are no mailing.
 TEST(MailingFile, ReadsAHandWrittenFileAndRefusesOthers)
 {
-    const std::optional<MailingFile> read = parseMailing(
+    const auto parsed = parseMailing(
         "\xEF\xBB\xBFPostello-Mailing: 1\r\nBetreff: Gr\xC3\xBC\xC3\x9F"
         "e\r\nCc: spaeter@example.org\r\nAnrede: 2\r\nTitel: ja\r\n\r\nHallo,\r\n\r\nbis bald\r\n");
+    const MailingFile *read = std::get_if<MailingFile>(&parsed);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->mailing.subject, QStringLiteral("Grüße"));
     EXPECT_EQ(read->mailing.form, 2);
@@ -65,7 +67,7 @@ TEST(MailingFile, ReadsAHandWrittenFileAndRefusesOthers)
     EXPECT_EQ(read->mailing.text, QStringList({"Hallo,", "", "bis bald"}));
     EXPECT_FALSE(read->state);
     for (const QByteArray &other : {QByteArray(), QByteArray("Herr;Hans;Meier\n"), QByteArray("Betreff: x\n\ntext\n")})
-        EXPECT_FALSE(parseMailing(other)) << other.toStdString();
+        EXPECT_TRUE(std::holds_alternative<MailingFileFault>(parseMailing(other))) << other.toStdString();
 }
 
 // The window over a folder of its own, with the kept mailing in its configuration folder;
@@ -142,8 +144,8 @@ protected:
     std::unique_ptr<TMainForm> m_form;
 };
 
-// Killed while the mailing was typed, the program offers it back at the next start; closed,
-// it does not.
+// Killed while the mailing was typed, the program offers it back at the next start; closed
+// with edits never saved to a file, too; closed with nothing of the person's, it does not.
 TEST_F(KeptMailing, AProgramThatDidNotCloseOffersItsMailingBack)
 {
     prepare();
@@ -161,10 +163,16 @@ TEST_F(KeptMailing, AProgramThatDidNotCloseOffersItsMailingBack)
     EXPECT_TRUE(ui().errors().isEmpty()) << ui().errors().join(u'\n').toStdString();
 
     ui().closeWindow(Control::MainForm);
+    EXPECT_EQ(keptState(), MailingState::Kept);
+    restart(Answer::No);
+    ASSERT_EQ(ui().questions().size(), 1);
+    EXPECT_TRUE(ui().questions().first().first().contains(QStringLiteral("bearbeitet und nicht gespeichert")))
+        << ui().questions().first().first().toStdString();
+    EXPECT_EQ(m_st->recipients.RecipientCount, 0);
+    ui().closeWindow(Control::MainForm);
     EXPECT_EQ(keptState(), MailingState::Closed);
     restart();
     EXPECT_TRUE(ui().questions().isEmpty());
-    EXPECT_EQ(m_st->recipients.RecipientCount, 0);
 
     // Discarded, the old mailing gives way to the new one.
     prepare();
@@ -206,8 +214,11 @@ TEST_F(KeptMailing, SavedToAFileAndOpenedFromIt)
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_TRUE(ui().messages().first().contains(QDir::toNativeSeparators(saved)));
 
+    // Saved, the mailing is not kept at the close: the file holds it.
     ui().closeWindow(Control::MainForm);
+    EXPECT_EQ(keptState(), MailingState::Closed);
     restart();
+    EXPECT_TRUE(ui().questions().isEmpty());
     ui().queueDialogAnswer(Dialog::MailingOpen, saved);
     ASSERT_TRUE(ui().click(Control::MailingOpenBut));
     expectPrepared();
@@ -230,6 +241,86 @@ TEST_F(KeptMailing, SavedToAFileAndOpenedFromIt)
     EXPECT_TRUE(ui().errors().last().contains(QStringLiteral("verschoben.csv"))) << ui().errors().last().toStdString();
     EXPECT_EQ(ui().text(Control::edtSubject), QStringLiteral("Ohne Liste"));
     EXPECT_EQ(ui().memoLines(Control::Memo1), QStringList({"wir laden Sie ein.", "", "Viele Grüße"}));
+}
+
+// Everything a person sets for a mailing comes back whole: after a kill as the kept mailing,
+// and from a saved file in a program started anew.
+TEST_F(KeptMailing, TheWholeMailingComesBackAfterAKillAndFromItsFile)
+{
+    const auto write = [this](const QString &name, const QByteArray &bytes) {
+        QFile f(m_dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    write(QStringLiteral("logo.png"), QByteArray("\x89PNG\r\n\x1a\nlogo", 12));
+    const QString text = write(QStringLiteral("Einladung.md"), "Liebe(r) **{{Vorname}}**,\n\n![Logo](logo.png)\n");
+    const QString programme = write(QStringLiteral("Programm.pdf"), "%PDF-1");
+    const QString card = m_dir.filePath(QStringLiteral("Karte-{{Nr}}.txt"));
+    const auto setUp = [&](TMainForm &form) {
+        form.setMailingDialogs(
+            [&](const Mailing &current) {
+                Mailing chosen = current;
+                chosen.attachments = {programme, card};
+                chosen.cc = QStringLiteral("vorstand@example.org");
+                chosen.bcc = QStringLiteral("archiv@example.org");
+                chosen.replyTo = QStringLiteral("kasse@example.org");
+                chosen.sizeLimit = 5 << 20;
+                return chosen;
+            },
+            {});
+    };
+    setUp(*m_form);
+    prepare();
+    ui().queueDialogAnswer(Dialog::OpenDialog3, text);
+    ASSERT_TRUE(ui().doubleClick(Control::Memo1));
+    ASSERT_TRUE(ui().click(Control::AnhaengeBut));
+    ui().setChecked(Control::chkKeepGoing, true);
+    ASSERT_TRUE(ui().click(Control::chkKeepGoing));
+    ui().setChosenItem(Control::cboPriority, 0);
+    m_form->controlEvent(Control::cboPriority, UserEvent::ItemChosen);
+    const Mailing made = m_st->mailing;
+    ASSERT_TRUE(made.formatted);
+    EXPECT_EQ(made.attachments, (QStringList{programme, card}));
+    EXPECT_TRUE(made.keepGoing);
+    EXPECT_EQ(made.priority, 0);
+    EXPECT_EQ(ui().text(Control::FName), programme);
+
+    restart(Answer::Yes); // no close: as after a kill
+    EXPECT_EQ(m_st->mailing, made);
+    EXPECT_EQ(ui().text(Control::FName), programme);
+    EXPECT_TRUE(ui().isChecked(Control::chkKeepGoing));
+    EXPECT_EQ(ui().chosenItem(Control::cboPriority), 0);
+    EXPECT_EQ(ui().memoLines(Control::Memo1), made.text);
+    EXPECT_EQ(m_st->recipients.RecipientCount, 4);
+
+    const QString saved = m_dir.filePath(QStringLiteral("Sommerfest.mailing"));
+    ui().queueDialogAnswer(Dialog::MailingSave, saved);
+    ASSERT_TRUE(ui().click(Control::MailingSaveBut));
+    ui().closeWindow(Control::MainForm);
+    restart();
+    EXPECT_NE(m_st->mailing.id, made.id);
+    ui().queueDialogAnswer(Dialog::MailingOpen, saved);
+    ASSERT_TRUE(ui().click(Control::MailingOpenBut));
+    EXPECT_EQ(m_st->mailing, made);
+    EXPECT_EQ(ui().memoLines(Control::Memo1), made.text);
+    EXPECT_EQ(m_st->recipients.RecipientCount, 4);
+
+    // A key of a newer program survives the window's rewrite.
+    QByteArray bytes = readMailingFile(saved, Language::German).mailing.id.toUtf8();
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    bytes = file.readAll().replace("Kennung:", "Zeitplan: Mo-Fr 8-18\nKennung:");
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    ui().queueDialogAnswer(Dialog::MailingOpen, saved);
+    ASSERT_TRUE(ui().click(Control::MailingOpenBut));
+    ui().queueDialogAnswer(Dialog::MailingSave, saved);
+    ASSERT_TRUE(ui().click(Control::MailingSaveBut));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\nZeitplan: Mo-Fr 8-18\n"));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "support/RecordingSink.h"
 
 #include "support/GuiTestApp.h"
+#include "support/TypeInto.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -158,7 +159,8 @@ TEST(QtWindowAsBuilt, EveryControlSitsWhereTheDesignPutsItWithItsFontTextAndStat
     for (Control flag : {Control::ImageDeut, Control::ImageBrit})
         EXPECT_TRUE(static_cast<FlagPicture *>(ui.widget(flag))->hasPicture()) << controlName(flag).toStdString();
     EXPECT_EQ(ui.widget(Control::FehlForm)->pos(), QPoint(192, 132));
-    EXPECT_TRUE(ui.widget(Control::Sending)->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // Kept on top, it would cover the program's own questions and messages.
+    EXPECT_FALSE(ui.widget(Control::Sending)->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     auto *password = static_cast<QLineEdit *>(ui.widget(Control::edtPassword));
     password->setText(QStringLiteral("Ihr Passwort"));
     EXPECT_EQ(password->displayText(), QString(12, '*'));
@@ -690,7 +692,7 @@ TEST_F(StartedProgram, ARightClickOnARowOffersThePreview)
                      recipientOf(QString::fromUtf8(rows[r - 1][0]), {}, QString::fromUtf8(rows[r - 1][1]),
                                  QString::fromUtf8(rows[r - 1][2]), QStringLiteral("r%1@example.org").arg(r)));
     m_program->state().recipients.RecipientCount = 3;
-    ui().setText(Control::edtSubject, QStringLiteral("Für {{Vorname}} {{Name}}"));
+    typeInto(ui().widget(Control::edtSubject), QStringLiteral("Für {{Vorname}} {{Name}}"));
 
     auto *grid = static_cast<QAbstractScrollArea *>(ui().widget(Control::Adressen));
     const auto rowMiddle = [&](int row) {

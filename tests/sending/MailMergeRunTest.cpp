@@ -1,6 +1,7 @@
 // Recipient fields in a whole send run and the preview, on the headless window: dry runs
 // read back with Python's email package, the check before the first mail, and the preview
 // reached by the grid's context menu.
+#include "sending/run/PreviewWindow.h"
 #include "support/ProgramHarness.h"
 #include "support/PythonMailParser.h"
 #include "support/TestApplication.h"
@@ -57,8 +58,8 @@ protected:
         st.recipients.codes.MaleCode = QStringLiteral("Herr");
         st.recipients.codes.FemaleCode = QStringLiteral("Frau");
         st.recipients.codes.UndecidedCode = QStringLiteral("H/F");
-        ui.setText(Control::VonEd, QStringLiteral("1"));
-        ui.setText(Control::BisED, QString::number(row));
+        ui.type(Control::VonEd, QStringLiteral("1"));
+        ui.type(Control::BisED, QString::number(row));
         ui.setText(Control::SenderAdr, QStringLiteral("einladung@example.org"));
         ui.setText(Control::SenderName, QStringLiteral("Einladungsteam"));
         ui.setChosenItem(Control::SSLTYP, 1);
@@ -68,10 +69,13 @@ protected:
 
     void setText(const QString &subject, const QStringList &lines)
     {
-        ui.setText(Control::edtSubject, subject);
+        ui.type(Control::edtSubject, subject);
         ui.memoClear(Control::Memo1);
         for (const QString &line : lines)
             ui.memoAppendLine(Control::Memo1, line);
+        // As typed: the mailing follows the memo.
+        if (!lines.isEmpty())
+            ui.type(Control::Memo1, QString());
     }
 
     // A dry run of the range into the folder "eml".
@@ -81,15 +85,15 @@ protected:
         EmlFileTransport writer(emlDir());
         CountingTransport systemMail;
         SendRunContext run{st.language(), st.run, st.recipients, MailTransports{&systemMail, &writer}, nullptr};
-        run.choices = readRunChoices(ui);
+        run.choices = choicesShownIn(ui, st);
         return SendAll(ui, run);
     }
 
     // The preview of `row` with the window's draft and mailer, as the window shows it.
     bool preview(int row)
     {
-        const RunChoices chosen = readRunChoices(ui);
-        return ShowPreview(ui, st.language(), st.recipients, row, 4, chosen.draft, chosen.mailer);
+        const RunChoices chosen = choicesShownIn(ui, st);
+        return ShowPreview(ui, st.language(), st.recipients, row, 4, draftOf(chosen.mailing, chosen.sender), chosen.mailer);
     }
 
     QString emlDir() const { return dir.filePath(QStringLiteral("eml")); }
@@ -115,7 +119,7 @@ TEST_F(MailMergeRunTest, EveryRowGetsItsOwnAttachment)
     for (int row = 1; row <= 4; ++row)
         writeFile(dir.filePath(QStringLiteral("Rechnungen/%1-%2.pdf").arg(QString::fromUtf8(People[row - 1].last)).arg(row)),
                   QStringLiteral("Rechnung %1").arg(row).toUtf8());
-    ui.setText(Control::FName, dir.filePath(QStringLiteral("Rechnungen/{{Name}}-{{ nr }}.pdf")));
+    ui.type(Control::FName, dir.filePath(QStringLiteral("Rechnungen/{{Name}}-{{ nr }}.pdf")));
 
     const SendResult result = dryRun();
     ASSERT_EQ(result.end, SendResult::End::Finished);
@@ -137,8 +141,8 @@ TEST_F(MailMergeRunTest, ARangePastTheGridChecksTheGridsRows)
     setText(QStringLiteral("Ihre Rechnung"), {QStringLiteral("anbei.")});
     for (int row = 1; row <= 4; ++row)
         writeFile(dir.filePath(QStringLiteral("R/%1.pdf").arg(row)), "x");
-    ui.setText(Control::FName, dir.filePath(QStringLiteral("R/{{Nr}}.pdf")));
-    ui.setText(Control::BisED, QStringLiteral("2147483647"));
+    ui.type(Control::FName, dir.filePath(QStringLiteral("R/{{Nr}}.pdf")));
+    ui.type(Control::BisED, QStringLiteral("2147483647"));
 
     testing::internal::CaptureStdout();
     const SendResult result = dryRun();
@@ -173,7 +177,7 @@ TEST_P(RefusedAttachments, StopTheRunBeforeTheFirstMail)
     setText(QStringLiteral("Ihre Rechnung"), {QStringLiteral("anbei.")});
     writeFile(dir.filePath(QStringLiteral("R/Müller-1.pdf")), "1");
     QDir().mkpath(dir.filePath(QStringLiteral("R/Lang-3.pdf")));
-    ui.setText(Control::FName, dir.filePath(QStringLiteral("R/{{Name}}-{{Nr}}.pdf")));
+    ui.type(Control::FName, dir.filePath(QStringLiteral("R/{{Name}}-{{Nr}}.pdf")));
 
     const SendResult result = dryRun();
     EXPECT_EQ(result.end, SendResult::End::CheckFailed);
@@ -305,17 +309,32 @@ TEST_F(PreviewTest, NoMenuOffTheRowsOrWithoutAChoice)
     EXPECT_EQ(ui.contextMenus().size(), 1u);
 }
 
+// The heading click's row walk stops at the first row without a salutation code; the menu's
+// does not: that row and every row below it have their menu.
+TEST_F(PreviewTest, EveryRecipientRowHasItsMenuAlsoBelowARowWithoutASalutationCode)
+{
+    changeRecipient(ui, st.recipients, 2, [](Recipient &r) { r.sex = Sex::Unknown; });
+    ASSERT_TRUE(st.recipients.list.codeAt(2).isEmpty());
+    for (int row : {2, 3, 4}) {
+        SCOPED_TRACE(row);
+        rightClickRow(row);
+        ASSERT_TRUE(ui.isVisible(Control::Vorschau));
+        EXPECT_EQ(ui.text(Control::Vorschau), QStringLiteral("Vorschau – Zeile %1").arg(row));
+    }
+    EXPECT_EQ(ui.contextMenus().size(), 3u);
+}
+
 TEST_F(PreviewTest, ShowsTheAttachmentAndWhatIsWrongWithIt)
 {
     writeFile(dir.filePath(QStringLiteral("R/Müller.pdf")), "1");
-    ui.setText(Control::FName, dir.filePath(QStringLiteral("R/{{Name}}.pdf")));
+    ui.type(Control::FName, dir.filePath(QStringLiteral("R/{{Name}}.pdf")));
     rightClickRow(1);
     EXPECT_EQ(ui.text(Control::VorschauAnhang), QStringLiteral("Müller.pdf"));
     ui.click(Control::VorschauWeiter);
     EXPECT_EQ(ui.text(Control::VorschauAnhang), QStringLiteral("Schröder.pdf (fehlt)"));
 
     // A field fault is said in a message box; the preview keeps what it showed.
-    ui.setText(Control::edtSubject, QStringLiteral("{{Nummer}}"));
+    ui.type(Control::edtSubject, QStringLiteral("{{Nummer}}"));
     ui.click(Control::VorschauWeiter);
     EXPECT_EQ(ui.text(Control::Vorschau), QStringLiteral("Vorschau – Zeile 2"));
     ASSERT_EQ(ui.messages().size(), 1);

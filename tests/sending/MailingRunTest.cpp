@@ -54,10 +54,10 @@ public:
         st.recipients.list.setFieldNames({QStringLiteral("Vorstand")}); // as the import names a further column
         st.recipients.RecipientCount = row;
         st.recipients.codes = SalutationCodes::of(Language::German);
-        ui.setText(Control::VonEd, QStringLiteral("1"));
-        ui.setText(Control::BisED, QString::number(row));
+        ui.type(Control::VonEd, QStringLiteral("1"));
+        ui.type(Control::BisED, QString::number(row));
         ui.setText(Control::SenderAdr, QStringLiteral("verein@example.org"));
-        ui.setText(Control::edtSubject, QStringLiteral("Sommerfest für {{Vorname}}"));
+        ui.type(Control::edtSubject, QStringLiteral("Sommerfest für {{Vorname}}"));
         ui.setChosenItem(Control::AnredeWahl, 2);
         ui.setChosenItem(Control::SSLTYP, 1);
         ui.setEnabled(Control::SendBut, true);
@@ -103,13 +103,13 @@ TEST_F(MailingRunTest, AFormattedMailWithPictureAttachmentsAndCopiesAsAReaderSee
 {
     SmtpTestServer server({.port = 25});
     loadInvitation();
-    ui.setText(Control::FName, write(QStringLiteral("Programm.pdf"), "%PDF-programm"));
+    ui.type(Control::FName, write(QStringLiteral("Programm.pdf"), "%PDF-programm"));
     write(QStringLiteral("Anfahrt 1.txt"), "Karte 1");
     write(QStringLiteral("Anfahrt 2.txt"), "Karte 2");
-    st.mail.attachments = {dir.filePath(QStringLiteral("Anfahrt {{Nr}}.txt"))};
-    st.mail.cc = QStringLiteral("kasse@example.org, {{Vorstand}}");
-    st.mail.bcc = QStringLiteral("archiv@example.org");
-    st.mail.replyTo = QStringLiteral("antwort@example.org");
+    st.mailing.attachments = {QString(), dir.filePath(QStringLiteral("Anfahrt {{Nr}}.txt"))};
+    st.mailing.cc = QStringLiteral("kasse@example.org, {{Vorstand}}");
+    st.mailing.bcc = QStringLiteral("archiv@example.org");
+    st.mailing.replyTo = QStringLiteral("antwort@example.org");
 
     const SendResult result = run();
     ASSERT_EQ(result.end, SendResult::End::Finished) << result.failure.toStdString();
@@ -221,16 +221,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusedCase{"ASecondAttachmentMissing",
                     [](MailingRunTest &t) {
-                        t.st.mail.attachments = {t.dir.filePath(QStringLiteral("fehlt.pdf"))};
+                        t.st.mailing.attachments = {QString(), t.dir.filePath(QStringLiteral("fehlt.pdf"))};
                     },
                     SendResult::End::CheckFailed, "Jede Zeile, Anhang fehlt: ", 0},
         RefusedCase{"APersonalFileMakesRowTwoTooLarge",
                     [](MailingRunTest &t) {
-                        t.ui.setText(Control::FName, t.write(QStringLiteral("Programm.pdf"), QByteArray(300 * 1024, 'p')));
+                        t.ui.type(Control::FName, t.write(QStringLiteral("Programm.pdf"), QByteArray(300 * 1024, 'p')));
                         t.write(QStringLiteral("Foto-1.jpg"), QByteArray(10 * 1024, 'f'));
                         t.write(QStringLiteral("Foto-2.jpg"), QByteArray(900 * 1024, 'f'));
-                        t.st.mail.attachments = {t.dir.filePath(QStringLiteral("Foto-{{Nr}}.jpg"))};
-                        t.st.mail.sizeLimit = 1024 * 1024;
+                        t.st.mailing.attachments = {QString(), t.dir.filePath(QStringLiteral("Foto-{{Nr}}.jpg"))};
+                        t.st.mailing.sizeLimit = 1024 * 1024;
                     },
                     SendResult::End::CheckFailed,
                     "Zeile 2: Die Mail wäre etwa 1.6 MB groß, mehr als die Grenze von 1.0 MB (Programm.pdf, Foto-2.jpg)",
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"APlainMailOverTheLimit",
                     [](MailingRunTest &t) {
                         t.ui.memoAppendLine(Control::Memo1, QString(1200 * 1024, u'x'));
-                        t.st.mail.sizeLimit = 1024 * 1024;
+                        t.st.mailing.sizeLimit = 1024 * 1024;
                     },
                     SendResult::End::CheckFailed,
                     "Jede Zeile: Die Mail wäre etwa 1.5 MB groß, mehr als die Grenze von 1.0 MB", 0},
@@ -248,18 +248,18 @@ INSTANTIATE_TEST_SUITE_P(
                             r.more.insert(QStringLiteral("Vorstand"), QString(900 * 1024, u'\u00e4'));
                         });
                         t.ui.memoAppendLine(Control::Memo1, QStringLiteral("Gruß vom {{Vorstand}}"));
-                        t.st.mail.sizeLimit = 2 * 1024 * 1024;
+                        t.st.mailing.sizeLimit = 2 * 1024 * 1024;
                     },
                     SendResult::End::CheckFailed,
                     "Zeile 2: Die Mail wäre etwa 2.2 MB groß, mehr als die Grenze von 2.0 MB", 0},
         RefusedCase{"ACcThatIsNoAddress",
-                    [](MailingRunTest &t) { t.st.mail.cc = QStringLiteral("kasse@example.org; Vorstand"); },
+                    [](MailingRunTest &t) { t.st.mailing.cc = QStringLiteral("kasse@example.org; Vorstand"); },
                     SendResult::End::CheckFailed, "Cc: „Vorstand“ ist nicht genau eine gültige Mailadresse.", 0},
         RefusedCase{"ABccInjectingAHeader",
-                    [](MailingRunTest &t) { t.st.mail.bcc = QStringLiteral("a@example.org\r\nSubject: x"); },
+                    [](MailingRunTest &t) { t.st.mailing.bcc = QStringLiteral("a@example.org\r\nSubject: x"); },
                     SendResult::End::CheckFailed, "Bcc: „a@example.org", 0},
         RefusedCase{"AnUnknownColumn",
-                    [](MailingRunTest &t) { t.st.mail.replyTo = QStringLiteral("{{Kassenwart}}"); },
+                    [](MailingRunTest &t) { t.st.mailing.replyTo = QStringLiteral("{{Kassenwart}}"); },
                     SendResult::End::CheckFailed,
                     "Antwort an: Das Feld „{{Kassenwart}}“ ist weder ein Empfängerfeld noch eine Spalte der Liste.", 0},
         RefusedCase{"ARowsOwnCopyAddressIsWrong",
@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                         changeRecipient(t.ui, t.st.recipients, 2, [](Recipient &r) {
                             r.more.insert(QStringLiteral("Vorstand"), QStringLiteral("chef@example.org\nRCPT TO:<x@y>"));
                         });
-                        t.st.mail.cc = QStringLiteral("{{vorstand}}");
+                        t.st.mailing.cc = QStringLiteral("{{vorstand}}");
                     },
                     SendResult::End::MailFailed, "Zeile 2, Cc: „chef@example.org", 1}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct CopyCellCase
 {
     const char *name;
-    QString MailExtras::*list;
+    QString Mailing::*list;
     const char *cell;
     const char *listed; // the start of the error list's reason
 };
@@ -296,7 +296,7 @@ TEST_P(CopyCellTest, ACellWithTwoAddressesFailsItsRow)
     ui.setChecked(Control::chkKeepGoing, true);
     changeRecipient(ui, st.recipients, 1,
                     [](Recipient &r) { r.more.insert(QStringLiteral("Vorstand"), QString::fromUtf8(GetParam().cell)); });
-    st.mail.*GetParam().list = QStringLiteral("{{Vorstand}}");
+    st.mailing.*GetParam().list = QStringLiteral("{{Vorstand}}");
 
     const SendResult result = run();
     EXPECT_EQ(result.refusedRows, QList<int>{1});
@@ -310,13 +310,13 @@ TEST_P(CopyCellTest, ACellWithTwoAddressesFailsItsRow)
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, CopyCellTest,
-    testing::Values(CopyCellCase{"BccSplitByAComma", &MailExtras::bcc, "b@example.net, evil@example.org",
+    testing::Values(CopyCellCase{"BccSplitByAComma", &Mailing::bcc, "b@example.net, evil@example.org",
                                  "Zeile 1, Bcc: „"},
-                    CopyCellCase{"CcSplitByASemicolon", &MailExtras::cc, "b@example.net;evil@example.org",
+                    CopyCellCase{"CcSplitByASemicolon", &Mailing::cc, "b@example.net;evil@example.org",
                                  "Zeile 1, Cc: „"},
-                    CopyCellCase{"ReplyToSplitByABlank", &MailExtras::replyTo, "b@example.net evil@example.org",
+                    CopyCellCase{"ReplyToSplitByABlank", &Mailing::replyTo, "b@example.net evil@example.org",
                                  "Zeile 1, Antwort an: „"},
-                    CopyCellCase{"BccWithNames", &MailExtras::bcc, "B <b@example.net>, E <evil@example.org>",
+                    CopyCellCase{"BccWithNames", &Mailing::bcc, "B <b@example.net>, E <evil@example.org>",
                                  "Zeile 1, Bcc: „"}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -324,12 +324,12 @@ TEST_F(MailingRunTest, ATestMailGoesToTheSenderOnlyAndIsNotLogged)
 {
     SmtpTestServer server({.port = 25});
     loadInvitation();
-    st.mail.cc = QStringLiteral("kasse@example.org");
-    st.mail.bcc = QStringLiteral("archiv@example.org");
+    st.mailing.cc = QStringLiteral("kasse@example.org");
+    st.mailing.bcc = QStringLiteral("archiv@example.org");
     ProgramTransports transports(st, paths);
 
     const TestMailResult result =
-        SendTestMail(ui, Language::German, st.run, st.recipients, readMailDraft(ui, st.mail),
+        SendTestMail(ui, Language::German, st.run, st.recipients, draftShownIn(ui, st),
                      mailerOf(ui.chosenItem(Control::SSLTYP)), transports.transports(), 1);
 
     EXPECT_EQ(result.end, TestMailResult::End::Sent);

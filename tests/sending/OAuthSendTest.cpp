@@ -67,9 +67,9 @@ protected:
         for (int r = 1; r <= rows; ++r)
             putRecipient(ui, st.recipients, r,
                          recipientOf({}, {}, {}, {}, QStringLiteral("empfaenger%1@example.org").arg(r)));
-        ui.setText(Control::VonEd, QStringLiteral("1"));
-        ui.setText(Control::BisED, QString::number(rows));
-        ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
+        ui.type(Control::VonEd, QStringLiteral("1"));
+        ui.type(Control::BisED, QString::number(rows));
+        ui.type(Control::edtSubject, QStringLiteral("Einladung"));
         ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
         ui.setChosenItem(Control::SSLTYP, 1);
         ui.setEnabled(Control::SendBut, true);
@@ -121,7 +121,7 @@ TEST_F(OAuthSendTest, StopEndsARenewalUnderWay)
     testing::internal::CaptureStdout();
     std::optional<ErrorKind> failure;
     try {
-        transport.send(MailJob{st.recipients.list.at(1), readMailDraft(ui), QString()}, progress);
+        transport.send(MailJob{st.recipients.list.at(1), draftShownIn(ui, st), QString()}, progress);
     } catch (const PostelloError &e) {
         failure = e.kind();
     }

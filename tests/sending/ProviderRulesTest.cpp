@@ -46,9 +46,9 @@ protected:
             putRecipient(ui, st.recipients, r,
                          recipientOf(QStringLiteral("Herr"), QString(), QStringLiteral("Vor%1").arg(r),
                                      QStringLiteral("Nach%1").arg(r), address(r)));
-        ui.setText(Control::VonEd, QStringLiteral("1"));
-        ui.setText(Control::BisED, QString::number(rows));
-        ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
+        ui.type(Control::VonEd, QStringLiteral("1"));
+        ui.type(Control::BisED, QString::number(rows));
+        ui.type(Control::edtSubject, QStringLiteral("Einladung"));
         ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
         ui.setChosenItem(Control::SSLTYP, 1);
         ui.setEnabled(Control::SendBut, true);
@@ -223,14 +223,14 @@ class LimitsTest : public ProviderRulesTest
 protected:
     SendResult runFrom(int first, int last, SendingLimits limits, QDateTime now)
     {
-        ui.setText(Control::VonEd, QString::number(first));
-        ui.setText(Control::BisED, QString::number(last));
+        ui.type(Control::VonEd, QString::number(first));
+        ui.type(Control::BisED, QString::number(last));
         ProgramTransports transports(st, paths);
         SendRunContext context{st.language(), st.run, st.recipients, transports.transports(), nullptr,
                                paths.sendLogFile()};
         context.ask = [](const QString &, const QString &, const QString &, const QString &) { return Answer::Yes; };
         context.limits = limits;
-        context.choices = readRunChoices(ui, &st.mail);
+        context.choices = choicesShownIn(ui, st);
         context.now = [now] { return now; };
         testing::internal::CaptureStdout();
         const SendResult result = SendAll(ui, context);
@@ -339,7 +339,7 @@ TEST_P(RefusalsInARowTest, EndTheRunThatGoesOn)
     ProgramTransports transports(st, paths);
     SendRunContext context{st.language(), st.run, st.recipients, transports.transports(), nullptr, paths.sendLogFile()};
     context.limits = SettingsLimits(paths.configFile, st.config.smtpSettings);
-    context.choices = readRunChoices(ui, &st.mail);
+    context.choices = choicesShownIn(ui, st);
     WindowRunReport report(ui, st.interfaceLanguage);
     context.observer = &report;
     testing::internal::CaptureStdout();
@@ -466,7 +466,7 @@ TEST_F(SuppressionTest, ListedRowsAreMarkedOnImportAndNeverInAnyEnvelope)
     list.close();
 
     startServer({});
-    ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
+    ui.type(Control::edtSubject, QStringLiteral("Einladung"));
     ui.setChosenItem(Control::SSLTYP, 1);
     testing::internal::CaptureStdout();
     ASSERT_TRUE(ui.click(Control::SendBut));

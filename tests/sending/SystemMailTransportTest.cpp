@@ -62,7 +62,7 @@ protected:
         ui.memoAppendLine(Control::Memo1, QStringLiteral("wir laden Sie herzlich ein."));
         ui.memoAppendLine(Control::Memo1, QString());
         ui.memoAppendLine(Control::Memo1, QStringLiteral("Viele Grüße"));
-        ui.setText(Control::edtSubject, QStringLiteral("Einladung zum Sommerfest"));
+        ui.type(Control::edtSubject, QStringLiteral("Einladung zum Sommerfest"));
         ui.setText(Control::SenderName, QStringLiteral("Jürgen Weiß"));
         ui.setText(Control::SenderAdr, QStringLiteral("juergen@postello.test"));
         ui.setText(Control::edtTo, QStringLiteral("anna.mueller@example.org"));
@@ -120,7 +120,7 @@ TEST_F(SystemMailTransportTest, StopEndsARunningMailProgram)
     SendProgress progress(ui, &watch);
     testing::internal::CaptureStdout();
     const std::optional<PostelloError> error =
-        raised([&] { transport.send(MailJob{recipient, readMailDraft(ui), QString()}, progress); });
+        raised([&] { transport.send(MailJob{recipient, draftShownIn(ui, st), QString()}, progress); });
     (void)testing::internal::GetCapturedStdout();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), ErrorKind::Stopped);
@@ -134,7 +134,7 @@ TEST_F(SystemMailTransportTest, DeliversThePersonalisedMail)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("Ablauf\n");
     file.close();
-    ui.setText(Control::FName, path);
+    ui.type(Control::FName, path);
     ui.setChecked(Control::chkReturnReceipt, true);
     const quint32 start = ui.virtualPump().tickCount();
 
@@ -170,7 +170,7 @@ TEST_F(SystemMailTransportTest, FormNoneSendsTheMemoTextAloneWithoutReceipt)
 
 TEST_F(SystemMailTransportTest, CharactersOutsideTheAnsiCodePageAreReplaced)
 {
-    ui.setText(Control::edtSubject, QStringLiteral("Preis 5 € – Łódź ☃"));
+    ui.type(Control::edtSubject, QStringLiteral("Preis 5 € – Łódź ☃"));
     ui.memoClear(Control::Memo1);
     ui.memoAppendLine(Control::Memo1, QStringLiteral("Grüße aus Kraków 🎉"));
 
@@ -205,7 +205,7 @@ TEST_F(SystemMailTransportTest, AFailureWritesOneDiagnosticLineAsTheSmtpPathDoes
 
 TEST_F(SystemMailTransportTest, MissingAttachmentFailsWithoutFullStop)
 {
-    ui.setText(Control::FName, dir.filePath(QStringLiteral("fehlt.pdf")));
+    ui.type(Control::FName, dir.filePath(QStringLiteral("fehlt.pdf")));
 
     const auto error = raised([&] { sendViaMapi(2); });
 
@@ -270,7 +270,7 @@ TEST_P(MapiRecordTest, RecordsCarryTheMailAndTheCallHasNoFlags)
     SeenCall seen;
     call = watchCall(seen, SUCCESS_SUCCESS);
     ui.setChecked(Control::chkReturnReceipt, GetParam().receipt);
-    ui.setText(Control::FName, QString::fromUtf8(GetParam().attachment));
+    ui.type(Control::FName, QString::fromUtf8(GetParam().attachment));
 
     sendViaMapi(2);
 

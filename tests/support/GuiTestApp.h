@@ -25,3 +25,4 @@ public:
 };
 inline ::testing::Environment *const guiTestEnvironment =
     ::testing::AddGlobalTestEnvironment(new GuiTestEnvironment);
+

@@ -25,6 +25,52 @@ inline ProgramPaths pathsIn(const QString &folder)
     return paths;
 }
 
+// The mailing a person makes by typing what the window shows: the tests put the mailing's
+// fields into the controls directly, and take the rest (further attachments, copies, a
+// formatted text) from st.mailing. The memo's text goes as it stands, sample and all; a
+// formatted text whose plain form the memo no longer shows was typed over.
+inline Mailing mailingShownIn(const WindowOps &ui, const ProgramState &st)
+{
+    Mailing m = st.mailing;
+    m.subject = ui.text(Control::edtSubject);
+    const QString text = ui.memoText(Control::Memo1);
+    m.text.clear();
+    if (!text.isEmpty() || ui.memoLineCount(Control::Memo1) > 0)
+        m.text = text.split(QStringLiteral("\r\n"));
+    if (m.formatted && FormattedPlainLines(ReadFormatted(*m.formatted), {}) != m.text)
+        m.formatted.reset();
+    QStringList attachments;
+    if (!ui.text(Control::FName).isEmpty())
+        attachments.append(ui.text(Control::FName));
+    for (const QString &path : st.mailing.attachments.mid(1)) {
+        if (!path.isEmpty())
+            attachments.append(path);
+    }
+    m.attachments = attachments;
+    m.form = ui.chosenItem(Control::AnredeWahl);
+    m.title = ui.isChecked(Control::chkTitel);
+    m.priority = ui.chosenItem(Control::cboPriority);
+    m.receipt = ui.isChecked(Control::chkReturnReceipt);
+    m.keepGoing = ui.isChecked(Control::chkKeepGoing);
+    m.first = ui.text(Control::VonEd);
+    m.last = ui.text(Control::BisED);
+    m.pause = ui.text(Control::Pause);
+    return m;
+}
+
+// The run's choices for the mailing the window shows, the pause read as it stands after each mail.
+inline RunChoices choicesShownIn(const WindowOps &ui, const ProgramState &st)
+{
+    return RunChoices{mailingShownIn(ui, st), SenderOfSettings(ui), mailerOf(ui.chosenItem(Control::SSLTYP)),
+                      [&ui] { return ui.text(Control::Pause); }};
+}
+
+// The mailing's draft as the window shows it.
+inline MailDraft draftShownIn(const WindowOps &ui, const ProgramState &st)
+{
+    return draftOf(mailingShownIn(ui, st), SenderOfSettings(ui));
+}
+
 // What the send button runs, with the transports the program makes at start-up and the send
 // log of `paths` (none with the default paths).
 inline SendResult SendAll(WindowOps &ui, ProgramState &st, const ProgramPaths &paths = {},
@@ -32,7 +78,7 @@ inline SendResult SendAll(WindowOps &ui, ProgramState &st, const ProgramPaths &p
 {
     ProgramTransports transports(st, paths);
     SendRunContext run{st.language(), st.run, st.recipients, transports.transports(), observer, paths.sendLogFile()};
-    run.choices = readRunChoices(ui, &st.mail);
+    run.choices = choicesShownIn(ui, st);
     return SendAll(ui, run);
 }
 
@@ -40,7 +86,7 @@ inline SendResult SendAll(WindowOps &ui, ProgramState &st, const ProgramPaths &p
 // salutation as a run reads them.
 inline void sendRow(MailTransport &transport, WindowOps &ui, const ProgramState &st, int row)
 {
-    const MailDraft draft = readMailDraft(ui);
+    const MailDraft draft = draftShownIn(ui, st);
     const Recipient recipient = st.recipients.list.at(row);
     SendProgress progress(ui);
     transport.send(MailJob{recipient, draft, BuildSalutation(recipient, draft, st.language(), st.recipients.codes, true)},

@@ -74,6 +74,7 @@ struct CheckOptions
 {
     Language language = Language::German;
     QString suppressionFile;
+    bool suppressionNamed = false; // by --suppress: it must be there
     QString sheet;             // the sheet of a workbook to read; empty: the first
     QStringList columnChoices; // --column MEANING=COLUMN
     bool keepDuplicates = false;
@@ -98,8 +99,10 @@ std::optional<CheckOptions> readArguments(QStringList args)
     o.language = args.removeAll(QStringLiteral("--english")) > 0 ? Language::English : Language::German;
     o.keepDuplicates = args.removeAll(QStringLiteral("--keep-duplicates")) > 0;
     o.suppressionFile = DefaultSuppressionFile(standardProgramPaths().sendLogFolder);
-    if (const std::optional<QString> suppress = takeValue(args, QStringLiteral("--suppress")))
+    if (const std::optional<QString> suppress = takeValue(args, QStringLiteral("--suppress"))) {
         o.suppressionFile = QFileInfo(*suppress).absoluteFilePath();
+        o.suppressionNamed = true;
+    }
     o.sheet = takeValue(args, QStringLiteral("--sheet")).value_or(QString());
     // --column MEANING=COLUMN, as often as needed (or --column=MEANING=COLUMN).
     bool wrong = false;
@@ -188,7 +191,9 @@ private:
 int check(const CheckOptions &options)
 {
     RecipientState st;
-    RowPrinter printer(options, SuppressionList::read(options.suppressionFile));
+    RowPrinter printer(options, SuppressionList::read(options.suppressionFile, options.suppressionNamed
+                                                                                   ? SuppressionList::Missing::IsError
+                                                                                   : SuppressionList::Missing::IsEmpty));
     ImportSteps steps;
     steps.keepList = false; // each row goes out as it comes
     steps.lines.accepted = [&printer](const Recipient &r) { printer.accepted(r); };

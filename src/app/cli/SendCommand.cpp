@@ -2,6 +2,7 @@
 
 #include "app/cli/ConsoleWindow.h"
 #include "app/cli/InterruptPump.h"
+#include "app/Languages.h"
 #include "app/MailTextInputs.h"
 #include "app/ProgramState.h"
 #include "config/Configuration.h"
@@ -17,7 +18,9 @@
 #include "sending/run/SendChecks.h"
 #include "sending/run/SuppressionList.h"
 #include "sending/run/TestMail.h"
+#include "sending/run/WindowRunReport.h"
 #include "sending/compose/MailPreview.h"
+#include "sending/compose/MailingFile.h"
 #include "window/ErrorSentence.h"
 #include "window/Texts.h"
 
@@ -41,10 +44,14 @@ QString absolute(const QString &path)
     return QFileInfo(path).absoluteFilePath();
 }
 
-bool readableFile(const QString &path)
+// Why a file named on the command line cannot be read (%1 what it is, %2 its path), or
+// nothing. A named pipe is never opened: it would wait for a writer.
+const Text *fileProblem(const QString &path, const CommandTexts &says)
 {
     const QFileInfo info(path);
-    return info.isFile() && info.isReadable();
+    if (info.exists() && !info.isFile())
+        return &says.notAFile;
+    return info.isFile() && info.isReadable() ? nullptr : &says.cannotRead;
 }
 
 } // namespace
@@ -70,10 +77,8 @@ ProgramPaths commandPaths(const SendOptions &options)
 SendCommand::SendCommand(SendOptions options, ConsoleWindow &ui, ProgramState &st)
     : m_options(std::move(options)), m_ui(ui), m_st(st), m_transports(st, commandPaths(m_options)),
       m_dryRun(m_options.dryRunDir), m_sendTransports(chosenTransports()),
-      m_form(ui, st, commandPaths(m_options), m_sendTransports)
+      m_paths(commandPaths(m_options))
 {
-    m_form.setSendObserver(this);
-    m_ui.setEventSink(&m_form);
     m_ui.setLanguage(language());
 }
 
@@ -85,10 +90,7 @@ MailTransports SendCommand::chosenTransports()
     return m_transports.transports();
 }
 
-SendCommand::~SendCommand()
-{
-    m_ui.setEventSink(nullptr);
-}
+SendCommand::~SendCommand() = default;
 
 template<typename Action> bool SendCommand::withoutError(Action &&action)
 {
@@ -115,6 +117,8 @@ int SendCommand::run()
     if (!checkFiles())
         return SendExit::BadInput;
 
+    if (!m_options.saveMailing.isEmpty())
+        return loadMailText() ? saveMailing() : SendExit::BadInput;
     startWindow();
     if (!importAddresses() || !loadMailText() || !setRange())
         return SendExit::BadInput;
@@ -135,7 +139,7 @@ int SendCommand::checkRange()
 {
     // The run's own checks, without the run: the sender (a message box says what is wrong),
     // then the address of every row of the range.
-    const QString senderProblem = SenderAddressProblem(m_choices.draft.senderAddress, language());
+    const QString senderProblem = SenderAddressProblem(m_draft.senderAddress, language());
     if (!senderProblem.isEmpty())
         m_ui.messageBox(senderProblem);
     int failing = 0;
@@ -160,16 +164,28 @@ bool SendCommand::checkFiles()
     for (size_t i = 0; i < std::size(files); ++i) {
         const QString &path = *files[i];
         // A path with recipient fields names a file per row; the run checks them all.
-        if (!path.isEmpty() && !mayHoldFields(path) && !readableFile(path)) {
-            refuse(says().cannotRead.arg(says().fileKinds[i].str(), QDir::toNativeSeparators(path)));
+        if (path.isEmpty() || mayHoldFields(path))
+            continue;
+        if (const Text *problem = fileProblem(path, says())) {
+            refuse(problem->arg(says().fileKinds[i].str(), QDir::toNativeSeparators(path)));
             return false;
         }
     }
     for (const QString &path : m_options.moreAttachments) {
-        if (!mayHoldFields(path) && !readableFile(path)) {
-            refuse(says().cannotRead.arg(says().fileKinds[2].str(), QDir::toNativeSeparators(path)));
+        if (mayHoldFields(path))
+            continue;
+        if (const Text *problem = fileProblem(path, says())) {
+            refuse(problem->arg(says().fileKinds[2].str(), QDir::toNativeSeparators(path)));
             return false;
         }
+    }
+    // The window's own list may be missing; a list named by --suppress must be there.
+    try {
+        (void)SuppressionList::read(suppressionFile(), m_options.suppress.isEmpty() ? SuppressionList::Missing::IsEmpty
+                                                                                    : SuppressionList::Missing::IsError);
+    } catch (const PostelloError &error) {
+        refuse((m_options.suppress.isEmpty() ? QString() : QStringLiteral("--suppress: ")) + ErrorSentence(error, language()));
+        return false;
     }
     if (!m_options.dryRunDir.isEmpty()) {
         const QFileInfo dir(m_options.dryRunDir);
@@ -182,17 +198,21 @@ bool SendCommand::checkFiles()
     return true;
 }
 
-// The window's creation (settings loaded and shown), then the English interface when asked for.
+// The settings loaded and shown as the window's start does, then the English interface when
+// asked for, and what the start found that the user must mend.
 void SendCommand::startWindow()
 {
-    m_form.Erzeugung();
+    ShowSettingsHints(m_ui, Language::German);
+    ::LoadConfig(m_ui, m_st.config, m_paths);
+    ::ShowConfig(m_ui, m_st.config);
     if (m_options.english) {
-        m_form.GoBritish();
+        ::GoBritish(m_ui, m_st);
         // The flag writes placeholders into the settings edits while the file holds no
         // password; the sender address and name of the settings file must stay.
-        ShowConfig(m_ui, m_st.config);
+        ::ShowConfig(m_ui, m_st.config);
     }
-    m_form.Gestartet();
+    if (!m_st.config.unreadablePassword.isEmpty())
+        m_ui.messageBox(textsFor(language()).unreadablePassword);
 }
 
 bool SendCommand::importAddresses()
@@ -210,7 +230,7 @@ bool SendCommand::importAddresses()
     // Duplicate rows are left out unless --keep-duplicates keeps them; the error list names them.
     AddressReader::Result read;
     if (!withoutError([&] {
-            read = ImportFile(m_ui, m_st.recipients, m_st.language(), m_form.paths().firstNamesFile(),
+            read = ImportFile(m_ui, m_st.recipients, m_st.language(), m_paths.firstNamesFile(),
                               absolute(m_options.addresses), checkColumns, m_options.sheet,
                               m_options.keepDuplicates ? DuplicateChoice::Keep : DuplicateChoice::LeaveOut);
         }))
@@ -238,6 +258,8 @@ bool SendCommand::loadMailText()
     if (m_options.text.isEmpty()) {
         // The mail text of --mailing, as the window keeps it.
         m_mailText.lines = m_options.textLines;
+        if (m_options.base)
+            m_mailText.formatted = m_options.base->formatted;
         return true;
     }
     return withoutError([&] { m_mailText = ReadMailTextFile(absolute(m_options.text)); });
@@ -261,41 +283,59 @@ bool SendCommand::setRange()
     return true;
 }
 
+Mailing SendCommand::mailingOfOptions() const
+{
+    // The mailing of --mailing goes on (its id, keys of newer programs), with the values of
+    // the command line, which readRun already took from it where none were given.
+    Mailing m = m_options.base.value_or(Mailing::made());
+    m.addressFile = absolute(m_options.addresses);
+    m.sheet = m_options.sheet;
+    m.columns = m_options.columns;
+    m.subject = m_options.subject;
+    m.text = m_mailText.lines;
+    m.formatted = m_mailText.formatted;
+    m.attachments.clear();
+    if (!m_options.attachment.isEmpty())
+        m.attachments.append(absolute(m_options.attachment));
+    for (const QString &path : m_options.moreAttachments)
+        m.attachments.append(absolute(path));
+    m.form = m_options.form;
+    m.title = m_options.title;
+    m.priority = m_options.priority;
+    m.receipt = m_options.receipt;
+    m.first = m_options.first ? QString::number(*m_options.first) : QString();
+    m.last = m_options.last ? QString::number(*m_options.last) : QString();
+    m.pause = QString::number(m_options.pause);
+    m.cc = m_options.cc;
+    m.bcc = m_options.bcc;
+    m.replyTo = m_options.replyTo;
+    m.sizeLimit = m_options.sizeLimit.value_or(DefaultMailSizeLimit);
+    m.keepGoing = m_options.keepGoing;
+    m.unsubscribe = m_options.unsubscribe;
+    m.mailer = m_options.mailer;
+    return m;
+}
+
 void SendCommand::makeChoices()
 {
-    // The mail of the command line, with the sender of the settings.
-    MailDraft draft;
-    draft.subject = m_options.subject;
-    draft.textLines = m_mailText.lines;
-    draft.text = m_mailText.lines.join(QStringLiteral("\r\n"));
-    draft.attachment = m_options.attachment.isEmpty() ? QString() : absolute(m_options.attachment);
-    draft.priority = m_options.priority;
-    draft.receipt = m_options.receipt;
-    draft.form = m_options.form;
-    draft.useTitle = m_options.title;
+    // The mailing of the command line, with the sender of the settings.
     const SmtpSettings &settings = m_st.config.smtpSettings;
-    draft.senderName = settings.MeinName;
-    draft.senderAddress = settings.Absender;
-    draft.replyTo = settings.ReplyTo;
-
-    // The further attachments, copies, size limit and formatted text of the mailing.
-    MailExtras extras;
-    for (const QString &path : m_options.moreAttachments)
-        extras.attachments.append(absolute(path));
-    extras.cc = m_options.cc;
-    extras.bcc = m_options.bcc;
-    extras.replyTo = m_options.replyTo;
-    if (m_options.sizeLimit)
-        extras.sizeLimit = *m_options.sizeLimit;
-    extras.formatted = m_mailText.formatted;
-
-    m_choices.draft = withMailingExtras(std::move(draft), extras);
-    m_choices.firstText = QString::number(m_first);
-    m_choices.lastText = QString::number(m_last);
+    m_choices.mailing = mailingOfOptions();
+    m_choices.mailing.first = QString::number(m_first);
+    m_choices.mailing.last = QString::number(m_last);
+    m_choices.sender = MailSender{settings.MeinName, settings.Absender, settings.ReplyTo};
     // The dry run shows what the program's own client would send, whatever the file says.
     m_choices.mailer = !m_options.dryRunDir.isEmpty() ? Mailer::Smtp : m_options.mailer.value_or(mailerOf(settings.SSL));
-    m_choices.keepGoing = m_options.keepGoing;
-    m_choices.pauseText = [pause = QString::number(m_options.pause)] { return pause; };
+    m_draft = draftOf(m_choices.mailing, m_choices.sender);
+}
+
+int SendCommand::saveMailing()
+{
+    const QString path = absolute(m_options.saveMailing);
+    if (!withoutError([&] { writeMailingFile(path, mailingOfOptions(), language()); }))
+        return SendExit::BadInput;
+    m_ui.printLine(textsFor(language()).mailingSaved.arg(QDir::toNativeSeparators(path)));
+    return SendExit::Sent;
 }
 
 void SendCommand::mailSent(int index, int total, const Recipient &recipient)
@@ -345,23 +385,18 @@ int SendCommand::sendRange()
     SystemEventPump systemPump;
     InterruptPump pump(dryRun ? static_cast<EventPump &>(m_ui.virtualPump()) : systemPump, [this] {
         m_ui.printLine(says().stopping);
-        // As the Stop button: only while the run offers it.
-        if (m_ui.isEnabled(Control::StopBut))
-            m_form.Anhalten();
+        // As the Stop button: only while a run is under way.
+        if (m_st.run.SendRunActive)
+            ::Anhalten(m_ui, m_st.run);
     });
     m_ui.usePump(pump);
     // A signal during a wait for the server reaches the run from the wait's own event loop.
     QObject signalWatch;
     StopSignals::onSignal(&signalWatch, [&pump] { pump.check(); });
 
-    const qsizetype errorsBefore = m_ui.errors().size();
     m_result.reset();
-    if (!m_ui.isEnabled(Control::SendBut)) {
-        m_ui.useVirtualPump();
-        return refuse(says().sendLocked);
-    }
     // Held until the run has ended, so that a second run on the same log sends nothing.
-    SendLogLock lock(m_form.paths().sendLogFile());
+    SendLogLock lock(m_paths.sendLogFile());
     if (!lock.tryLock()) {
         m_ui.useVirtualPump();
         m_ui.printLine(QStringLiteral("postello-send: ") + lock.refusal(language()));
@@ -369,7 +404,7 @@ int SendCommand::sendRange()
     }
     runSendAll();
     m_ui.useVirtualPump();
-    return exitStatus(errorsBefore);
+    return exitStatus();
 }
 
 void SendCommand::runSendAll()
@@ -377,27 +412,26 @@ void SendCommand::runSendAll()
     // The question about rows sent before, should the send log raise it, is answered by
     // --resume (leave them out) or --resend (send again); without either the run is cancelled.
     const Answer decided = m_options.resume ? Answer::Yes : m_options.resend ? Answer::No : Answer::Cancel;
-    SendRunContext run{m_st.language(), m_st.run, m_st.recipients, m_sendTransports, this, m_form.paths().sendLogFile()};
+    SendRunContext run{m_st.language(), m_st.run, m_st.recipients, m_sendTransports, this, m_paths.sendLogFile()};
     run.choices = m_choices;
     run.ask = [this, decided](const QString &text, const QString &yes, const QString &no, const QString &cancel) {
         return m_ui.printQuestion(text, yes, no, cancel, decided);
     };
     run.suppressionFile = suppressionFile();
-    run.unsubscribe = m_options.unsubscribe;
     // A dry run goes to no provider: no limits.
     if (m_options.dryRunDir.isEmpty()) {
-        run.limits = SettingsLimits(m_form.paths().configFile, m_st.config.smtpSettings);
+        run.limits = SettingsLimits(m_paths.configFile, m_st.config.smtpSettings);
         run.limits.perMinute = m_options.perMinute.value_or(run.limits.perMinute);
         run.limits.perDay = m_options.perDay.value_or(run.limits.perDay);
         run.limits.maxRefusals = m_options.maxRefusals.value_or(run.limits.maxRefusals);
     }
     m_ui.setReporting(true);
-    (void)withoutError([&] { ::SendAll(m_ui, run); });
+    m_runRaised = !withoutError([&] { ::SendAll(m_ui, run); });
     m_ui.setReporting(false);
     m_ui.closeBar();
 }
 
-int SendCommand::exitStatus(qsizetype errorsBefore)
+int SendCommand::exitStatus()
 {
     const int total = m_last - m_first + 1;
     const int done = m_result ? m_result->sent : 0;
@@ -405,7 +439,7 @@ int SendCommand::exitStatus(qsizetype errorsBefore)
     const QString verb = !m_options.dryRunDir.isEmpty() ? says().writtenVerb : says().sentVerb;
     const QString skipped = m_result && m_result->skipped > 0 ? says().skippedPart.arg(m_result->skipped) : QString();
     // An error that left the run went to the error box (and so to the console) already.
-    if (m_ui.errors().size() > errorsBefore) {
+    if (m_runRaised) {
         if (done == 0 && next == m_first)
             return SendExit::BadInput;
         m_ui.printLine(says().endedWithError.arg(done).arg(total).arg(verb, skipped).arg(next));
@@ -490,7 +524,7 @@ int SendCommand::sendTestMail()
     m_ui.usePump(pump);
     TestMailResult result;
     (void)withoutError([&] {
-        result = SendTestMail(m_ui, m_st.language(), m_st.run, m_st.recipients, m_choices.draft, m_choices.mailer,
+        result = SendTestMail(m_ui, m_st.language(), m_st.run, m_st.recipients, m_draft, m_choices.mailer,
                               m_sendTransports, row);
     });
     m_ui.useVirtualPump();
@@ -508,7 +542,7 @@ int SendCommand::printPreview()
     const int row = *m_options.preview;
     if (row > m_st.recipients.RecipientCount)
         return refuse(says().previewBeyond.arg(row).arg(m_st.recipients.RecipientCount));
-    const std::variant<PersonalMail, MergeProblem> made = personalMail(m_choices.draft, m_st.language(), m_st.recipients, row);
+    const std::variant<PersonalMail, MergeProblem> made = personalMail(m_draft, m_st.language(), m_st.recipients, row);
     if (const auto *problem = std::get_if<MergeProblem>(&made))
         return refuse(mergeProblemText(*problem, m_st.language()));
     QByteArray eml;

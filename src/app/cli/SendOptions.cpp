@@ -1,8 +1,8 @@
 #include "app/cli/SendOptions.h"
 
-#include "app/Mailing.h"
+#include "sending/compose/MailingFile.h"
 #include "platform/text/WholeNumber.h"
-#include "sending/run/ListUnsubscribe.h"
+#include "sending/compose/ListUnsubscribe.h"
 #include "sending/compose/MailExtras.h"
 #include "window/ErrorSentence.h"
 #include "window/Texts.h"
@@ -51,6 +51,7 @@ constexpr OptionSpec Specs[] = {
     {"resume", nullptr, &HelpTexts::resume},
     {"resend", nullptr, &HelpTexts::resend},
     {"mailing", "FILE", &HelpTexts::mailing},
+    {"save-mailing", "FILE", &HelpTexts::saveMailing},
     {"sign-in", nullptr, &HelpTexts::signIn},
     {"provider", "microsoft|google|custom", &HelpTexts::provider},
     {"client-id", "ID", &HelpTexts::clientId},
@@ -204,7 +205,8 @@ QString readMailing(const ParsedLine &line, const OptionTexts &says, SendOptions
         o.attachment = files.constFirst();
         o.moreAttachments = files.mid(1);
     } else if (base) {
-        o.attachment = base->attachment;
+        o.attachment = base->attachments.value(0);
+        o.moreAttachments = base->attachments.mid(1);
     }
     o.columns = line.values("column");
     o.sheet = line.value("sheet");
@@ -319,6 +321,32 @@ QString readMailExtras(const ParsedLine &line, const Texts &texts, SendOptions &
     return {};
 }
 
+// What the mailing file of --mailing holds beyond the window's first fields, where the command
+// line does not say otherwise: copies, size limit, keep-going, unsubscribe, mailer, sheet and
+// columns; the mailing itself (its id, formatted text, keys of newer programs) goes on whole.
+void takeMailingRest(const ParsedLine &line, const Mailing &base, bool unsubscribeGiven, SendOptions &o)
+{
+    o.base = base;
+    if (!line.isSet("cc"))
+        o.cc = base.cc;
+    if (!line.isSet("bcc"))
+        o.bcc = base.bcc;
+    if (!line.isSet("reply-to"))
+        o.replyTo = base.replyTo;
+    if (!line.isSet("max-size"))
+        o.sizeLimit = base.sizeLimit;
+    if (!line.isSet("keep-going"))
+        o.keepGoing = base.keepGoing;
+    if (!unsubscribeGiven)
+        o.unsubscribe = base.unsubscribe;
+    if (!line.isSet("mailer") && base.mailer)
+        o.mailer = base.mailer;
+    if (!line.isSet("sheet"))
+        o.sheet = base.sheet;
+    if (!line.isSet("column"))
+        o.columns = base.columns;
+}
+
 // Options that are each valid but do not go together; an empty text when none clash.
 QString checkCombinations(const SendOptions &o, const Texts &texts)
 {
@@ -416,6 +444,9 @@ SendOptionsResult readRun(const ParsedLine &line, Language language, const std::
         if (!reason.isEmpty())
             return failure(reason);
     }
+    if (base)
+        takeMailingRest(line, *base, unsubscribe.has_value(), o);
+    o.saveMailing = line.value("save-mailing");
     if (unsubscribe) {
         if (!unsubscribe->isEmpty()) {
             if (const QString problem = UnsubscribeUrlProblem(*unsubscribe, language); !problem.isEmpty())

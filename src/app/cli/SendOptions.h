@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/SmtpSettings.h"
+#include "sending/compose/Mailing.h"
 #include "window/Language.h"
 
 #include <QString>
@@ -42,6 +43,11 @@ struct SendOptions
     // mail text, which stands in for --text when that is not given.
     QString mailing;
     QStringList textLines;
+    // ... the whole mailing read from it: its id, formatted text and keys of newer programs
+    // go on with the mailing that runs or is saved.
+    std::optional<Mailing> base;
+    // --save-mailing: write the mailing of the options into this file and send nothing.
+    QString saveMailing;
     bool keepGoing = false;     // chkKeepGoing: go on past refused recipients
     bool keepDuplicates = false; // duplicate rows of the list stay (else they are left out)
     QString suppress;           // the suppression list; empty: the window's, beside the send log

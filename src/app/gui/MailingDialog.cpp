@@ -82,7 +82,7 @@ struct CopyEdits
     QDoubleSpinBox *limit;
 };
 
-CopyEdits addCopyEdits(QDialog &dialog, QVBoxLayout *layout, const ComposeTexts &texts, const MailingChoice &current)
+CopyEdits addCopyEdits(QDialog &dialog, QVBoxLayout *layout, const ComposeTexts &texts, const Mailing &current)
 {
     auto *form = new QFormLayout;
     const auto addEdit = [&](const char *name, const QString &text, const Text &caption) {
@@ -107,7 +107,7 @@ CopyEdits addCopyEdits(QDialog &dialog, QVBoxLayout *layout, const ComposeTexts 
 
 } // namespace
 
-std::optional<MailingChoice> RunMailingDialog(QWidget *parent, Language language, const MailingChoice &current)
+std::optional<Mailing> RunMailingDialog(QWidget *parent, Language language, const Mailing &current)
 {
     const ComposeTexts &texts = textsFor(language).compose;
     QDialog dialog(parent);
@@ -124,7 +124,8 @@ std::optional<MailingChoice> RunMailingDialog(QWidget *parent, Language language
 
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    MailingChoice chosen;
+    Mailing chosen = current;
+    chosen.attachments.clear();
     for (int i = 0; i < list->count(); ++i)
         chosen.attachments.append(list->item(i)->text().trimmed());
     chosen.cc = edits.cc->text();

@@ -10,6 +10,8 @@ struct ErrorTexts
     // Files
     Text fileCannotOpen; // %1 path, %2 the system's reason
     Text fileCannotRead; // %1 path, %2 the system's reason
+    Text fileMissing;    // %1 path: a file the user named is not there
+    Text fileNotRegular; // %1 path: a folder, a named pipe or a device where a file was named
     Text iniCannotWrite; // %1 path
     Text mailFileCannotWrite; // a dry run's .eml file: %1 path, %2 the system's reason
     Text systemReason;   // %1 the system's reason, as it gives it
@@ -121,6 +123,12 @@ struct ErrorTexts
     Text sheetTooLarge;            // %2 the bound in MB
     Text sheetNotFound;            // %2 the sheet asked for, %3 the sheets the file has
     Text sheetFormulaWithoutValue; // %2 the row, %3 the cell
+
+    // The suppression list (%1 the file): larger than %2 MB; more than %2 lines; line %2
+    // longer than %3 bytes.
+    Text suppressionTooLarge;
+    Text suppressionTooManyLines;
+    Text suppressionLineTooLong;
 
     // vCard files (%1 the file's path, %2 the line)
     Text vcardTooLarge;        // %2 the limit in MB

@@ -3,47 +3,29 @@
 #include "recipients/RecipientAddress.h"
 #include "recipients/Recipient.h"
 #include "window/Texts.h"
-#include "window/WindowOps.h"
+#include "sending/compose/Mailing.h"
 
-MailDraft readMailDraft(const WindowOps &ui)
+MailDraft draftOf(const Mailing &m, const MailSender &sender)
 {
     MailDraft d;
-    d.subject = ui.text(Control::edtSubject);
-    d.text = ui.memoText(Control::Memo1);
-    // The lines as typed or loaded: a paragraph that the memo wraps on the screen stays one
-    // line of the mail. A memo of one empty line has an empty text too.
-    if (!d.text.isEmpty() || ui.memoLineCount(Control::Memo1) > 0)
-        d.textLines = d.text.split(QStringLiteral("\r\n"));
-    d.attachment = ui.text(Control::FName);
-    d.priority = ui.chosenItem(Control::cboPriority);
-    d.receipt = ui.isChecked(Control::chkReturnReceipt);
-    d.form = ui.chosenItem(Control::AnredeWahl);
-    d.useTitle = ui.isChecked(Control::chkTitel);
-    d.senderName = ui.text(Control::SenderName);
-    d.senderAddress = ui.text(Control::SenderAdr);
-    d.replyTo = ui.text(Control::ReplyName);
-    return d;
-}
-
-MailDraft readMailDraft(const WindowOps &ui, const MailExtras &extras)
-{
-    return withMailingExtras(readMailDraft(ui), extras);
-}
-
-MailDraft withMailingExtras(MailDraft d, const MailExtras &extras)
-{
-    d.extras = extras;
-    if (extras.formatted) {
-        FormattedText formatted = ReadFormatted(*extras.formatted);
-        QStringList plain = FormattedPlainLines(formatted, {});
-        // A memo that no longer shows the formatted text's plain form was typed into: the
-        // user's own words go out, as a plain mail.
-        if (plain.join(QStringLiteral("\r\n")) == d.text) {
-            d.formatted = std::move(formatted);
-            d.textLines = std::move(plain);
-        } else {
-            d.extras.formatted.reset();
-        }
+    d.mailingId = m.id;
+    d.subject = m.subject;
+    d.textLines = m.text;
+    d.text = m.text.join(QStringLiteral("\r\n"));
+    d.attachment = m.attachments.value(0);
+    d.priority = m.priority;
+    d.receipt = m.receipt;
+    d.form = m.form;
+    d.useTitle = m.title;
+    d.senderName = sender.name;
+    d.senderAddress = sender.address;
+    d.replyTo = sender.replyTo;
+    d.extras = m.extras();
+    d.unsubscribe = m.unsubscribe;
+    if (m.formatted) {
+        d.formatted = ReadFormatted(*m.formatted);
+        d.textLines = FormattedPlainLines(*d.formatted, {});
+        d.text = d.textLines.join(QStringLiteral("\r\n"));
     }
     return d;
 }

@@ -6,12 +6,12 @@
 #include <QString>
 #include <QStringList>
 
-class WindowOps;
 
 // What every mail of a run shares, read from the window once when the run starts: the
 // controls that hold it are either locked during the run or read only at its start.
 struct MailDraft
 {
+    QString mailingId;            // the mailing's id, which the send log writes with each row
     QString subject;              // edtSubject
     QStringList textLines;        // Memo1, one entry per line as typed or loaded (not as wrapped on screen)
     QString text;                 // Memo1's whole text (CR LF only where lines were typed or loaded)
@@ -27,6 +27,9 @@ struct MailDraft
     // List-Unsubscribe-Post goes with it; the run fills them in for each recipient.
     QString listUnsubscribe;
     bool listUnsubscribePost = false;
+    // The mailing's unsubscribe choice that they are made from: none; empty, a mailto: to the
+    // sender; else an https address with recipient fields.
+    std::optional<QString> unsubscribe;
     // Further attachments, copies, size limit and formatted text of the mailing; a recipient's
     // personal draft holds its copy addresses in `copies` (none before).
     MailExtras extras;
@@ -36,15 +39,20 @@ struct MailDraft
     std::optional<FormattedText> formatted;
 };
 
+struct Mailing;
 struct Recipient;
 
-[[nodiscard]] MailDraft readMailDraft(const WindowOps &ui);
-// The same, with the mailing's further attachments, copies and formatted text.
-[[nodiscard]] MailDraft readMailDraft(const WindowOps &ui, const MailExtras &extras);
-// `draft` with the mailing's further attachments, copies and formatted text. The formatted
-// text is taken only while the draft's text is still its plain form; otherwise the text was
-// typed over and goes out plain.
-[[nodiscard]] MailDraft withMailingExtras(MailDraft draft, const MailExtras &extras);
+// Who a mailing goes out from: the settings' sender name, address and reply address.
+struct MailSender
+{
+    QString name;
+    QString address;
+    QString replyTo;
+};
+
+// What every mail of `mailing` shares, sent by `sender`: the one place where a mailing
+// becomes the composition's draft. A formatted text is read here (its pictures are not).
+[[nodiscard]] MailDraft draftOf(const Mailing &mailing, const MailSender &sender);
 
 // Every attachment path of a draft: `FName` first (when not empty), then the further ones.
 [[nodiscard]] QStringList attachmentPaths(const MailDraft &draft);

@@ -4,6 +4,7 @@
 #include "recipients/Recipient.h"
 #include "sending/compose/MailDraft.h"
 #include "sending/compose/MailMerge.h"
+#include "platform/system/PostelloError.h"
 #include "window/Language.h"
 
 #include <QByteArray>
@@ -12,18 +13,32 @@
 #include <optional>
 #include <variant>
 
-class WindowOps;
 struct RecipientState;
 
-// One row's mail as a send run started now would hand it to its transport: the draft read
-// from the window now, with the recipient's fields filled in. Nothing is sent.
+// One row's mail as the run hands it to its transport: the mailing's draft with the
+// recipient's fields filled in, every attachment, the copies and the unsubscribe headers.
+// The run, the preview, the test mail and the dry run all make it with personalise(), so the
+// preview of a row is the mail that row gets. Nothing is sent.
 struct PersonalMail
 {
     Recipient recipient;
     QString salutation;           // the row's salutation line, without line break
-    MailDraft draft;              // subject, text and attachment path filled in
+    MailDraft draft;              // subject, text, attachments, copies and headers filled in
     bool attachmentFitsAPath = true; // false: a field value would take the path out of its folder
+    QString unfitPath;            // ... that path
+    // A copy or reply address whose field value is not one valid address: the row fails
+    // with it; the preview shows the mail without it.
+    std::optional<PostelloError> copyFault;
+
+    // The draft to send; raises the row's fault (a path a field value would lead out of its
+    // folder, a copy that is not one address) instead.
+    [[nodiscard]] const MailDraft &sendable() const;
 };
+
+// The one personalisation: `draft` (the mailing's, from draftOf) as `recipient` gets it,
+// with `salutation` as {{Anrede}} and `merge` parsed from the same draft.
+[[nodiscard]] PersonalMail personalise(const MailMerge &merge, const MailDraft &draft, const Recipient &recipient,
+                                       const QString &salutation, Language language);
 
 // Reads the draft now, takes the recipient at row `row` of the list and fills in the
 // fields; the field fault instead when the draft holds one.
@@ -37,10 +52,3 @@ struct PersonalMail
 // cannot be read or its path was refused, or an address could inject a header line.
 [[nodiscard]] QByteArray PreviewEml(const PersonalMail &mail);
 
-// Shows row `row`'s mail in the window `Vorschau`, as `mailer` would send
-// it: From, To, Subject, the attachment's file name (with what is wrong with it) and
-// the whole text, in the interface's language; the buttons lead to the previous and the
-// next row within 1 to `lastRow`. A field fault is shown in a message box instead, and
-// false returned. Reads no attachment and sends nothing.
-bool ShowPreview(WindowOps &ui, Language language, const RecipientState &recipients, int row, int lastRow,
-                 const MailDraft &draft, Mailer mailer);

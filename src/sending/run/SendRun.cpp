@@ -4,13 +4,14 @@
 #include "recipients/RecipientState.h"
 #include "sending/compose/MailDraft.h"
 #include "sending/compose/MailMerge.h"
+#include "sending/compose/MailPreview.h"
 #include "sending/run/MailRetry.h"
 #include "sending/run/NumberText.h"
 #include "sending/run/RunFlags.h"
 #include "sending/run/RunLog.h"
 #include "sending/compose/Salutation.h"
 #include "sending/run/SendChecks.h"
-#include "sending/run/ListUnsubscribe.h"
+#include "sending/compose/ListUnsubscribe.h"
 #include "sending/run/SendRunView.h"
 #include "sending/transport/MailDiagnostic.h"
 #include "sending/run/SuppressionList.h"
@@ -31,6 +32,10 @@ namespace {
 // with the rows to leave out, and the transport of the chosen mailer.
 struct RunPlan
 {
+    // The recipients as they stood when the run started: the rows, their numbers ({{Nr}})
+    // and the file they came from. The run sends to them whatever happens to the list
+    // meanwhile.
+    RecipientState recipients;
     MailDraft draft;
     std::optional<MailMerge> merge;
     qint32 first = 0;
@@ -58,6 +63,14 @@ QList<Recipient> recipientsOf(const RecipientList &list, qint32 first, qint32 la
     return recipients;
 }
 
+// The recipients as they stand now, without the first-name table (the run needs none).
+RecipientState recipientsAtStart(const RecipientState &now)
+{
+    RecipientState atStart = now;
+    atStart.firstNames = {};
+    return atStart;
+}
+
 SendResult early(SendResult result, SendResult::End end, std::optional<PostelloError> error = std::nullopt)
 {
     result.end = end;
@@ -71,13 +84,14 @@ std::optional<SendResult> openLog(SendRunView &view, const SendRunContext &run, 
 {
     result.sendLog = run.sendLog;
     try {
-        plan.log = std::make_unique<RunLog>(run.sendLog, run.recipients.AddressFile, plan.draft, run.language);
+        plan.log = std::make_unique<RunLog>(run.sendLog, plan.recipients.AddressFile, plan.draft, run.language);
         plan.log->setClock(run.now);
         const std::optional<QSet<int>> chosen = AskWhichRowsToSkip(
-            run.language, plan.log->earlierSends(recipientsOf(run.recipients.list, plan.first, plan.last)),
+            run.language, plan.log->earlierSends(recipientsOf(plan.recipients.list, plan.first, plan.last)),
             [&view](const QString &question, const QString &yes, const QString &no, const QString &cancel) {
                 return view.ask(question, yes, no, cancel);
-            });
+            },
+            [&view](const QString &warning) { view.message(warning); });
         if (!chosen) {
             view.allowStop(false);
             return early(result, SendResult::End::Cancelled);
@@ -100,7 +114,8 @@ std::variant<RunPlan, SendResult> prepareRun(SendRunView &view, const SendRunCon
     view.clearErrorList();
 
     RunPlan plan;
-    plan.draft = choices.draft;
+    plan.recipients = recipientsAtStart(run.recipients);
+    plan.draft = draftOf(choices.mailing, choices.sender);
     if (plan.draft.subject.isEmpty()) {
         view.message(texts.noSubject);
         return early(result, SendResult::End::NoSubject);
@@ -111,23 +126,24 @@ std::variant<RunPlan, SendResult> prepareRun(SendRunView &view, const SendRunCon
     }
 
     view.allowStop(true);
-    plan.first = choices.firstText.isEmpty() ? 1 : LenientToInt(choices.firstText);
-    plan.last = choices.lastText.isEmpty() ? int(run.recipients.list.size()) : LenientToInt(choices.lastText);
+    const Mailing &mailing = choices.mailing;
+    plan.first = mailing.first.isEmpty() ? 1 : LenientToInt(mailing.first);
+    plan.last = mailing.last.isEmpty() ? int(plan.recipients.list.size()) : LenientToInt(mailing.last);
     result.first = plan.first;
     result.last = plan.last;
     if (qint64(plan.last) - plan.first + 1 < 0)
         return early(result, SendResult::End::Error,
                      PostelloError(ErrorKind::Range, texts.rangeReversed.arg(plan.last).arg(plan.first)));
 
-    if (run.unsubscribe && !run.unsubscribe->isEmpty()) {
-        if (const QString problem = UnsubscribeUrlProblem(*run.unsubscribe, run.language); !problem.isEmpty()) {
+    if (mailing.unsubscribe && !mailing.unsubscribe->isEmpty()) {
+        if (const QString problem = UnsubscribeUrlProblem(*mailing.unsubscribe, run.language); !problem.isEmpty()) {
             view.message(problem);
             view.allowStop(false);
             return early(result, SendResult::End::CheckFailed);
         }
     }
     std::variant<MailMerge, RunRefusal> checked =
-        checkBeforeFirstMail(plan.draft, run.language, run.recipients, plan.first, plan.last);
+        checkBeforeFirstMail(plan.draft, run.language, plan.recipients, plan.first, plan.last);
     if (const auto *refusal = std::get_if<RunRefusal>(&checked)) {
         view.refuse(*refusal);
         view.allowStop(false);
@@ -140,10 +156,10 @@ std::variant<RunPlan, SendResult> prepareRun(SendRunView &view, const SendRunCon
             return std::move(*ended);
     }
     plan.transport = &run.transports[choices.mailer];
-    plan.keepGoing = choices.keepGoing;
+    plan.keepGoing = mailing.keepGoing;
     plan.limits = run.limits;
     try {
-        plan.suppressed = SuppressionList::read(run.suppressionFile).rowsIn(run.recipients.list, plan.first, plan.last);
+        plan.suppressed = SuppressionList::read(run.suppressionFile).rowsIn(plan.recipients.list, plan.first, plan.last);
         if (plan.limits.perDay > 0)
             plan.mailedToday = MailedOnDay(run.sendLog, nowOf(run).toLocalTime().date());
     } catch (const PostelloError &error) {
@@ -164,16 +180,9 @@ MailTries sendRow(const RunPlan &plan, const SendRunContext &run, SendRunView &v
     QString salutation;
     try {
         CheckRecipientRow(recipient, run.language);
-        salutation = BuildSalutation(recipient, plan.draft, run.language, run.recipients.codes, true);
-        personal = plan.merge->personalise(plan.draft, recipient, salutation);
-        if (run.unsubscribe) {
-            const UnsubscribeHeaders headers =
-                UnsubscribeFor(*run.unsubscribe, plan.draft.senderAddress, recipient, salutation);
-            personal.listUnsubscribe = headers.listUnsubscribe;
-            personal.listUnsubscribePost = headers.oneClick;
-        }
-        WithMailDiagnostic(run.language,
-                           [&] { personal.copies = copiesFor(plan.draft, recipient, salutation, run.language); });
+        salutation = BuildSalutation(recipient, plan.draft, run.language, plan.recipients.codes, true);
+        const PersonalMail mail = personalise(*plan.merge, plan.draft, recipient, salutation, run.language);
+        WithMailDiagnostic(run.language, [&] { personal = mail.sendable(); });
     } catch (const std::exception &e) {
         tries.end = MailTries::End::Failed;
         tries.failure = ErrorLine(e, run.language);
@@ -213,7 +222,7 @@ public:
         for (qint64 row64 = m_plan.first; row64 <= m_plan.last; ++row64) {
             const int row = static_cast<int>(row64);
             const int index = static_cast<int>(row64 - m_plan.first + 1);
-            const Recipient recipient = m_run.recipients.list.at(row);
+            const Recipient recipient = m_plan.recipients.list.at(row);
             m_view.rowReached(row, recipient.email);
             const bool leftOut = m_plan.skip.contains(row) || m_plan.suppressed.contains(row);
             std::optional<RunEnd> end = !leftOut                        ? send(recipient, index)
@@ -375,7 +384,8 @@ private:
     // The user's pause after a mail that was not the range's last; it ends at once on Stop.
     std::optional<RunEnd> pause(int row)
     {
-        const QString pauseText = m_run.choices.pauseText ? m_run.choices.pauseText() : QString();
+        const QString pauseText =
+            m_run.choices.pauseText ? m_run.choices.pauseText() : m_run.choices.mailing.pause;
         const std::optional<qint32> p = StrictToInt(pauseText);
         if (!p) {
             m_result.end = SendResult::End::Error;
@@ -417,16 +427,9 @@ SendResult finishRun(SendRunView &view, SendResult result, RunEnd end)
 
 } // namespace
 
-RunChoices readRunChoices(const WindowOps &ui, const MailExtras *extras)
+MailSender SenderOfSettings(const WindowOps &ui)
 {
-    RunChoices choices;
-    choices.draft = extras ? readMailDraft(ui, *extras) : readMailDraft(ui);
-    choices.firstText = ui.text(Control::VonEd);
-    choices.lastText = ui.text(Control::BisED);
-    choices.mailer = mailerOf(ui.chosenItem(Control::SSLTYP));
-    choices.keepGoing = ui.isChecked(Control::chkKeepGoing);
-    choices.pauseText = [&ui] { return ui.text(Control::Pause); };
-    return choices;
+    return {ui.text(Control::SenderName), ui.text(Control::SenderAdr), ui.text(Control::ReplyName)};
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "config/SmtpSettings.h"
 #include "recipients/RecipientState.h"
 #include "sending/compose/MailDraft.h"
+#include "sending/compose/Mailing.h"
 #include "sending/transport/MailTransport.h"
 #include "sending/run/RunLog.h"
 #include "sending/run/SendingLimits.h"
@@ -97,25 +98,20 @@ struct SendResult
     [[nodiscard]] int left() const { return qMax(0, last - lastDone); }
 };
 
-// What the user chose for a run: the mail, the range, the mailer, whether to go on past
-// refused recipients and the pause between mails. The window's choices are read when the run
-// starts (readRunChoices); postello-send makes them from its command line.
+// What the person chose for a run: the mailing as it stood at Send, the sender of the
+// settings and the mailer.
 struct RunChoices
 {
-    MailDraft draft;
-    // The range as typed (`VonEd`, `BisED`); empty: from the first row, to the list's last.
-    QString firstText;
-    QString lastText;
+    Mailing mailing;
+    MailSender sender;
     Mailer mailer = Mailer::SystemMail;
-    bool keepGoing = false;
-    // The pause in seconds as typed, read after each mail: the user may change it while the
-    // run goes on.
+    // The pause in seconds as it stands now, read after each mail: the person may change it
+    // while the run goes on. Empty: the mailing's.
     std::function<QString()> pauseText;
 };
 
-// The run's choices as the window shows them now, with the mailing's further attachments,
-// copies and formatted text when `extras` is given.
-[[nodiscard]] RunChoices readRunChoices(const WindowOps &ui, const MailExtras *extras = nullptr);
+// The settings' sender as the window shows it: name, address and reply address.
+[[nodiscard]] MailSender SenderOfSettings(const WindowOps &ui);
 
 // What a run needs of the program: the interface language, the run flags, the recipients
 // (the list, the current salutation codes and the file the list came from), the transports,
@@ -136,9 +132,6 @@ struct SendRunContext
     // system's) by which the log's lines are written and the day's count is made.
     SendingLimits limits;
     std::function<QDateTime()> now;
-    // The unsubscribe header: none; empty, a mailto: to the sender; else an https address
-    // with recipient fields (see UnsubscribeFor), checked before the first mail.
-    std::optional<QString> unsubscribe;
     // The mail, the range, the mailer and the pause.
     RunChoices choices;
 };

@@ -59,22 +59,47 @@ QString lineAddress(QString line)
 
 } // namespace
 
-SuppressionList SuppressionList::read(const QString &path)
+SuppressionList SuppressionList::read(const QString &path, Missing missing)
 {
     SuppressionList list;
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty())
         return list;
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        if (missing == Missing::IsEmpty)
+            return list;
+        throw PostelloError(ErrorKind::FileOpen, &ErrorTexts::fileMissing, {shown}, path);
+    }
+    // Opening a named pipe would wait for a writer; a device may never end.
+    if (!info.isFile())
+        throw PostelloError(ErrorKind::FileOpen, &ErrorTexts::fileNotRegular, {shown}, path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         cannot(&ErrorTexts::fileCannotOpen, path, file);
-    const QByteArray bytes = file.readAll();
+    // One byte more than allowed tells a file that is too large, whatever size it reports.
+    const QByteArray bytes = file.read(MostBytes + 1);
     if (file.error() != QFileDevice::NoError)
         cannot(&ErrorTexts::fileCannotRead, path, file);
-    const QString text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        const QString address = lineAddress(line);
+    if (bytes.size() > MostBytes)
+        throw PostelloError(ErrorKind::InOut, &ErrorTexts::suppressionTooLarge,
+                            {shown, QString::number(MostBytes / (1024 * 1024))}, path);
+    const QByteArrayView all = QByteArrayView(bytes).sliced(bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0);
+    qsizetype lines = 0;
+    for (qsizetype from = 0; from < all.size();) {
+        qsizetype end = all.indexOf('\n', from);
+        if (end < 0)
+            end = all.size();
+        if (++lines > MostLines)
+            throw PostelloError(ErrorKind::InOut, &ErrorTexts::suppressionTooManyLines,
+                                {shown, QString::number(MostLines)}, path);
+        if (end - from > MostLineBytes)
+            throw PostelloError(ErrorKind::InOut, &ErrorTexts::suppressionLineTooLong,
+                                {shown, QString::number(lines), QString::number(MostLineBytes)}, path);
+        const QString address = lineAddress(QString::fromUtf8(all.sliced(from, end - from)));
         if (!address.isEmpty())
             list.m_addresses.insert(address);
+        from = end + 1;
     }
     return list;
 }

@@ -16,11 +16,23 @@ class RecipientList;
 class SuppressionList
 {
 public:
+    // What a list may hold: far more than any real one, little enough to read at once.
+    static constexpr qint64 MostBytes = 64LL * 1024 * 1024;
+    static constexpr qsizetype MostLines = 2'000'000;
+    static constexpr qsizetype MostLineBytes = 1000;
+
+    // Whether the file must be there: the window's own list may be missing (nothing is
+    // suppressed yet), a file the user named must not (a mistyped name would suppress nothing).
+    enum class Missing { IsEmpty, IsError };
+
     SuppressionList() = default;
 
-    // Reads the list at `path`; no file (or no path) is an empty list. Raises PostelloError
-    // (ErrorKind::FileOpen, with the path as detail) when the file exists but cannot be read.
-    [[nodiscard]] static SuppressionList read(const QString &path);
+    // Reads the list at `path`; no path is an empty list, and so is no file when `missing` is
+    // IsEmpty. Raises PostelloError with the path as detail: ErrorKind::FileOpen when the file
+    // is missing (IsError), is no regular file (a folder, a named pipe or a device, which is
+    // never opened) or cannot be opened; ErrorKind::InOut when reading fails, the file holds
+    // more than MostBytes or MostLines, or a line is longer than MostLineBytes.
+    [[nodiscard]] static SuppressionList read(const QString &path, Missing missing = Missing::IsEmpty);
     // Adds `address` (its bare address) to the list at `path`, making the folder and the file
     // when missing; an address the list holds already is not written again. Raises
     // PostelloError (ErrorKind::FileOpen) when the file cannot be written.

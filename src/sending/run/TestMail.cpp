@@ -1,5 +1,7 @@
 #include "sending/run/TestMail.h"
 
+#include "sending/compose/MailPreview.h"
+
 #include "recipients/RecipientState.h"
 #include "sending/compose/MailDraft.h"
 #include "sending/compose/MailMerge.h"
@@ -44,9 +46,10 @@ TestMailResult SendTestMail(WindowOps &ui, Language language, RunFlags &flags, c
     result.to = draft.senderAddress.trimmed();
     try {
         const QString salutation = BuildSalutation(recipient, draft, language, recipients.codes, true);
-        MailDraft personal = merge.personalise(draft, recipient, salutation);
+        MailDraft personal = personalise(merge, draft, recipient, salutation, language).sendable();
         // The reply address shows as it will; the copies' addresses get nothing.
-        personal.copies.replyTo = copiesFor(draft, recipient, salutation, language).replyTo;
+        personal.copies.cc.clear();
+        personal.copies.bcc.clear();
         personal.subject = texts.compose.testMailSubject.arg(personal.subject);
         // The sender stands in for the recipient, under the sender's own name.
         Recipient self = recipient;

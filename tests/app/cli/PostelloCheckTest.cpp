@@ -154,6 +154,17 @@ TEST(PostelloCheck, ListsTheRowsOnTheSuppressionList)
     EXPECT_TRUE(run.err.endsWith(QStringLiteral("suppressed: 3 j.mueller@example.de\n"))) << run.err.toStdString();
 }
 
+// A mistyped --suppress would check the list against nothing: status 2 and the file's name.
+TEST(PostelloCheck, ANamedSuppressionListThatIsMissingStopsWithItsName)
+{
+    QTemporaryDir dir;
+    const QString list = dir.filePath("sperrlsite.txt");
+    const CheckRun run = runCheck({QStringLiteral("--suppress"), list, QStringLiteral(POSTELLO_TEST_DATA "/cli/adressen.csv")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    EXPECT_EQ(run.err, QStringLiteral("Die Datei %1 gibt es nicht.\n").arg(list));
+}
+
 // The same warnings as the window's import; a duplicate (same address, same name) is left out
 // of the rows, which move up, and listed, unless --keep-duplicates keeps it.
 TEST(PostelloCheck, LeavesOutDuplicatesUnlessKept)

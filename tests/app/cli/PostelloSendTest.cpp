@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -64,6 +65,22 @@ QByteArray withoutDateAndId(QByteArray mail)
     static const QRegularExpression varying(QStringLiteral("^(Date|Message-Id): [^\r\n]*\r\n"),
                                             QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
     return QString::fromLatin1(mail).remove(varying).toLatin1();
+}
+
+// A mail as Python's email package reads it, less what differs between two compositions of
+// the same mail: Date, Message-ID, the MIME boundaries and the pictures' content ids.
+QString comparableMail(const QByteArray &raw)
+{
+    QJsonObject parsed = PythonMailParser::parseBytes(raw);
+    QJsonArray headers;
+    for (const QJsonValue &header : parsed["headers"].toArray()) {
+        const QString name = header.toArray().at(0).toString().toLower();
+        if (name != "date" && name != "message-id")
+            headers.append(header);
+    }
+    parsed["headers"] = headers;
+    static const QRegularExpression varying(QStringLiteral("boundary=\\\\?\"[^\"\\\\]*|cid:[^\"\\\\ ]*|<[^<>@ ]*@postello>"));
+    return QString::fromUtf8(QJsonDocument(parsed).toJson()).replace(varying, QStringLiteral("~"));
 }
 
 class PostelloSendTest : public testing::Test
@@ -586,6 +603,93 @@ TEST_F(PostelloSendTest, AFormattedMarkdownMailingWithAttachmentsAndCopies)
     EXPECT_EQ(mail["attachments"].toArray().size(), 2);
 }
 
+// A mailing with everything set, written by --save-mailing and run by --mailing, sends the
+// mails the options sent; its preview of every row is the mail the dry run writes.
+TEST_F(PostelloSendTest, ASavedMailingRunsWholeAndItsPreviewIsTheMailOfEveryRow)
+{
+    const auto write = [this](const QString &name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    write(QStringLiteral("logo.png"), QByteArray("\x89PNG\r\n\x1a\nlogo", 12));
+    const QString text = write(QStringLiteral("einladung.md"), "Liebe(r) **{{Vorname}}**,\n\n![Logo](logo.png)\n");
+    const QString programme = write(QStringLiteral("Programm.pdf"), "%PDF-1");
+    for (int row = 1; row <= 4; ++row)
+        write(QStringLiteral("Karte-%1.txt").arg(row), "Karte " + QByteArray::number(row));
+    QStringList options = baseArguments();
+    options[3] = text;
+    options += {"--attach", programme, "--attach", dir.filePath(QStringLiteral("Karte-{{Nr}}.txt")), "--cc",
+                "vorstand@example.org", "--bcc", "archiv@example.org", "--reply-to", "kasse@example.org",
+                "--keep-going", "--unsubscribe", "--priority", "1", "--form", "1", "--title"};
+    const QString dirA = dir.filePath(QStringLiteral("a"));
+    const QString dirB = dir.filePath(QStringLiteral("b"));
+    const auto eml = [](const QString &folder, int row) {
+        return readBytes(QDir(folder).filePath(QStringLiteral("%1.eml").arg(row, 5, 10, QLatin1Char('0'))));
+    };
+    ASSERT_EQ(runSend(options + QStringList{"--dry-run", dirA}).exitCode, 0);
+
+    const QString file = dir.filePath(QStringLiteral("Versand.postello"));
+    const Outcome saved = runSend(options + QStringList{"--save-mailing", file});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    ASSERT_TRUE(QFile::exists(file));
+    const Outcome again = runSend({"--mailing", file, "--config", configPath(), "--dry-run", dirB});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+
+    for (int row = 1; row <= 4; ++row) {
+        SCOPED_TRACE(row);
+        const QString mail = comparableMail(eml(dirB, row));
+        EXPECT_EQ(mail, comparableMail(eml(dirA, row)));
+        const QJsonObject parsed = PythonMailParser::parseBytes(eml(dirB, row));
+        EXPECT_EQ(PythonMailParser::header(parsed, "Cc"), "vorstand@example.org");
+        EXPECT_EQ(PythonMailParser::header(parsed, "Reply-To"), "kasse@example.org");
+        EXPECT_FALSE(PythonMailParser::header(parsed, "List-Unsubscribe").isEmpty());
+        const QJsonArray files = parsed["attachments"].toArray();
+        ASSERT_EQ(files.size(), 2);
+        EXPECT_EQ(QByteArray::fromBase64(files[1].toObject()["data_b64"].toString().toLatin1()),
+                  "Karte " + QByteArray::number(row));
+        EXPECT_TRUE(parsed["structure"].toString().contains("image/png"));
+
+        const Outcome preview = runSend({"--mailing", file, "--config", configPath(), "--preview", QString::number(row)});
+        ASSERT_EQ(preview.exitCode, 0) << preview.err.toStdString();
+        EXPECT_EQ(comparableMail(preview.out.toUtf8()), mail);
+    }
+}
+
+// A mailing file that this program cannot open is refused with its name and the line, and
+// nothing is sent.
+TEST_F(PostelloSendTest, AMailingFileOfANewerFormatOrCutShortIsRefusedByName)
+{
+    const QString good = dir.filePath(QStringLiteral("gut.postello"));
+    ASSERT_EQ(runSend(baseArguments() + QStringList{"--save-mailing", good}).exitCode, 0);
+    const QByteArray bytes = readBytes(good);
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString says;
+    } cases[] = {
+        {"newer", QByteArray(bytes).replace("Postello-Mailing: 2", "Postello-Mailing: 7"), "neueren Postello-Version"},
+        {"truncated", bytes.left(bytes.indexOf("Pause:")), "ist unvollständig"},
+        {"form out of range", QByteArray(bytes).replace("Anrede: 0", "Anrede: 9"), "„9“ ist kein gültiger Wert für „Anrede“"},
+        {"foreign", "Herr;Hans;Meier;hans@example.de\n", "ist keine Versand-Datei von Postello"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        const Outcome o = runSend({"--mailing", path, "--config", configPath(), "--dry-run", outDir()});
+        EXPECT_EQ(o.exitCode, 2);
+        EXPECT_TRUE(o.err.contains(c.says)) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(QDir::toNativeSeparators(path))) << o.err.toStdString();
+        EXPECT_FALSE(QDir(outDir()).exists());
+    }
+}
+
 TEST_F(PostelloSendTest, ATestMailGoesToTheSenderAloneAndIsNotLogged)
 {
     POSTELLO_SKIP_WITHOUT_OWN_NETWORK();
@@ -976,6 +1080,65 @@ TEST_F(PostelloSendTest, RequiredOptionsAndUnreadableInputs)
     EXPECT_EQ(none.exitCode, 2);
     EXPECT_TRUE(none.err.contains(QStringLiteral("steht kein Empfänger, an den gesendet werden könnte"))) << none.err.toStdString();
 }
+
+// Files named on the command line that cannot be read stop the run before anything is sent,
+// with status 2 and the file's name: a missing --suppress list (which would suppress
+// nothing), and named pipes, folders and oversized lines, which are never read.
+struct NamedFileCase
+{
+    const char *name;
+    const char *option;
+    std::function<void(const QString &path)> make; // nothing: the file is missing
+    const char *message;                           // %1 the path
+};
+
+void PrintTo(const NamedFileCase &c, std::ostream *out) { *out << c.name; }
+
+class UnreadableNamedFile : public PostelloSendTest, public testing::WithParamInterface<NamedFileCase>
+{};
+
+TEST_P(UnreadableNamedFile, StopsWithStatus2AndTheFilesName)
+{
+    const NamedFileCase &c = GetParam();
+    const QString path = dir.filePath(QStringLiteral("benannt.txt"));
+    if (c.make)
+        c.make(path);
+    QStringList arguments = dryRun({});
+    const qsizetype at = arguments.indexOf(QString::fromLatin1(c.option));
+    if (at >= 0)
+        arguments[at + 1] = path;
+    else
+        arguments << QString::fromLatin1(c.option) << path;
+    const Outcome o = runSend(arguments);
+    EXPECT_EQ(o.exitCode, 2) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.message).arg(path))) << o.err.toStdString();
+    EXPECT_FALSE(QDir(outDir()).exists() && !QDir(outDir()).isEmpty());
+}
+
+void makeFifo(const QString &path)
+{
+    ASSERT_EQ(QProcess::execute(QStringLiteral("mkfifo"), {path}), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableNamedFile,
+    testing::Values(
+        NamedFileCase{"missingSuppressionList", "--suppress", nullptr, "--suppress: Die Datei %1 gibt es nicht."},
+        NamedFileCase{"suppressionListAPipe", "--suppress", makeFifo,
+                      "--suppress: %1 ist keine gewöhnliche Datei (sondern ein Ordner, eine benannte Pipe oder ein "
+                      "Gerät) und wird nicht gelesen."},
+        NamedFileCase{"suppressionListWithAHugeLine", "--suppress",
+                      [](const QString &path) {
+                          QFile f(path);
+                          ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                          f.write(QByteArray(5000, 'x') + "\n");
+                        },
+                      "--suppress: Die Sperrliste %1 wird nicht gelesen: Zeile 1 ist länger als 1000 Bytes"},
+        NamedFileCase{"mailTextAPipe", "--text", makeFifo, "Die Mailtext-Datei „%1“ ist keine gewöhnliche Datei"},
+        NamedFileCase{"addressFileAFolder", "--addresses", [](const QString &path) { QDir().mkpath(path); },
+                      "Die Adressdatei „%1“ ist keine gewöhnliche Datei"},
+        NamedFileCase{"attachmentAPipe", "--attach", makeFifo, "Der Anhang „%1“ ist keine gewöhnliche Datei"}),
+    [](const testing::TestParamInfo<NamedFileCase> &info) { return info.param.name; });
 
 TEST_F(PostelloSendTest, HelpExplainsEveryOption)
 {

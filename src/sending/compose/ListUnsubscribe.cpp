@@ -1,4 +1,4 @@
-#include "sending/run/ListUnsubscribe.h"
+#include "sending/compose/ListUnsubscribe.h"
 
 #include "sending/compose/MergeFields.h"
 #include "window/Texts.h"
