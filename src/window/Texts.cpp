@@ -452,6 +452,16 @@ const Texts German = {
                                 "Zeichen.",
             .sheetSharedTextTooLong = "Die Tabelle %1 wird nicht importiert: Ihr gemeinsamer Text Nr. %2 ist zu lang "
                                       "(mehr als %3 Zeichen).",
+            .formattedTooLarge = "Der formatierte Text %1 ist größer als %2 MB; so groß ist kein Mailtext. Er wird "
+                                 "nicht gelesen.",
+            .formattedNotAFile = "Der formatierte Text %1 ist keine gewöhnliche Datei (ein Ordner, ein Gerät oder eine "
+                                 "Pipe) und wird nicht gelesen.",
+            .formattedTooComplex = "Der formatierte Text hat mehr als %1 Absätze, Formatwechsel und Bilder; so viele "
+                                   "hat kein Mailtext. Er wird nicht gelesen.",
+            .formattedFileTooComplex = "Der formatierte Text %1 hat mehr als %2 Absätze, Formatwechsel und Bilder; so "
+                                       "viele hat kein Mailtext. Er wird nicht gelesen.",
+            .pictureNotAllowed = "Das Bild %1 geht nicht mit: Eine Mail nimmt nur Bilddateien aus dem Ordner ihres "
+                                 "Textes (oder darunter) oder im Editor gewählte mit.",
         },
     // OAuth 2.0 with the real providers
     .clientSecretEmpty =
@@ -576,6 +586,10 @@ const Texts German = {
                             "Nummerierung", "Link ...", "Bild ..."},
             .linkPrompt = "Adresse des Links (https://..., mailto:...):",
             .pictureDialog = "Bild einfügen",
+            .pictureRefused = "Bild %1 im formatierten Text: %2",
+            .pictureFaults = {"liegt nicht im Ordner des Textes (oder darunter) und wurde nicht im Editor gewählt",
+                              "ist keine gewöhnliche Datei (ein Ordner, ein Gerät oder eine Pipe)",
+                              "ist kein Bild (PNG, JPEG, GIF, WebP oder BMP)", "ist nicht lesbar", "fehlt"},
         },
     .listState =
         {
@@ -1139,6 +1153,16 @@ const Texts English = {
                                 "than %4 characters.",
             .sheetSharedTextTooLong = "The spreadsheet %1 is not imported: its shared text no. %2 is too long (more "
                                       "than %3 characters).",
+            .formattedTooLarge = "The formatted text %1 is larger than %2 MB, larger than any mail text. It is not "
+                                 "read.",
+            .formattedNotAFile = "The formatted text %1 is no ordinary file (a folder, a device or a pipe) and is not "
+                                 "read.",
+            .formattedTooComplex = "The formatted text has more than %1 paragraphs, changes of look and pictures, more "
+                                   "than any mail text. It is not read.",
+            .formattedFileTooComplex = "The formatted text %1 has more than %2 paragraphs, changes of look and "
+                                       "pictures, more than any mail text. It is not read.",
+            .pictureNotAllowed = "The picture %1 does not go out: a mail takes only picture files from its text's "
+                                 "folder (or below it) or ones picked in the editor.",
         },
     // OAuth 2.0 with the real providers
     .clientSecretEmpty = "--client-secret takes the client secret, or - to read it from standard input.",
@@ -1259,6 +1283,10 @@ const Texts English = {
                             "Link ...", "Picture ..."},
             .linkPrompt = "Address of the link (https://..., mailto:...):",
             .pictureDialog = "Insert picture",
+            .pictureRefused = "Picture %1 in the formatted text: %2",
+            .pictureFaults = {"lies outside the text's folder (and its subfolders) and was not picked in the editor",
+                              "is no ordinary file (a folder, a device or a pipe)",
+                              "is no picture (PNG, JPEG, GIF, WebP or BMP)", "is not readable", "is missing"},
         },
     .listState =
         {

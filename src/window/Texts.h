@@ -200,6 +200,12 @@ struct ComposeTexts
     Text editorTools[10];      // bold, italic, underline, heading 1, heading 2, paragraph, bullets, numbers, link, picture
     Text linkPrompt;           // the link's address
     Text pictureDialog;        // the picture file dialog's caption
+    // A picture of the formatted text that may not go out: error list line (%1 the path, %2
+    // one of pictureFaults): outside the text's folder and not picked in the editor, no
+    // regular file (a folder, a device, a pipe), no picture by its content, unreadable,
+    // missing.
+    Text pictureRefused;
+    Text pictureFaults[5];
 };
 
 // A mailing file that cannot be opened: of a newer format (%1 path, %2 its format's number),

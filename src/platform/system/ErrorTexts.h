@@ -156,4 +156,12 @@ struct ErrorTexts
     Text sheetTooMuchText;
     Text sheetCellTooLong;
     Text sheetSharedTextTooLong;
+    // A formatted mail text (%1 its file): over the size bound (%2 MB), no regular file,
+    // making too many blocks and spans (%1 the bound, without a file); a picture of it that may not go out
+    // (%1 the path).
+    Text formattedTooLarge;
+    Text formattedNotAFile;
+    Text formattedTooComplex;
+    Text formattedFileTooComplex; // %1 the file, %2 the bound
+    Text pictureNotAllowed;
 };

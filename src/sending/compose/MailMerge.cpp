@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -114,13 +115,22 @@ MailDraft MailMerge::personaliseText(const MailDraft &draft, const Recipient &re
         // The formatted text's fields: each value goes in as text, which the HTML writer
         // escapes; a value's line break is a blank there.
         if (d.formatted) {
-            d.formatted = d.formatted->mapTexts([this, &values](const QString &text) {
-                if (!mayHoldFields(text))
-                    return text;
-                std::variant<MergeTemplate, MergeFieldFault> t = MergeTemplate::parse(text, m_fieldNames);
-                const auto *parsed = std::get_if<MergeTemplate>(&t);
-                return parsed ? parsed->expand(values, {}, u" ") : text;
-            });
+            d.formatted = d.formatted->mapTexts(
+                [this, &values](const QString &text) {
+                    if (!mayHoldFields(text))
+                        return text;
+                    std::variant<MergeTemplate, MergeFieldFault> t = MergeTemplate::parse(text, m_fieldNames);
+                    const auto *parsed = std::get_if<MergeTemplate>(&t);
+                    return parsed ? parsed->expand(values, {}, u" ") : text;
+                },
+                // In a link's address each value is percent-encoded, in both parts of the mail.
+                [this, &values](const QString &link) {
+                    if (!mayHoldFields(link))
+                        return link;
+                    std::variant<MergeTemplate, MergeFieldFault> t = MergeTemplate::parse(link, m_fieldNames);
+                    const auto *parsed = std::get_if<MergeTemplate>(&t);
+                    return parsed ? parsed->expandInAddress(values) : link;
+                });
         }
     }
     return d;
@@ -311,16 +321,20 @@ public:
         }
         if (!recipient && m_draft.formatted) {
             // The pictures of a formatted text travel in every mail.
+            // Only picture files of the text's folder or picked in the editor, counted by
+            // the bytes read of them.
+            const FormattedSource source = m_draft.extras.formatted.value_or(FormattedSource{});
+            const qint64 limit = m_draft.extras.sizeLimit > 0 ? m_draft.extras.sizeLimit : std::numeric_limits<qint64>::max();
             for (const QString &path : m_draft.formatted->pictures()) {
-                if (const std::optional<AttachmentFault> fault = attachmentFault(path)) {
-                    m_listed.append(m_texts.compose.attachmentEveryRow.arg(
-                                            m_texts.attachmentFaults[static_cast<int>(*fault)].str(),
-                                            QDir::toNativeSeparators(path)));
+                const PictureCheck picture = checkPicture(path, source, limit);
+                if (picture.fault) {
+                    m_listed.append(m_texts.compose.pictureRefused.arg(
+                        QDir::toNativeSeparators(path), m_texts.compose.pictureFaults[static_cast<int>(*picture.fault)].str()));
                     faulty = true;
                     m_other = true;
                     continue;
                 }
-                m_pictureSizes.append(QFileInfo(path).size());
+                m_pictureSizes.append(picture.bytes);
             }
         }
         if (faulty) {

@@ -4,6 +4,8 @@
 #include "recipients/ListHeadings.h"
 #include "recipients/Recipient.h"
 
+#include <QUrl>
+
 #include <algorithm>
 #include <limits>
 
@@ -216,6 +218,21 @@ QString MergeTemplate::expand(const MergeValues &values, QStringView paragraphEn
             break;
         case Piece::Kind::Wrap:
             break;
+        }
+    }
+    return out;
+}
+
+QString MergeTemplate::expandInAddress(const MergeValues &values) const
+{
+    QString out;
+    for (const Piece &p : m_pieces) {
+        if (p.kind == Piece::Kind::Field || p.kind == Piece::Kind::Further) {
+            const QString value = valueLines(valueOf(p, values)).join(u' ').trimmed();
+            const bool start = !out.contains(u':');
+            out += start ? value : QString::fromLatin1(QUrl::toPercentEncoding(value));
+        } else if (p.kind == Piece::Kind::Text) {
+            out += p.text;
         }
     }
     return out;

@@ -89,6 +89,11 @@ public:
     // `paragraphEnd`, a wrap nothing, and a line break inside a value (CR LF, CR or LF)
     // becomes `valueBreak`.
     [[nodiscard]] QString expand(const MergeValues &values, QStringView paragraphEnd, QStringView valueBreak) const;
+    // A link's address with the fields replaced, each value percent-encoded (only letters,
+    // digits and "-._~" stay), so a value with "&", "#" or a blank stays one value of the
+    // address. A field that the address begins with, before any ":", gives the address's start
+    // (a column of web addresses) and goes in as it is.
+    [[nodiscard]] QString expandInAddress(const MergeValues &values) const;
     // The lines of the text with the fields replaced: every paragraph end and every wrap ends
     // a line, except a wrap inside a field, and a line break inside a value ends one too.
     [[nodiscard]] QStringList expandLines(const MergeValues &values) const;

@@ -1362,3 +1362,37 @@ TEST_F(PostelloSendTest, SignInByBrowserWithAClientSecretFromStandardInputStores
         EXPECT_FALSE(o.out.contains(hidden) || o.err.contains(hidden)) << hidden.toStdString();
     }
 }
+
+namespace {
+
+// A shared newsletter text that names the user's other files as pictures stops the run before
+// its first mail, each file listed with the reason; nothing of them is written.
+TEST_F(PostelloSendTest, PicturesOutsideTheTextsFolderStopTheRun)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("newsletter"))));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("privat"))));
+    {
+        QFile key(dir.filePath(QStringLiteral("privat/id_test")));
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+        key.write("-----BEGIN OPENSSH PRIVATE KEY-----\n");
+    }
+    const QString text = dir.filePath(QStringLiteral("newsletter/einladung.html"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<p>Hallo {{Vorname}}</p><img src=\"../privat/id_test\"><img src=\"file:///etc/passwd\">"
+                "<img src=\"/proc/self/environ\">");
+    }
+    const Outcome o = runSend({"--addresses", Addresses, "--text", text, "--subject", "Einladung", "--config", configPath(),
+                               "--dry-run", outDir()});
+    EXPECT_EQ(o.exitCode, 2) << o.err.toStdString();
+    const QString outside =
+        QStringLiteral("  Bild %1 im formatierten Text: liegt nicht im Ordner des Textes (oder darunter) und wurde "
+                       "nicht im Editor gewählt\n");
+    for (const QString &path : {dir.filePath(QStringLiteral("privat/id_test")), QStringLiteral("/etc/passwd"),
+                                QStringLiteral("/proc/self/environ")})
+        EXPECT_TRUE(o.err.contains(outside.arg(QDir::toNativeSeparators(path)))) << o.err.toStdString();
+    EXPECT_TRUE(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files).isEmpty());
+}
+
+} // namespace
