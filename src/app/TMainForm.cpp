@@ -13,6 +13,7 @@
 #include "sending/compose/MailPreview.h"
 #include "sending/run/RunRowStates.h"
 #include "sending/run/SendLogLock.h"
+#include "sending/run/PreviewWindow.h"
 #include "sending/run/SendRun.h"
 #include "sending/run/TestMail.h"
 #include "sending/run/SuppressionList.h"
@@ -72,15 +73,39 @@ void TMainForm::Gestartet()
             m_ui.messageBox(textsFor(m_st.language()).unreadablePassword);
     });
     guarded([&] { offerKeptMailing(); });
+    // Closed while the offer stood: the kept mailing stays as it was, offered again next time.
+    if (m_closed)
+        return;
     m_keeping = true;
     keepMailing();
 }
 
+namespace {
+
+// A mailing with anything of the person's in it: one the next start may offer back.
+bool worthKeeping(const Mailing &m)
+{
+    const bool ownText = !m.text.isEmpty() && m.text != memoSampleText();
+    return !m.addressFile.isEmpty() || !m.subject.isEmpty() || ownText || !m.attachments.isEmpty();
+}
+
+} // namespace
+
 MailingState TMainForm::mailingState() const
 {
-    if (m_closed)
-        return m_runBrokenOff ? MailingState::Sending : MailingState::Closed;
+    if (m_closed) {
+        if (m_runBrokenOff)
+            return MailingState::Sending;
+        // Edits since the mailing was last saved, opened or sent are kept for the next start.
+        const bool edited = worthKeeping(m_st.mailing) && formatMailing(m_st.mailing) != m_settledBytes;
+        return edited ? MailingState::Kept : MailingState::Closed;
+    }
     return m_st.run.SendRunActive || m_runStarting ? MailingState::Sending : MailingState::Editing;
+}
+
+void TMainForm::settleMailing()
+{
+    m_settledBytes = formatMailing(m_st.mailing);
 }
 
 void TMainForm::keepMailing()
@@ -121,14 +146,14 @@ void TMainForm::offerKeptMailing()
         return; // a kept file that cannot be read is no mailing worth a question
     }
     const Mailing &m = kept.mailing;
-    const bool ownText = !m.text.isEmpty() && m.text != memoSampleText();
-    const bool worthIt = !m.addressFile.isEmpty() || !m.subject.isEmpty() || ownText || !m.attachments.isEmpty();
-    if (!kept.state || *kept.state == MailingState::Closed || !worthIt)
+    if (!kept.state || *kept.state == MailingState::Closed || !worthKeeping(m))
         return;
     const Texts &texts = textsFor(m_st.language());
     const QString list = m.addressFile.isEmpty() ? texts.noListName.str() : QDir::toNativeSeparators(m.addressFile);
     const QString when = QFileInfo(m_paths.keptMailing).lastModified().toString(texts.timeFormat.str());
-    const Text &question = *kept.state == MailingState::Sending ? texts.keptRunUnfinished : texts.keptNotClosed;
+    const Text &question = *kept.state == MailingState::Sending ? texts.keptRunUnfinished
+                           : *kept.state == MailingState::Kept  ? texts.keptAtClose
+                                                                : texts.keptNotClosed;
     if (m_ui.askYesNoCancel(question.arg(list, m.subject, when), texts.keptRestore, texts.keptDiscard,
                             texts.resumeCancel)
         == Answer::Yes)
@@ -145,6 +170,7 @@ void TMainForm::MailingOeffnen()
         if (!path)
             return;
         ShowMailing(m_ui, m_st, readMailingFile(*path, m_st.language()).mailing, m_paths.firstNamesFile());
+        settleMailing();
     });
 }
 
@@ -155,6 +181,7 @@ void TMainForm::MailingSpeichern()
         if (!path)
             return;
         writeMailingFile(*path, m_st.mailing, m_st.language());
+        settleMailing();
         m_ui.messageBox(textsFor(m_st.language()).mailingSaved.arg(QDir::toNativeSeparators(*path)));
     });
 }
@@ -212,7 +239,9 @@ void TMainForm::SendAll()
         // The mailing as it stands when Send is clicked; the pause may change during the run.
         run.choices = runChoices();
         run.choices.pauseText = [this] { return m_st.mailing.pause; };
-        ::SendAll(m_ui, run);
+        // Sent to the whole range: closing the window then loses nothing the person would miss.
+        if (::SendAll(m_ui, run).end == SendResult::End::Finished && !m_closed)
+            settleMailing();
     });
     // The run has ended: the kept mailing is edited again, or, with the window closed in the
     // middle of the run, stays a run that did not finish.
@@ -355,7 +384,7 @@ bool TMainForm::waitsForRun(const QString &why)
 void TMainForm::KontextMenue(int x, int y)
 {
     guarded([&] {
-        const int row = GibZeile(x, y);
+        const int row = recipientRowAt(m_ui, m_st.recipients.list, y);
         if (row == 0)
             return;
         const Texts &texts = textsFor(m_st.language());

@@ -74,3 +74,18 @@ void showRowStates(WindowOps &ui, const RecipientList &list, Language language)
     for (int row = list.size() + 1; row < ui.rowCount(); ++row)
         ui.setRowState(row, RowState::None, QString());
 }
+
+int recipientRowAt(const WindowOps &ui, const RecipientList &list, int y)
+{
+    const int rows = ui.rowCount();
+    int start = ui.rowHeight(0) + 1;
+    if (y < start)
+        return 0;
+    for (int row = std::max(ui.topRow(), 1); row < rows && start < y; ++row) {
+        const int height = ui.rowHeight(row);
+        if (y < start + height)
+            return list.holds(row) ? row : 0;
+        start += height + 1;
+    }
+    return 0;
+}

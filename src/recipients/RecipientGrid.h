@@ -31,3 +31,8 @@ void showFieldColumns(WindowOps &ui, const QStringList &fieldNames);
 void showRowState(WindowOps &ui, const RecipientList &list, int row, Language language);
 // Shows the state of every row of the list, after a sort, a change of language or an import.
 void showRowStates(WindowOps &ui, const RecipientList &list, Language language);
+
+// The recipient row under the grid's point at height `y` (client pixels), or 0 for none (the
+// heading, a grid line, a row the list does not hold). Unlike the heading click's walk it
+// goes on past a row without a salutation code: every recipient row has its menu.
+[[nodiscard]] int recipientRowAt(const WindowOps &ui, const RecipientList &list, int y);

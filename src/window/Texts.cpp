@@ -149,8 +149,10 @@ const Texts German = {
                    "beim Klick auf „Mails versenden“ standen. Importieren Sie, wenn der Versand beendet ist.",
     .suppressWaits = "Während des Versands bleibt die Sperrliste, wie sie beim Start war: tragen Sie die Adresse "
                      "ein, wenn der Versand beendet ist.",
-    .resumeSent = "Laut Versandprotokoll ging diese Mail aus dieser Adressdatei schon an %1 Empfänger dieses Bereichs "
-                  "(versandt %2).",
+    .resumeSent = "Laut Versandprotokoll ging dieser Versand aus dieser Adressdatei schon an %1 Empfänger dieses "
+                  "Bereichs (Zeilen %3, versandt %2).",
+    .resumeMailingChanged = "Der Versand wurde seitdem geändert (Betreff, Text oder Anhänge): diese Empfänger haben "
+                            "eine frühere Fassung bekommen.",
     .resumeUnknown =
         "Bei %1 weiteren ist offen, ob die Mail hinausging (Zeilen %2); „Überspringen“ lässt auch sie aus.",
     .resumeAsk = "Diese Empfänger überspringen? „Erneut senden“ schickt allen im Bereich die Mail noch einmal.",
@@ -497,12 +499,14 @@ const Texts German = {
                          "die Mail schon bekommen haben, übersprungen werden.",
     .keptNotClosed = "Postello wurde beim letzten Mal nicht ordentlich beendet. Der Versand von damals: Liste %1, "
                      "Betreff „%2“, zuletzt geändert %3.\n\nSoll er wiederhergestellt werden?",
+    .keptAtClose = "Beim letzten Beenden war dieser Versand bearbeitet und nicht gespeichert: Liste %1, Betreff „%2“, "
+                   "zuletzt geändert %3.\n\nSoll er wiederhergestellt werden?",
     .keptRestore = "Wiederherstellen",
     .keptDiscard = "Verwerfen",
     .noListName = "(keine)",
     .mailingSaved = "Der Versand ist gespeichert (%1).",
-    .recentOtherMail = "%1 Empfänger dieser Liste haben in den letzten 24 Stunden schon eine andere Mail von "
-                       "Postello bekommen (zuletzt %2); „Überspringen“ lässt sie auch aus.",
+    .recentOtherMail = "Achtung: %1 Empfänger dieser Liste haben in den letzten 24 Stunden schon einen anderen "
+                       "Versand von Postello bekommen (Zeilen %3, zuletzt %2); sie bekommen auch diesen.",
     .mailingFile =
         {
             .newerFormat = "%1 ist eine Versand-Datei einer neueren Postello-Version (Format %2); bitte Postello "
@@ -858,8 +862,10 @@ const Texts English = {
     .suppressWaits = "While mails are being sent the suppression list stays as it was at the start: add the "
                      "address once the run has ended.",
     .resumeSent =
-        "According to the send log, this mail from this address list already went to %1 recipient(s) of this range "
-        "(sent %2).",
+        "According to the send log, this mailing from this address list already went to %1 recipient(s) of this range "
+        "(rows %3, sent %2).",
+    .resumeMailingChanged = "The mailing was changed since (subject, text or attachments): these recipients got an "
+                            "earlier version.",
     .resumeUnknown = "For %1 more it is not known whether the mail went out (rows %2); \"Skip\" leaves them out too.",
     .resumeAsk = "Skip these recipients? \"Send again\" sends the mail to everyone in the range once more.",
     .resumeSkip = "Skip",
@@ -1178,12 +1184,14 @@ const Texts English = {
                          "already.",
     .keptNotClosed = "Postello did not close properly last time. The mailing of then: list %1, subject \"%2\", "
                      "last changed %3.\n\nRestore it?",
+    .keptAtClose = "When Postello was closed last time, this mailing was edited and not saved: list %1, subject "
+                   "\"%2\", last changed %3.\n\nRestore it?",
     .keptRestore = "Restore",
     .keptDiscard = "Discard",
     .noListName = "(none)",
     .mailingSaved = "The mailing is saved (%1).",
-    .recentOtherMail = "%1 recipient(s) of this list got another mail from Postello within the last 24 hours (last "
-                       "%2); \"Skip\" leaves them out too.",
+    .recentOtherMail = "Note: %1 recipient(s) of this list got another mailing from Postello within the last 24 "
+                       "hours (rows %3, last %2); they get this one too.",
     .mailingFile =
         {
             .newerFormat = "%1 is a mailing file of a newer Postello (format %2); please update Postello.",

@@ -331,9 +331,11 @@ struct Texts
     Text suppressWaits;
     // The question when the log shows rows of the range sent before with the same mail and
     // list: how many were sent (%1) and when (%2: one time, or timeSpan of the first and the
-    // last), the rows whose mail may have gone out (%1 how many, %2 their numbers), the
+    // last), %3 their rows; that the mailing changed since; the rows whose mail may have gone
+    // out (%1 how many, %2 their numbers), the
     // question itself and its three buttons.
     Text resumeSent;
+    Text resumeMailingChanged;
     Text resumeUnknown;
     Text resumeAsk;
     Text resumeSkip;
@@ -411,7 +413,8 @@ struct Texts
     Text signInNeedsAccount;
 
     // The security choice beside the port (cboSecurity): its first item says what the port
-    // decides (%1 one of securityKinds: plain, STARTTLS, TLS); the other two are STARTTLS and TLS.
+    // decides (%1 one of securityKinds: plain, STARTTLS, TLS); the other three are STARTTLS,
+    // TLS and plain.
     Text securityByPort;
     Text securityKinds[3];
 
@@ -426,6 +429,7 @@ struct Texts
     Text mailingNotAMailing;
     Text keptRunUnfinished;
     Text keptNotClosed;
+    Text keptAtClose; // a mailing edited and not saved when the window was closed (%1 list, %2 subject, %3 when)
     Text keptRestore;
     Text keptDiscard;
     Text noListName;

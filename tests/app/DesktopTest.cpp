@@ -11,27 +11,33 @@
 #include "support/ScriptedSmtpServer.h"
 #include "support/SmtpTestServer.h"
 #include "sending/run/SendRun.h"
+#include "window/MainFormDesign.h"
 #include "window/Texts.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QCompleter>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+#include <iostream>
 
 namespace {
 
@@ -70,6 +76,32 @@ QString xprop(WId window, const QStringList &properties)
 QString hex(WId window)
 {
     return QStringLiteral("0x") + QString::number(window, 16);
+}
+
+// The managed windows from the bottom of the stack to the top, as the window manager has them.
+QList<WId> stackingOrder()
+{
+    QProcess p;
+    p.start(QStringLiteral("xprop"), {"-root", "_NET_CLIENT_LIST_STACKING"});
+    p.waitForFinished(Patience);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    QList<WId> windows;
+    for (const QString &id : out.mid(out.indexOf(QLatin1Char('#')) + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        windows.append(static_cast<WId>(id.trimmed().toULongLong(nullptr, 16)));
+    return windows;
+}
+
+// Starts an xdotool click at a point of the screen without waiting for it: the click may
+// start a handler that waits in a dialog.
+void startClick(QProcess &process, QPoint at)
+{
+    process.start(QStringLiteral("xdotool"),
+                  {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+}
+
+QPoint centreOf(const QWidget *w)
+{
+    return w->mapToGlobal(w->rect().center());
 }
 
 bool completionListShown(const QLineEdit *name)
@@ -439,6 +471,206 @@ TEST_F(Desktop, TheWholeWindowIsOnTheScreenAndGrowsWhenMaximised)
         ASSERT_TRUE(QTest::qWaitFor([&] { return ui().widget(Control::Memo1)->width() > memoWidth; }, Patience));
         EXPECT_GT(ui().widget(Control::Adressen)->height(), gridHeight);
     }
+}
+
+// The question about rows sent before comes above the sending window, which still shows the
+// last run's end: the question's window is the top one and takes the click on its button.
+TEST_F(Desktop, TheResumeQuestionComesAboveTheSendingWindowAndTakesAClick)
+{
+    ScriptedSmtpServer server;
+    SmtpSettings &settings = m_program->state().config.smtpSettings;
+    settings.ServerName = QStringLiteral("127.0.0.1");
+    settings.ServerPort = server.port();
+    settings.Security = static_cast<int>(SecurityChoice::Plain);
+    ui().setChosenItem(Control::SSLTYP, 1);
+    ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
+    m_program->state().mailing.subject = QStringLiteral("Sommerfest");
+    DialogAnswer answer(path("liste.csv"));
+    ASSERT_TRUE(clickInto(ui().widget(Control::ImportBut)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.given() && !ui().handlerRunning(); }, Patience));
+    ASSERT_EQ(m_program->state().recipients.RecipientCount, 2);
+
+    QProcess firstSend;
+    startClick(firstSend, centreOf(ui().widget(Control::SendBut)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.dataEnds() == 2 && !ui().handlerRunning(); }, Patience))
+        << server.dataEnds() << " mails";
+    firstSend.waitForFinished(Patience);
+    ASSERT_TRUE(ui().widget(Control::Sending)->isVisible());
+
+    // The question runs in a loop of its own: a timer looks at it, then clicks its button.
+    WId questionWindow = 0;
+    QList<WId> stack;
+    QProcess click;
+    bool clicked = false;
+    int looks = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (clicked || !question || !question->isVisible())
+            return;
+        // The window manager restacks once it has mapped the question.
+        stack = stackingOrder();
+        if ((stack.isEmpty() || stack.last() != question->winId()) && ++looks < 100)
+            return;
+        questionWindow = question->winId();
+        for (QAbstractButton *button : question->buttons()) {
+            if (button->text() == QStringLiteral("Überspringen"))
+                startClick(click, centreOf(button));
+        }
+        clicked = true;
+    });
+    watch.start(50);
+    // Only a failing test gets here: a question that the click never reached is closed.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->done(QDialog::Rejected);
+    });
+    guard.start(Patience);
+    QProcess secondSend;
+    startClick(secondSend, centreOf(ui().widget(Control::SendBut)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clicked && !ui().handlerRunning(); }, 2 * Patience))
+        << "no question before the second run";
+    EXPECT_TRUE(guard.isActive()) << "the click did not reach the question";
+    watch.stop();
+    click.waitForFinished(Patience);
+    secondSend.waitForFinished(Patience);
+    const WId sendingWindow = ui().widget(Control::Sending)->winId();
+    ASSERT_TRUE(stack.contains(questionWindow) && stack.contains(sendingWindow));
+    EXPECT_EQ(stack.last(), questionWindow) << "the question is not the top window";
+    EXPECT_GT(stack.indexOf(questionWindow), stack.indexOf(sendingWindow)) << "the sending window covers the question";
+    EXPECT_EQ(server.dataEnds(), 2) << "skipped rows were sent again";
+}
+
+// The program itself, started with a configuration and data folder of its own on the desktop.
+class RunningProgram
+{
+public:
+    explicit RunningProgram(const QString &home) : m_home(home)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        m_process.setProcessEnvironment(env);
+    }
+    ~RunningProgram()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(Patience);
+        }
+    }
+
+    [[nodiscard]] QString configFolder() const { return m_home + QStringLiteral("/config"); }
+    [[nodiscard]] QString keptMailing() const { return configFolder() + QStringLiteral("/Postello/Aktuell.mailing"); }
+    bool start()
+    {
+        m_process.start(QStringLiteral(POSTELLO_OUTPUT_DIR "/postello"), {});
+        return m_process.waitForStarted(Patience);
+    }
+    // The program's windows on the screen, as xdotool finds them.
+    [[nodiscard]] QStringList visibleWindows(const QString &name = QStringLiteral(".")) const
+    {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"),
+                     {"search", "--onlyvisible", "--pid", QString::number(m_process.processId()), "--name", name});
+        search.waitForFinished(Patience);
+        return QString::fromUtf8(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // The screen point of a control of the main window, by the design (the window at its design size).
+    [[nodiscard]] QPoint pointOf(Control c) const
+    {
+        const QStringList main = visibleWindows(QStringLiteral("^Postello 1"));
+        if (main.isEmpty())
+            return {};
+        // (xdotool's own geometry counts the window manager's frame twice.)
+        QProcess geometry;
+        geometry.start(QStringLiteral("xwininfo"), {"-id", main.first()});
+        geometry.waitForFinished(Patience);
+        QPoint at;
+        for (const QString &line : QString::fromUtf8(geometry.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+            const QString field = line.trimmed();
+            if (field.startsWith(QStringLiteral("Absolute upper-left X:")))
+                at.setX(field.section(QLatin1Char(':'), 1).toInt());
+            else if (field.startsWith(QStringLiteral("Absolute upper-left Y:")))
+                at.setY(field.section(QLatin1Char(':'), 1).toInt());
+        }
+        const ControlDesign &d = designOf(c);
+        at += QPoint(d.x + d.width / 2, d.y + d.height / 2);
+        for (Control parent = d.parent; parent != Control::MainForm; parent = designOf(parent).parent)
+            at += QPoint(designOf(parent).x, designOf(parent).y);
+        return at;
+    }
+    // SIGTERM, as a desktop sends at log-out; true once the program has ended, normally and
+    // with status 0. Says how long it took.
+    bool terminate()
+    {
+        QElapsedTimer sinceSignal;
+        sinceSignal.start();
+        if (::kill(static_cast<pid_t>(m_process.processId()), SIGTERM) != 0)
+            return false;
+        const bool ended = m_process.waitForFinished(Patience);
+        std::cout << (ended ? "ended " : "still running ") << sinceSignal.elapsed() << " ms after SIGTERM\n";
+        return ended && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+
+private:
+    QString m_home;
+    QProcess m_process;
+};
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// SIGTERM while the program's question at start waits for an answer: the program ends, and
+// the kept mailing the question was about is still there to be offered at the next start.
+TEST_F(Desktop, SigtermWhileTheQuestionAtStartIsOpenEndsTheProgram)
+{
+    m_program.reset();
+    RunningProgram program(m_dir.path());
+    ASSERT_TRUE(QDir().mkpath(program.configFolder() + QStringLiteral("/Postello")));
+    const QByteArray kept = "Postello-Mailing: 1\nAdressen: \nBetreff: Sommerfest\nZustand: Entwurf\n\nLiebe Freunde,\n";
+    {
+        QFile f(program.keptMailing());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kept);
+    }
+    ASSERT_TRUE(program.start());
+    // The main window and the question.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.visibleWindows().size() >= 2; }, Patience))
+        << "the question did not show";
+    EXPECT_TRUE(program.terminate());
+    EXPECT_EQ(contentsOf(program.keptMailing()), kept) << "the mailing the question was about is gone";
+}
+
+// SIGTERM while a handler waits in a dialog (here the file dialog of "Versand öffnen"): the
+// program ends, and the subject typed before is in the kept mailing, offered at the next start.
+TEST_F(Desktop, SigtermWhileAHandlersDialogIsOpenEndsTheProgramAndKeepsTheMailing)
+{
+    m_program.reset();
+    RunningProgram program(m_dir.path());
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !program.visibleWindows(QStringLiteral("^Postello 1")).isEmpty(); },
+                                Patience));
+    const QPoint subject = program.pointOf(Control::edtSubject);
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(subject.x()), QString::number(subject.y()), "click",
+                         "1", "type", "--delay", "10", "Sommerfest"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return contentsOf(program.keptMailing()).contains("Betreff: Sommerfest"); },
+                                Patience))
+        << contentsOf(program.keptMailing()).constData();
+    const QPoint open = program.pointOf(Control::MailingOpenBut);
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(open.x()), QString::number(open.y()), "click", "1"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.visibleWindows().size() >= 2; }, Patience))
+        << "the file dialog did not show";
+
+    EXPECT_TRUE(program.terminate());
+    const QByteArray kept = contentsOf(program.keptMailing());
+    EXPECT_TRUE(kept.contains("Betreff: Sommerfest")) << kept.constData();
+    EXPECT_TRUE(kept.contains("Zustand: aufbewahrt")) << kept.constData();
 }
 
 } // namespace

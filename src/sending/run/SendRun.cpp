@@ -90,7 +90,8 @@ std::optional<SendResult> openLog(SendRunView &view, const SendRunContext &run, 
             run.language, plan.log->earlierSends(recipientsOf(plan.recipients.list, plan.first, plan.last)),
             [&view](const QString &question, const QString &yes, const QString &no, const QString &cancel) {
                 return view.ask(question, yes, no, cancel);
-            });
+            },
+            [&view](const QString &warning) { view.message(warning); });
         if (!chosen) {
             view.allowStop(false);
             return early(result, SendResult::End::Cancelled);
