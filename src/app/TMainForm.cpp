@@ -7,10 +7,13 @@
 #include "platform/system/PostelloError.h"
 #include "recipients/AddressImport.h"
 #include "recipients/HeadingSort.h"
+#include "recipients/RecipientGrid.h"
 #include "recipients/RecipientTypes.h"
 #include "sending/compose/MailDraft.h"
 #include "sending/compose/MailPreview.h"
+#include "sending/run/RunRowStates.h"
 #include "sending/run/SendLogLock.h"
+#include "sending/run/PreviewWindow.h"
 #include "sending/run/SendRun.h"
 #include "sending/run/TestMail.h"
 #include "sending/run/SuppressionList.h"
@@ -70,15 +73,39 @@ void TMainForm::Gestartet()
             m_ui.messageBox(textsFor(m_st.language()).unreadablePassword);
     });
     guarded([&] { offerKeptMailing(); });
+    // Closed while the offer stood: the kept mailing stays as it was, offered again next time.
+    if (m_closed)
+        return;
     m_keeping = true;
     keepMailing();
 }
 
+namespace {
+
+// A mailing with anything of the person's in it: one the next start may offer back.
+bool worthKeeping(const Mailing &m)
+{
+    const bool ownText = !m.text.isEmpty() && m.text != memoSampleText();
+    return !m.addressFile.isEmpty() || !m.subject.isEmpty() || ownText || !m.attachments.isEmpty();
+}
+
+} // namespace
+
 MailingState TMainForm::mailingState() const
 {
-    if (m_closed)
-        return m_runBrokenOff ? MailingState::Sending : MailingState::Closed;
+    if (m_closed) {
+        if (m_runBrokenOff)
+            return MailingState::Sending;
+        // Edits since the mailing was last saved, opened or sent are kept for the next start.
+        const bool edited = worthKeeping(m_st.mailing) && formatMailing(m_st.mailing) != m_settledBytes;
+        return edited ? MailingState::Kept : MailingState::Closed;
+    }
     return m_st.run.SendRunActive || m_runStarting ? MailingState::Sending : MailingState::Editing;
+}
+
+void TMainForm::settleMailing()
+{
+    m_settledBytes = formatMailing(m_st.mailing);
 }
 
 void TMainForm::keepMailing()
@@ -119,14 +146,14 @@ void TMainForm::offerKeptMailing()
         return; // a kept file that cannot be read is no mailing worth a question
     }
     const Mailing &m = kept.mailing;
-    const bool ownText = !m.text.isEmpty() && m.text != memoSampleText();
-    const bool worthIt = !m.addressFile.isEmpty() || !m.subject.isEmpty() || ownText || !m.attachments.isEmpty();
-    if (!kept.state || *kept.state == MailingState::Closed || !worthIt)
+    if (!kept.state || *kept.state == MailingState::Closed || !worthKeeping(m))
         return;
     const Texts &texts = textsFor(m_st.language());
     const QString list = m.addressFile.isEmpty() ? texts.noListName.str() : QDir::toNativeSeparators(m.addressFile);
     const QString when = QFileInfo(m_paths.keptMailing).lastModified().toString(texts.timeFormat.str());
-    const Text &question = *kept.state == MailingState::Sending ? texts.keptRunUnfinished : texts.keptNotClosed;
+    const Text &question = *kept.state == MailingState::Sending ? texts.keptRunUnfinished
+                           : *kept.state == MailingState::Kept  ? texts.keptAtClose
+                                                                : texts.keptNotClosed;
     if (m_ui.askYesNoCancel(question.arg(list, m.subject, when), texts.keptRestore, texts.keptDiscard,
                             texts.resumeCancel)
         == Answer::Yes)
@@ -136,10 +163,14 @@ void TMainForm::offerKeptMailing()
 void TMainForm::MailingOeffnen()
 {
     guarded([&] {
+        // Opening a mailing imports its list.
+        if (waitsForRun(textsFor(m_st.language()).importWaits))
+            return;
         const std::optional<QString> path = m_ui.runOpenDialog(Dialog::MailingOpen);
         if (!path)
             return;
         ShowMailing(m_ui, m_st, readMailingFile(*path, m_st.language()).mailing, m_paths.firstNamesFile());
+        settleMailing();
     });
 }
 
@@ -150,6 +181,7 @@ void TMainForm::MailingSpeichern()
         if (!path)
             return;
         writeMailingFile(*path, m_st.mailing, m_st.language());
+        settleMailing();
         m_ui.messageBox(textsFor(m_st.language()).mailingSaved.arg(QDir::toNativeSeparators(*path)));
     });
 }
@@ -157,6 +189,8 @@ void TMainForm::MailingSpeichern()
 void TMainForm::Importieren()
 {
     guarded([&] {
+        if (waitsForRun(textsFor(m_st.language()).importWaits))
+            return;
         // The import names the file it reads; none named means the dialog was cancelled.
         const ImportedFile before = m_st.recipients.AddressFile;
         m_st.recipients.AddressFile = {};
@@ -196,13 +230,18 @@ void TMainForm::SendAll()
     keepMailing();
     m_runStarting = false;
     guarded([&] {
-        SendRunContext run{m_st.language(), m_st.run, m_st.recipients, m_transports, m_observer, m_paths.sendLogFile()};
+        // Each row's state goes into the list and the grid as the run goes; the window's
+        // report hears everything after it.
+        RunRowStates rowStates(m_st.recipients.list, m_ui, m_st.language(), m_observer);
+        SendRunContext run{m_st.language(), m_st.run, m_st.recipients, m_transports, &rowStates, m_paths.sendLogFile()};
         run.suppressionFile = suppressionFile();
         run.limits = SettingsLimits(m_paths.configFile, m_st.config.smtpSettings);
         // The mailing as it stands when Send is clicked; the pause may change during the run.
         run.choices = runChoices();
         run.choices.pauseText = [this] { return m_st.mailing.pause; };
-        ::SendAll(m_ui, run);
+        // Sent to the whole range: closing the window then loses nothing the person would miss.
+        if (::SendAll(m_ui, run).end == SendResult::End::Finished && !m_closed)
+            settleMailing();
     });
     // The run has ended: the kept mailing is edited again, or, with the window closed in the
     // middle of the run, stays a run that did not finish.
@@ -239,6 +278,7 @@ void TMainForm::GoBritish()
         ::GoBritish(m_ui, m_st);
         ShowSignInState(m_ui, m_st.config, m_st.language());
         ShowSecurity(m_ui, m_st.language());
+        showRowStates(m_ui, m_st.recipients.list, m_st.language());
     });
     // An open preview follows the language, salutation included.
     if (m_ui.isVisible(Control::Vorschau))
@@ -250,6 +290,7 @@ void TMainForm::GoGerman()
         ::GoGerman(m_ui, m_st);
         ShowSignInState(m_ui, m_st.config, m_st.language());
         ShowSecurity(m_ui, m_st.language());
+        showRowStates(m_ui, m_st.recipients.list, m_st.language());
     });
     if (m_ui.isVisible(Control::Vorschau))
         Vorschau(m_previewRow);
@@ -319,20 +360,38 @@ void TMainForm::Schliessen()
 
 void TMainForm::MausLos(MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
-    guarded([&] { HeadingSort(m_ui, m_st.recipients).MausLos(button, shift, x, y); });
+    guarded([&] {
+        HeadingSort sort(m_ui, m_st.recipients);
+        if (sort.wouldSort(button, x, y) && waitsForRun(textsFor(m_st.language()).sortWaits))
+            return;
+        const SortState before = m_st.recipients.sort;
+        sort.MausLos(button, shift, x, y);
+        // The rows' states after a run move with their recipients.
+        const SortState &after = m_st.recipients.sort;
+        if (after.LastSortCol != before.LastSortCol || after.SortDescending != before.SortDescending)
+            showRowStates(m_ui, m_st.recipients.list, m_st.language());
+    });
+}
+
+bool TMainForm::waitsForRun(const QString &why)
+{
+    if (!m_st.run.SendRunActive)
+        return false;
+    m_ui.messageBox(why);
+    return true;
 }
 
 void TMainForm::KontextMenue(int x, int y)
 {
     guarded([&] {
-        const int row = GibZeile(x, y);
+        const int row = recipientRowAt(m_ui, m_st.recipients.list, y);
         if (row == 0)
             return;
         const Texts &texts = textsFor(m_st.language());
         QStringList items{texts.previewMenuItem.str(), texts.compose.testMailMenuItem.str()};
-        // The row's address onto the suppression list, while no run is under way and there is
-        // a data folder to keep the list in.
-        const bool canSuppress = !m_st.run.SendRunActive && !suppressionFile().isEmpty();
+        // The row's address onto the suppression list, where there is a data folder to keep
+        // the list in (during a run the item says why it waits).
+        const bool canSuppress = !suppressionFile().isEmpty();
         if (canSuppress)
             items.append(texts.rules.suppressMenuItem.str());
         const std::optional<int> chosen = m_ui.runContextMenu(Control::Adressen, items, x, y);
@@ -340,7 +399,7 @@ void TMainForm::KontextMenue(int x, int y)
             Vorschau(row);
         else if (chosen == 1)
             TestMail(row);
-        else if (chosen == 2 && canSuppress)
+        else if (chosen == 2 && canSuppress && !waitsForRun(texts.suppressWaits))
             SuppressRow(row);
     });
 }

@@ -121,6 +121,9 @@ private:
     // Runs a handler; an error that escapes it goes to the error box.
     template<typename Fn> void guarded(Fn &&handler);
     void openSignInDialog();
+    // True while a run goes on, after a message box told `why` the action waits: the run
+    // sends to the list as it stood at Send, so nothing changes the list under it.
+    [[nodiscard]] bool waitsForRun(const QString &why);
     // The mailing as it stands, the settings' sender and the mailer they show.
     [[nodiscard]] RunChoices runChoices() const;
 
@@ -128,9 +131,13 @@ private:
     // window's mailing or its state changed, from the offer at start on. Gestartet offers a
     // kept mailing back that a program left without closing (a crash, a kill, or the window
     // closed in the middle of a run).
+    // Closing the window keeps a mailing edited since it was last opened, saved or sent
+    // (MailingState::Kept), and the next start offers it back.
     void keepMailing();
     void offerKeptMailing();
     [[nodiscard]] MailingState mailingState() const;
+    void settleMailing(); // the window's mailing as it stands counts as saved
+
 
     WindowOps &m_ui;
     ProgramState &m_st;
@@ -143,6 +150,7 @@ private:
     bool m_keeping = false;     // the kept mailing follows the window (after the offer at start)
     bool m_keepFailed = false;  // told once that the mailing cannot be kept
     QByteArray m_keptBytes;     // what the kept mailing holds
+    QByteArray m_settledBytes;  // the mailing as last opened, saved or sent (without its state)
     bool m_runStarting = false; // SendAll is about to start a run
     bool m_closed = false;      // the main window was closed
     bool m_runBrokenOff = false; // ... in the middle of a run

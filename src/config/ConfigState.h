@@ -8,6 +8,7 @@ struct ConfigState
 {
     SmtpSettings smtpSettings;     // load at creation, save
     bool PasswordIsSet = false;    // the loaded password is not the placeholder
+    bool unlocked = false;         // ConfigBut opened the settings block, SConfigBut not yet closed it
     // The file's protected password when it could not be turned back (another machine or
     // user, a lost key): the window tells the user, and saves write it back unchanged until
     // a new password is typed. Empty when the password was read.

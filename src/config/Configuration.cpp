@@ -220,24 +220,35 @@ void ShowConfig(WindowOps &ui, ConfigState &st)
     ui.setChosenItem(Control::SSLTYP, cfg.SSL > 1 ? 1 : cfg.SSL);
 }
 
+namespace {
+
+// The fields of the unlocked settings block that the chosen mailer needs.
+void unlockFor(WindowOps &ui, Mailer mailer)
+{
+    const bool ownClient = mailer == Mailer::Smtp;
+    setEnabled(ui, ServerFields, ownClient);
+    setEnabled(ui, {Control::cboPriority, Control::chkReturnReceipt}, ownClient);
+}
+
+} // namespace
+
 void SetzeSSL(WindowOps &ui, ConfigState &st)
 {
     const int choice = ui.chosenItem(Control::SSLTYP);
     const bool ownClient = mailerOf(choice) == Mailer::Smtp;
     setEnabled(ui, ServerLabels, ownClient);
     setEnabled(ui, {Control::cboPriority, Control::SendPrioLab, Control::chkReturnReceipt}, ownClient);
+    // Chosen while the block is open: the server fields follow at once, no second unlock.
+    if (st.unlocked)
+        unlockFor(ui, mailerOf(choice));
     st.smtpSettings.SSL = choice;
 }
 
-void ConfigureIt(WindowOps &ui, ConfigState & /*st*/)
+void ConfigureIt(WindowOps &ui, ConfigState &st)
 {
+    st.unlocked = true;
     ui.setEnabled(Control::SConfigBut, true);
-    if (mailerOf(ui.chosenItem(Control::SSLTYP)) == Mailer::Smtp) {
-        setEnabled(ui, ServerFields, true);
-        ui.setEnabled(Control::cboPriority, true);
-    } else {
-        setEnabled(ui, {Control::cboPriority, Control::chkReturnReceipt}, false);
-    }
+    unlockFor(ui, mailerOf(ui.chosenItem(Control::SSLTYP)));
     setEnabled(ui, {Control::SenderAdr, Control::SenderName}, true);
 }
 
@@ -294,6 +305,7 @@ void SaveConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths)
 
     setEnabled(ui, ServerFields, false);
     setEnabled(ui, {Control::SConfigBut, Control::SenderAdr, Control::SenderName}, false);
+    st.unlocked = false;
 }
 
 void StoreSignIn(ConfigState &st, const ProgramPaths &paths)
@@ -322,6 +334,8 @@ void ShowSecurity(WindowOps &ui, Language language)
     const WireSecurity byPort = wireSecurityOf(portOf(ui.text(Control::SMTPPort)), SecurityChoice::ByPort);
     ui.setItemText(Control::cboSecurity, static_cast<int>(SecurityChoice::ByPort),
                    texts.securityByPort.arg(texts.securityKinds[static_cast<int>(byPort)].str()));
+    ui.setItemText(Control::cboSecurity, static_cast<int>(SecurityChoice::Plain),
+                   texts.securityKinds[static_cast<int>(WireSecurity::Plain)]);
 }
 
 void ShowSignInState(WindowOps &ui, const ConfigState &st, Language language)

@@ -40,11 +40,12 @@ void LoadConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths);
 void ShowConfig(WindowOps &ui, ConfigState &st);
 
 // Click handler of SSLTYP: item 1 enables the server labels, the priority and the
-// read-receipt option, anything else disables them; st.smtpSettings.SSL follows the choice.
+// read-receipt option, anything else disables them; while the block is unlocked the server
+// fields follow the choice too. st.smtpSettings.SSL follows the choice.
 void SetzeSSL(WindowOps &ui, ConfigState &st);
 
 // Click handler of ConfigBut: unlocks the settings block (the server fields only for
-// mailer item 1).
+// mailer item 1, and again whenever the mailer is chosen until the block is saved).
 void ConfigureIt(WindowOps &ui, ConfigState &st);
 
 // Click handler of SConfigBut: writes the nine keys in the file's order, then the security
@@ -57,7 +58,8 @@ void ConfigureIt(WindowOps &ui, ConfigState &st);
 void SaveConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths);
 
 // The first item of the security choice in a language: what the port in SMTPPort decides
-// (25 plain, 587 STARTTLS, any other TLS), so the window shows the security of every choice.
+// (25 plain, 587 STARTTLS, any other TLS), so the window shows the security of every choice;
+// and the last one, plain on any port.
 void ShowSecurity(WindowOps &ui, Language language);
 
 // While OAuth 2.0 is the chosen login type, the password edit gives way to the state of

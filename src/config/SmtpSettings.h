@@ -16,18 +16,21 @@ enum class Mailer { SystemMail = 0, Smtp = 1 };
 enum class LoginType { None = 0, Simple = 1, OAuth = 2 };
 
 // How the own SMTP client secures the connection, by its item index in `cboSecurity` (the
-// file's key Security): by the port (25 plain, upgraded with STARTTLS before
-// a login, 587 STARTTLS, any other TLS from the first byte), or STARTTLS or TLS on any port.
-enum class SecurityChoice { ByPort = 0, StartTls = 1, Tls = 2 };
+// file's key Security): by the port (25 plain, 587 STARTTLS, any other TLS from the first
+// byte), or STARTTLS, TLS or plain on any port. A plain connection is upgraded with STARTTLS
+// before a login when the server offers it; a password crosses it unencrypted only to the
+// loopback address.
+enum class SecurityChoice { ByPort = 0, StartTls = 1, Tls = 2, Plain = 3 };
 
 // What a connection does on the wire.
 enum class WireSecurity { Plain, StartTls, Tls };
 
-// The security choice a stored or chosen index stands for: anything but 1 and 2 is by port.
+// The security choice a stored or chosen index stands for: anything but 1 to 3 is by port.
 [[nodiscard]] constexpr SecurityChoice securityChoiceOf(int item)
 {
     return item == static_cast<int>(SecurityChoice::StartTls) ? SecurityChoice::StartTls
            : item == static_cast<int>(SecurityChoice::Tls)    ? SecurityChoice::Tls
+           : item == static_cast<int>(SecurityChoice::Plain)  ? SecurityChoice::Plain
                                                               : SecurityChoice::ByPort;
 }
 
@@ -37,6 +40,7 @@ enum class WireSecurity { Plain, StartTls, Tls };
     switch (choice) {
     case SecurityChoice::StartTls: return WireSecurity::StartTls;
     case SecurityChoice::Tls: return WireSecurity::Tls;
+    case SecurityChoice::Plain: return WireSecurity::Plain;
     case SecurityChoice::ByPort: break;
     }
     return port == 25 ? WireSecurity::Plain : port == 587 ? WireSecurity::StartTls : WireSecurity::Tls;

@@ -2,7 +2,10 @@
 
 #include "grid/Canvas.h"
 
+#include <QEvent>
+#include <QHelpEvent>
 #include <QPalette>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +33,7 @@ QString TStringGridPlus::CutToWidth(Canvas &canvas, const QString &full, int lim
 
 const QColor TStringGridPlus::EvenRowColor(0xF6, 0xF6, 0xF6);
 const QColor TStringGridPlus::SelectedRowColor(0xA6, 0xCA, 0xF0);
+const QColor TStringGridPlus::SelectedFrameColor(0x31, 0x6A, 0xC5);
 const std::array<QColor, 12> TStringGridPlus::BarColors{
     QColor(0x80, 0x00, 0x00), QColor(0xFF, 0x00, 0x00), QColor(0x80, 0x00, 0x80), QColor(0xFF, 0x00, 0xFF),
     QColor(0x00, 0x00, 0x80), QColor(0x00, 0x00, 0xFF), QColor(0x00, 0xFF, 0xFF), QColor(0x00, 0x80, 0x00),
@@ -180,8 +184,13 @@ void TStringGridPlus::DrawCell(Canvas &canvas, int ACol, int ARow, const GridRec
     }
 
     QColor background;
-    if (ARow == FSelectedRow && ACol != 0)
+    const QColor mark = RowMarkColor(ARow);
+    // A marked row keeps its colour when highlighted; a frame above and below shows the highlight.
+    const bool framedHighlight = ARow == FSelectedRow && ACol != 0 && mark.isValid();
+    if (ARow == FSelectedRow && ACol != 0 && !framedHighlight)
         background = SelectedRowColor;
+    else if (mark.isValid())
+        background = mark;
     else if (ACol > 0 && ARow % 2 == 0)
         background = EvenRowColor;
     else
@@ -197,6 +206,14 @@ void TStringGridPlus::DrawCell(Canvas &canvas, int ACol, int ARow, const GridRec
     canvas.setFontColor(FontColor(ACol));
     canvas.setBrushColor(background);
     canvas.textRect(rect, rect.left + offset, rect.top + 3, text);
+
+    if (framedHighlight) {
+        canvas.setPenColor(SelectedFrameColor);
+        for (int y : {rect.top, rect.top + 1, rect.bottom - 2, rect.bottom - 1}) {
+            canvas.moveTo(rect.left, y);
+            canvas.lineTo(rect.right, y);
+        }
+    }
 
     GridRect frame = rect;
     if (style != sgNormal) {
@@ -356,4 +373,49 @@ void TStringGridPlus::SpaltenbreiteJustieren()
     for (int c = 0; c < settingsColumns(); ++c)
         if (SpalteZeigen[c] && colWidth(c) != Spaltenbreiten[c])
             setColWidth(c, Spaltenbreiten[c]);
+}
+
+void TStringGridPlus::SetRowMark(int ARow, const QColor &background, const QString &toolTip)
+{
+    if (ARow < 0)
+        return;
+    const size_t row = size_t(ARow);
+    if (row >= RowMarks.size()) {
+        if (!background.isValid() && toolTip.isEmpty())
+            return;
+        RowMarks.resize(row + 1);
+    }
+    RowMark &mark = RowMarks[row];
+    if (mark.background == background && mark.toolTip == toolTip)
+        return;
+    mark = {background, toolTip};
+    viewport()->update();
+}
+
+QColor TStringGridPlus::RowMarkColor(int ARow) const
+{
+    return ARow >= 0 && size_t(ARow) < RowMarks.size() ? RowMarks[size_t(ARow)].background : QColor();
+}
+
+QString TStringGridPlus::RowToolTip(int ARow) const
+{
+    return ARow >= 0 && size_t(ARow) < RowMarks.size() ? RowMarks[size_t(ARow)].toolTip : QString();
+}
+
+bool TStringGridPlus::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        int col = 0;
+        int row = 0;
+        const QString tip = cellAt(help->pos(), &col, &row) && row > 0 ? RowToolTip(row) : QString();
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        }
+        return true;
+    }
+    return StringGrid::viewportEvent(event);
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class GridPrinter;
 
@@ -64,6 +65,13 @@ public:
     [[nodiscard]] int SelectedRow() const { return FSelectedRow; }
     void SetSelectedRow(int Value);
 
+    // A data row's own background and tooltip (an invalid colour, an empty text: none), in
+    // place of the zebra colours; highlighted, such a row keeps it, framed above and below in
+    // SelectedFrameColor but for column 0. Repaints when it changes.
+    void SetRowMark(int ARow, const QColor &background, const QString &toolTip);
+    [[nodiscard]] QColor RowMarkColor(int ARow) const;
+    [[nodiscard]] QString RowToolTip(int ARow) const;
+
     // Heading texts: cell (c, 0) = zeilen[c] for every column the grid has (at most 15).
     void SetHeadLine(const THeadLine &zeilen);
 
@@ -110,6 +118,7 @@ public:
     [[nodiscard]] QColor BackColor(int ACol) const; // BackColors[BGStyles[ACol]]
     static const QColor EvenRowColor;               // light grey of even data rows
     static const QColor SelectedRowColor;           // sky blue of the highlighted row
+    static const QColor SelectedFrameColor;         // the frame of a highlighted marked row
     static const std::array<QColor, 12> BarColors;  // by table line 1 .. 12
 
     bool Selectable = false;   // the focused cell gets a frame
@@ -118,8 +127,17 @@ public:
     TColumnBytes BGStyles{};   // per column: index into the background colours
     TColumnBytes JustStyles{}; // per column: 0 left, 1 centred, 2 right
 
+protected:
+    // Shows the tooltip of the row under the pointer.
+    bool viewportEvent(QEvent *event) override;
+
 private:
     struct PrintJob;
+    struct RowMark
+    {
+        QColor background;
+        QString toolTip;
+    };
 
     void MeasureColWidth(int ACol, Canvas &ACanvas, const QString &FontName);
     void FitColWidths(Canvas &ACanvas, int Width, const QString &FontName);
@@ -137,6 +155,7 @@ private:
     std::unique_ptr<TCellStyle[]> CellStyles;
     int CellStyleRows = 0;
     int FSelectedRow = -1;
+    std::vector<RowMark> RowMarks; // by row; rows past its end have none
     TSpaltenBreiten Spaltenbreiten{};
     std::array<bool, GridMaxCols> SpalteZeigen{};
 };

@@ -301,9 +301,12 @@ AddressReader::Result ImportFile(WindowOps &ui, RecipientState &st, Language lan
         ui.repaint(Control::Gauge);
     };
     // The grid shows each row as it comes.
-    steps.lines.accepted = [&ui, &range, &st](const Recipient &placed) {
-        if (placed.row == 1)
+    steps.lines.accepted = [&ui, &range, &st, language](const Recipient &placed) {
+        if (placed.row == 1) {
             showFieldColumns(ui, st.list.fieldNames());
+            // A new list starts without the states an earlier run left its rows in.
+            showRowStates(ui, st.list, language);
+        }
         ui.setRowCount(placed.row + 1);
         showRecipient(ui, placed, st.list.fieldNames());
         range.accepted(placed.row);

@@ -17,6 +17,8 @@ constexpr int LinesPerStep = 20;
 
 // Fields between the e-mail address (field 5) and the title (field 25).
 constexpr int FieldsBeforeTitle = 19;
+// The fields a line of the standard layout has, up to the title.
+constexpr int FixedPlacesWidth = 25;
 
 struct AddressLine
 {
@@ -194,10 +196,14 @@ AddressReader::AddressReader(const QString &path, const QString &sheet)
     }
     if (Spreadsheet::isWorkbook(path)) {
         auto workbook = std::make_shared<Spreadsheet>(path, sheet);
-        m_nextRow = [workbook, row = 0](QStringList &cells) mutable {
+        // Only the first row's columns (the headings), or the places of the standard layout
+        // without headings, are ever read: a cell far to the right of them costs nothing.
+        m_nextRow = [workbook, row = 0, width = int(Spreadsheet::MaxColumns)](QStringList &cells) mutable {
             if (row >= workbook->rowCount())
                 return false;
-            cells = workbook->row(row++);
+            cells = workbook->row(row++, width);
+            if (row == 1)
+                width = std::max(int(cells.size()), FixedPlacesWidth);
             return true;
         };
         return;

@@ -38,14 +38,16 @@ bool outOfOrder(int order, bool descending)
 
 HeadingSort::HeadingSort(WindowOps &window, RecipientState &state) : m_window(window), m_state(state) {}
 
+bool HeadingSort::wouldSort(MouseButton Button, int X, int Y) const
+{
+    return Button == MouseButton::Left && GibZeile(X, Y) == 0 && GibSpalte(X, Y) != 0;
+}
+
 void HeadingSort::MausLos(MouseButton Button, Qt::KeyboardModifiers, int X, int Y)
 {
-    const int r = GibZeile(X, Y);
-    if (Button != MouseButton::Left || r != 0)
+    if (!wouldSort(Button, X, Y))
         return;
     const int c = GibSpalte(X, Y);
-    if (c == 0)
-        return;
     SortState &sort = m_state.sort;
     if (c != sort.LastSortCol)
         sort.SortDescending = false;

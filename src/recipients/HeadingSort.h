@@ -25,6 +25,8 @@ public:
     // Mouse-up handler of the grid: sorts when a left-button release hits the sensitive
     // part of a heading of columns 1 and up, and updates LastSortCol and SortDescending.
     void MausLos(MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    // Whether MausLos would sort on that release (the window says why it waits during a run).
+    [[nodiscard]] bool wouldSort(MouseButton Button, int X, int Y) const;
 
     // The column whose heading lies under (X, Y), or 0 for none. Only the pixels from the
     // 6th to the 4th-last of a column count; column 0 is never reported.

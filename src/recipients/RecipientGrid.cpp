@@ -1,6 +1,8 @@
 #include "recipients/RecipientGrid.h"
 
+#include "recipients/RecipientList.h"
 #include "recipients/RecipientTypes.h"
+#include "window/Texts.h"
 #include "window/WindowOps.h"
 
 #include <algorithm>
@@ -41,4 +43,49 @@ void showFieldColumns(WindowOps &ui, const QStringList &fieldNames)
     ui.setColCount(RecipientColumn::Count + int(fieldNames.size()));
     for (qsizetype i = 0; i < fieldNames.size(); ++i)
         ui.setCell(RecipientColumn::Count + int(i), 0, fieldNames[i]);
+}
+
+QString rowStateText(RowState state, const QString &reason, Language language)
+{
+    const ListStateTexts &texts = textsFor(language).listState;
+    switch (state) {
+    case RowState::None: return {};
+    case RowState::Sent: return texts.rowSent.str();
+    case RowState::Failed: return texts.rowFailed.arg(reason);
+    case RowState::Unsure: return texts.rowUnsure.arg(reason);
+    case RowState::Skipped: return texts.rowSkipped.str();
+    case RowState::Suppressed: return texts.rowSuppressed.str();
+    case RowState::Left: return texts.rowLeft.str();
+    }
+    return {};
+}
+
+void showRowState(WindowOps &ui, const RecipientList &list, int row, Language language)
+{
+    const RowState state = list.stateAt(row);
+    ui.setRowState(row, state, rowStateText(state, list.stateReasonAt(row), language));
+}
+
+void showRowStates(WindowOps &ui, const RecipientList &list, Language language)
+{
+    for (int row = 1; row <= list.size(); ++row)
+        showRowState(ui, list, row, language);
+    // The grid's rows past the list (a shorter list than before) show no state.
+    for (int row = list.size() + 1; row < ui.rowCount(); ++row)
+        ui.setRowState(row, RowState::None, QString());
+}
+
+int recipientRowAt(const WindowOps &ui, const RecipientList &list, int y)
+{
+    const int rows = ui.rowCount();
+    int start = ui.rowHeight(0) + 1;
+    if (y < start)
+        return 0;
+    for (int row = std::max(ui.topRow(), 1); row < rows && start < y; ++row) {
+        const int height = ui.rowHeight(row);
+        if (y < start + height)
+            return list.holds(row) ? row : 0;
+        start += height + 1;
+    }
+    return 0;
 }

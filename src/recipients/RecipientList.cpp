@@ -138,3 +138,11 @@ void RecipientList::removeRows(const std::vector<int> &rows)
     }
     m_rows.erase(m_rows.begin() + qsizetype(to), m_rows.end());
 }
+
+void RecipientList::setState(int row, RowState state, const QString &reason)
+{
+    Entry &e = m_rows[size_t(row - 1)];
+    e.state = state;
+    QString text = reason;
+    e.reason = shared(text);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recipients/Recipient.h"
+#include "window/RowState.h"
 
 #include <QHash>
 #include <QString>
@@ -54,6 +55,11 @@ public:
     // of that range takes the recipient that stood at lo + order[p]. Each keeps the row it
     // now stands at.
     void reorder(int lo, const std::vector<int> &order);
+    // What the last send run did with the recipient at `row` (which the list must hold), and
+    // why its mail failed; a recipient keeps them through a sort, a new list starts without.
+    [[nodiscard]] RowState stateAt(int row) const { return m_rows[size_t(row - 1)].state; }
+    [[nodiscard]] const QString &stateReasonAt(int row) const { return m_texts[m_rows[size_t(row - 1)].reason]; }
+    void setState(int row, RowState state, const QString &reason = QString());
     // Takes the recipients of `rows` (ascending, each one the list holds) out of the list;
     // the recipients after them move up and take the rows they then stand at.
     void removeRows(const std::vector<int> &rows);
@@ -69,6 +75,8 @@ private:
         quint32 more = 0;      // number in m_more plus one; 0 none
         Sex sex = Sex::Unknown;
         Language codeLanguage = Language::German;
+        RowState state = RowState::None;
+        quint32 reason = 0; // number in m_texts
     };
 
     [[nodiscard]] quint32 shared(QString &text);

@@ -312,3 +312,22 @@ void HeadlessWindow::gridMouseUp(MouseButton button, int x, int y, Qt::KeyboardM
     if (m_sink)
         m_sink->gridMouseUp(button, mods, x, y);
 }
+
+RowState HeadlessWindow::rowState(int row) const
+{
+    return row >= 0 && size_t(row) < m_rowStates.size() ? m_rowStates[size_t(row)].first : RowState::None;
+}
+
+QString HeadlessWindow::rowToolTip(int row) const
+{
+    return row >= 0 && size_t(row) < m_rowStates.size() ? m_rowStates[size_t(row)].second : QString();
+}
+
+void HeadlessWindow::setRowState(int row, RowState state, const QString &toolTip)
+{
+    if (row < 0 || (size_t(row) >= m_rowStates.size() && state == RowState::None && toolTip.isEmpty()))
+        return;
+    if (size_t(row) >= m_rowStates.size())
+        m_rowStates.resize(size_t(row) + 1, {RowState::None, QString()});
+    m_rowStates[size_t(row)] = {state, toolTip};
+}

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 // The windows kept in memory: every control has the state of the window's design at start,
@@ -52,6 +53,9 @@ public:
     void setTopRow(int row) override;
     void setFontStyle(int col, int style) override;
     void setJustStyle(int col, int style) override;
+    RowState rowState(int row) const override;
+    QString rowToolTip(int row) const override;
+    void setRowState(int row, RowState state, const QString &toolTip) override;
     void setProgressRange(Control c, int minimum, int maximum) override;
     void setProgressStep(Control c, int step) override;
     void setProgressPosition(Control c, int position) override;
@@ -138,6 +142,8 @@ private:
     std::vector<int> m_colWidths;
     std::vector<int> m_fontStyles;
     std::vector<int> m_justStyles;
+    // The row states set, by row (rows never set are None).
+    std::vector<std::pair<RowState, QString>> m_rowStates;
     int m_selectedRow = -1;
     int m_topRow = 1;
 

@@ -22,11 +22,14 @@ QString de(Control control, int item = -1)
     return textsFor(Language::German).caption(control, item);
 }
 
-// The items of the security choice as the window starts: port 25, plain.
+// The items of the security choice as the window starts: port 25, plain; STARTTLS, TLS and
+// plain on any port.
 QString securityItem(int item)
 {
     const Texts &german = textsFor(Language::German);
-    return item == 0 ? german.securityByPort.arg(german.securityKinds[0].str()) : german.securityKinds[item].str();
+    if (item == 0)
+        return german.securityByPort.arg(german.securityKinds[0].str());
+    return german.securityKinds[item == 3 ? 0 : item].str();
 }
 
 std::vector<ControlDesign> buildDesign()
@@ -98,7 +101,7 @@ std::vector<ControlDesign> buildDesign()
         // A button: it opens the sign-in dialog, unlocked with the other server fields.
         {C::SignInState, K::Button, C::MainForm, 760, 276, 191, 21, {}, {}, -1, false, 11, false, {}, {}, 1, false, true},
         {C::cboSecurity, K::ComboBox, C::MainForm, 815, 197, 136, 21, {},
-         {securityItem(0), securityItem(1), securityItem(2)}, 0, false},
+         {securityItem(0), securityItem(1), securityItem(2), securityItem(3)}, 0, false},
 
         // Bottom area
         {C::Panel1, K::Panel, C::MainForm, 8, 312, 1005, 380, {}},

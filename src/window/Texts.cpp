@@ -143,8 +143,16 @@ const Texts German = {
     .lockHolderUnknown = "ein anderes Programm",
     .runLockFailed = "Die Sperre %1 neben dem Versandprotokoll %2 kann nicht angelegt werden. Es wurde nichts "
                      "versandt.",
-    .resumeSent = "Laut Versandprotokoll ging diese Mail aus dieser Adressdatei schon an %1 Empfänger dieses Bereichs "
-                  "(versandt %2).",
+    .sortWaits = "Während des Versands wird die Liste nicht sortiert: der Versand sendet an die Empfänger, wie sie "
+                 "beim Klick auf „Mails versenden“ standen. Sortieren Sie, wenn der Versand beendet ist.",
+    .importWaits = "Während des Versands wird keine Liste importiert: der Versand sendet an die Empfänger, wie sie "
+                   "beim Klick auf „Mails versenden“ standen. Importieren Sie, wenn der Versand beendet ist.",
+    .suppressWaits = "Während des Versands bleibt die Sperrliste, wie sie beim Start war: tragen Sie die Adresse "
+                     "ein, wenn der Versand beendet ist.",
+    .resumeSent = "Laut Versandprotokoll ging dieser Versand aus dieser Adressdatei schon an %1 Empfänger dieses "
+                  "Bereichs (Zeilen %3, versandt %2).",
+    .resumeMailingChanged = "Der Versand wurde seitdem geändert (Betreff, Text oder Anhänge): diese Empfänger haben "
+                            "eine frühere Fassung bekommen.",
     .resumeUnknown =
         "Bei %1 weiteren ist offen, ob die Mail hinausging (Zeilen %2); „Überspringen“ lässt auch sie aus.",
     .resumeAsk = "Diese Empfänger überspringen? „Erneut senden“ schickt allen im Bereich die Mail noch einmal.",
@@ -436,6 +444,14 @@ const Texts German = {
                 "Die Tabelle %1 ist beschädigt: Die Zelle %2 verweist auf den Text %3, den die Datei nicht "
                 "enthält.",
             .sheetXmlError = "Die Tabelle %1 ist beschädigt (%2, Zeile %3).",
+            .sheetTooManyCells = "Die Tabelle %1 wird nicht importiert: Das Blatt „%2“ hätte ab der Zelle %3 mehr als "
+                                 "%4 Zellen mit Text (wiederholte Zeilen und Zellen so oft gezählt, wie sie stehen).",
+            .sheetTooMuchText = "Die Tabelle %1 wird nicht importiert: Das Blatt „%2“ hätte ab der Zelle %3 mehr als "
+                                "%4 Zeichen Text (wiederholte Zeilen und Zellen so oft gezählt, wie sie stehen).",
+            .sheetCellTooLong = "Die Tabelle %1 wird nicht importiert: Im Blatt „%2“ ist die Zelle %3 länger als %4 "
+                                "Zeichen.",
+            .sheetSharedTextTooLong = "Die Tabelle %1 wird nicht importiert: Ihr gemeinsamer Text Nr. %2 ist zu lang "
+                                      "(mehr als %3 Zeichen).",
         },
     // OAuth 2.0 with the real providers
     .clientSecretEmpty =
@@ -483,12 +499,14 @@ const Texts German = {
                          "die Mail schon bekommen haben, übersprungen werden.",
     .keptNotClosed = "Postello wurde beim letzten Mal nicht ordentlich beendet. Der Versand von damals: Liste %1, "
                      "Betreff „%2“, zuletzt geändert %3.\n\nSoll er wiederhergestellt werden?",
+    .keptAtClose = "Beim letzten Beenden war dieser Versand bearbeitet und nicht gespeichert: Liste %1, Betreff „%2“, "
+                   "zuletzt geändert %3.\n\nSoll er wiederhergestellt werden?",
     .keptRestore = "Wiederherstellen",
     .keptDiscard = "Verwerfen",
     .noListName = "(keine)",
     .mailingSaved = "Der Versand ist gespeichert (%1).",
-    .recentOtherMail = "%1 Empfänger dieser Liste haben in den letzten 24 Stunden schon eine andere Mail von "
-                       "Postello bekommen (zuletzt %2); „Überspringen“ lässt sie auch aus.",
+    .recentOtherMail = "Achtung: %1 Empfänger dieser Liste haben in den letzten 24 Stunden schon einen anderen "
+                       "Versand von Postello bekommen (Zeilen %3, zuletzt %2); sie bekommen auch diesen.",
     .mailingFile =
         {
             .newerFormat = "%1 ist eine Versand-Datei einer neueren Postello-Version (Format %2); bitte Postello "
@@ -581,6 +599,8 @@ const Texts German = {
                        "mehr als 64000 Empfänger", "leere Zeile"},
     .notAnAddressList = "In %1 steht in keiner Zeile eine gültige E-Mail-Adresse: Das ist wohl keine Adressliste "
                         "(sondern z.B. ein Mailtext). Nichts wurde übernommen; die Empfängerliste bleibt, wie sie war.",
+    .listWithoutRows = "In %1 steht keine Zeile, die einen Empfänger geben könnte: Die Liste ist leer oder hat nur "
+                       "ihre Überschriften.",
     .columnLine = "Spalte %1 „%2“: %3",
     .columnMeanings = {"Feld {{%1}}", "Vorname", "Nachname", "Anzeigename", "E-Mail-Adresse", "Titel", "Anrede",
                        "nicht verwendet"},
@@ -835,9 +855,17 @@ const Texts English = {
                  "run once the other one has ended.",
     .lockHolderUnknown = "another program",
     .runLockFailed = "The lock %1 beside the send log %2 cannot be made. Nothing was sent.",
+    .sortWaits = "The list is not sorted while mails are being sent: the run sends to the recipients as they stood "
+                 "when “Send mails” was clicked. Sort once the run has ended.",
+    .importWaits = "No list is imported while mails are being sent: the run sends to the recipients as they stood "
+                   "when “Send mails” was clicked. Import once the run has ended.",
+    .suppressWaits = "While mails are being sent the suppression list stays as it was at the start: add the "
+                     "address once the run has ended.",
     .resumeSent =
-        "According to the send log, this mail from this address list already went to %1 recipient(s) of this range "
-        "(sent %2).",
+        "According to the send log, this mailing from this address list already went to %1 recipient(s) of this range "
+        "(rows %3, sent %2).",
+    .resumeMailingChanged = "The mailing was changed since (subject, text or attachments): these recipients got an "
+                            "earlier version.",
     .resumeUnknown = "For %1 more it is not known whether the mail went out (rows %2); \"Skip\" leaves them out too.",
     .resumeAsk = "Skip these recipients? \"Send again\" sends the mail to everyone in the range once more.",
     .resumeSkip = "Skip",
@@ -1101,6 +1129,16 @@ const Texts English = {
             .sheetCellNoText =
                 "The spreadsheet %1 is damaged: the cell %2 refers to the text %3, which the file does not hold.",
             .sheetXmlError = "The spreadsheet %1 is damaged (%2, line %3).",
+            .sheetTooManyCells = "The spreadsheet %1 is not imported: from cell %3 on, the sheet \"%2\" would "
+                                 "hold more than %4 cells with text (repeated rows and cells counted as often as "
+                                 "they stand).",
+            .sheetTooMuchText = "The spreadsheet %1 is not imported: from cell %3 on, the sheet \"%2\" would "
+                                "hold more than %4 characters of text (repeated rows and cells counted as often as "
+                                "they stand).",
+            .sheetCellTooLong = "The spreadsheet %1 is not imported: cell %3 of the sheet \"%2\" is longer "
+                                "than %4 characters.",
+            .sheetSharedTextTooLong = "The spreadsheet %1 is not imported: its shared text no. %2 is too long (more "
+                                      "than %3 characters).",
         },
     // OAuth 2.0 with the real providers
     .clientSecretEmpty = "--client-secret takes the client secret, or - to read it from standard input.",
@@ -1146,12 +1184,14 @@ const Texts English = {
                          "already.",
     .keptNotClosed = "Postello did not close properly last time. The mailing of then: list %1, subject \"%2\", "
                      "last changed %3.\n\nRestore it?",
+    .keptAtClose = "When Postello was closed last time, this mailing was edited and not saved: list %1, subject "
+                   "\"%2\", last changed %3.\n\nRestore it?",
     .keptRestore = "Restore",
     .keptDiscard = "Discard",
     .noListName = "(none)",
     .mailingSaved = "The mailing is saved (%1).",
-    .recentOtherMail = "%1 recipient(s) of this list got another mail from Postello within the last 24 hours (last "
-                       "%2); \"Skip\" leaves them out too.",
+    .recentOtherMail = "Note: %1 recipient(s) of this list got another mailing from Postello within the last 24 "
+                       "hours (rows %3, last %2); they get this one too.",
     .mailingFile =
         {
             .newerFormat = "%1 is a mailing file of a newer Postello (format %2); please update Postello.",
@@ -1242,6 +1282,7 @@ const Texts English = {
                        "more than 64000 recipients", "empty line"},
     .notAnAddressList = "No line of %1 holds a valid mail address: this is not an address list (perhaps a mail "
                         "text). Nothing was taken over; the recipient list stays as it was.",
+    .listWithoutRows = "%1 holds no row that could give a recipient: the list is empty or has its headings only.",
     .columnLine = "Column %1 \"%2\": %3",
     .columnMeanings = {"field {{%1}}", "first name", "last name", "display name", "e-mail address", "title",
                        "salutation", "not used"},

@@ -323,11 +323,19 @@ struct Texts
     Text runLocked;
     Text lockHolderUnknown;
     Text runLockFailed;
+    // While a run goes on, what would change the list under it waits until the run has ended:
+    // a sort by a heading click, an import (also by opening a mailing), and the row menu's
+    // entry onto the suppression list.
+    Text sortWaits;
+    Text importWaits;
+    Text suppressWaits;
     // The question when the log shows rows of the range sent before with the same mail and
     // list: how many were sent (%1) and when (%2: one time, or timeSpan of the first and the
-    // last), the rows whose mail may have gone out (%1 how many, %2 their numbers), the
+    // last), %3 their rows; that the mailing changed since; the rows whose mail may have gone
+    // out (%1 how many, %2 their numbers), the
     // question itself and its three buttons.
     Text resumeSent;
+    Text resumeMailingChanged;
     Text resumeUnknown;
     Text resumeAsk;
     Text resumeSkip;
@@ -405,7 +413,8 @@ struct Texts
     Text signInNeedsAccount;
 
     // The security choice beside the port (cboSecurity): its first item says what the port
-    // decides (%1 one of securityKinds: plain, STARTTLS, TLS); the other two are STARTTLS and TLS.
+    // decides (%1 one of securityKinds: plain, STARTTLS, TLS); the other three are STARTTLS,
+    // TLS and plain.
     Text securityByPort;
     Text securityKinds[3];
 
@@ -420,6 +429,7 @@ struct Texts
     Text mailingNotAMailing;
     Text keptRunUnfinished;
     Text keptNotClosed;
+    Text keptAtClose; // a mailing edited and not saved when the window was closed (%1 list, %2 subject, %3 when)
     Text keptRestore;
     Text keptDiscard;
     Text noListName;
@@ -440,6 +450,8 @@ struct Texts
     Text refusedWindowCaption;
     Text refusalReasons[5];
     Text notAnAddressList;
+    // A list without a single row below its headings, or without any line (%1 the file).
+    Text listWithoutRows;
     // Lists with headings: what a column gives (%1 its number, %2 its heading, %3 one of
     // columnMeanings: a further field, first name, last name, display name, address, title,
     // salutation, not used); why a column cannot be a field (%1 number, %2 heading: a name two

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window/RowState.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtCore/qnamespace.h>
@@ -139,6 +141,11 @@ public:
     virtual void setTopRow(int row) = 0;
     virtual void setFontStyle(int col, int style) = 0;
     virtual void setJustStyle(int col, int style) = 0;
+    // The state a send run left a data row in (shown by its colour) and what a pointer
+    // resting on the row tells of it (empty: nothing). Rows without one are RowState::None.
+    [[nodiscard]] virtual RowState rowState(int row) const = 0;
+    [[nodiscard]] virtual QString rowToolTip(int row) const = 0;
+    virtual void setRowState(int row, RowState state, const QString &toolTip) = 0;
 
     // Progress bars (`Gauge`, `ProgressBar1`). A maximum below the minimum is refused with
     // a PostelloError of type ErrorKind::Range and changes nothing.

@@ -6,27 +6,38 @@
 #include "support/GuiTestApp.h"
 #include "support/TypeInto.h"
 #include "support/ProgramHarness.h"
+#include "support/OwnNetwork.h"
+#include "support/PythonMailParser.h"
 #include "support/ScriptedSmtpServer.h"
+#include "support/SmtpTestServer.h"
 #include "sending/run/SendRun.h"
+#include "window/MainFormDesign.h"
+#include "window/Texts.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QCompleter>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+#include <iostream>
 
 namespace {
 
@@ -65,6 +76,32 @@ QString xprop(WId window, const QStringList &properties)
 QString hex(WId window)
 {
     return QStringLiteral("0x") + QString::number(window, 16);
+}
+
+// The managed windows from the bottom of the stack to the top, as the window manager has them.
+QList<WId> stackingOrder()
+{
+    QProcess p;
+    p.start(QStringLiteral("xprop"), {"-root", "_NET_CLIENT_LIST_STACKING"});
+    p.waitForFinished(Patience);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    QList<WId> windows;
+    for (const QString &id : out.mid(out.indexOf(QLatin1Char('#')) + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        windows.append(static_cast<WId>(id.trimmed().toULongLong(nullptr, 16)));
+    return windows;
+}
+
+// Starts an xdotool click at a point of the screen without waiting for it: the click may
+// start a handler that waits in a dialog.
+void startClick(QProcess &process, QPoint at)
+{
+    process.start(QStringLiteral("xdotool"),
+                  {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+}
+
+QPoint centreOf(const QWidget *w)
+{
+    return w->mapToGlobal(w->rect().center());
 }
 
 bool completionListShown(const QLineEdit *name)
@@ -332,6 +369,85 @@ TEST_F(Desktop, StopEndsARunWhoseServerNeverAnswersTheLoginAndTheProgramThenClos
     close.waitForFinished(Patience);
 }
 
+// A click on the heading "E-Mail" in the middle of a run, as a person makes it: a box says
+// the list is not sorted during the run (and holds it until it is closed), and every
+// recipient of the range as it stood at Send gets one mail, numbered by the row it had then.
+TEST_F(Desktop, AHeadingClickDuringARunWaitsAndEveryRecipientGetsOneMail)
+{
+    POSTELLO_SKIP_WITHOUT_OWN_NETWORK(); // the plain session goes to port 25
+    const QStringList addresses = {"klaus.weber@example.org", "anna.berger@example.org", "zoe.zander@example.org",
+                                   "bernd.adler@example.org"};
+    write("vier.csv", "Herr;Klaus;Weber;;klaus.weber@example.org\r\nFrau;Anna;Berger;;anna.berger@example.org\r\n"
+                      "Frau;Zoe;Zander;;zoe.zander@example.org\r\nHerr;Bernd;Adler;;bernd.adler@example.org\r\n");
+    SmtpTestServer server({.port = 25});
+    SmtpSettings &settings = m_program->state().config.smtpSettings;
+    settings.ServerName = QStringLiteral("127.0.0.1");
+    settings.ServerPort = 25;
+    ui().setChosenItem(Control::SSLTYP, 1);
+    ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
+    typeInto(ui().widget(Control::edtSubject), QStringLiteral("Sommerfest Nr. {{Nr}}"));
+    typeInto(ui().widget(Control::Pause), QStringLiteral("0"));
+
+    DialogAnswer answer(path("vier.csv"));
+    ASSERT_TRUE(clickInto(ui().widget(Control::ImportBut)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.given() && !ui().handlerRunning(); }, Patience));
+    ASSERT_EQ(m_program->state().recipients.RecipientCount, 4);
+
+    // The middle of the heading of column 5 ("E-Mail"), in the grid's viewport.
+    auto *grid = qobject_cast<QAbstractScrollArea *>(ui().widget(Control::Adressen));
+    ASSERT_NE(grid, nullptr);
+    int x = 0;
+    for (int c = 0; c < 5; ++c)
+        x += ui().colWidth(c) + 1;
+    const QPoint heading = grid->viewport()->mapToGlobal(QPoint(x + ui().colWidth(5) / 2, ui().rowHeight(0) / 2));
+    const QPoint send = ui().widget(Control::SendBut)->mapToGlobal(ui().widget(Control::SendBut)->rect().center());
+
+    // Once the first mail is through, the heading is clicked; the box that comes is read and
+    // closed with Enter.
+    QProcess sendClick;
+    QProcess headingClick;
+    QProcess enter;
+    int mailsAtClick = -1;
+    QString boxText;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (mailsAtClick < 0 && !server.messages().isEmpty()) {
+            mailsAtClick = int(server.messages().size());
+            headingClick.start(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(heading.x()),
+                                                            QString::number(heading.y()), "click", "1"});
+        }
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box && boxText.isEmpty() && box->isActiveWindow()) {
+            boxText = box->text();
+            enter.start(QStringLiteral("xdotool"), {"key", "Return"});
+        }
+    });
+    watch.start(20);
+    sendClick.start(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(send.x()),
+                                                 QString::number(send.y()), "click", "1"});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return ui().text(Control::Sendlab) == QString::fromUtf8(SendRunText::Finished) && !ui().handlerRunning(); },
+        60000))
+        << "the run did not finish: " << ui().text(Control::Sendlab).toStdString();
+    watch.stop();
+    for (QProcess *p : {&sendClick, &headingClick, &enter})
+        p->waitForFinished(Patience);
+
+    EXPECT_GE(mailsAtClick, 1);
+    EXPECT_LT(mailsAtClick, 4) << "the click came after the run";
+    EXPECT_EQ(boxText, textsFor(Language::German).sortWaits.str());
+    QMap<QString, QStringList> subjects;
+    for (const ReceivedMail &mail : server.messages())
+        for (const QString &to : mail.rcptTos)
+            subjects[to].append(PythonMailParser::header(PythonMailParser::parseFile(mail.path), "Subject"));
+    QMap<QString, QStringList> expected;
+    for (int r = 1; r <= 4; ++r)
+        expected[addresses[r - 1]] = QStringList{QStringLiteral("Sommerfest Nr. %1").arg(r)};
+    EXPECT_EQ(subjects, expected);
+    for (int r = 1; r <= 4; ++r)
+        EXPECT_EQ(ui().cell(5, r), addresses[r - 1]) << r;
+}
+
 // The main window opens whole on the screen, title bar included, at every scaling (ctest
 // runs this test again with QT_SCALE_FACTOR 1.5 and 2 on the 1920x1080 screen); maximised,
 // the mail text and the recipient list take the room.
@@ -355,6 +471,206 @@ TEST_F(Desktop, TheWholeWindowIsOnTheScreenAndGrowsWhenMaximised)
         ASSERT_TRUE(QTest::qWaitFor([&] { return ui().widget(Control::Memo1)->width() > memoWidth; }, Patience));
         EXPECT_GT(ui().widget(Control::Adressen)->height(), gridHeight);
     }
+}
+
+// The question about rows sent before comes above the sending window, which still shows the
+// last run's end: the question's window is the top one and takes the click on its button.
+TEST_F(Desktop, TheResumeQuestionComesAboveTheSendingWindowAndTakesAClick)
+{
+    ScriptedSmtpServer server;
+    SmtpSettings &settings = m_program->state().config.smtpSettings;
+    settings.ServerName = QStringLiteral("127.0.0.1");
+    settings.ServerPort = server.port();
+    settings.Security = static_cast<int>(SecurityChoice::Plain);
+    ui().setChosenItem(Control::SSLTYP, 1);
+    ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
+    m_program->state().mailing.subject = QStringLiteral("Sommerfest");
+    DialogAnswer answer(path("liste.csv"));
+    ASSERT_TRUE(clickInto(ui().widget(Control::ImportBut)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.given() && !ui().handlerRunning(); }, Patience));
+    ASSERT_EQ(m_program->state().recipients.RecipientCount, 2);
+
+    QProcess firstSend;
+    startClick(firstSend, centreOf(ui().widget(Control::SendBut)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.dataEnds() == 2 && !ui().handlerRunning(); }, Patience))
+        << server.dataEnds() << " mails";
+    firstSend.waitForFinished(Patience);
+    ASSERT_TRUE(ui().widget(Control::Sending)->isVisible());
+
+    // The question runs in a loop of its own: a timer looks at it, then clicks its button.
+    WId questionWindow = 0;
+    QList<WId> stack;
+    QProcess click;
+    bool clicked = false;
+    int looks = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (clicked || !question || !question->isVisible())
+            return;
+        // The window manager restacks once it has mapped the question.
+        stack = stackingOrder();
+        if ((stack.isEmpty() || stack.last() != question->winId()) && ++looks < 100)
+            return;
+        questionWindow = question->winId();
+        for (QAbstractButton *button : question->buttons()) {
+            if (button->text() == QStringLiteral("Überspringen"))
+                startClick(click, centreOf(button));
+        }
+        clicked = true;
+    });
+    watch.start(50);
+    // Only a failing test gets here: a question that the click never reached is closed.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->done(QDialog::Rejected);
+    });
+    guard.start(Patience);
+    QProcess secondSend;
+    startClick(secondSend, centreOf(ui().widget(Control::SendBut)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clicked && !ui().handlerRunning(); }, 2 * Patience))
+        << "no question before the second run";
+    EXPECT_TRUE(guard.isActive()) << "the click did not reach the question";
+    watch.stop();
+    click.waitForFinished(Patience);
+    secondSend.waitForFinished(Patience);
+    const WId sendingWindow = ui().widget(Control::Sending)->winId();
+    ASSERT_TRUE(stack.contains(questionWindow) && stack.contains(sendingWindow));
+    EXPECT_EQ(stack.last(), questionWindow) << "the question is not the top window";
+    EXPECT_GT(stack.indexOf(questionWindow), stack.indexOf(sendingWindow)) << "the sending window covers the question";
+    EXPECT_EQ(server.dataEnds(), 2) << "skipped rows were sent again";
+}
+
+// The program itself, started with a configuration and data folder of its own on the desktop.
+class RunningProgram
+{
+public:
+    explicit RunningProgram(const QString &home) : m_home(home)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        m_process.setProcessEnvironment(env);
+    }
+    ~RunningProgram()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(Patience);
+        }
+    }
+
+    [[nodiscard]] QString configFolder() const { return m_home + QStringLiteral("/config"); }
+    [[nodiscard]] QString keptMailing() const { return configFolder() + QStringLiteral("/Postello/Aktuell.mailing"); }
+    bool start()
+    {
+        m_process.start(QStringLiteral(POSTELLO_OUTPUT_DIR "/postello"), {});
+        return m_process.waitForStarted(Patience);
+    }
+    // The program's windows on the screen, as xdotool finds them.
+    [[nodiscard]] QStringList visibleWindows(const QString &name = QStringLiteral(".")) const
+    {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"),
+                     {"search", "--onlyvisible", "--pid", QString::number(m_process.processId()), "--name", name});
+        search.waitForFinished(Patience);
+        return QString::fromUtf8(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // The screen point of a control of the main window, by the design (the window at its design size).
+    [[nodiscard]] QPoint pointOf(Control c) const
+    {
+        const QStringList main = visibleWindows(QStringLiteral("^Postello 1"));
+        if (main.isEmpty())
+            return {};
+        // (xdotool's own geometry counts the window manager's frame twice.)
+        QProcess geometry;
+        geometry.start(QStringLiteral("xwininfo"), {"-id", main.first()});
+        geometry.waitForFinished(Patience);
+        QPoint at;
+        for (const QString &line : QString::fromUtf8(geometry.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+            const QString field = line.trimmed();
+            if (field.startsWith(QStringLiteral("Absolute upper-left X:")))
+                at.setX(field.section(QLatin1Char(':'), 1).toInt());
+            else if (field.startsWith(QStringLiteral("Absolute upper-left Y:")))
+                at.setY(field.section(QLatin1Char(':'), 1).toInt());
+        }
+        const ControlDesign &d = designOf(c);
+        at += QPoint(d.x + d.width / 2, d.y + d.height / 2);
+        for (Control parent = d.parent; parent != Control::MainForm; parent = designOf(parent).parent)
+            at += QPoint(designOf(parent).x, designOf(parent).y);
+        return at;
+    }
+    // SIGTERM, as a desktop sends at log-out; true once the program has ended, normally and
+    // with status 0. Says how long it took.
+    bool terminate()
+    {
+        QElapsedTimer sinceSignal;
+        sinceSignal.start();
+        if (::kill(static_cast<pid_t>(m_process.processId()), SIGTERM) != 0)
+            return false;
+        const bool ended = m_process.waitForFinished(Patience);
+        std::cout << (ended ? "ended " : "still running ") << sinceSignal.elapsed() << " ms after SIGTERM\n";
+        return ended && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+
+private:
+    QString m_home;
+    QProcess m_process;
+};
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// SIGTERM while the program's question at start waits for an answer: the program ends, and
+// the kept mailing the question was about is still there to be offered at the next start.
+TEST_F(Desktop, SigtermWhileTheQuestionAtStartIsOpenEndsTheProgram)
+{
+    m_program.reset();
+    RunningProgram program(m_dir.path());
+    ASSERT_TRUE(QDir().mkpath(program.configFolder() + QStringLiteral("/Postello")));
+    const QByteArray kept = "Postello-Mailing: 1\nAdressen: \nBetreff: Sommerfest\nZustand: Entwurf\n\nLiebe Freunde,\n";
+    {
+        QFile f(program.keptMailing());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kept);
+    }
+    ASSERT_TRUE(program.start());
+    // The main window and the question.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.visibleWindows().size() >= 2; }, Patience))
+        << "the question did not show";
+    EXPECT_TRUE(program.terminate());
+    EXPECT_EQ(contentsOf(program.keptMailing()), kept) << "the mailing the question was about is gone";
+}
+
+// SIGTERM while a handler waits in a dialog (here the file dialog of "Versand öffnen"): the
+// program ends, and the subject typed before is in the kept mailing, offered at the next start.
+TEST_F(Desktop, SigtermWhileAHandlersDialogIsOpenEndsTheProgramAndKeepsTheMailing)
+{
+    m_program.reset();
+    RunningProgram program(m_dir.path());
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !program.visibleWindows(QStringLiteral("^Postello 1")).isEmpty(); },
+                                Patience));
+    const QPoint subject = program.pointOf(Control::edtSubject);
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(subject.x()), QString::number(subject.y()), "click",
+                         "1", "type", "--delay", "10", "Sommerfest"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return contentsOf(program.keptMailing()).contains("Betreff: Sommerfest"); },
+                                Patience))
+        << contentsOf(program.keptMailing()).constData();
+    const QPoint open = program.pointOf(Control::MailingOpenBut);
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(open.x()), QString::number(open.y()), "click", "1"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.visibleWindows().size() >= 2; }, Patience))
+        << "the file dialog did not show";
+
+    EXPECT_TRUE(program.terminate());
+    const QByteArray kept = contentsOf(program.keptMailing());
+    EXPECT_TRUE(kept.contains("Betreff: Sommerfest")) << kept.constData();
+    EXPECT_TRUE(kept.contains("Zustand: aufbewahrt")) << kept.constData();
 }
 
 } // namespace

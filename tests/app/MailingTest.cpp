@@ -144,8 +144,8 @@ protected:
     std::unique_ptr<TMainForm> m_form;
 };
 
-// Killed while the mailing was typed, the program offers it back at the next start; closed,
-// it does not.
+// Killed while the mailing was typed, the program offers it back at the next start; closed
+// with edits never saved to a file, too; closed with nothing of the person's, it does not.
 TEST_F(KeptMailing, AProgramThatDidNotCloseOffersItsMailingBack)
 {
     prepare();
@@ -163,10 +163,16 @@ TEST_F(KeptMailing, AProgramThatDidNotCloseOffersItsMailingBack)
     EXPECT_TRUE(ui().errors().isEmpty()) << ui().errors().join(u'\n').toStdString();
 
     ui().closeWindow(Control::MainForm);
+    EXPECT_EQ(keptState(), MailingState::Kept);
+    restart(Answer::No);
+    ASSERT_EQ(ui().questions().size(), 1);
+    EXPECT_TRUE(ui().questions().first().first().contains(QStringLiteral("bearbeitet und nicht gespeichert")))
+        << ui().questions().first().first().toStdString();
+    EXPECT_EQ(m_st->recipients.RecipientCount, 0);
+    ui().closeWindow(Control::MainForm);
     EXPECT_EQ(keptState(), MailingState::Closed);
     restart();
     EXPECT_TRUE(ui().questions().isEmpty());
-    EXPECT_EQ(m_st->recipients.RecipientCount, 0);
 
     // Discarded, the old mailing gives way to the new one.
     prepare();
@@ -208,8 +214,11 @@ TEST_F(KeptMailing, SavedToAFileAndOpenedFromIt)
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_TRUE(ui().messages().first().contains(QDir::toNativeSeparators(saved)));
 
+    // Saved, the mailing is not kept at the close: the file holds it.
     ui().closeWindow(Control::MainForm);
+    EXPECT_EQ(keptState(), MailingState::Closed);
     restart();
+    EXPECT_TRUE(ui().questions().isEmpty());
     ui().queueDialogAnswer(Dialog::MailingOpen, saved);
     ASSERT_TRUE(ui().click(Control::MailingOpenBut));
     expectPrepared();

@@ -159,7 +159,8 @@ TEST(QtWindowAsBuilt, EveryControlSitsWhereTheDesignPutsItWithItsFontTextAndStat
     for (Control flag : {Control::ImageDeut, Control::ImageBrit})
         EXPECT_TRUE(static_cast<FlagPicture *>(ui.widget(flag))->hasPicture()) << controlName(flag).toStdString();
     EXPECT_EQ(ui.widget(Control::FehlForm)->pos(), QPoint(192, 132));
-    EXPECT_TRUE(ui.widget(Control::Sending)->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // Kept on top, it would cover the program's own questions and messages.
+    EXPECT_FALSE(ui.widget(Control::Sending)->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     auto *password = static_cast<QLineEdit *>(ui.widget(Control::edtPassword));
     password->setText(QStringLiteral("Ihr Passwort"));
     EXPECT_EQ(password->displayText(), QString(12, '*'));

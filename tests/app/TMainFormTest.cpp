@@ -4,6 +4,7 @@
 #include "config/PasswordProtection.h"
 #include "sending/run/SendLogLock.h"
 #include "sending/run/SendRun.h"
+#include "sending/run/SuppressionList.h"
 #include "sending/transport/EmlFileTransport.h"
 #include "sending/transport/SmtpTransport.h"
 #include "window/HeadlessWindow.h"
@@ -183,12 +184,12 @@ TEST_F(MainForm, SendWaitsForAnotherRunOnTheSameSendLog)
         putRecipient(ui, st.recipients, r,
                      recipientOf({}, {}, QStringLiteral("Vor%1").arg(r), QStringLiteral("Nach%1").arg(r),
                                  QStringLiteral("empfaenger%1@example.org").arg(r)));
-    ui.setText(Control::VonEd, QStringLiteral("1"));
-    ui.setText(Control::BisED, QStringLiteral("2"));
+    ui.type(Control::VonEd, QStringLiteral("1"));
+    ui.type(Control::BisED, QStringLiteral("2"));
     ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
-    ui.setText(Control::edtSubject, QStringLiteral("Einladung"));
+    ui.type(Control::edtSubject, QStringLiteral("Einladung"));
     ui.setChosenItem(Control::SSLTYP, 1);
-    ui.setText(Control::Pause, QStringLiteral("0"));
+    ui.type(Control::Pause, QStringLiteral("0"));
     ui.setEnabled(Control::SendBut, true);
     const QString log = pathsIn(m_dir.path()).sendLogFile();
     auto other = std::make_unique<SendLogLock>(log);
@@ -259,6 +260,102 @@ TEST_F(MainForm, AFailedRunListsTheReasonAndSaysWhatToDo)
         EXPECT_TRUE(ui.errors().isEmpty());
         ui.setEventSink(&form);
     }
+}
+
+// After a run every row of its range shows what the run did with it, in the list and in the
+// grid (sent, failed with the reason, left out, not reached), while the Sending window told
+// "n von N"; the states follow their recipients through a sort and the language, and the next
+// import starts without them.
+TEST_F(MainForm, AfterARunEachRowShowsItsState)
+{
+    QTemporaryDir out;
+    EmlFileTransport written(out.path());
+    TMainForm running{ui, st, pathsIn(m_dir.path()), MailTransports{&written, &written}};
+    ui.setEventSink(&running);
+    // Stop after the mail to row 4; what `Status` says while each mail goes out.
+    struct StopAfterRow4 : SendObserver
+    {
+        HeadlessWindow &ui;
+        QStringList positions;
+        explicit StopAfterRow4(HeadlessWindow &w) : ui(w) {}
+        void mailSent(int, int, const Recipient &r) override
+        {
+            positions << ui.text(Control::Status);
+            if (r.row == 4)
+                ui.click(Control::StopBut);
+        }
+    } stopper(ui);
+    running.setSendObserver(&stopper);
+    for (int r = 1; r <= 7; ++r)
+        putRecipient(ui, st.recipients, r,
+                     recipientOf({}, {}, QStringLiteral("Vor%1").arg(r), QStringLiteral("Nach%1").arg(r),
+                                 r == 2 ? QStringLiteral("vor2(at)example.org")
+                                        : QStringLiteral("empfaenger%1@example.org").arg(r)));
+    st.recipients.RecipientCount = 7;
+    SuppressionList::add(DefaultSuppressionFile(pathsIn(m_dir.path()).sendLogFolder),
+                         QStringLiteral("empfaenger3@example.org"));
+    ui.type(Control::VonEd, QStringLiteral("1"));
+    ui.type(Control::BisED, QStringLiteral("6"));
+    ui.setChecked(Control::chkKeepGoing, true);
+    ASSERT_TRUE(ui.click(Control::chkKeepGoing));
+    ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
+    ui.type(Control::edtSubject, QStringLiteral("Einladung"));
+    ui.setEnabled(Control::SendBut, true);
+
+    ASSERT_TRUE(ui.click(Control::SendBut));
+    EXPECT_EQ(ui.text(Control::Sendlab), SendRunText::Stopped);
+    EXPECT_EQ(stopper.positions, QStringList({"1 von 6", "4 von 6"}));
+
+    const QString failure =
+        QStringLiteral("Nicht gesendet: Das E-Mail-Feld von Zeile 2 enthält keine gültige Mailadresse (\"vor2(at)example.org\").");
+    const struct
+    {
+        RowState state;
+        QString tip;
+    } expected[] = {
+        {RowState::Sent, QStringLiteral("Gesendet")},
+        {RowState::Failed, failure},
+        {RowState::Suppressed, QStringLiteral("Übersprungen: auf der Sperrliste")},
+        {RowState::Sent, QStringLiteral("Gesendet")},
+        {RowState::Left, QStringLiteral("Offen: der Lauf kam nicht bis hierher")},
+        {RowState::Left, QStringLiteral("Offen: der Lauf kam nicht bis hierher")},
+        {RowState::None, QString()}, // outside the range
+    };
+    for (int r = 1; r <= 7; ++r) {
+        EXPECT_EQ(st.recipients.list.stateAt(r), expected[r - 1].state) << r;
+        EXPECT_EQ(ui.rowState(r), expected[r - 1].state) << r;
+        EXPECT_EQ(ui.rowToolTip(r), expected[r - 1].tip) << r;
+    }
+
+    // English: the same states in its words (the reason stays as the run gave it).
+    ASSERT_TRUE(ui.click(Control::ImageBrit));
+    EXPECT_EQ(ui.rowToolTip(1), QStringLiteral("Sent"));
+    EXPECT_EQ(ui.rowToolTip(5), QStringLiteral("Left: the run did not get this far"));
+    ASSERT_TRUE(ui.click(Control::ImageDeut));
+
+    // Two clicks on the last name's heading sort descending: row 1 takes Nach7, row 6 Nach2.
+    for (int click = 0; click < 2; ++click)
+        ui.gridMouseUp(MouseButton::Left, 200, 5);
+    ASSERT_EQ(ui.cell(RecipientColumn::LastName, 6), QStringLiteral("Nach2"));
+    EXPECT_EQ(ui.rowState(1), RowState::None);
+    EXPECT_EQ(ui.rowState(6), RowState::Failed);
+    EXPECT_EQ(ui.rowToolTip(6), failure);
+    EXPECT_EQ(ui.rowState(7), RowState::Sent);
+
+    // The next import: a new list without states.
+    QFile list(out.filePath(QStringLiteral("neu.csv")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(";Hans;Meier;;hm@example.de\n;Sabine;Schulz;;s@example.de\n");
+    list.close();
+    (void)ImportFile(ui, st.recipients, Language::German, QStringLiteral(POSTELLO_TEST_DATA "/recipients/Vornamen.csv"),
+                     list.fileName());
+    ASSERT_EQ(st.recipients.RecipientCount, 2);
+    for (int r = 1; r <= 7; ++r) {
+        EXPECT_EQ(ui.rowState(r), RowState::None) << r;
+        EXPECT_EQ(ui.rowToolTip(r), QString()) << r;
+    }
+    EXPECT_EQ(st.recipients.list.stateAt(1), RowState::None);
+    ui.setEventSink(&form);
 }
 
 } // namespace

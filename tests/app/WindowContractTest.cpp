@@ -119,6 +119,27 @@ TYPED_TEST(WindowContract, GridCellsRowsAndSelection)
     EXPECT_EQ(w.selectedRow(), 2);
 }
 
+// A row's state and its tooltip read back as set; rows never set, and a state set back, are
+// RowState::None without a tooltip.
+TYPED_TEST(WindowContract, RowStatesReadBackAsSet)
+{
+    WindowOps &w = this->ui();
+    EXPECT_EQ(w.rowState(3), RowState::None);
+    EXPECT_EQ(w.rowToolTip(3), QString());
+    w.setRowState(3, RowState::Failed, QStringLiteral("Nicht gesendet: 550"));
+    w.setRowState(1, RowState::Sent, QStringLiteral("Gesendet"));
+    EXPECT_EQ(w.rowState(3), RowState::Failed);
+    EXPECT_EQ(w.rowToolTip(3), QStringLiteral("Nicht gesendet: 550"));
+    EXPECT_EQ(w.rowState(1), RowState::Sent);
+    EXPECT_EQ(w.rowState(2), RowState::None);
+    EXPECT_EQ(w.rowState(1000), RowState::None);
+    w.setRowState(3, RowState::None, QString());
+    EXPECT_EQ(w.rowState(3), RowState::None);
+    EXPECT_EQ(w.rowToolTip(3), QString());
+    w.setRowState(-1, RowState::Sent, QStringLiteral("x")); // ignored
+    EXPECT_EQ(w.rowState(-1), RowState::None);
+}
+
 TYPED_TEST(WindowContract, TextsStatesAndWindows)
 {
     WindowOps &w = this->ui();

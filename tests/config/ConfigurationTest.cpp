@@ -157,6 +157,17 @@ TEST_P(EnabledStateTest, FollowsTheTable)
     expectEnabled({Control::cboPriority, Control::chkReturnReceipt}, ownClient);
     expectEnabled(ServerLabels, ownClient);
 
+    // The mailer chosen while the block is open: what it needs opens at once, no second
+    // "Konfiguration"; and chosen back.
+    for (bool own : {!ownClient, ownClient}) {
+        SCOPED_TRACE(own ? "own client chosen" : "system mail program chosen");
+        ASSERT_TRUE(ui().choose(Control::SSLTYP, own ? 1 : 0));
+        expectEnabled(ServerFields, own);
+        expectEnabled(ServerLabels, own);
+        expectEnabled({Control::cboPriority, Control::chkReturnReceipt}, own);
+        expectEnabled({Control::SenderAdr, Control::SenderName, Control::SConfigBut}, true);
+    }
+
     ASSERT_TRUE(ui().click(Control::SConfigBut));
     EXPECT_TRUE(ui().errors().isEmpty()) << ui().errors().join(u'\n').toStdString();
     expectEnabled(ServerFields, false);
@@ -530,7 +541,7 @@ TEST_F(ConfigurationTest, TheSecurityChoiceNamesThePortsSecurityAndIsStoredWhenC
     writeIni("[Smtp0]\nServerPort=587\nSSL=1\nSecurity=7\n");
     start();
     EXPECT_EQ(ui().chosenItem(Control::cboSecurity), 0);
-    EXPECT_EQ(ui().items(Control::cboSecurity), QStringList({"nach Port: STARTTLS", "STARTTLS", "TLS"}));
+    EXPECT_EQ(ui().items(Control::cboSecurity), QStringList({"nach Port: STARTTLS", "STARTTLS", "TLS", "einfach"}));
     ASSERT_TRUE(ui().click(Control::ConfigBut));
     const std::pair<const char *, const char *> typed[] = {
         {"25", "nach Port: einfach"}, {"2525", "nach Port: TLS"}, {"abc", "nach Port: TLS"}};
@@ -550,7 +561,25 @@ TEST_F(ConfigurationTest, TheSecurityChoiceNamesThePortsSecurityAndIsStoredWhenC
     EXPECT_EQ(ui().chosenItem(Control::cboSecurity), 1);
     EXPECT_EQ(m_st.config.smtpSettings.ServerPort, 2525);
     ASSERT_TRUE(ui().click(Control::ImageBrit));
-    EXPECT_EQ(ui().items(Control::cboSecurity).value(0), QStringLiteral("by port: TLS"));
+    EXPECT_EQ(ui().items(Control::cboSecurity), QStringList({"by port: TLS", "STARTTLS", "TLS", "plain"}));
+}
+
+// A plain connection on a port other than 25 (a local relay): chosen, saved, and back at the
+// next start.
+TEST_F(ConfigurationTest, APlainConnectionCanBeChosenOnAnyPort)
+{
+    writeIni("[Smtp0]\nServerPort=2525\nSSL=1\n");
+    start();
+    EXPECT_EQ(m_st.config.smtpSettings.wireSecurity(), WireSecurity::Tls);
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    ASSERT_TRUE(ui().choose(Control::cboSecurity, 3));
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    ASSERT_TRUE(ui().errors().isEmpty()) << ui().errors().join(u'\n').toStdString();
+    EXPECT_TRUE(iniBytes().contains("Security=3"));
+    EXPECT_EQ(m_st.config.smtpSettings.wireSecurity(), WireSecurity::Plain);
+    restart();
+    EXPECT_EQ(ui().chosenItem(Control::cboSecurity), 3);
+    EXPECT_EQ(m_st.config.smtpSettings.wireSecurity(), WireSecurity::Plain);
 }
 
 TEST_F(ConfigurationTest, OAuthKeysAreStoredOnlyWithOAuthAndTheRefreshTokenLikeThePassword)

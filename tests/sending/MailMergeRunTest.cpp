@@ -1,6 +1,7 @@
 // Recipient fields in a whole send run and the preview, on the headless window: dry runs
 // read back with Python's email package, the check before the first mail, and the preview
 // reached by the grid's context menu.
+#include "sending/run/PreviewWindow.h"
 #include "support/ProgramHarness.h"
 #include "support/PythonMailParser.h"
 #include "support/TestApplication.h"
@@ -306,6 +307,21 @@ TEST_F(PreviewTest, NoMenuOffTheRowsOrWithoutAChoice)
     // The left button keeps its own meaning: no menu.
     ui.gridMouseUp(MouseButton::Left, 40, ui.rowHeight(0) + 10);
     EXPECT_EQ(ui.contextMenus().size(), 1u);
+}
+
+// The heading click's row walk stops at the first row without a salutation code; the menu's
+// does not: that row and every row below it have their menu.
+TEST_F(PreviewTest, EveryRecipientRowHasItsMenuAlsoBelowARowWithoutASalutationCode)
+{
+    changeRecipient(ui, st.recipients, 2, [](Recipient &r) { r.sex = Sex::Unknown; });
+    ASSERT_TRUE(st.recipients.list.codeAt(2).isEmpty());
+    for (int row : {2, 3, 4}) {
+        SCOPED_TRACE(row);
+        rightClickRow(row);
+        ASSERT_TRUE(ui.isVisible(Control::Vorschau));
+        EXPECT_EQ(ui.text(Control::Vorschau), QStringLiteral("Vorschau – Zeile %1").arg(row));
+    }
+    EXPECT_EQ(ui.contextMenus().size(), 3u);
 }
 
 TEST_F(PreviewTest, ShowsTheAttachmentAndWhatIsWrongWithIt)

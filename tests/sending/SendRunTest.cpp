@@ -9,12 +9,15 @@
 #include "support/PythonMailParser.h"
 
 #include "app/ProgramState.h"
+#include "app/TMainForm.h"
+#include "recipients/HeadingSort.h"
 #include "platform/system/PostelloError.h"
 #include "platform/mail/MailMessage.h"
 #include "platform/mapi/SimpleMapi.h"
 #include "recipients/RecipientTypes.h"
 #include "sending/transport/SystemMailTransport.h"
 #include "sending/run/SendLog.h"
+#include "sending/run/SuppressionList.h"
 #include "sending/run/SendRun.h"
 #include "sending/transport/EmlFileTransport.h"
 #include "sending/transport/SmtpTransport.h"
@@ -422,6 +425,143 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Zeile 2 hat keine E-Mail-Adresse"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// --- The run sends to the recipients as they stood at Send ---
+
+// The subjects of the mails the server took, by the address each went to.
+QMap<QString, QStringList> subjectsByAddress(const SmtpTestServer &server)
+{
+    QMap<QString, QStringList> subjects;
+    for (const ReceivedMail &mail : server.messages()) {
+        const QString subject = PythonMailParser::header(PythonMailParser::parseFile(mail.path), "Subject");
+        for (const QString &to : mail.rcptTos)
+            subjects[to].append(subject);
+    }
+    return subjects;
+}
+
+// Runs `action` once, at the first pass of the run's event processing after `rows` rows of
+// the range are done.
+void whenRowsDone(HeadlessWindow &ui, int rows, std::function<void()> action)
+{
+    auto done = std::make_shared<bool>(false);
+    ui.virtualPump().onEveryPass([&ui, rows, done, action = std::move(action)] {
+        if (!*done && ui.progressPosition(Control::Gauge) >= rows) {
+            *done = true;
+            action();
+        }
+    });
+}
+
+// Every row of 1 .. 8 as it stood at the start got one mail, numbered by that row.
+void expectOneMailPerRowAsAtTheStart(const SmtpTestServer &server)
+{
+    QMap<QString, QStringList> expected;
+    for (int r = 1; r <= 8; ++r)
+        expected[address(r)] = QStringList{QStringLiteral("Einladung Nr. %1").arg(r)};
+    EXPECT_EQ(subjectsByAddress(server), expected);
+}
+
+// Whatever reorders the list in the middle of a run (here the sort itself, after the third
+// mail), the run goes on with the recipients of the range as they stood at its start, and
+// {{Nr}} is the row each had then.
+TEST_F(SendRunTest, AListReorderedDuringTheRunChangesNoRecipientOfIt)
+{
+    fill(8);
+    st.recipients.RecipientCount = 8;
+    ui.type(Control::edtSubject, QStringLiteral("Einladung Nr. {{Nr}}"));
+    startServer();
+    int sentBeforeSort = -1;
+    whenRowsDone(ui, 3, [&] {
+        sentBeforeSort = int(server->messages().size());
+        st.recipients.sort.SortDescending = true;
+        HeadingSort(ui, st.recipients).SortRows(1, 8, 5); // by address, the last row first
+    });
+    const SendResult result = SendAll(ui, st);
+
+    EXPECT_EQ(sentBeforeSort, 3);
+    EXPECT_EQ(result.end, SendResult::End::Finished);
+    EXPECT_EQ(result.sent, 8);
+    expectOneMailPerRowAsAtTheStart(*server);
+    // The list did take the new order; the run's count tells of the rows as they were.
+    EXPECT_EQ(st.recipients.list[1].email, address(8));
+    EXPECT_EQ(ui.text(Control::Status), QStringLiteral("8 gesendet, 0 Fehler, 0 übersprungen"));
+}
+
+// A heading click in the middle of a run, through the main window's handler: the list is not
+// sorted, a message box says why, and every recipient of the range gets one mail. After the
+// run the click sorts.
+TEST_F(SendRunTest, AHeadingClickDuringTheRunWaitsAndEveryRecipientGetsOneMail)
+{
+    QTemporaryDir dir;
+    ProgramTransports transports(st, pathsIn(dir.path()));
+    TMainForm form(ui, st, pathsIn(dir.path()), transports.transports());
+    ui.setEventSink(&form);
+    fill(8);
+    st.recipients.RecipientCount = 8;
+    ui.setCell(5, 0, QStringLiteral("E-Mail"));
+    ui.type(Control::edtSubject, QStringLiteral("Einladung Nr. {{Nr}}"));
+    ui.type(Control::Pause, QStringLiteral("0"));
+    startServer();
+    constexpr int EmailHeadingX = 350; // inside the heading of column 5 at the design's widths
+    constexpr int HeadingY = 5;
+    int sentBeforeClick = -1;
+    whenRowsDone(ui, 3, [&] {
+        sentBeforeClick = int(server->messages().size());
+        ui.gridMouseUp(MouseButton::Left, EmailHeadingX, HeadingY);
+        ui.gridMouseUp(MouseButton::Left, EmailHeadingX, HeadingY); // descending: row 8 first
+    });
+    const qsizetype messagesBefore = ui.messages().size();
+
+    ASSERT_TRUE(ui.click(Control::SendBut));
+
+    EXPECT_EQ(sentBeforeClick, 3);
+    expectOneMailPerRowAsAtTheStart(*server);
+    ASSERT_EQ(ui.messages().size(), messagesBefore + 2);
+    EXPECT_EQ(ui.messages().last(), textsFor(Language::German).sortWaits.str());
+    for (int r = 1; r <= 8; ++r)
+        EXPECT_EQ(ui.cell(5, r), address(r)) << r;
+    EXPECT_EQ(st.recipients.sort.LastSortCol, 0);
+    EXPECT_EQ(ui.text(Control::Status), QStringLiteral("8 gesendet, 0 Fehler, 0 übersprungen"));
+
+    // With the run over, the same clicks sort.
+    ui.gridMouseUp(MouseButton::Left, EmailHeadingX, HeadingY);
+    ui.gridMouseUp(MouseButton::Left, EmailHeadingX, HeadingY);
+    EXPECT_EQ(ui.cell(5, 1), address(8));
+    EXPECT_EQ(ui.messages().size(), messagesBefore + 2);
+    ui.setEventSink(nullptr);
+}
+
+// While a run goes on, importing (also by opening a mailing) and the row menu's entry onto
+// the suppression list wait and say why; no file dialog opens.
+TEST_F(SendRunTest, ImportOpeningAMailingAndSuppressingWaitDuringTheRun)
+{
+    QTemporaryDir dir;
+    ProgramTransports transports(st, pathsIn(dir.path()));
+    TMainForm form(ui, st, pathsIn(dir.path()), transports.transports());
+    ui.setEventSink(&form);
+    fill(3);
+    st.recipients.RecipientCount = 3;
+    startServer();
+    QStringList said;
+    ui.virtualPump().schedule(1000, [&] {
+        // ImportBut is locked during the run; its handler refuses all the same.
+        form.Importieren();
+        ui.click(Control::MailingOpenBut);
+        ui.queueContextMenuAnswer(2);
+        ui.gridMouseUp(MouseButton::Right, 40, ui.rowHeight(0) + 1 + 9); // row 1
+        said = ui.messages();
+    });
+
+    ASSERT_TRUE(ui.click(Control::SendBut));
+
+    const Texts &texts = textsFor(Language::German);
+    EXPECT_EQ(said, (QStringList{texts.importWaits.str(), texts.importWaits.str(), texts.suppressWaits.str()}));
+    EXPECT_EQ(receivedRecipients(), (QStringList{address(1), address(2), address(3)}));
+    EXPECT_FALSE(QFile::exists(DefaultSuppressionFile(pathsIn(dir.path()).sendLogFolder)));
+    EXPECT_EQ(st.recipients.list[1].email, address(1));
+    ui.setEventSink(nullptr);
+}
+
 TEST_F(SendRunTest, SendImportAndSettingsAreLockedDuringTheRunOnly)
 {
     fill(2);
@@ -763,8 +903,8 @@ TEST_P(ResumeTest, AsksWhetherToSkipTheRowsSentBefore)
     EXPECT_EQ(receivedRecipients(), expected);
     ASSERT_EQ(ui.questions().size(), 1);
     const QStringList question = ui.questions().front();
-    EXPECT_TRUE(question[0].startsWith(QStringLiteral("Laut Versandprotokoll ging diese Mail aus dieser Adressdatei "
-                                                      "schon an 2 Empfänger dieses Bereichs (versandt ")))
+    EXPECT_TRUE(question[0].startsWith(QStringLiteral("Laut Versandprotokoll ging dieser Versand aus dieser Adressdatei "
+                                                      "schon an 2 Empfänger dieses Bereichs (Zeilen 1, 2, versandt ")))
         << question[0].toStdString();
     EXPECT_EQ(question.mid(1), (QStringList{"Überspringen", "Erneut senden", "Abbrechen"}));
     if (c.answer == Answer::Yes) {
@@ -795,7 +935,7 @@ TEST_F(LoggedRunTest, RowsThatMayHaveGoneOutAreNamedApartAndSkipped)
     EXPECT_EQ(receivedRecipients(), QStringList{address(3)});
     ASSERT_EQ(ui.questions().size(), 1);
     EXPECT_TRUE(ui.questions().front()[0].contains(
-        QStringLiteral("already went to 1 recipient(s) of this range (sent ")))
+        QStringLiteral("already went to 1 recipient(s) of this range (rows 1, sent ")))
         << ui.questions().front()[0].toStdString();
     EXPECT_TRUE(ui.questions().front()[0].contains(
         QStringLiteral("For 1 more it is not known whether the mail went out (rows 2)")))
@@ -834,29 +974,44 @@ TEST_F(LoggedRunTest, TwoPeopleAtOneAddressEachGetTheirMailOnResume)
 // Another mail to the same list within the day is named in the question (a mail changed after
 // a broken-off run would otherwise start at row 1 again unasked); "Skip" leaves those rows
 // out, "Send again" sends. Another list asks nothing.
-TEST_F(LoggedRunTest, AnotherMailToTheListWithinTheDayIsNamedAnotherListAsksNothing)
+// Another mailing to the list within the day is a warning, and its rows get this one: they
+// never count as sent. The same mailing changed since is this mailing, and the question
+// says that it changed.
+TEST_F(LoggedRunTest, AnotherMailingToTheListIsAWarningAndTheSameMailingChangedIsStillThisOne)
 {
     fill(2);
     startServer({});
+    st.mailing.id = QStringLiteral("einladung");
     ASSERT_EQ(run().end, SendResult::End::Finished);
+
+    st.mailing.id = QStringLiteral("erinnerung");
     ui.type(Control::edtSubject, QStringLiteral("Erinnerung"));
-    ui.queueAnswer(Answer::No);
     ASSERT_EQ(run().end, SendResult::End::Finished);
-    ASSERT_EQ(ui.questions().size(), 1);
-    EXPECT_TRUE(ui.questions().first().first().contains(
-        QStringLiteral("2 Empfänger dieser Liste haben in den letzten 24 Stunden schon eine andere Mail")))
-        << ui.questions().first().first().toStdString();
+    EXPECT_TRUE(ui.questions().isEmpty());
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_TRUE(ui.messages().last().contains(
+        QStringLiteral("2 Empfänger dieser Liste haben in den letzten 24 Stunden schon einen anderen Versand von "
+                       "Postello bekommen (Zeilen 1, 2, zuletzt ")))
+        << ui.messages().last().toStdString();
     EXPECT_EQ(receivedRecipients().size(), 4);
 
-    ui.type(Control::edtSubject, QStringLiteral("Noch eine Erinnerung"));
+    // The reminder, its text changed: rows 1 and 2 got it, whatever its subject now.
+    ui.type(Control::edtSubject, QStringLiteral("Erinnerung, zweite Fassung"));
     ui.queueAnswer(Answer::Yes);
     ASSERT_EQ(run().end, SendResult::End::Finished);
-    EXPECT_EQ(ui.questions().size(), 2);
+    ASSERT_EQ(ui.questions().size(), 1);
+    EXPECT_TRUE(ui.questions().first().first().contains(QStringLiteral("Der Versand wurde seitdem geändert")))
+        << ui.questions().first().first().toStdString();
+    EXPECT_FALSE(ui.questions().first().first().contains(QStringLiteral("anderen Versand")));
     EXPECT_EQ(receivedRecipients().size(), 4) << "skipped";
 
+    // Another list is another matter.
+    st.mailing.id = QStringLiteral("dritte");
     st.recipients.AddressFile = {dir.filePath(QStringLiteral("Andere.csv")), QStringLiteral("0th3r")};
+    const qsizetype messages = ui.messages().size();
     ASSERT_EQ(run().end, SendResult::End::Finished);
-    EXPECT_EQ(ui.questions().size(), 2);
+    EXPECT_EQ(ui.questions().size(), 1);
+    EXPECT_EQ(ui.messages().size(), messages) << "no warning";
     EXPECT_EQ(receivedRecipients().size(), 6);
 }
 

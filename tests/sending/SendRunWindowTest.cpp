@@ -13,8 +13,13 @@
 #include "platform/mapi/SimpleMapi.h"
 #include "support/ProgramHarness.h"
 #include "sending/run/SendRun.h"
+#include "sending/run/SuppressionList.h"
+#include "grid/TStringGridPlus.h"
 
 #include <QFile>
+#include <QHelpEvent>
+#include <QProcess>
+#include <QToolTip>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -197,6 +202,71 @@ TEST_F(SendRunWindowTest, OneMailingThroughTheSystemMailProgram)
     EXPECT_EQ(mail["text"].toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
               QStringLiteral("Sehr geehrter Herr Dr. Weber,\n") + Paragraph + "\nViele Grüße\n");
     EXPECT_EQ(mail["attachments"].toArray().size(), 1);
+}
+
+// After a run that went on past a refused recipient, each row of the grid shows its state by
+// its colour and, under the pointer, in words: sent, refused with the reason, left out for the
+// suppression list; a row outside the range shows none. With POSTELLO_SCREENSHOT=FILE.png (on
+// a desktop, tests/support/on-desktop.sh) the screen is saved there once the tooltip shows.
+TEST_F(SendRunWindowTest, TheGridShowsEachRowsStateAfterARun)
+{
+    writeConfig(0);
+    SmtpTestServer server;
+    ProgramPaths paths = pathsIn(dir.path());
+    paths.sendmailPath = writeMsmtpSendmail(dir.path(), server.port());
+    writeFile(dir.filePath("zustand.csv"), addressLine("Klaus", "Weber", "klaus.weber@example.org", "Dr.")
+                                               + addressLine("Anna", "Berger", "anna.berger(at)example.org", "")
+                                               + addressLine("Sabine", "Roth", "sabine.roth@example.org", "Prof.")
+                                               + addressLine("Peter", "Meier", "peter.meier@example.org", "")
+                                               + addressLine("Maria", "Schulz", "maria.schulz@example.org", ""));
+    SuppressionList::add(DefaultSuppressionFile(paths.sendLogFolder), QStringLiteral("sabine.roth@example.org"));
+    PostelloProgram program(guiTestApp(), VisualStyle::ProgramStyle, paths);
+    program.show();
+    QtWindow &ui = program.window();
+    answerDialogs({dir.filePath("zustand.csv"), dir.filePath("text.txt")});
+    QTest::mouseClick(ui.widget(Control::ImportBut), Qt::LeftButton);
+    ASSERT_EQ(ui.text(Control::BisED), "5");
+    QTest::keyClicks(ui.widget(Control::edtSubject), QStringLiteral("Einladung zum Sommerfest"));
+    QTest::mouseDClick(static_cast<QPlainTextEdit *>(ui.widget(Control::Memo1))->viewport(), Qt::LeftButton);
+    QTest::mouseClick(ui.widget(Control::chkKeepGoing), Qt::LeftButton);
+    ASSERT_TRUE(ui.isChecked(Control::chkKeepGoing));
+    auto *last = static_cast<QLineEdit *>(ui.widget(Control::BisED));
+    last->selectAll();
+    QTest::keyClicks(last, QStringLiteral("4"));
+
+    QTest::mouseClick(ui.widget(Control::SendBut), Qt::LeftButton);
+
+    EXPECT_EQ(server.messages().size(), 2);
+    EXPECT_EQ(ui.text(Control::Status), QStringLiteral("2 gesendet, 1 abgelehnt, 1 übersprungen, 0 offen"));
+    const RowState states[] = {RowState::Sent, RowState::Failed, RowState::Suppressed, RowState::Sent, RowState::None};
+    TStringGridPlus &grid = ui.grid();
+    for (int row = 1; row <= 5; ++row) {
+        EXPECT_EQ(ui.rowState(row), states[row - 1]) << row;
+        EXPECT_EQ(grid.RowMarkColor(row).isValid(), row <= 4) << row;
+    }
+    EXPECT_NE(grid.RowMarkColor(1), grid.RowMarkColor(2));
+    EXPECT_NE(grid.RowMarkColor(2), grid.RowMarkColor(3));
+    EXPECT_EQ(grid.RowToolTip(1), QStringLiteral("Gesendet"));
+    const QString refused = QStringLiteral("Nicht gesendet: Das E-Mail-Feld von Zeile 2 enthält keine gültige "
+                                           "Mailadresse (\"anna.berger(at)example.org\").");
+    EXPECT_EQ(grid.RowToolTip(2), refused);
+    EXPECT_EQ(grid.RowToolTip(5), QString());
+
+    // The pointer resting on row 2 shows its reason.
+    const GridRect cell = grid.cellRect(RecipientColumn::LastName, 2);
+    const QPoint at((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid.viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), refused);
+
+    if (const QString shot = qEnvironmentVariable("POSTELLO_SCREENSHOT"); !shot.isEmpty()) {
+        ui.widget(Control::Sending)->hide();
+        ui.widget(Control::FehlForm)->hide();
+        QTest::qWait(500);
+        QApplication::sendEvent(grid.viewport(), &help);
+        QTest::qWait(500);
+        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
+    }
 }
 
 } // namespace

@@ -236,7 +236,8 @@ TEST_F(SmtpTransportTest, EveryOtherPortGoesThroughTheSecureClient)
     EXPECT_EQ(server.messages().first().authMechanism, "PLAIN");
 }
 
-// The security chosen in the settings holds on any port: STARTTLS on 2525, TLS on 25. A
+// The security chosen in the settings holds on any port: STARTTLS on 2525, TLS on 25, plain on
+// 2525 (a local relay on the loopback address, which may take the password unencrypted). A
 // server without STARTTLS fails a session that must have it, before any login; by the port
 // (files without the choice), 2525 still speaks TLS from the first byte.
 TEST_F(SmtpTransportTest, TheChosenSecurityHoldsOnAnyPort)
@@ -248,7 +249,9 @@ TEST_F(SmtpTransportTest, TheChosenSecurityHoldsOnAnyPort)
         SmtpTestServer::Tls serverTls;
         quint16 port;
         SecurityChoice choice;
-        std::optional<ErrorKind> failure; // empty: the mail arrives encrypted
+        std::optional<ErrorKind> failure; // empty: the mail arrives
+        bool encrypted = true;
+        const char *login = "PLAIN"; // the server's only mechanism, and the one used
     };
     const Case cases[] = {
         {"STARTTLS on 2525", SmtpTestServer::Tls::StartTls, 2525, SecurityChoice::StartTls, {}},
@@ -256,11 +259,13 @@ TEST_F(SmtpTransportTest, TheChosenSecurityHoldsOnAnyPort)
         {"STARTTLS chosen, none offered", SmtpTestServer::Tls::None, 2525, SecurityChoice::StartTls, ErrorKind::Tls},
         {"by port on 2525, a STARTTLS server", SmtpTestServer::Tls::StartTls, 2525, SecurityChoice::ByPort,
          ErrorKind::Tls},
+        // The plain session logs in as on port 25 (LOGIN), to the loopback address here.
+        {"plain on 2525", SmtpTestServer::Tls::None, 2525, SecurityChoice::Plain, {}, false, "LOGIN"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SmtpTestServer server({.tls = c.serverTls, .certFile = certs.server().cert, .keyFile = certs.server().key,
-                               .auth = {QStringLiteral("PLAIN")}, .user = QStringLiteral("anna"),
+                               .auth = {QString::fromLatin1(c.login)}, .user = QStringLiteral("anna"),
                                .password = QStringLiteral("geheim"), .port = c.port});
         SmtpSettings &settings = st.config.smtpSettings;
         settings.ServerPort = c.port;
@@ -279,8 +284,8 @@ TEST_F(SmtpTransportTest, TheChosenSecurityHoldsOnAnyPort)
         const QList<ReceivedMail> mails = server.messages();
         ASSERT_EQ(mails.size(), c.failure ? 0 : 1);
         if (!c.failure) {
-            EXPECT_TRUE(mails.first().tls);
-            EXPECT_EQ(mails.first().authMechanism, "PLAIN");
+            EXPECT_EQ(mails.first().tls, c.encrypted);
+            EXPECT_EQ(mails.first().authMechanism, QString::fromLatin1(c.login));
         }
     }
 }

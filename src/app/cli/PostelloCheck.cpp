@@ -227,6 +227,8 @@ int check(const CheckOptions &options)
     }
     std::fflush(stdout);
     write(stderr, printer.notes());
+    if (result.accepted == 0 && result.refused == 0)
+        write(stderr, texts.listWithoutRows.arg(path) + QLatin1Char('\n'));
     return result.accepted > 0 ? Accepted : NoneAccepted;
 }
 } // namespace

@@ -65,24 +65,24 @@ PostelloProgram::PostelloProgram(QApplication &app, const QString &styleName, Pr
     m_window->setEventSink(m_form.get());
     m_window->setInterfaceLanguage([this] { return m_state.language(); });
     m_form->setSignIn([this](const OAuthConfig &config) {
-        return signInWithSystemBrowser(m_window->widget(Control::MainForm), m_state.language(), config);
+        return signInWithSystemBrowser(m_window->frontWindow(), m_state.language(), config);
     });
     m_form->setColumnCheck([this](ColumnMap &map, const std::vector<QStringList> &firstRows, const QString &file) {
-        return ColumnDialog::confirm(map, firstRows, file, m_state.language(), m_window->widget(Control::MainForm));
+        return ColumnDialog::confirm(map, firstRows, file, m_state.language(), m_window->frontWindow());
     });
     m_form->setSignInDialog([this](const QString &account) {
         SignInDialog dialog(m_state.config, m_form->paths(), m_state.language(), account,
                             [](const QUrl &url) { QDesktopServices::openUrl(url); },
-                            m_window->widget(Control::MainForm));
+                            m_window->frontWindow());
         dialog.exec();
         return dialog.account();
     });
     m_form->setMailingDialogs(
         [this](const Mailing &current) {
-            return RunMailingDialog(m_window->widget(Control::MainForm), m_state.language(), current);
+            return RunMailingDialog(m_window->frontWindow(), m_state.language(), current);
         },
         [this](const std::optional<FormattedSource> &current, const QString &plain) {
-            return RunFormatEditor(m_window->widget(Control::MainForm), m_state.language(), current, plain);
+            return RunFormatEditor(m_window->frontWindow(), m_state.language(), current, plain);
         });
     m_form->Erzeugung();
     // Each file dialog opens where its last file was chosen, also after a restart.
@@ -106,5 +106,5 @@ void PostelloProgram::show()
 {
     m_window->showMainWindow();
     // Told over the shown window, from the event loop.
-    QTimer::singleShot(0, m_window.get(), [this] { m_form->Gestartet(); });
+    QTimer::singleShot(0, m_window.get(), [this] { m_window->runAsHandler([this] { m_form->Gestartet(); }); });
 }

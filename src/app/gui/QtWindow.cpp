@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QCompleter>
 #include <QDir>
 #include <QEventLoop>
@@ -222,6 +223,9 @@ QtWindow::QtWindow()
     GridFonts::install();
     VisualStyle::loadResources();
     build();
+    // While the program ends, dialogs a handler opens after the first ones closed go too.
+    m_closer.setInterval(20);
+    connect(&m_closer, &QTimer::timeout, this, [this] { quitWhenIdle(); });
 }
 
 QtWindow::~QtWindow()
@@ -293,8 +297,7 @@ QWidget *QtWindow::buildWindow(const ControlDesign &d)
     const bool main = d.control == Control::MainForm;
     Qt::WindowFlags flags = main ? MainWindowFrame::flags()
                                  : Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-    if (d.control == Control::Sending)
-        flags |= Qt::WindowStaysOnTopHint;
+    // None is kept on top: the questions and messages of the program must come above them.
     auto window = std::make_unique<QWidget>(main ? nullptr : m_mainForm.get(), flags);
     QWidget *w = window.get();
     w->setWindowTitle(d.text);
@@ -574,7 +577,7 @@ void QtWindow::wireEvents(const ControlDesign &d, QWidget *w)
 
 template<typename Fn> void QtWindow::runHandler(Fn &&handler)
 {
-    if (!m_sink)
+    if (!m_sink || m_quitRequested)
         return;
     ++m_handlerDepth;
     // The main form shows its handlers' errors itself; an exception must never unwind
@@ -611,17 +614,61 @@ void QtWindow::raiseGridMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers mo
 
 void QtWindow::quitWhenIdle()
 {
-    if (m_quitRequested && m_handlerDepth == 0)
+    if (!m_quitRequested)
+        return;
+    if (m_handlerDepth == 0) {
+        m_closer.stop();
         QCoreApplication::exit(0);
+        return;
+    }
+    // A handler waits in a dialog, a box or a menu: each is closed as if cancelled (the
+    // handler's later ones come back at once), so the handler returns and the program ends.
+    closeOpenDialogs();
+    if (!m_closer.isActive())
+        m_closer.start();
+}
+
+void QtWindow::closeOpenDialogs()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        if (auto *menu = qobject_cast<QMenu *>(w))
+            menu->close();
+        else if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isModal())
+            // done(), not reject(): a dialog that asks before it discards its edits asks nothing now.
+            dialog->done(QDialog::Rejected);
+    }
+}
+
+QWidget *QtWindow::frontWindow() const
+{
+    // The modal dialog a handler opened, the window the person works in, or the one that
+    // shows what the program does; the main window otherwise.
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    QWidget *active = QApplication::activeWindow();
+    if (active && active->isVisible() && active->windowType() != Qt::Popup && active->windowType() != Qt::ToolTip)
+        return active;
+    for (QWidget *w : {m_sending.get(), m_vorschau.get(), m_fehlForm.get()}) {
+        if (w && w->isVisible())
+            return w;
+    }
+    return m_mainForm.get();
+}
+
+void QtWindow::runAsHandler(const std::function<void()> &handler)
+{
+    runHandler(handler);
 }
 
 bool QtWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_content && event->type() == QEvent::Resize)
         layoutContent();
-    if (watched == m_mainForm.get() && event->type() == QEvent::Close) {
-        // Nothing is asked and nothing is saved; the main form hears of it (a send run stops
-        // after the mail under way), and a running handler finishes first.
+    if (watched == m_mainForm.get() && event->type() == QEvent::Close && !m_quitRequested) {
+        // The main form hears of it (it keeps the mailing, a send run breaks off); then the
+        // program ends, once a handler that waits in a dialog has had it closed.
         raise(Control::MainForm, UserEvent::Close);
         m_quitRequested = true;
         quitWhenIdle();
@@ -841,6 +888,35 @@ void QtWindow::setColCount(int cols)
         m_grid->setColWidth(c, DesignGridColWidths[DesignGridCols - 1]);
     m_grid->setScrollBars(cols > DesignGridCols ? StringGrid::ScrollBars::Both : StringGrid::ScrollBars::Vertical);
 }
+RowState QtWindow::rowState(int row) const
+{
+    return row >= 0 && size_t(row) < m_rowStates.size() ? m_rowStates[size_t(row)] : RowState::None;
+}
+
+QString QtWindow::rowToolTip(int row) const { return m_grid->RowToolTip(row); }
+
+void QtWindow::setRowState(int row, RowState state, const QString &toolTip)
+{
+    if (row < 0 || (size_t(row) >= m_rowStates.size() && state == RowState::None && toolTip.isEmpty()))
+        return;
+    if (size_t(row) >= m_rowStates.size())
+        m_rowStates.resize(size_t(row) + 1, RowState::None);
+    m_rowStates[size_t(row)] = state;
+    // Light tints that keep the columns' text colours readable: green sent, red failed, amber
+    // maybe sent, blue-grey left out, pale yellow not reached.
+    QColor tint;
+    switch (state) {
+    case RowState::None: break;
+    case RowState::Sent: tint = QColor(0xC8, 0xEE, 0xC0); break;
+    case RowState::Failed: tint = QColor(0xF6, 0xC0, 0xC0); break;
+    case RowState::Unsure: tint = QColor(0xFF, 0xDE, 0xA0); break;
+    case RowState::Skipped:
+    case RowState::Suppressed: tint = QColor(0xD4, 0xDA, 0xE8); break;
+    case RowState::Left: tint = QColor(0xFF, 0xF6, 0xC4); break;
+    }
+    m_grid->SetRowMark(row, tint, toolTip);
+}
+
 int QtWindow::colWidth(int col) const { return m_grid->colWidth(col); }
 int QtWindow::rowHeight(int row) const { return m_grid->rowHeight(row); }
 int QtWindow::selectedRow() const { return m_grid->SelectedRow(); }
@@ -1008,6 +1084,8 @@ std::optional<QString> QtWindow::runSaveDialog(Dialog d)
 
 std::optional<QString> QtWindow::runFileDialog(Dialog d, int acceptMode)
 {
+    if (m_quitRequested)
+        return std::nullopt;
     std::unique_ptr<QFileDialog> &dialog = m_dialogs[d];
     if (!dialog) {
         dialog = std::make_unique<QFileDialog>(m_mainForm.get());
@@ -1040,6 +1118,8 @@ std::optional<QString> QtWindow::runFileDialog(Dialog d, int acceptMode)
 
 std::optional<int> QtWindow::runContextMenu(Control c, const QStringList &items, int x, int y)
 {
+    if (m_quitRequested)
+        return std::nullopt;
     QWidget *w = widget(c);
     // The grid reports its mouse in the coordinates of the area its cells are drawn in.
     QWidget *area = c == Control::Adressen ? m_grid->viewport() : w;
@@ -1054,7 +1134,9 @@ std::optional<int> QtWindow::runContextMenu(Control c, const QStringList &items,
 
 void QtWindow::messageBox(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Postello"), text, QMessageBox::Ok, m_mainForm.get());
+    if (m_quitRequested)
+        return;
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Postello"), text, QMessageBox::Ok, frontWindow());
     // Texts can carry addresses ("<a@b.de>") that must not be read as markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -1062,14 +1144,19 @@ void QtWindow::messageBox(const QString &text)
 
 void QtWindow::errorBox(const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Postello"), text, QMessageBox::Ok, m_mainForm.get());
+    if (m_quitRequested)
+        return;
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Postello"), text, QMessageBox::Ok, frontWindow());
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
 Answer QtWindow::askYesNoCancel(const QString &text, const QString &yes, const QString &no, const QString &cancel)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Postello"), text, QMessageBox::NoButton, m_mainForm.get());
+    // The program is ending: nothing more is asked, and nothing goes ahead.
+    if (m_quitRequested)
+        return Answer::Cancel;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Postello"), text, QMessageBox::NoButton, frontWindow());
     box.setTextFormat(Qt::PlainText);
     QPushButton *yesButton = box.addButton(yes, QMessageBox::YesRole);
     QPushButton *noButton = box.addButton(no, QMessageBox::NoRole);

@@ -6,10 +6,12 @@
 #include "window/WindowOps.h"
 
 #include <QObject>
+#include <QTimer>
 #include <array>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class FlagPicture;
 class MemoWidget;
@@ -26,8 +28,13 @@ class TStringGridPlus;
 // widget per control. Reports the user's actions to the event sink.
 //
 // Closing the main window reports Close to the event sink and ends the program: at once when
-// no handler runs, otherwise when the outermost running handler returns (a send run, which
-// the main form stops on Close, ends after the mail under way).
+// no handler runs, otherwise when the outermost running handler returns. Every dialog, box and
+// menu open then is closed as if cancelled, and later ones answer Cancel at once, so a
+// handler waiting in one returns (a send run, which the main form stops on Close, breaks off
+// the mail under way).
+//
+// Boxes and dialogs belong to the window in front (frontWindow), so the window manager puts
+// them above it; no window of the program is kept on top of the others.
 class QtWindow : public QObject, public WindowOps
 {
     Q_OBJECT
@@ -70,6 +77,9 @@ public:
     void setTopRow(int row) override;
     void setFontStyle(int col, int style) override;
     void setJustStyle(int col, int style) override;
+    RowState rowState(int row) const override;
+    QString rowToolTip(int row) const override;
+    void setRowState(int row, RowState state, const QString &toolTip) override;
     void setProgressRange(Control c, int minimum, int maximum) override;
     void setProgressStep(Control c, int step) override;
     void setProgressPosition(Control c, int position) override;
@@ -106,6 +116,12 @@ public:
     [[nodiscard]] TStringGridPlus &grid() const { return *m_grid; }
     // True while an event handler runs (also nested in another one's pumping).
     [[nodiscard]] bool handlerRunning() const { return m_handlerDepth > 0; }
+    // Runs `handler` as an event handler (the program waits for it before it ends; errors go
+    // to the error box); for what the program starts itself, such as the question at start.
+    void runAsHandler(const std::function<void()> &handler);
+    // The window a box or dialog opened now belongs to: the open modal dialog, else the
+    // active window, else a shown small window (the sending window first), else the main window.
+    [[nodiscard]] QWidget *frontWindow() const;
 
     // The dialog's title and its filter as the window's design writes it ("Name|*.ext").
     struct DialogDesign
@@ -151,6 +167,7 @@ private:
     void raiseGridMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     template<typename Fn> void runHandler(Fn &&handler);
     void quitWhenIdle();
+    static void closeOpenDialogs();
     // Moves the error window or the preview to its design place in the main window's
     // coordinates, kept on the main window's screen.
     void placeOverMainWindow(Control window);
@@ -174,6 +191,7 @@ private:
     std::unique_ptr<QWidget> m_fehlForm;
     std::unique_ptr<QWidget> m_vorschau;
     TStringGridPlus *m_grid = nullptr;
+    std::vector<RowState> m_rowStates; // by row, as the grid's colours show them
     std::map<Dialog, std::unique_ptr<QFileDialog>> m_dialogs;
     std::map<Control, int> m_progressSteps;
 
@@ -181,4 +199,5 @@ private:
     SystemEventPump m_pump;
     int m_handlerDepth = 0;
     bool m_quitRequested = false;
+    QTimer m_closer; // while the program ends: closes the dialogs that handlers open
 };

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -174,33 +175,6 @@ private:
     zip_t *m_zip = nullptr;
     qint64 m_budget = Spreadsheet::MaxUnpackedBytes;
 };
-
-// The text inside the element the reader stands on, up to its end: the text of every `t`
-// element for Excel's strings (the phonetic guides of `rPh` left out).
-QString excelText(QXmlStreamReader &xml)
-{
-    QString text;
-    int skipDepth = 0;
-    int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            ++depth;
-            if (skipDepth == 0 && xml.name() == u"rPh")
-                skipDepth = depth;
-            else if (skipDepth == 0 && xml.name() == u"t")
-                text += xml.readElementText(), --depth;
-            break;
-        case QXmlStreamReader::EndElement:
-            if (depth == skipDepth)
-                skipDepth = 0;
-            --depth;
-            break;
-        default: break;
-        }
-    }
-    return text;
-}
 
 // A cell's reference as the spreadsheet shows it: "C7" for column 2 (from 0) of row 7.
 QString referenceOf(int column, int row)
@@ -395,16 +369,138 @@ QString generalNumber(double value)
 }
 
 // A serial day number (days since 30 December 1899, or 1 January 1904) in the style's
-// format. Counted as a date and a time of day, apart from any time zone.
+// format. Counted as a date and a time of day, apart from any time zone. A number no
+// calendar of the spreadsheets holds (before the year 1, after 9999, infinite or not a number)
+// is shown as the number it is, as no date could be made of it.
 QString dateText(double serial, bool date1904, const QString &format, const QLocale &locale)
 {
     constexpr qint64 MsPerDay = 86400000;
+    // Some 27,000 years either way: the milliseconds below stay far inside 64 bits.
+    if (!std::isfinite(serial) || std::fabs(serial) >= 1e7)
+        return generalNumber(serial);
     const qint64 ms = std::llround(serial * double(MsPerDay));
     const qint64 days = ms >= 0 ? ms / MsPerDay : -((-ms + MsPerDay - 1) / MsPerDay);
     const QDate date = (date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30)).addDays(days);
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        return generalNumber(serial);
     const QTime time = QTime::fromMSecsSinceStartOfDay(int(ms - days * MsPerDay));
     return locale.toString(QDateTime(date, time, Qt::UTC), format);
 }
+
+// A whole number written in an attribute; `fallback` when it is none or out of int's range.
+int wholeNumber(const char *text, int fallback)
+{
+    if (!text)
+        return fallback;
+    int value = 0;
+    const char *end = text + std::strlen(text);
+    const auto [stop, failed] = std::from_chars(text, end, value);
+    return failed == std::errc() && stop == end ? value : fallback;
+}
+
+// The local name of an element or attribute, without its prefix ("x:c" is "c"; Excel writes
+// the sheet's namespace as the default one, other writers with a prefix).
+const char *localName(const XML_Char *name)
+{
+    for (const char *p = name; *p; ++p) {
+        if (*p == ':')
+            return p + 1;
+    }
+    return name;
+}
+
+const char *attributeOf(const XML_Char **attributes, const char *wanted)
+{
+    for (; *attributes; attributes += 2) {
+        if (std::strcmp(localName(attributes[0]), wanted) == 0)
+            return attributes[1];
+    }
+    return nullptr;
+}
+
+bool named(const char *name, const char *wanted)
+{
+    return std::strcmp(name, wanted) == 0;
+}
+
+// expat over one entry of the container, read in pieces: its callbacks go to the element
+// and text hooks of the reader that derives from it. An error thrown in a hook is not
+// thrown through expat's frames: the parser stops, and parse() throws it.
+class ExpatReader
+{
+public:
+    ExpatReader() : m_parser(XML_ParserCreate(nullptr))
+    {
+        XML_SetUserData(m_parser, this);
+        XML_SetElementHandler(
+            m_parser,
+            [](void *self, const XML_Char *name, const XML_Char **attributes) {
+                static_cast<ExpatReader *>(self)->guard([&](ExpatReader &r) { r.start(localName(name), attributes); });
+            },
+            [](void *self, const XML_Char *name) {
+                static_cast<ExpatReader *>(self)->guard([&](ExpatReader &r) { r.end(localName(name)); });
+            });
+        XML_SetCharacterDataHandler(m_parser, [](void *self, const XML_Char *s, int length) {
+            static_cast<ExpatReader *>(self)->guard([&](ExpatReader &r) { r.text(s, length); });
+        });
+    }
+    virtual ~ExpatReader() { XML_ParserFree(m_parser); }
+    ExpatReader(const ExpatReader &) = delete;
+    ExpatReader &operator=(const ExpatReader &) = delete;
+
+    // Reads the whole entry, or up to finish(). Throws what a hook threw, or that the entry
+    // is damaged (naming `path`).
+    void parse(ZipArchive &zip, ZipEntryDevice &device, const QString &path)
+    {
+        QByteArray buffer(256 * 1024, Qt::Uninitialized);
+        for (;;) {
+            const qint64 n = device.read(buffer.data(), buffer.size());
+            zip.finish(device, false);
+            if (n < 0)
+                throwDamagedBy(path, &ErrorTexts::sheetUnreadable);
+            const XML_Status status = XML_Parse(m_parser, buffer.constData(), int(n), n == 0 ? XML_TRUE : XML_FALSE);
+            if (m_failure)
+                std::rethrow_exception(m_failure);
+            if (m_finished)
+                return;
+            if (status != XML_STATUS_OK) {
+                throwDamagedBy(path, &ErrorTexts::sheetXmlError,
+                               {QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(m_parser))),
+                                QString::number(XML_GetCurrentLineNumber(m_parser))});
+            }
+            if (n == 0)
+                return;
+        }
+    }
+
+protected:
+    virtual void start(const char *name, const XML_Char **attributes) = 0;
+    virtual void end(const char *name) = 0;
+    virtual void text(const char *s, int length) = 0;
+    // The rest of the entry is not needed.
+    void finish()
+    {
+        m_finished = true;
+        XML_StopParser(m_parser, XML_FALSE);
+    }
+
+private:
+    template<typename Hook> void guard(Hook &&hook)
+    {
+        if (m_failure || m_finished)
+            return;
+        try {
+            hook(*this);
+        } catch (...) {
+            m_failure = std::current_exception();
+            XML_StopParser(m_parser, XML_FALSE);
+        }
+    }
+
+    XML_Parser m_parser;
+    std::exception_ptr m_failure;
+    bool m_finished = false;
+};
 
 } // namespace
 
@@ -424,6 +520,33 @@ public:
     }
 
 private:
+    // --- What the sheet may build ---
+
+    // Throws when `cells` more cells of `chars` characters together, the first of them at
+    // `column` of `row`, would take the sheet over its bounds.
+    void spend(qint64 cells, qint64 chars, int column, qint64 row)
+    {
+        if (m_cells + cells > Spreadsheet::MaxCells)
+            overBudget(&ErrorTexts::sheetTooManyCells, column, row, Spreadsheet::MaxCells);
+        if (m_chars + chars > Spreadsheet::MaxTextChars)
+            overBudget(&ErrorTexts::sheetTooMuchText, column, row, Spreadsheet::MaxTextChars);
+        m_cells += cells;
+        m_chars += chars;
+    }
+    // Throws when one cell's text of `chars` characters is longer than a cell may be.
+    void checkCellLength(qint64 chars, int column, qint64 row) const
+    {
+        if (chars > Spreadsheet::MaxCellChars)
+            overBudget(&ErrorTexts::sheetCellTooLong, column, row, Spreadsheet::MaxCellChars);
+    }
+    [[noreturn]] void overBudget(PostelloError::Sentence sentence, int column, qint64 row, qint64 bound) const
+    {
+        const QString cell = referenceOf(column, int(std::min<qint64>(row, std::numeric_limits<int>::max())));
+        throw PostelloError(ErrorKind::InOut, sentence,
+                            {nativePath(m_path), m_sheet.m_sheetName, cell, QLocale::c().toString(bound)},
+                            nativePath(m_path));
+    }
+
     // The sheet to read: the one asked for, or the first that is not hidden.
     int chooseSheet(const QString &wanted, const std::vector<bool> &hidden)
     {
@@ -443,12 +566,6 @@ private:
                 return i;
         }
         return 0;
-    }
-
-    void checkXml(QXmlStreamReader &xml, const ZipEntryDevice &device)
-    {
-        const bool failed = xml.hasError() && xml.error() != QXmlStreamReader::CustomError;
-        m_zip.finish(device, failed, xml.errorString());
     }
 
     // --- Excel ---
@@ -503,24 +620,77 @@ private:
         readExcelSheet(target);
     }
 
+    // The texts of <si> elements: every <t> of one, the phonetic guides of <rPh> left out.
+    // Each is as long as a cell may be, and all of them count toward the sheet's text (a cell
+    // that uses one counts it again).
+    class SharedStringsParser : public ExpatReader
+    {
+    public:
+        explicit SharedStringsParser(SpreadsheetReader &reader) : m_reader(reader) {}
+
+    protected:
+        void start(const char *name, const XML_Char **) override
+        {
+            if (named(name, "si")) {
+                m_inString = true;
+                m_text.clear();
+            } else if (named(name, "rPh")) {
+                ++m_phonetic;
+            } else if (named(name, "t") && m_inString && m_phonetic == 0) {
+                m_collect = true;
+            }
+        }
+        void end(const char *name) override
+        {
+            m_collect = false;
+            if (named(name, "si")) {
+                QString text = QString::fromUtf8(m_text);
+                m_reader.checkSharedString(text.size());
+                m_reader.m_strings.append(std::move(text));
+                m_inString = false;
+            } else if (named(name, "rPh")) {
+                --m_phonetic;
+            }
+        }
+        void text(const char *s, int length) override
+        {
+            if (!m_collect)
+                return;
+            m_text.append(s, size_t(length));
+            // Three bytes of UTF-8 make one character at most: over it, the text is too long.
+            if (qint64(m_text.size()) > 3 * Spreadsheet::MaxCellChars)
+                m_reader.checkSharedString(qint64(m_text.size()));
+        }
+
+    private:
+        SpreadsheetReader &m_reader;
+        std::string m_text;
+        bool m_inString = false;
+        bool m_collect = false;
+        int m_phonetic = 0;
+    };
+
+    // A shared text is no cell of the sheet yet: it is named by its number.
+    void checkSharedString(qint64 chars)
+    {
+        const qint64 index = m_strings.size();
+        if (chars > Spreadsheet::MaxCellChars || m_sharedChars + chars > Spreadsheet::MaxTextChars) {
+            throw PostelloError(ErrorKind::InOut, &ErrorTexts::sheetSharedTextTooLong,
+                                {nativePath(m_path), QString::number(index),
+                                 QLocale::c().toString(chars > Spreadsheet::MaxCellChars ? Spreadsheet::MaxCellChars
+                                                                                         : Spreadsheet::MaxTextChars)},
+                                nativePath(m_path));
+        }
+        m_sharedChars += chars;
+    }
+
     void readSharedStrings()
     {
         const std::unique_ptr<ZipEntryDevice> device = m_zip.open(QStringLiteral("xl/sharedStrings.xml"));
         if (!device)
             return;
-        QXmlStreamReader xml(device.get());
-        while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement) {
-                if (xml.name() == u"si")
-                    m_strings.append(excelText(xml));
-                else if (xml.name() == u"sst") {
-                    const int count = xml.attributes().value(QLatin1String("uniqueCount")).toInt();
-                    if (count > 0)
-                        m_strings.reserve(std::min(count, 1 << 20));
-                }
-            }
-        }
-        checkXml(xml, *device);
+        SharedStringsParser parser(*this);
+        parser.parse(m_zip, *device, m_path);
     }
 
     void readStyles()
@@ -565,17 +735,7 @@ private:
         if (!device)
             throwDamagedBy(m_path, &ErrorTexts::sheetPartMissing, {part});
         ExcelSheetParser parser(*this);
-        QByteArray buffer(256 * 1024, Qt::Uninitialized);
-        for (;;) {
-            const qint64 n = device->read(buffer.data(), buffer.size());
-            m_zip.finish(*device, false);
-            if (n < 0)
-                throwDamagedBy(m_path, &ErrorTexts::sheetUnreadable);
-            if (!parser.feed(buffer.constData(), int(n), n == 0))
-                throwDamagedBy(m_path, &ErrorTexts::sheetXmlError, parser.error());
-            if (n == 0)
-                break;
-        }
+        parser.parse(m_zip, *device, m_path);
     }
 
     // One cell of an Excel sheet, as its element gave it.
@@ -627,142 +787,92 @@ private:
             else
                 shown = generalNumber(number);
         }
-        if (!shown.isEmpty())
-            m_sheet.addCell(cell.column, shown);
+        if (shown.isEmpty())
+            return;
+        checkCellLength(shown.size(), cell.column, cell.row);
+        spend(1, shown.size(), cell.column, cell.row);
+        m_sheet.addCell(cell.column, shown);
     }
 
     // The callbacks of expat over <sheetData>: <row r>, <c r t s>, <v>, <f>, <is><t>, <rPh>.
-    class ExcelSheetParser
+    class ExcelSheetParser : public ExpatReader
     {
     public:
-        explicit ExcelSheetParser(SpreadsheetReader &reader) : m_reader(reader), m_parser(XML_ParserCreate(nullptr))
-        {
-            XML_SetUserData(m_parser, this);
-            XML_SetElementHandler(m_parser, &ExcelSheetParser::start, &ExcelSheetParser::end);
-            XML_SetCharacterDataHandler(m_parser, &ExcelSheetParser::text);
-        }
-        ~ExcelSheetParser() { XML_ParserFree(m_parser); }
-        ExcelSheetParser(const ExcelSheetParser &) = delete;
-        ExcelSheetParser &operator=(const ExcelSheetParser &) = delete;
+        explicit ExcelSheetParser(SpreadsheetReader &reader) : m_reader(reader) {}
 
-        // False on an XML error; an error of a cell is thrown from here.
-        bool feed(const char *data, int size, bool last)
+    protected:
+        void start(const char *element, const XML_Char **attributes) override
         {
-            const XML_Status status = XML_Parse(m_parser, data, size, last ? XML_TRUE : XML_FALSE);
-            if (m_failure)
-                std::rethrow_exception(m_failure);
-            return status == XML_STATUS_OK;
+            if (named(element, "c")) {
+                ExcelCell &cell = m_cell;
+                const char *reference = attributeOf(attributes, "r");
+                const int column = reference ? columnOfReference(reference) : -1;
+                cell.column = column >= 0 ? column : std::min(m_nextColumn, Spreadsheet::MaxColumns);
+                cell.row = m_row;
+                cell.reference = reference ? reference : "";
+                const char *type = attributeOf(attributes, "t");
+                cell.type = type ? type : "";
+                cell.style = wholeNumber(attributeOf(attributes, "s"), 0);
+                cell.value.clear();
+                cell.inlineText.clear();
+                cell.hasValue = cell.formula = false;
+            } else if (named(element, "v")) {
+                m_collect = Collect::Value;
+                m_cell.hasValue = true;
+            } else if (named(element, "f")) {
+                m_cell.formula = true;
+            } else if (named(element, "is")) {
+                m_cell.hasValue = true;
+                m_inInline = true;
+            } else if (named(element, "rPh")) {
+                m_inPhonetic = true;
+            } else if (named(element, "t") && m_inInline && !m_inPhonetic) {
+                m_collect = Collect::InlineText;
+            } else if (named(element, "row")) {
+                const int r = wholeNumber(attributeOf(attributes, "r"), 0);
+                m_row = r > 0 ? r : (m_row < std::numeric_limits<int>::max() ? m_row + 1 : m_row);
+                m_nextColumn = 0;
+            }
         }
 
-        // The parser's reason and the line it stopped at.
-        [[nodiscard]] QStringList error() const
+        void end(const char *element) override
         {
-            return {QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(m_parser))),
-                    QString::number(XML_GetCurrentLineNumber(m_parser))};
+            m_collect = Collect::Nothing;
+            if (named(element, "c")) {
+                m_nextColumn = m_cell.column + 1;
+                m_reader.finishExcelCell(m_cell);
+            } else if (named(element, "row")) {
+                m_reader.m_sheet.endRow(m_row);
+            } else if (named(element, "is")) {
+                m_inInline = false;
+            } else if (named(element, "rPh")) {
+                m_inPhonetic = false;
+            }
+        }
+
+        void text(const char *s, int length) override
+        {
+            std::string *into = m_collect == Collect::Value        ? &m_cell.value
+                                : m_collect == Collect::InlineText ? &m_cell.inlineText
+                                                                   : nullptr;
+            if (!into)
+                return;
+            into->append(s, size_t(length));
+            // Three bytes of UTF-8 make one character at most: over it, the cell is too long.
+            if (qint64(into->size()) > 3 * Spreadsheet::MaxCellChars)
+                m_reader.checkCellLength(qint64(into->size()), m_cell.column, m_cell.row);
         }
 
     private:
         enum class Collect { Nothing, Value, InlineText };
 
-        // The local name of an element or attribute, without its prefix ("x:c" is "c"; Excel
-        // writes the sheet's namespace as the default one, other writers with a prefix).
-        static const char *local(const XML_Char *name)
-        {
-            for (const char *p = name; *p; ++p) {
-                if (*p == ':')
-                    return p + 1;
-            }
-            return name;
-        }
-
-        static const char *attribute(const XML_Char **attributes, const char *wanted)
-        {
-            for (; *attributes; attributes += 2) {
-                if (std::strcmp(local(attributes[0]), wanted) == 0)
-                    return attributes[1];
-            }
-            return nullptr;
-        }
-
-        static void XMLCALL start(void *data, const XML_Char *name, const XML_Char **attributes)
-        {
-            auto *self = static_cast<ExcelSheetParser *>(data);
-            const char *element = local(name);
-            if (std::strcmp(element, "c") == 0) {
-                ExcelCell &cell = self->m_cell;
-                const char *reference = attribute(attributes, "r");
-                const int column = reference ? columnOfReference(reference) : -1;
-                cell.column = column >= 0 ? column : self->m_nextColumn;
-                cell.row = self->m_row;
-                cell.reference = reference ? reference : "";
-                const char *type = attribute(attributes, "t");
-                cell.type = type ? type : "";
-                const char *style = attribute(attributes, "s");
-                cell.style = style ? std::atoi(style) : 0;
-                cell.value.clear();
-                cell.inlineText.clear();
-                cell.hasValue = cell.formula = false;
-            } else if (std::strcmp(element, "v") == 0) {
-                self->m_collect = Collect::Value;
-                self->m_cell.hasValue = true;
-            } else if (std::strcmp(element, "f") == 0) {
-                self->m_cell.formula = true;
-            } else if (std::strcmp(element, "is") == 0) {
-                self->m_cell.hasValue = true;
-                self->m_inInline = true;
-            } else if (std::strcmp(element, "rPh") == 0) {
-                self->m_inPhonetic = true;
-            } else if (std::strcmp(element, "t") == 0 && self->m_inInline && !self->m_inPhonetic) {
-                self->m_collect = Collect::InlineText;
-            } else if (std::strcmp(element, "row") == 0) {
-                const char *number = attribute(attributes, "r");
-                const int r = number ? std::atoi(number) : 0;
-                self->m_row = r > 0 ? r : self->m_row + 1;
-                self->m_nextColumn = 0;
-            }
-        }
-
-        static void XMLCALL end(void *data, const XML_Char *name)
-        {
-            auto *self = static_cast<ExcelSheetParser *>(data);
-            const char *element = local(name);
-            self->m_collect = Collect::Nothing;
-            if (std::strcmp(element, "c") == 0) {
-                try {
-                    self->m_reader.finishExcelCell(self->m_cell);
-                } catch (...) {
-                    // Not thrown through expat's frames: the parser stops, feed() throws it.
-                    self->m_failure = std::current_exception();
-                    XML_StopParser(self->m_parser, XML_FALSE);
-                }
-                self->m_nextColumn = self->m_cell.column + 1;
-            } else if (std::strcmp(element, "row") == 0) {
-                self->m_reader.m_sheet.endRow(self->m_row);
-            } else if (std::strcmp(element, "is") == 0) {
-                self->m_inInline = false;
-            } else if (std::strcmp(element, "rPh") == 0) {
-                self->m_inPhonetic = false;
-            }
-        }
-
-        static void XMLCALL text(void *data, const XML_Char *s, int length)
-        {
-            auto *self = static_cast<ExcelSheetParser *>(data);
-            if (self->m_collect == Collect::Value)
-                self->m_cell.value.append(s, size_t(length));
-            else if (self->m_collect == Collect::InlineText)
-                self->m_cell.inlineText.append(s, size_t(length));
-        }
-
         SpreadsheetReader &m_reader;
-        XML_Parser m_parser;
         ExcelCell m_cell;
         int m_row = 0;
         int m_nextColumn = 0;
         Collect m_collect = Collect::Nothing;
         bool m_inInline = false;
         bool m_inPhonetic = false;
-        std::exception_ptr m_failure;
     };
 
     // --- OpenDocument ---
@@ -773,25 +883,13 @@ private:
         if (m_zip.read(QStringLiteral("META-INF/manifest.xml")).contains("encryption-data"))
             throwProtected(m_path);
         // The sheet names first, from the document's own list of them; the content is read
-        // once, up to the sheet wanted.
+        // once, up to the end of the sheet wanted.
         const std::unique_ptr<ZipEntryDevice> device = m_zip.open(QStringLiteral("content.xml"));
-        QXmlStreamReader xml(device.get());
-        bool read = false;
-        while (!xml.atEnd() && !read) {
-            if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"table")
-                continue;
-            const QString name = xml.attributes().value(QLatin1String("table:name")).toString();
-            m_sheet.m_sheetNames.append(name);
-            if (wanted.isEmpty() || name.compare(wanted, Qt::CaseInsensitive) == 0) {
-                m_sheet.m_sheetName = name;
-                readOpenDocumentTable(xml);
-                read = true;
-            } else {
-                xml.skipCurrentElement();
-            }
-        }
-        checkXml(xml, *device);
-        if (!read) {
+        if (!device)
+            throwDamagedBy(m_path, &ErrorTexts::sheetPartMissing, {QStringLiteral("content.xml")});
+        OpenDocumentParser parser(*this, wanted);
+        parser.parse(m_zip, *device, m_path);
+        if (!parser.found()) {
             if (m_sheet.m_sheetNames.isEmpty())
                 throwDamagedBy(m_path, &ErrorTexts::sheetNoSheets);
             throw PostelloError(ErrorKind::InOut, &ErrorTexts::sheetNotFound,
@@ -800,98 +898,209 @@ private:
         }
     }
 
-    // Rows and cells may stand for several ("number-rows-repeated"); empty ones are not
-    // multiplied, so the million empty rows a sheet declares at its end cost nothing.
-    void readOpenDocumentTable(QXmlStreamReader &xml)
+    // The callbacks of expat over content.xml: <table:table name>, its <table:table-row>s and
+    // their cells, each cell's text from its <text:p> paragraphs joined by line breaks, with
+    // the spaces (<text:s c>), tabs and line breaks written as elements; annotations left out.
+    //
+    // Rows and cells may stand for several (number-rows-repeated, number-columns-repeated):
+    // empty ones are not multiplied, so the million empty rows a sheet declares at its end
+    // cost nothing; one with text costs as often as it stands, and is counted before it is
+    // built.
+    class OpenDocumentParser : public ExpatReader
     {
-        constexpr int MaxRows = 1 << 20;
-        constexpr int MaxColumns = 1 << 14;
-        int rowNumber = 0;
-        while (!xml.atEnd()) {
-            const auto token = xml.readNext();
-            if (token == QXmlStreamReader::EndElement && xml.name() == u"table")
-                return;
-            if (token != QXmlStreamReader::StartElement || xml.name() != u"table-row")
-                continue;
-            const int repeat = std::max(1, xml.attributes().value(QLatin1String("table:number-rows-repeated")).toInt());
-            std::vector<std::pair<int, QString>> cells;
-            int column = 0;
-            while (!xml.atEnd()) {
-                const auto t = xml.readNext();
-                if (t == QXmlStreamReader::EndElement && xml.name() == u"table-row")
-                    break;
-                if (t != QXmlStreamReader::StartElement)
-                    continue;
-                const bool covered = xml.name() == u"covered-table-cell";
-                if (!covered && xml.name() != u"table-cell") {
-                    xml.skipCurrentElement();
-                    continue;
-                }
-                const int times =
-                    std::max(1, xml.attributes().value(QLatin1String("table:number-columns-repeated")).toInt());
-                const bool formula = !xml.attributes().value(QLatin1String("table:formula")).isEmpty();
-                const bool typed = !xml.attributes().value(QLatin1String("office:value-type")).isEmpty();
-                const QString text = covered ? (xml.skipCurrentElement(), QString()) : openDocumentText(xml);
-                if (formula && !typed && text.isEmpty()) {
-                    throw PostelloError(
-                        ErrorKind::InOut, &ErrorTexts::sheetFormulaWithoutValue,
-                        {nativePath(m_path), QString::number(rowNumber + 1), referenceOf(column, rowNumber + 1)},
-                        nativePath(m_path));
-                }
-                if (!text.isEmpty()) {
-                    for (int k = 0; k < times && column + k < MaxColumns; ++k)
-                        cells.emplace_back(column + k, text);
-                }
-                column = std::min(column + times, MaxColumns);
-            }
-            if (cells.empty()) {
-                rowNumber += repeat;
-                continue;
-            }
-            for (int k = 0; k < repeat && rowNumber < MaxRows; ++k) {
-                ++rowNumber;
-                for (const auto &[c, text] : cells)
-                    m_sheet.addCell(c, text);
-                m_sheet.endRow(rowNumber);
-            }
-        }
-    }
+    public:
+        OpenDocumentParser(SpreadsheetReader &reader, const QString &wanted) : m_reader(reader), m_wanted(wanted) {}
 
-    // The text a cell shows: its paragraphs joined by line breaks, with the spaces, tabs and
-    // line breaks that are written as elements.
-    static QString openDocumentText(QXmlStreamReader &xml)
-    {
-        QString text;
-        int paragraphs = 0;
-        int depth = 1;
-        while (depth > 0 && !xml.atEnd()) {
-            switch (xml.readNext()) {
-            case QXmlStreamReader::StartElement:
-                ++depth;
-                if (xml.name() == u"p" && depth == 2) {
-                    if (paragraphs++ > 0)
-                        text += u'\n';
-                } else if (xml.name() == u"s") {
-                    text += QString(std::max(1, xml.attributes().value(QLatin1String("text:c")).toInt()), u' ');
-                } else if (xml.name() == u"tab") {
-                    text += u'\t';
-                } else if (xml.name() == u"line-break") {
-                    text += u'\n';
-                } else if (xml.name() == u"annotation") {
-                    xml.skipCurrentElement();
-                    --depth;
-                }
-                break;
-            case QXmlStreamReader::EndElement: --depth; break;
-            case QXmlStreamReader::Characters:
-                if (depth >= 2)
-                    text += xml.text();
-                break;
-            default: break;
+        [[nodiscard]] bool found() const { return m_found; }
+
+    protected:
+        void start(const char *name, const XML_Char **attributes) override
+        {
+            if (named(name, "table")) {
+                ++m_tableDepth;
+                if (m_tableDepth == 1)
+                    startTable(attributes);
+                return;
+            }
+            if (!m_reading || m_tableDepth != 1)
+                return;
+            if (m_skipDepth > 0) {
+                ++m_skipDepth;
+                return;
+            }
+            if (m_inCell) {
+                startInCell(name, attributes);
+                return;
+            }
+            if (named(name, "table-row")) {
+                m_repeat = std::max(1, wholeNumber(attributeOf(attributes, "number-rows-repeated"), 1));
+                m_cells.clear();
+                m_column = 0;
+                m_inRow = true;
+            } else if (m_inRow && (named(name, "table-cell") || named(name, "covered-table-cell"))) {
+                m_times = std::max(1, wholeNumber(attributeOf(attributes, "number-columns-repeated"), 1));
+                const char *formula = attributeOf(attributes, "formula");
+                const char *type = attributeOf(attributes, "value-type");
+                m_formulaWithoutType = formula && *formula && !(type && *type);
+                m_covered = named(name, "covered-table-cell");
+                m_inCell = true;
+                m_cellDepth = 0;
+                m_paragraphs = 0;
+                m_text.clear();
             }
         }
-        return text;
-    }
+
+        void end(const char *name) override
+        {
+            if (named(name, "table")) {
+                if (m_tableDepth-- == 1 && m_reading) {
+                    m_reading = false;
+                    finish(); // the sheet wanted is read; the rest of the document is not needed
+                }
+                return;
+            }
+            if (!m_reading || m_tableDepth != 1)
+                return;
+            if (m_skipDepth > 0) {
+                --m_skipDepth;
+                return;
+            }
+            if (m_inCell && m_cellDepth > 0) {
+                --m_cellDepth;
+                return;
+            }
+            if (m_inCell) {
+                endCell();
+            } else if (m_inRow && named(name, "table-row")) {
+                endRow();
+                m_inRow = false;
+            }
+        }
+
+        void text(const char *s, int length) override
+        {
+            if (m_reading && m_inCell && !m_covered && m_skipDepth == 0 && m_cellDepth >= 1)
+                addText(s, length);
+        }
+
+    private:
+        void startTable(const XML_Char **attributes)
+        {
+            const char *name = attributeOf(attributes, "name");
+            const QString sheet = QString::fromUtf8(name ? name : "");
+            m_reader.m_sheet.m_sheetNames.append(sheet);
+            if (!m_found && (m_wanted.isEmpty() || sheet.compare(m_wanted, Qt::CaseInsensitive) == 0)) {
+                m_found = m_reading = true;
+                m_reader.m_sheet.m_sheetName = sheet;
+            }
+        }
+
+        void startInCell(const char *name, const XML_Char **attributes)
+        {
+            ++m_cellDepth;
+            if (m_covered)
+                return;
+            if (named(name, "annotation")) {
+                --m_cellDepth;
+                m_skipDepth = 1;
+            } else if (named(name, "p") && m_cellDepth == 1) {
+                if (m_paragraphs++ > 0)
+                    addText("\n", 1);
+            } else if (named(name, "s")) {
+                const qint64 count = std::max(1, wholeNumber(attributeOf(attributes, "c"), 1));
+                // Counted before it is built: two thousand million blanks are refused, not made.
+                checkCell(qint64(m_text.size()) + count);
+                m_text.append(size_t(count), ' ');
+            } else if (named(name, "tab")) {
+                addText("\t", 1);
+            } else if (named(name, "line-break")) {
+                addText("\n", 1);
+            }
+        }
+
+        void addText(const char *s, int length)
+        {
+            m_text.append(s, size_t(length));
+            // Three bytes of UTF-8 make one character at most: over it, the cell is too long.
+            if (qint64(m_text.size()) > 3 * Spreadsheet::MaxCellChars)
+                checkCell(qint64(m_text.size()) / 3);
+        }
+
+        void checkCell(qint64 chars) const { m_reader.checkCellLength(chars, m_column, m_rowNumber + 1); }
+
+        void endCell()
+        {
+            m_inCell = false;
+            const QString text = QString::fromUtf8(m_text);
+            m_text.clear();
+            if (m_formulaWithoutType && text.isEmpty()) {
+                throw PostelloError(ErrorKind::InOut, &ErrorTexts::sheetFormulaWithoutValue,
+                                    {nativePath(m_reader.m_path), QString::number(m_rowNumber + 1),
+                                     referenceOf(m_column, int(m_rowNumber + 1))},
+                                    nativePath(m_reader.m_path));
+            }
+            checkCell(text.size());
+            const qint64 end = std::min<qint64>(qint64(m_column) + m_times, Spreadsheet::MaxColumns);
+            if (!text.isEmpty()) {
+                // One row holds at most MaxColumns cells, each sharing the one text until the
+                // row is stored.
+                for (qint64 c = m_column; c < end; ++c) {
+                    m_cells.emplace_back(int(c), text);
+                    m_rowChars += text.size();
+                }
+            }
+            m_column = int(end);
+        }
+
+        void endRow()
+        {
+            constexpr qint64 MaxRows = 1 << 20;
+            const qint64 repeat = std::min<qint64>(m_repeat, MaxRows - m_rowNumber);
+            if (m_cells.empty() || repeat <= 0) {
+                m_rowNumber = std::min<qint64>(m_rowNumber + m_repeat, MaxRows);
+                m_rowChars = 0;
+                return;
+            }
+            // What all the repeated rows build, before any of them is: a row of sixteen
+            // thousand cells repeated a million times fails here, at its first row too many.
+            const qint64 cells = qint64(m_cells.size());
+            const qint64 fits = std::min(
+                (Spreadsheet::MaxCells - m_reader.m_cells) / cells,
+                m_rowChars > 0 ? (Spreadsheet::MaxTextChars - m_reader.m_chars) / m_rowChars : repeat);
+            if (fits < repeat)
+                m_reader.spend(cells * (fits + 1), m_rowChars * (fits + 1), m_cells.front().first, m_rowNumber + fits + 1);
+            m_reader.spend(cells * repeat, m_rowChars * repeat, m_cells.front().first, m_rowNumber + 1);
+            for (qint64 k = 0; k < repeat; ++k) {
+                ++m_rowNumber;
+                for (const auto &[c, text] : m_cells)
+                    m_reader.m_sheet.addCell(c, text);
+                m_reader.m_sheet.endRow(int(m_rowNumber));
+            }
+            m_rowChars = 0;
+        }
+
+        SpreadsheetReader &m_reader;
+        QString m_wanted;
+        bool m_found = false;
+        bool m_reading = false; // inside the sheet wanted
+        int m_tableDepth = 0;
+        int m_skipDepth = 0; // inside an annotation
+        // The row being read: its cells with text, their characters, how often it stands.
+        bool m_inRow = false;
+        std::vector<std::pair<int, QString>> m_cells;
+        qint64 m_rowChars = 0;
+        int m_repeat = 1;
+        qint64 m_rowNumber = 0; // rows before this one
+        int m_column = 0;
+        // The cell being read.
+        bool m_inCell = false;
+        bool m_covered = false;
+        bool m_formulaWithoutType = false;
+        int m_times = 1;
+        int m_cellDepth = 0;
+        int m_paragraphs = 0;
+        std::string m_text;
+    };
 
     Spreadsheet &m_sheet;
     QString m_path;
@@ -900,7 +1109,11 @@ private:
     std::vector<NumberStyle> m_styles;
     bool m_date1904 = false;
     QLocale m_locale; // names of months and days, as the system gives them
+    qint64 m_cells = 0;       // cells the sheet holds so far
+    qint64 m_chars = 0;       // their characters
+    qint64 m_sharedChars = 0; // the characters of the shared texts
 };
+
 
 Spreadsheet::Spreadsheet(const QString &path, const QString &sheet)
 {
@@ -942,20 +1155,24 @@ void Spreadsheet::endRow(int sheetRow)
     m_rowStart = m_cellEnd.size();
 }
 
-QStringList Spreadsheet::row(int index) const
+QStringList Spreadsheet::row(int index, int columns) const
 {
     const size_t first = index == 0 ? 0 : m_rowEnd[size_t(index) - 1];
     const size_t end = m_rowEnd[size_t(index)];
     QStringList cells;
-    if (first == end)
+    int last = -1;
+    for (size_t k = first; k < end; ++k) {
+        if (m_cellColumn[k] < columns)
+            last = std::max(last, m_cellColumn[k]);
+    }
+    if (last < 0)
         return cells;
-    int last = 0;
-    for (size_t k = first; k < end; ++k)
-        last = std::max(last, m_cellColumn[k]);
     cells.resize(last + 1);
     for (size_t k = first; k < end; ++k) {
-        const qsizetype from = k == 0 ? 0 : m_cellEnd[k - 1];
         const int column = m_cellColumn[k];
+        if (column > last)
+            continue;
+        const qsizetype from = k == 0 ? 0 : m_cellEnd[k - 1];
         cells[column] = m_text.mid(from, m_cellEnd[k] - from);
     }
     return cells;

@@ -11,7 +11,11 @@
 // file fails before anyone sees a row of it.
 //
 // The workbook is a zip container; what it unpacks to is bounded (MaxUnpackedBytes), so a
-// file made to unpack to gigabytes is refused, not followed. A password-protected workbook,
+// file made to unpack to gigabytes is refused, not followed. What the sheet builds is bounded
+// too, repeated rows and cells and shared texts counted as often as they stand in the sheet
+// (MaxCells, MaxTextChars, MaxCellChars): an 800-byte file that repeats a cell a million
+// times fails with the file, the sheet and the cell named. Empty cells and rows cost nothing,
+// however often they are repeated. A password-protected workbook,
 // an old binary Excel file, a damaged container and a formula cell without a stored result
 // each fail with an error that names the file (and the row, where there is one).
 class Spreadsheet
@@ -19,6 +23,11 @@ class Spreadsheet
 public:
     // What the parts of a workbook that are read may unpack to, together.
     static constexpr qint64 MaxUnpackedBytes = 512LL * 1024 * 1024;
+    // What one sheet may hold: cells with text, their characters together, the characters
+    // of one cell (four times the most a cell of Excel can take).
+    static constexpr qint64 MaxCells = 8LL * 1000 * 1000;
+    static constexpr qint64 MaxTextChars = 64LL * 1000 * 1000;
+    static constexpr qint64 MaxCellChars = 4LL * 32767;
 
     // Reads the first sheet of the workbook at `path`, or the sheet named `sheet` (compared
     // without case). Throws PostelloError naming the file.
@@ -26,8 +35,11 @@ public:
 
     // The rows that hold at least one cell; rows that are empty in the sheet are left out.
     [[nodiscard]] int rowCount() const { return int(m_sheetRow.size()); }
-    // The cells of row `index` (from 0), up to its last cell that holds something.
-    [[nodiscard]] QStringList row(int index) const;
+    // The cells of row `index` (from 0), up to its last cell that holds something, and no
+    // more than `columns` of them: a cell far to the right costs nothing when it is not used.
+    [[nodiscard]] QStringList row(int index, int columns = MaxColumns) const;
+    // Columns of a sheet, as both formats have them at most (A to XFD).
+    static constexpr int MaxColumns = 1 << 14;
     // The number the sheet gives row `index` (from 1).
     [[nodiscard]] int sheetRow(int index) const { return m_sheetRow[size_t(index)]; }
 

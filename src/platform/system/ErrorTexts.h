@@ -149,4 +149,11 @@ struct ErrorTexts
     Text sheetUnreadable;
     Text sheetCellNoText;
     Text sheetXmlError;
+    // What a sheet would build beyond its bounds (%1 the file, %2 the sheet, %3 the cell where
+    // it runs over, %4 the bound): too many cells with text, too much text together, one cell
+    // too long; a shared text too long (%2 its number, %3 the bound).
+    Text sheetTooManyCells;
+    Text sheetTooMuchText;
+    Text sheetCellTooLong;
+    Text sheetSharedTextTooLong;
 };

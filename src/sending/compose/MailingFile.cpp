@@ -42,7 +42,7 @@ const QString TextLines = QStringLiteral("Textzeilen");
 const QString State = QStringLiteral("Zustand");
 } // namespace Key
 
-constexpr std::array StateNames = {"Entwurf", "Versand", "geschlossen"};
+constexpr std::array StateNames = {"Entwurf", "Versand", "geschlossen", "aufbewahrt"};
 constexpr int FormCount = 4;     // the forms of address
 constexpr int PriorityCount = 5; // highest .. lowest
 

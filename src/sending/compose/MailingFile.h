@@ -9,10 +9,11 @@
 #include <optional>
 #include <variant>
 
-// Where the kept mailing stands: being edited, in a run, or left by a program that closed.
-// A kept mailing that is not Closed at the next start was left by a program that ended
+// Where the kept mailing stands: being edited, in a run, or left by a program that closed
+// (Kept: with edits that were never saved to a file, so the next start offers it back). A
+// kept mailing that is Editing or Sending at the next start was left by a program that ended
 // without closing (a crash, a kill), Sending in the middle of a run.
-enum class MailingState { Editing, Sending, Closed };
+enum class MailingState { Editing, Sending, Closed, Kept };
 
 // A mailing file: UTF-8 text, the line "Postello-Mailing: 2", then one "Key: value" line per
 // field (repeated keys for several attachments and column choices), an empty line, and the

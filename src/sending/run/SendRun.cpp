@@ -32,6 +32,10 @@ namespace {
 // with the rows to leave out, and the transport of the chosen mailer.
 struct RunPlan
 {
+    // The recipients as they stood when the run started: the rows, their numbers ({{Nr}})
+    // and the file they came from. The run sends to them whatever happens to the list
+    // meanwhile.
+    RecipientState recipients;
     MailDraft draft;
     std::optional<MailMerge> merge;
     qint32 first = 0;
@@ -59,6 +63,14 @@ QList<Recipient> recipientsOf(const RecipientList &list, qint32 first, qint32 la
     return recipients;
 }
 
+// The recipients as they stand now, without the first-name table (the run needs none).
+RecipientState recipientsAtStart(const RecipientState &now)
+{
+    RecipientState atStart = now;
+    atStart.firstNames = {};
+    return atStart;
+}
+
 SendResult early(SendResult result, SendResult::End end, std::optional<PostelloError> error = std::nullopt)
 {
     result.end = end;
@@ -72,13 +84,14 @@ std::optional<SendResult> openLog(SendRunView &view, const SendRunContext &run, 
 {
     result.sendLog = run.sendLog;
     try {
-        plan.log = std::make_unique<RunLog>(run.sendLog, run.recipients.AddressFile, plan.draft, run.language);
+        plan.log = std::make_unique<RunLog>(run.sendLog, plan.recipients.AddressFile, plan.draft, run.language);
         plan.log->setClock(run.now);
         const std::optional<QSet<int>> chosen = AskWhichRowsToSkip(
-            run.language, plan.log->earlierSends(recipientsOf(run.recipients.list, plan.first, plan.last)),
+            run.language, plan.log->earlierSends(recipientsOf(plan.recipients.list, plan.first, plan.last)),
             [&view](const QString &question, const QString &yes, const QString &no, const QString &cancel) {
                 return view.ask(question, yes, no, cancel);
-            });
+            },
+            [&view](const QString &warning) { view.message(warning); });
         if (!chosen) {
             view.allowStop(false);
             return early(result, SendResult::End::Cancelled);
@@ -101,6 +114,7 @@ std::variant<RunPlan, SendResult> prepareRun(SendRunView &view, const SendRunCon
     view.clearErrorList();
 
     RunPlan plan;
+    plan.recipients = recipientsAtStart(run.recipients);
     plan.draft = draftOf(choices.mailing, choices.sender);
     if (plan.draft.subject.isEmpty()) {
         view.message(texts.noSubject);
@@ -114,7 +128,7 @@ std::variant<RunPlan, SendResult> prepareRun(SendRunView &view, const SendRunCon
     view.allowStop(true);
     const Mailing &mailing = choices.mailing;
     plan.first = mailing.first.isEmpty() ? 1 : LenientToInt(mailing.first);
-    plan.last = mailing.last.isEmpty() ? int(run.recipients.list.size()) : LenientToInt(mailing.last);
+    plan.last = mailing.last.isEmpty() ? int(plan.recipients.list.size()) : LenientToInt(mailing.last);
     result.first = plan.first;
     result.last = plan.last;
     if (qint64(plan.last) - plan.first + 1 < 0)
@@ -129,7 +143,7 @@ std::variant<RunPlan, SendResult> prepareRun(SendRunView &view, const SendRunCon
         }
     }
     std::variant<MailMerge, RunRefusal> checked =
-        checkBeforeFirstMail(plan.draft, run.language, run.recipients, plan.first, plan.last);
+        checkBeforeFirstMail(plan.draft, run.language, plan.recipients, plan.first, plan.last);
     if (const auto *refusal = std::get_if<RunRefusal>(&checked)) {
         view.refuse(*refusal);
         view.allowStop(false);
@@ -145,7 +159,7 @@ std::variant<RunPlan, SendResult> prepareRun(SendRunView &view, const SendRunCon
     plan.keepGoing = mailing.keepGoing;
     plan.limits = run.limits;
     try {
-        plan.suppressed = SuppressionList::read(run.suppressionFile).rowsIn(run.recipients.list, plan.first, plan.last);
+        plan.suppressed = SuppressionList::read(run.suppressionFile).rowsIn(plan.recipients.list, plan.first, plan.last);
         if (plan.limits.perDay > 0)
             plan.mailedToday = MailedOnDay(run.sendLog, nowOf(run).toLocalTime().date());
     } catch (const PostelloError &error) {
@@ -166,7 +180,7 @@ MailTries sendRow(const RunPlan &plan, const SendRunContext &run, SendRunView &v
     QString salutation;
     try {
         CheckRecipientRow(recipient, run.language);
-        salutation = BuildSalutation(recipient, plan.draft, run.language, run.recipients.codes, true);
+        salutation = BuildSalutation(recipient, plan.draft, run.language, plan.recipients.codes, true);
         const PersonalMail mail = personalise(*plan.merge, plan.draft, recipient, salutation, run.language);
         WithMailDiagnostic(run.language, [&] { personal = mail.sendable(); });
     } catch (const std::exception &e) {
@@ -208,7 +222,7 @@ public:
         for (qint64 row64 = m_plan.first; row64 <= m_plan.last; ++row64) {
             const int row = static_cast<int>(row64);
             const int index = static_cast<int>(row64 - m_plan.first + 1);
-            const Recipient recipient = m_run.recipients.list.at(row);
+            const Recipient recipient = m_plan.recipients.list.at(row);
             m_view.rowReached(row, recipient.email);
             const bool leftOut = m_plan.skip.contains(row) || m_plan.suppressed.contains(row);
             std::optional<RunEnd> end = !leftOut                        ? send(recipient, index)

@@ -46,6 +46,8 @@ void SendRunView::allowStop(bool allowed)
 
 void SendRunView::startRows(int mails)
 {
+    m_mails = mails;
+    m_reached = 0;
     m_ui.setText(Control::Status, designOf(Control::Status).text);
     m_ui.setProgressRange(Control::Gauge, 0, mails);
     m_ui.setProgressStep(Control::Gauge, 1);
@@ -60,6 +62,8 @@ void SendRunView::rowReached(int row, const QString &email)
     if (row % 5 == 0)
         m_ui.setTopRow(row);
     m_ui.setText(Control::edtTo, email);
+    ++m_reached;
+    m_ui.setText(Control::Status, textsFor(m_language).listState.runPosition.arg(m_reached).arg(m_mails));
 }
 
 void SendRunView::connecting()

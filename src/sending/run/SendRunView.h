@@ -65,7 +65,8 @@ public:
     // The rows start: the gauge counts the range's mails; the end's counts are cleared.
     void startRows(int mails);
     // The run reached `row`: highlighted (and every fifth row scrolled to the top), its
-    // address in `edtTo`.
+    // address in `edtTo`, and `Status` tells which of the range's mails is under way
+    // ("7 von 20").
     void rowReached(int row, const QString &email);
     // The row's mail is about to be handed to the transport.
     void connecting();
@@ -92,6 +93,8 @@ private:
     Language m_language;
     RunQuestion m_ask;
     SendProgress m_progress;
+    int m_mails = 0;   // the range's mails
+    int m_reached = 0; // the rows reached so far
 };
 
 // Shows a refusal of the check before the first mail outside a run (the test mail) as the

@@ -95,7 +95,8 @@ void SendSecureSmtp(SendProgress &progress, const SmtpSettings &s, const MailMes
     switch (securityChoiceOf(s.Security)) {
     case SecurityChoice::StartTls: email.setTlsMode(utUseRequireTLS); break;
     case SecurityChoice::Tls: email.setTlsMode(utUseImplicitTLS); break;
-    case SecurityChoice::ByPort: break;
+    case SecurityChoice::ByPort:
+    case SecurityChoice::Plain: break; // a plain connection never comes here
     }
     if (oauth) {
         // Stop ends a renewal under way at once, as it ends the connection.

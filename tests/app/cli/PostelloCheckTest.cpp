@@ -1,8 +1,11 @@
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 namespace {
 struct CheckRun
@@ -11,10 +14,17 @@ struct CheckRun
     QString out, err;
 };
 
-// Runs the built postello-check beside the shipped first-name list.
-CheckRun runCheck(const QStringList &args)
+// Runs the built postello-check beside the shipped first-name list; with `addressSpace`, held
+// to that many bytes of address space (as a machine without more memory would hold it).
+CheckRun runCheck(const QStringList &args, rlim_t addressSpace = 0)
 {
     QProcess p;
+    if (addressSpace > 0) {
+        p.setChildProcessModifier([addressSpace] {
+            const rlimit limit{addressSpace, addressSpace};
+            setrlimit(RLIMIT_AS, &limit);
+        });
+    }
     p.start(QStringLiteral(POSTELLO_OUTPUT_DIR "/postello-check"), args);
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
@@ -185,3 +195,52 @@ TEST(PostelloCheck, LeavesOutDuplicatesUnlessKept)
                        "duplicate: Row 7 repeats row 4 (same address, same name): Hans Weber <weber@example.de>\n")))
         << kept.err.toStdString();
 }
+
+namespace {
+
+// The workbooks made to take all memory fail with the file and the cell named, also in a
+// process that cannot have more than 1 GB: the bound is kept before the memory is taken, never
+// found by running out of it (std::bad_alloc).
+TEST(PostelloCheck, WorkbookBombsFailClearlyWithinOneGigabyte)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit";
+#else
+    struct Bomb
+    {
+        const char *file;
+        const char *said;
+    };
+    const Bomb bombs[] = {
+        {"ods-space-count-bomb.ods", "ist die Zelle C2 länger als 131068 Zeichen."},
+        {"ods-repeated-rows-and-columns-bomb.ods", "hätte ab der Zelle A490 mehr als 8000000 Zellen mit Text"},
+        {"xlsx-shared-string-reused.xlsx", "hätte ab der Zelle C641 mehr als 64000000 Zeichen Text"},
+    };
+    for (const Bomb &bomb : bombs) {
+        const QString path = QStringLiteral(POSTELLO_TEST_DATA "/hostile/") + QString::fromUtf8(bomb.file);
+        SCOPED_TRACE(bomb.file);
+        const CheckRun run = runCheck({path}, rlim_t(1) << 30);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("Die Tabelle %1 wird nicht importiert: ").arg(QDir::toNativeSeparators(path))))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(bomb.said))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("bad_alloc")));
+    }
+#endif
+}
+
+// A list with its headings and no row below them says so, in either format.
+TEST(PostelloCheck, HeadingsWithoutRowsAreTold)
+{
+    for (const char *file : {"ods-headings-only.ods", "xlsx-headings-only.xlsx"}) {
+        const QString path = QStringLiteral(POSTELLO_TEST_DATA "/hostile/") + QString::fromUtf8(file);
+        const CheckRun run = runCheck({path});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.endsWith(QStringLiteral("In %1 steht keine Zeile, die einen Empfänger geben könnte: Die "
+                                                    "Liste ist leer oder hat nur ihre Überschriften.\n")
+                                         .arg(QDir::toNativeSeparators(path))))
+            << run.err.toStdString();
+    }
+}
+
+} // namespace
