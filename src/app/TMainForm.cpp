@@ -6,6 +6,7 @@
 #include "config/Configuration.h"
 #include "platform/system/PostelloError.h"
 #include "recipients/AddressImport.h"
+#include "recipients/ColumnChoices.h"
 #include "recipients/HeadingSort.h"
 #include "recipients/RecipientGrid.h"
 #include "recipients/RecipientTypes.h"
@@ -157,7 +158,7 @@ void TMainForm::offerKeptMailing()
     if (m_ui.askYesNoCancel(question.arg(list, m.subject, when), texts.keptRestore, texts.keptDiscard,
                             texts.resumeCancel)
         == Answer::Yes)
-        ShowMailing(m_ui, m_st, m, m_paths.firstNamesFile());
+        ShowMailing(m_ui, m_st, m, m_paths.firstNamesFile(), m_columnCheck);
 }
 
 void TMainForm::MailingOeffnen()
@@ -169,7 +170,8 @@ void TMainForm::MailingOeffnen()
         const std::optional<QString> path = m_ui.runOpenDialog(Dialog::MailingOpen);
         if (!path)
             return;
-        ShowMailing(m_ui, m_st, readMailingFile(*path, m_st.language()).mailing, m_paths.firstNamesFile());
+        ShowMailing(m_ui, m_st, readMailingFile(*path, m_st.language()).mailing, m_paths.firstNamesFile(),
+                    m_columnCheck);
         settleMailing();
     });
 }
@@ -194,8 +196,16 @@ void TMainForm::Importieren()
         // The import names the file it reads; none named means the dialog was cancelled.
         const ImportedFile before = m_st.recipients.AddressFile;
         m_st.recipients.AddressFile = {};
+        // The columns as the person confirmed them go with the mailing.
+        QStringList columns;
+        const ColumnCheck confirm = [&](ColumnMap &map, const std::vector<QStringList> &rows, const QString &path) {
+            const bool confirmed = !m_columnCheck || m_columnCheck(map, rows, path);
+            if (confirmed)
+                columns = ColumnChoicesOf(map);
+            return confirmed;
+        };
         try {
-            ::Importieren(m_ui, m_st.recipients, m_st.language(), m_paths.firstNamesFile(), m_columnCheck);
+            ::Importieren(m_ui, m_st.recipients, m_st.language(), m_paths.firstNamesFile(), confirm);
         } catch (...) {
             if (m_st.recipients.AddressFile.path.isEmpty())
                 m_st.recipients.AddressFile = before;
@@ -208,6 +218,7 @@ void TMainForm::Importieren()
         // The list is the mailing's, and its range the whole list, as the window shows it.
         m_st.mailing.addressFile = m_st.recipients.AddressFile.path;
         m_st.mailing.sheet.clear();
+        m_st.mailing.columns = columns;
         if (m_st.recipients.RecipientCount > 0) {
             m_st.mailing.first = QStringLiteral("1");
             m_st.mailing.last = QString::number(m_st.recipients.RecipientCount);

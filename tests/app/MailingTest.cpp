@@ -323,4 +323,44 @@ TEST_F(KeptMailing, TheWholeMailingComesBackAfterAKillAndFromItsFile)
     EXPECT_TRUE(file.readAll().contains("\nZeitplan: Mo-Fr 8-18\n"));
 }
 
+// The columns a person confirmed in the column dialog go with the mailing: opened again, the
+// list is read with them and the dialog is not asked again; a list whose headings no longer
+// fit the choices asks.
+TEST_F(KeptMailing, TheColumnsConfirmedForAListWithHeadingsComeBackWithTheMailing)
+{
+    const QString list = QStringLiteral(POSTELLO_TEST_DATA "/recipients/headings-de.csv");
+    int asked = 0;
+    const ColumnCheck firmIsTheName = [&asked](ColumnMap &map, const std::vector<QStringList> &, const QString &) {
+        ++asked;
+        map.set(4, ColumnMeaning::LastName); // "Firma" in place of "Nachname"
+        map.set(2, ColumnMeaning::Ignored);
+        return true;
+    };
+    m_form->setColumnCheck(firmIsTheName);
+    ui().queueDialogAnswer(Dialog::OpenDialog1, list);
+    ASSERT_TRUE(ui().click(Control::ImportBut));
+    ASSERT_EQ(asked, 1);
+    ASSERT_EQ(m_st->recipients.list.at(1).lastName, QStringLiteral("Muster GmbH"));
+    EXPECT_TRUE(m_st->mailing.columns.contains(QStringLiteral("Nachname=5"))) << m_st->mailing.columns.join(u' ').toStdString();
+    const QString saved = m_dir.filePath(QStringLiteral("Firmen.mailing"));
+    ui().queueDialogAnswer(Dialog::MailingSave, saved);
+    ASSERT_TRUE(ui().click(Control::MailingSaveBut));
+
+    ui().closeWindow(Control::MainForm);
+    restart();
+    m_form->setColumnCheck(firmIsTheName);
+    ui().queueDialogAnswer(Dialog::MailingOpen, saved);
+    ASSERT_TRUE(ui().click(Control::MailingOpenBut));
+    EXPECT_EQ(asked, 1) << "asked again";
+    EXPECT_EQ(m_st->recipients.list.at(1).lastName, QStringLiteral("Muster GmbH"));
+
+    // Choices that name a column the list no longer has: the person is asked.
+    Mailing changed = readMailingFile(saved, Language::German).mailing;
+    changed.columns = {QStringLiteral("E-Mail=Kontakt")};
+    writeMailingFile(saved, changed, Language::German);
+    ui().queueDialogAnswer(Dialog::MailingOpen, saved);
+    ASSERT_TRUE(ui().click(Control::MailingOpenBut));
+    EXPECT_EQ(asked, 2);
+}
+
 } // namespace
