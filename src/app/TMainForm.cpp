@@ -104,6 +104,17 @@ MailingState TMainForm::mailingState() const
     return m_st.run.SendRunActive || m_runStarting ? MailingState::Sending : MailingState::Editing;
 }
 
+void TMainForm::mailingChanged(const Mailing &before)
+{
+    // A mailing sent to its whole range whose subject, text or attachments the person then
+    // changes is the next mailing (a reminder, a new invitation): its rows did not get it yet.
+    // Changes to a mailing whose run did not finish keep it the same mailing.
+    if (m_sentWhole && !m_st.mailing.sameMailAs(before)) {
+        m_st.mailing.id = Mailing::made().id;
+        m_sentWhole = false;
+    }
+}
+
 void TMainForm::settleMailing()
 {
     m_settledBytes = formatMailing(m_st.mailing);
@@ -157,8 +168,10 @@ void TMainForm::offerKeptMailing()
                                                                 : texts.keptNotClosed;
     if (m_ui.askYesNoCancel(question.arg(list, m.subject, when), texts.keptRestore, texts.keptDiscard,
                             texts.resumeCancel)
-        == Answer::Yes)
+        == Answer::Yes) {
+        m_sentWhole = false;
         ShowMailing(m_ui, m_st, m, m_paths.firstNamesFile(), m_columnCheck);
+    }
 }
 
 void TMainForm::MailingOeffnen()
@@ -170,6 +183,7 @@ void TMainForm::MailingOeffnen()
         const std::optional<QString> path = m_ui.runOpenDialog(Dialog::MailingOpen);
         if (!path)
             return;
+        m_sentWhole = false;
         ShowMailing(m_ui, m_st, readMailingFile(*path, m_st.language()).mailing, m_paths.firstNamesFile(),
                     m_columnCheck);
         settleMailing();
@@ -251,8 +265,10 @@ void TMainForm::SendAll()
         run.choices = runChoices();
         run.choices.pauseText = [this] { return m_st.mailing.pause; };
         // Sent to the whole range: closing the window then loses nothing the person would miss.
-        if (::SendAll(m_ui, run).end == SendResult::End::Finished && !m_closed)
+        if (::SendAll(m_ui, run).end == SendResult::End::Finished && !m_closed) {
             settleMailing();
+            m_sentWhole = true;
+        }
     });
     // The run has ended: the kept mailing is edited again, or, with the window closed in the
     // middle of the run, stays a run that did not finish.
@@ -475,6 +491,9 @@ int TMainForm::GibZeile(int x, int y) const
 
 void TMainForm::controlEvent(Control control, UserEvent event)
 {
+    // What the handler or the edit changes of the mailing (a loaded text, the attachments
+    // dialog, a typed subject) is seen against this.
+    const Mailing before = m_st.mailing;
     using C = Control;
     using E = UserEvent;
     switch (control) {
@@ -510,6 +529,8 @@ void TMainForm::controlEvent(Control control, UserEvent event)
     // (SendAll and Schliessen keep the state of the run themselves).
     if (event == E::Edited || event == E::Click || event == E::ItemChosen)
         FollowMailingEdit(m_ui, m_st, control);
+    if (m_st.mailing != before)
+        mailingChanged(before);
     if (control != C::SendBut && control != C::MainForm)
         keepMailing();
 }
