@@ -128,6 +128,9 @@ private:
 // as a paragraph of its own.
 [[nodiscard]] std::vector<MergeTemplate::LineEnd> memoLineEnds(const QStringList &lines, const QString &whole);
 
+// The bytes of `text` in UTF-8, counted without making it (a mail text may be large).
+[[nodiscard]] qint64 utf8Size(QStringView text);
+
 // True when `text` holds "{{" and so needs parsing at all.
 [[nodiscard]] inline bool mayHoldFields(QStringView text)
 {
