@@ -260,9 +260,14 @@ int checkText(const CheckOptions &options)
     if (!options.file.isEmpty()) {
         ImportSteps steps;
         steps.sheet = options.sheet;
+        // What each column gives is told only when no column gives the address.
         steps.lines.columns = [&](ColumnMap &map, const std::vector<QStringList> &) {
-            return TakeColumnChoices(map, options.columnChoices, options.file, options.language,
-                                     [](const QString &text) { write(stderr, text + QLatin1Char('\n')); });
+            QString told;
+            const bool usable = TakeColumnChoices(map, options.columnChoices, options.file, options.language,
+                                                  [&told](const QString &text) { told += text + QLatin1Char('\n'); });
+            if (!usable)
+                write(stderr, told);
+            return usable;
         };
         const AddressReader::Result result =
             ImportAddresses(st, options.language, standardProgramPaths().firstNamesFile(), options.file, steps);

@@ -356,28 +356,18 @@ std::optional<MergeFieldFault> MergeTemplate::parseParagraph(QStringView text, c
 {
     state.anyTag = false;
     state.onlyTags = true;
-    // The paragraph's start (a LineEnd piece) stands before its first text or field, after
-    // the conditions it begins with, so that a paragraph a condition leaves out leaves no
-    // empty line; a paragraph of conditions alone has none.
+    // The paragraph's start: a LineEnd piece, which goes with a paragraph of conditions alone.
     const size_t start = m_pieces.size();
-    bool begun = false;
-    const auto begin = [&] {
-        if (!begun)
-            m_pieces.push_back(Piece{Piece::Kind::LineEnd, {}, {}, {}, {}, -1, 0, 0});
-        begun = true;
-    };
+    m_pieces.push_back(Piece{Piece::Kind::LineEnd, {}, {}, {}, {}, -1, 0, 0});
     size_t nextWrap = 0;
     const auto addWrapsBefore = [&](qsizetype limit) {
         for (; nextWrap < wraps.size() && wraps[nextWrap] < limit; ++nextWrap) {
-            begin();
             m_pieces.push_back(Piece{Piece::Kind::Wrap, {}, {}, {}, {}, -1, 0, 0});
         }
     };
     const auto addText = [&](qsizetype from, qsizetype to) {
         if (state.onlyTags && !text.mid(from, to - from).trimmed().isEmpty())
             state.onlyTags = false;
-        if (from < to)
-            begin();
         while (from < to) {
             const qsizetype upTo = nextWrap < wraps.size() && wraps[nextWrap] < to ? std::max(from, wraps[nextWrap]) : to;
             if (upTo > from)
@@ -416,7 +406,6 @@ std::optional<MergeFieldFault> MergeTemplate::parseParagraph(QStringView text, c
             continue;
         }
         state.onlyTags = false;
-        begin();
         Piece piece{Piece::Kind::Field, {}, {}, {}, {}, -1, line, int(open + 1)};
         // The whole text inside the braces first: a column's heading may hold "|" or ":".
         QStringView name = inside;
@@ -464,7 +453,11 @@ std::optional<MergeFieldFault> MergeTemplate::parseParagraph(QStringView text, c
         };
         m_pieces.erase(std::remove_if(m_pieces.begin() + qsizetype(start), m_pieces.end(), blank), m_pieces.end());
     } else {
-        begin(); // an empty paragraph is one too
+        const auto content = [](const Piece &p) {
+            return p.kind == Piece::Kind::Text || p.kind == Piece::Kind::Wrap || p.kind == Piece::Kind::Field
+                   || p.kind == Piece::Kind::Further;
+        };
+        m_pieces[start].emptyParagraph = std::none_of(m_pieces.begin() + qsizetype(start), m_pieces.end(), content);
     }
     return std::nullopt;
 }
@@ -526,8 +519,20 @@ std::variant<MergeTemplate, MergeFieldFault> MergeTemplate::parseLines(const QSt
 template<typename Visit>
 void MergeTemplate::forEachShown(const MergeValues &values, MergeConditionState *state, Visit &&visit) const
 {
+    static const Piece paragraphEnd{Piece::Kind::LineEnd, {}, {}, {}, {}, -1, 0, 0};
     MergeConditionState own;
     MergeConditionState &st = state ? *state : own;
+    // A paragraph goes in when anything of it does (a text, a field, even an empty one), or,
+    // for an empty one, when it stands where the text goes in; the paragraph end comes before
+    // every paragraph that goes in but the first.
+    bool anyParagraph = false;
+    bool pending = false;
+    const auto startParagraph = [&] {
+        if (anyParagraph)
+            visit(paragraphEnd);
+        anyParagraph = true;
+        pending = false;
+    };
     for (const Piece &p : m_pieces) {
         switch (p.kind) {
         case Piece::Kind::If:
@@ -543,9 +548,17 @@ void MergeTemplate::forEachShown(const MergeValues &values, MergeConditionState 
         case Piece::Kind::End:
             st.close();
             break;
+        case Piece::Kind::LineEnd:
+            pending = !p.emptyParagraph;
+            if (p.emptyParagraph && st.active())
+                startParagraph();
+            break;
         default:
-            if (st.active())
-                visit(p);
+            if (!st.active())
+                break;
+            if (pending)
+                startParagraph();
+            visit(p);
             break;
         }
     }
@@ -555,7 +568,6 @@ QString MergeTemplate::expand(const MergeValues &values, QStringView paragraphEn
                               MergeConditionState *state) const
 {
     QString out;
-    bool any = false; // a paragraph went in, so the next one begins with a paragraph end
     forEachShown(values, state, [&](const Piece &p) {
         switch (p.kind) {
         case Piece::Kind::Text:
@@ -571,9 +583,7 @@ QString MergeTemplate::expand(const MergeValues &values, QStringView paragraphEn
             break;
         }
         case Piece::Kind::LineEnd:
-            if (any)
-                out += paragraphEnd;
-            any = true;
+            out += paragraphEnd;
             break;
         default:
             break;
@@ -603,7 +613,6 @@ QStringList MergeTemplate::expandLines(const MergeValues &values) const
         return {};
     QStringList lines;
     QString line;
-    bool any = false;
     forEachShown(values, nullptr, [&](const Piece &p) {
         switch (p.kind) {
         case Piece::Kind::Text:
@@ -625,12 +634,6 @@ QStringList MergeTemplate::expandLines(const MergeValues &values) const
             break;
         }
         case Piece::Kind::LineEnd:
-            if (any) {
-                lines.append(line);
-                line.clear();
-            }
-            any = true;
-            break;
         case Piece::Kind::Wrap:
             lines.append(line);
             line.clear();

@@ -200,7 +200,8 @@ public:
 private:
     struct Piece
     {
-        // LineEnd: where a paragraph begins (the first one too); it ends the paragraph before.
+        // LineEnd: where a paragraph begins (the first one too); the paragraph before ends there
+        // when both go in.
         enum class Kind { Text, Field, LineEnd, Wrap, Further, If, ElseIf, Else, End };
         Kind kind;
         QString text;            // Text; the field's name for Further
@@ -210,6 +211,7 @@ private:
         int condition = -1;      // If, ElseIf: index in m_conditions
         int line = 0, column = 0; // a field: where it stands ...
         QString quoted;           // ... and how it is written
+        bool emptyParagraph = false; // LineEnd: the paragraph holds no text or field
     };
     struct ParseState;
     std::optional<MergeFieldFault> parseParagraph(QStringView text, const std::vector<qsizetype> &wraps, int line,
