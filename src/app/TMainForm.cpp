@@ -6,6 +6,7 @@
 #include "config/Configuration.h"
 #include "platform/system/PostelloError.h"
 #include "recipients/AddressImport.h"
+#include "recipients/ColumnChoices.h"
 #include "recipients/HeadingSort.h"
 #include "recipients/RecipientGrid.h"
 #include "recipients/RecipientTypes.h"
@@ -46,8 +47,7 @@ void TMainForm::Erzeugung()
     guarded([&] {
         m_st.interfaceLanguage.LanguageIsEnglish = false;
         m_st.MemoIsCleared = false;
-        m_st.mailing = Mailing::made();
-        m_st.mailing.text = memoSampleText();
+        m_st.mailing = mailingAsDesigned();
         ShowSettingsHints(m_ui, Language::German);
         ::LoadConfig(m_ui, m_st.config, m_paths);
         ::ShowConfig(m_ui, m_st.config);
@@ -103,6 +103,17 @@ MailingState TMainForm::mailingState() const
     return m_st.run.SendRunActive || m_runStarting ? MailingState::Sending : MailingState::Editing;
 }
 
+void TMainForm::mailingChanged(const Mailing &before)
+{
+    // A mailing sent to its whole range whose subject, text or attachments the person then
+    // changes is the next mailing (a reminder, a new invitation): its rows did not get it yet.
+    // Changes to a mailing whose run did not finish keep it the same mailing.
+    if (m_sentWhole && !m_st.mailing.sameMailAs(before)) {
+        m_st.mailing.id = Mailing::made().id;
+        m_sentWhole = false;
+    }
+}
+
 void TMainForm::settleMailing()
 {
     m_settledBytes = formatMailing(m_st.mailing);
@@ -156,8 +167,10 @@ void TMainForm::offerKeptMailing()
                                                                 : texts.keptNotClosed;
     if (m_ui.askYesNoCancel(question.arg(list, m.subject, when), texts.keptRestore, texts.keptDiscard,
                             texts.resumeCancel)
-        == Answer::Yes)
-        ShowMailing(m_ui, m_st, m, m_paths.firstNamesFile());
+        == Answer::Yes) {
+        m_sentWhole = false;
+        ShowMailing(m_ui, m_st, m, m_paths.firstNamesFile(), m_columnCheck);
+    }
 }
 
 void TMainForm::MailingOeffnen()
@@ -169,7 +182,9 @@ void TMainForm::MailingOeffnen()
         const std::optional<QString> path = m_ui.runOpenDialog(Dialog::MailingOpen);
         if (!path)
             return;
-        ShowMailing(m_ui, m_st, readMailingFile(*path, m_st.language()).mailing, m_paths.firstNamesFile());
+        m_sentWhole = false;
+        ShowMailing(m_ui, m_st, readMailingFile(*path, m_st.language()).mailing, m_paths.firstNamesFile(),
+                    m_columnCheck);
         settleMailing();
     });
 }
@@ -194,8 +209,16 @@ void TMainForm::Importieren()
         // The import names the file it reads; none named means the dialog was cancelled.
         const ImportedFile before = m_st.recipients.AddressFile;
         m_st.recipients.AddressFile = {};
+        // The columns as the person confirmed them go with the mailing.
+        QStringList columns;
+        const ColumnCheck confirm = [&](ColumnMap &map, const std::vector<QStringList> &rows, const QString &path) {
+            const bool confirmed = !m_columnCheck || m_columnCheck(map, rows, path);
+            if (confirmed)
+                columns = ColumnChoicesOf(map);
+            return confirmed;
+        };
         try {
-            ::Importieren(m_ui, m_st.recipients, m_st.language(), m_paths.firstNamesFile(), m_columnCheck);
+            ::Importieren(m_ui, m_st.recipients, m_st.language(), m_paths.firstNamesFile(), confirm);
         } catch (...) {
             if (m_st.recipients.AddressFile.path.isEmpty())
                 m_st.recipients.AddressFile = before;
@@ -208,6 +231,7 @@ void TMainForm::Importieren()
         // The list is the mailing's, and its range the whole list, as the window shows it.
         m_st.mailing.addressFile = m_st.recipients.AddressFile.path;
         m_st.mailing.sheet.clear();
+        m_st.mailing.columns = columns;
         if (m_st.recipients.RecipientCount > 0) {
             m_st.mailing.first = QStringLiteral("1");
             m_st.mailing.last = QString::number(m_st.recipients.RecipientCount);
@@ -240,8 +264,10 @@ void TMainForm::SendAll()
         run.choices = runChoices();
         run.choices.pauseText = [this] { return m_st.mailing.pause; };
         // Sent to the whole range: closing the window then loses nothing the person would miss.
-        if (::SendAll(m_ui, run).end == SendResult::End::Finished && !m_closed)
+        if (::SendAll(m_ui, run).end == SendResult::End::Finished && !m_closed) {
             settleMailing();
+            m_sentWhole = true;
+        }
     });
     // The run has ended: the kept mailing is edited again, or, with the window closed in the
     // middle of the run, stays a run that did not finish.
@@ -464,6 +490,9 @@ int TMainForm::GibZeile(int x, int y) const
 
 void TMainForm::controlEvent(Control control, UserEvent event)
 {
+    // What the handler or the edit changes of the mailing (a loaded text, the attachments
+    // dialog, a typed subject) is seen against this.
+    const Mailing before = m_st.mailing;
     using C = Control;
     using E = UserEvent;
     switch (control) {
@@ -499,6 +528,8 @@ void TMainForm::controlEvent(Control control, UserEvent event)
     // (SendAll and Schliessen keep the state of the run themselves).
     if (event == E::Edited || event == E::Click || event == E::ItemChosen)
         FollowMailingEdit(m_ui, m_st, control);
+    if (m_st.mailing != before)
+        mailingChanged(before);
     if (control != C::SendBut && control != C::MainForm)
         keepMailing();
 }

@@ -18,8 +18,10 @@
 #include "sending/run/SendChecks.h"
 #include "sending/run/SuppressionList.h"
 #include "sending/run/TestMail.h"
+#include "sending/compose/MailMerge.h"
 #include "sending/run/WindowRunReport.h"
 #include "sending/compose/MailPreview.h"
+#include "sending/compose/Salutation.h"
 #include "sending/compose/MailingFile.h"
 #include "window/ErrorSentence.h"
 #include "window/Texts.h"
@@ -52,6 +54,21 @@ const Text *fileProblem(const QString &path, const CommandTexts &says)
     if (info.exists() && !info.isFile())
         return &says.notAFile;
     return info.isFile() && info.isReadable() ? nullptr : &says.cannotRead;
+}
+
+// Why the copies of `recipient`'s mail would fail it (a field whose cell holds no valid
+// address or more than one); empty when they would not.
+QString copiesProblem(const MailDraft &draft, const RecipientState &recipients, const Recipient &recipient,
+                      Language language)
+{
+    if (!draft.extras.hasCopies() && draft.extras.replyTo.trimmed().isEmpty())
+        return {};
+    try {
+        (void)copiesFor(draft, recipient, BuildSalutation(recipient, draft, language, recipients.codes, true), language);
+    } catch (const PostelloError &error) {
+        return ErrorSentence(error, language);
+    }
+    return {};
 }
 
 } // namespace
@@ -138,13 +155,16 @@ int SendCommand::run()
 int SendCommand::checkRange()
 {
     // The run's own checks, without the run: the sender (a message box says what is wrong),
-    // then the address of every row of the range.
+    // then the address and the copies of every row of the range.
     const QString senderProblem = SenderAddressProblem(m_draft.senderAddress, language());
     if (!senderProblem.isEmpty())
         m_ui.messageBox(senderProblem);
     int failing = 0;
     for (int row = m_first; row <= m_last; ++row) {
-        const QString problem = RecipientAddressProblem(m_st.recipients.list.at(row).email, row, language());
+        const Recipient &recipient = m_st.recipients.list.at(row);
+        QString problem = RecipientAddressProblem(recipient.email, row, language());
+        if (problem.isEmpty())
+            problem = copiesProblem(m_draft, m_st.recipients, recipient, language());
         if (!problem.isEmpty()) {
             m_ui.printLine(problem);
             ++failing;

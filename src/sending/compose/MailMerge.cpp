@@ -285,9 +285,9 @@ qint64 estimatedMailSize(const MailDraft &draft, const QList<qint64> &attachment
 {
     // Headers, the parts' own headers and the text in quoted-printable (a formatted text
     // goes out twice, as plain text and as HTML).
-    qint64 size = 4096 + qint64(draft.text.toUtf8().size()) * 5 / 4;
+    qint64 size = 4096 + utf8Size(draft.text) * 5 / 4;
     if (draft.extras.formatted)
-        size += qint64(draft.extras.formatted->text.toUtf8().size()) * 5 / 2;
+        size += utf8Size(draft.extras.formatted->text) * 5 / 2;
     for (const qint64 bytes : attachmentSizes) {
         const qint64 base64 = (bytes + 2) / 3 * 4;
         size += base64 + (base64 + 75) / 76 * 2 + 512;

@@ -652,10 +652,17 @@ qint64 MergeTemplate::valueBytes(const MergeValues &values) const
     forEachShown(values, nullptr, [&](const Piece &p) {
         if (p.kind != Piece::Kind::Field && p.kind != Piece::Kind::Further)
             return;
-        // UTF-8 without making it: a surrogate half is two of a pair's four bytes.
-        for (const QChar c : shownValue(p, values))
-            bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 || c.isSurrogate() ? 2 : 3;
+        bytes += utf8Size(shownValue(p, values));
     });
+    return bytes;
+}
+
+qint64 utf8Size(QStringView text)
+{
+    qint64 bytes = 0;
+    // A surrogate half is two of a pair's four bytes.
+    for (const QChar c : text)
+        bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 || c.isSurrogate() ? 2 : 3;
     return bytes;
 }
 

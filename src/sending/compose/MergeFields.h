@@ -249,6 +249,9 @@ private:
     return text.contains(u"{{#") || text.contains(u"{{/");
 }
 
+// The bytes of `text` in UTF-8, counted without making it (a mail text may be large).
+[[nodiscard]] qint64 utf8Size(QStringView text);
+
 // True when `text` holds "{{" and so needs parsing at all.
 [[nodiscard]] inline bool mayHoldFields(QStringView text)
 {

@@ -442,6 +442,39 @@ TEST_F(DryRunFields, FurtherColumnsOfAListWithHeadingsAreFields)
         << none.err.toStdString();
 }
 
+// A copy column gives one address a row: a cell with two fails its row (the run stops there,
+// or goes on past it with --keep-going), and --check names it beside the rows' own addresses.
+TEST_F(DryRunFields, ACopyCellWithTwoAddressesFailsItsRow)
+{
+    const QString list = dir.filePath(QStringLiteral("liste.csv"));
+    QFile f(list);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Vorname;Nachname;E-Mail;Kopie\n"
+            "Hans;Meier;hm@example.de;\"b@example.net, evil@example.org\"\n"
+            "Sabine;Schulz;ss@example.de;kopie@example.org\n");
+    f.close();
+    const QStringList arguments = {"--addresses", list, "--text", MailText, "--subject", "Einladung", "--bcc",
+                                   "{{Kopie}}", "--config", configPath()};
+    const QString said = QStringLiteral("Zeile 1, Bcc: „b@example.net, evil@example.org“ ist nicht genau eine gültige "
+                                        "Mailadresse.");
+
+    const Outcome stopped = runSend(arguments + QStringList{"--dry-run", outDir()});
+    EXPECT_EQ(stopped.exitCode, 1) << stopped.err.toStdString();
+    EXPECT_TRUE(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(stopped.err.contains(said)) << stopped.err.toStdString();
+
+    const Outcome past = runSend(arguments + QStringList{"--dry-run", outDir(), "--keep-going"});
+    EXPECT_EQ(past.exitCode, 1) << past.err.toStdString();
+    EXPECT_EQ(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files), QStringList{"00002.eml"});
+    EXPECT_FALSE(readBytes(emlPath(2)).contains("evil@"));
+
+    const Outcome check = runSend(arguments + QStringList{"--check"});
+    EXPECT_EQ(check.exitCode, 1) << check.err.toStdString();
+    EXPECT_TRUE(check.err.contains(said)) << check.err.toStdString();
+    EXPECT_TRUE(check.err.contains(QStringLiteral("1 von 2 Zeilen des Bereichs würden an ihrer Adresse scheitern.")))
+        << check.err.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     FormsAndLanguages, DryRunFields,
     testing::Values(
