@@ -48,8 +48,7 @@ void TMainForm::Erzeugung()
     guarded([&] {
         m_st.interfaceLanguage.LanguageIsEnglish = false;
         m_st.MemoIsCleared = false;
-        m_st.mailing = Mailing::made();
-        m_st.mailing.text = memoSampleText();
+        m_st.mailing = mailingAsDesigned();
         ShowSettingsHints(m_ui, Language::German);
         ::LoadConfig(m_ui, m_st.config, m_paths);
         ::ShowConfig(m_ui, m_st.config);
@@ -103,6 +102,17 @@ MailingState TMainForm::mailingState() const
         return edited ? MailingState::Kept : MailingState::Closed;
     }
     return m_st.run.SendRunActive || m_runStarting ? MailingState::Sending : MailingState::Editing;
+}
+
+void TMainForm::mailingChanged(const Mailing &before)
+{
+    // A mailing sent to its whole range whose subject, text or attachments the person then
+    // changes is the next mailing (a reminder, a new invitation): its rows did not get it yet.
+    // Changes to a mailing whose run did not finish keep it the same mailing.
+    if (m_sentWhole && !m_st.mailing.sameMailAs(before)) {
+        m_st.mailing.id = Mailing::made().id;
+        m_sentWhole = false;
+    }
 }
 
 void TMainForm::settleMailing()
@@ -169,8 +179,10 @@ void TMainForm::offerKeptMailing()
     }
     if (m_ui.askYesNoCancel(asked, texts.keptRestore, texts.keptDiscard,
                             texts.resumeCancel)
-        == Answer::Yes)
+        == Answer::Yes) {
+        m_sentWhole = false;
         ShowMailing(m_ui, m_st, m, m_paths.firstNamesFile(), m_columnCheck);
+    }
 }
 
 void TMainForm::MailingOeffnen()
@@ -182,6 +194,7 @@ void TMainForm::MailingOeffnen()
         const std::optional<QString> path = m_ui.runOpenDialog(Dialog::MailingOpen);
         if (!path)
             return;
+        m_sentWhole = false;
         ShowMailing(m_ui, m_st, readMailingFile(*path, m_st.language()).mailing, m_paths.firstNamesFile(),
                     m_columnCheck);
         settleMailing();
@@ -263,8 +276,10 @@ void TMainForm::SendAll()
         run.choices = runChoices();
         run.choices.pauseText = [this] { return m_st.mailing.pause; };
         // Sent to the whole range: closing the window then loses nothing the person would miss.
-        if (::SendAll(m_ui, run).end == SendResult::End::Finished && !m_closed)
+        if (::SendAll(m_ui, run).end == SendResult::End::Finished && !m_closed) {
             settleMailing();
+            m_sentWhole = true;
+        }
     });
     // The run has ended: the kept mailing is edited again, or, with the window closed in the
     // middle of the run, stays a run that did not finish.
@@ -487,6 +502,9 @@ int TMainForm::GibZeile(int x, int y) const
 
 void TMainForm::controlEvent(Control control, UserEvent event)
 {
+    // What the handler or the edit changes of the mailing (a loaded text, the attachments
+    // dialog, a typed subject) is seen against this.
+    const Mailing before = m_st.mailing;
     using C = Control;
     using E = UserEvent;
     switch (control) {
@@ -522,6 +540,8 @@ void TMainForm::controlEvent(Control control, UserEvent event)
     // (SendAll and Schliessen keep the state of the run themselves).
     if (event == E::Edited || event == E::Click || event == E::ItemChosen)
         FollowMailingEdit(m_ui, m_st, control);
+    if (m_st.mailing != before)
+        mailingChanged(before);
     if (control != C::SendBut && control != C::MainForm)
         keepMailing();
 }

@@ -137,6 +137,9 @@ private:
     void offerKeptMailing();
     [[nodiscard]] MailingState mailingState() const;
     void settleMailing(); // the window's mailing as it stands counts as saved
+    // The person changed the mailing (it was `before`): after a run to its whole range, a
+    // change of the mail makes it a mailing of its own, with a new id.
+    void mailingChanged(const Mailing &before);
 
 
     WindowOps &m_ui;
@@ -150,6 +153,7 @@ private:
     bool m_keeping = false;     // the kept mailing follows the window (after the offer at start)
     bool m_keepFailed = false;  // told once that the mailing cannot be kept
     QByteArray m_keptBytes;     // what the kept mailing holds
+    bool m_sentWhole = false;   // the mailing went to its whole range, and the mail is unchanged since
     QByteArray m_settledBytes;  // the mailing as last opened, saved or sent (without its state)
     bool m_runStarting = false; // SendAll is about to start a run
     bool m_closed = false;      // the main window was closed

@@ -339,6 +339,13 @@ const Texts German = {
             .recipientRefused = "Der Server hat den Empfänger <%1> abgelehnt",
             .dataRefused = "Der Server hat den Inhalt der Mail abgelehnt",
             .messageRefused = "Der Server hat die Mail abgelehnt",
+            .imapRefused = "Der IMAP-Server %1 hat den Befehl %2 abgelehnt",
+            .imapUnreadable = "Der IMAP-Server %1 hat etwas gesendet, das keine IMAP-Antwort ist: %2",
+            .imapTooLarge = "Die Antworten des IMAP-Servers %1 auf einen Befehl gehen über %2 Einträge oder %3 Bytes "
+                            "hinaus; so viel sendet kein Server.",
+            .imapLiteralTooLarge = "Der IMAP-Server %1 kündigt %2 Bytes an, erlaubt sind noch %3.",
+            .imapServerEnded = "Der IMAP-Server %1 hat die Sitzung beendet",
+            .imapNoFolder = "Der IMAP-Server %1 hat keinen Ordner \"%2\"",
             .endpointNotHttps =
                 "Die OAuth-Adresse \"%1\" ist keine https-Adresse; Tokens gehen nur über verschlüsselte "
                 "Verbindungen.",
@@ -1062,6 +1069,13 @@ const Texts English = {
             .recipientRefused = "The server refused the recipient <%1>",
             .dataRefused = "The server refused the message data",
             .messageRefused = "The server refused the message",
+            .imapRefused = "The IMAP server %1 refused the command %2",
+            .imapUnreadable = "The IMAP server %1 sent something that is no IMAP response: %2",
+            .imapTooLarge = "The IMAP server %1 answers one command beyond %2 items or %3 bytes; no server sends "
+                            "that much.",
+            .imapLiteralTooLarge = "The IMAP server %1 announces %2 bytes; %3 are still allowed.",
+            .imapServerEnded = "The IMAP server %1 ended the session",
+            .imapNoFolder = "The IMAP server %1 has no folder \"%2\"",
             .endpointNotHttps =
                 "The OAuth endpoint \"%1\" is no https address; tokens go only over encrypted connections.",
             .providerTimeout = "%1 did not answer in time.",

@@ -147,6 +147,24 @@ protected:
     std::unique_ptr<TMainForm> m_form;
 };
 
+// The mailing a new window starts with is the one it shows: a read receipt ticked at start is
+// asked for by the mail too.
+TEST_F(KeptMailing, TheMailingAtStartIsTheOneTheWindowShows)
+{
+    const Mailing &m = m_st->mailing;
+    EXPECT_FALSE(m.id.isEmpty());
+    EXPECT_EQ(m.receipt, ui().isChecked(Control::chkReturnReceipt));
+    EXPECT_TRUE(m.receipt);
+    EXPECT_EQ(m.title, ui().isChecked(Control::chkTitel));
+    EXPECT_EQ(m.keepGoing, ui().isChecked(Control::chkKeepGoing));
+    EXPECT_EQ(m.priority, ui().chosenItem(Control::cboPriority));
+    EXPECT_EQ(m.form, ui().chosenItem(Control::AnredeWahl));
+    EXPECT_EQ(m.pause, ui().text(Control::Pause));
+    EXPECT_EQ(m.subject, ui().text(Control::edtSubject));
+    EXPECT_EQ(m.text, ui().memoLines(Control::Memo1));
+    EXPECT_TRUE(m.attachments.isEmpty());
+}
+
 // Killed while the mailing was typed, the program offers it back at the next start; closed
 // with edits never saved to a file, too; closed with nothing of the person's, it does not.
 TEST_F(KeptMailing, AProgramThatDidNotCloseOffersItsMailingBack)
@@ -395,6 +413,53 @@ TEST_F(KeptMailing, TheColumnsConfirmedForAListWithHeadingsComeBackWithTheMailin
     ui().queueDialogAnswer(Dialog::MailingOpen, saved);
     ASSERT_TRUE(ui().click(Control::MailingOpenBut));
     EXPECT_EQ(asked, 2);
+}
+
+// A mailing sent to its whole range and then given a new subject is the next mailing: its
+// run sends to everyone, with a warning about the mailing before. Changed after a run that
+// did not finish, it stays the same mailing, whose rows that got it are offered to skip.
+TEST_F(KeptMailing, AFinishedMailingChangedAfterwardsIsTheNextMailing)
+{
+    QTemporaryDir out;
+    EmlFileTransport written(out.path());
+    TMainForm running{ui(), *m_st, m_paths, MailTransports{&written, &written}};
+    ui().setEventSink(&running);
+    running.Gestartet();
+    prepare();
+    ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
+    const auto mails = [&] { return QDir(out.path()).entryList(QDir::Files).size(); };
+    ASSERT_TRUE(ui().click(Control::SendBut));
+    ASSERT_EQ(mails(), 3);
+    const QString first = m_st->mailing.id;
+
+    ui().type(Control::edtSubject, QStringLiteral("Erinnerung: Sommerfest"));
+    EXPECT_NE(m_st->mailing.id, first);
+    for (const QString &name : QDir(out.path()).entryList(QDir::Files))
+        QFile::remove(out.filePath(name));
+    ASSERT_TRUE(ui().click(Control::SendBut));
+    EXPECT_EQ(mails(), 3) << "the reminder went to everyone";
+    EXPECT_TRUE(ui().questions().isEmpty());
+    EXPECT_TRUE(ui().messages().last().contains(QStringLiteral("einen anderen Versand"))) << ui().messages().last().toStdString();
+
+    // Stopped after the first mail, then changed: still this mailing.
+    const QString reminder = m_st->mailing.id;
+    ui().type(Control::edtSubject, QStringLiteral("Letzte Erinnerung"));
+    const QString last = m_st->mailing.id;
+    EXPECT_NE(last, reminder);
+    for (const QString &name : QDir(out.path()).entryList(QDir::Files))
+        QFile::remove(out.filePath(name));
+    ui().virtualPump().schedule(300, [&] { ui().click(Control::StopBut); });
+    ASSERT_TRUE(ui().click(Control::SendBut));
+    ASSERT_EQ(mails(), 1);
+    ui().type(Control::edtSubject, QStringLiteral("Letzte Erinnerung!"));
+    EXPECT_EQ(m_st->mailing.id, last);
+    ui().queueAnswer(Answer::Yes);
+    ASSERT_TRUE(ui().click(Control::SendBut));
+    ASSERT_EQ(ui().questions().size(), 1);
+    EXPECT_TRUE(ui().questions().first().first().contains(QStringLiteral("Der Versand wurde seitdem geändert")))
+        << ui().questions().first().first().toStdString();
+    EXPECT_EQ(mails(), 3) << "rows 2 and 3 after the skipped first";
+    ui().setEventSink(m_form.get());
 }
 
 } // namespace
