@@ -15,6 +15,7 @@
 #include "sending/run/RunRowStates.h"
 #include "sending/run/SendLogLock.h"
 #include "sending/run/PreviewWindow.h"
+#include "sending/run/ScheduleWait.h"
 #include "sending/run/SendRun.h"
 #include "sending/run/TestMail.h"
 #include "sending/run/SuppressionList.h"
@@ -165,7 +166,18 @@ void TMainForm::offerKeptMailing()
     const Text &question = *kept.state == MailingState::Sending ? texts.keptRunUnfinished
                            : *kept.state == MailingState::Kept  ? texts.keptAtClose
                                                                 : texts.keptNotClosed;
-    if (m_ui.askYesNoCancel(question.arg(list, m.subject, when), texts.keptRestore, texts.keptDiscard,
+    QString asked = question.arg(list, m.subject, when);
+    // A run that goes on by itself was waiting or sending: when its next mail may go.
+    if (*kept.state == MailingState::Sending && m.schedule.goOn) {
+        try {
+            const QDateTime next = NextRunTime(m.schedule, SettingsLimits(m_paths.configFile, m_st.config.smtpSettings),
+                                               m_paths.sendLogFile(), QDateTime::currentDateTime());
+            asked += texts.schedule.keptGoesOn.arg(next.toString(texts.timeFormat.str()));
+        } catch (const PostelloError &) {
+            // The send log cannot be read: the question goes without the time.
+        }
+    }
+    if (m_ui.askYesNoCancel(asked, texts.keptRestore, texts.keptDiscard,
                             texts.resumeCancel)
         == Answer::Yes) {
         m_sentWhole = false;

@@ -789,6 +789,13 @@ const Texts German = {
                      "und Kleinschreibung zählt nicht). Vorgabe: das erste Blatt.",
             .keepDuplicates = "Doppelte Zeilen (gleiche Adresse und gleicher Name wie eine frühere Zeile) "
                                "behalten; ohne diese Option werden sie weggelassen und aufgeführt.",
+            .start = "Nicht vor dieser Zeit senden (Ortszeit, „2026-03-06 20:00“): Der Lauf wartet mit einem "
+                     "Countdown bis dahin; Strg+C beendet das Warten. Vorgabe: die der Versand-Datei, sonst sofort.",
+            .hours = "Nur in diesen Versandzeiten senden, etwa „Mo-Fr 8-18“ oder „Mon-Fri 08:00-17:30“: außerhalb "
+                     "wartet der Lauf bis zur nächsten erlaubten Zeit. Vorgabe: die der Versand-Datei, sonst immer.",
+            .goOn = "Am Tageslimit nicht mit Rückgabewert 3 anhalten, sondern bis zum nächsten Tag (und seinen "
+                    "Versandzeiten) warten und weitermachen; was das Versandprotokoll als gesendet zeigt, wird "
+                    "ausgelassen, und der Tag zählt nach dem Protokoll. Vorgabe: die der Versand-Datei.",
             .help = "Diesen Text zeigen.",
             .epilogue =
                 "Empfängerfelder in Betreff, Text und Anhangspfad werden für jeden Empfänger ausgefüllt:\n"
@@ -855,6 +862,14 @@ const Texts German = {
     .plainTextFilter = "Nur Text ",
     .browserSignInDone = "Postello: Anmeldung abgeschlossen, Sie können dieses Fenster schließen.",
     .unknownError = "Unbekannter Fehler.",
+    .schedule =
+        {
+            .waiting = "Wartet bis %1 (noch %2)",
+            .keptGoesOn = "\n\nDer Versand geht von selbst weiter; die nächste Mail darf %1 hinaus. Nach dem "
+                          "Wiederherstellen setzt „Mails versenden“ ihn fort und wartet bis dahin.",
+            .badStart = "--start verlangt eine Zeit wie „2026-03-06 20:00“, nicht „%1“.",
+            .badHours = "--hours verlangt Versandzeiten wie „Mo-Fr 8-18“ oder „Mon-Fri 08:00-18:00“, nicht „%1“.",
+        },
 };
 
 const Texts English = {
@@ -1490,6 +1505,14 @@ const Texts English = {
                      "matter). Default: the first sheet.",
             .keepDuplicates = "Keep duplicate rows (the same address and name as an earlier row); without this "
                                "option they are left out and listed.",
+            .start = "Send nothing before this time (local time, \"2026-03-06 20:00\"): the run waits until then "
+                     "with a countdown; Ctrl+C ends the wait. Default: the mailing file's, else at once.",
+            .hours = "Send only within these sending hours, such as \"Mon-Fri 8-18\" or \"Mo-Fr 08:00-17:30\": "
+                     "outside them the run waits for the next allowed time. Default: the mailing file's, else any "
+                     "time.",
+            .goOn = "At the daily limit, do not stop with exit status 3 but wait for the next day (and its sending "
+                    "hours) and go on; what the send log shows sent is left out, and the day counts by the log. "
+                    "Default: the mailing file's.",
             .help = "Show this text.",
             .epilogue =
                 "Recipient fields in the subject, the text and the attachment path are filled in for each "
@@ -1549,6 +1572,14 @@ const Texts English = {
     .plainTextFilter = "Plain text ",
     .browserSignInDone = "Postello: Sign-in complete, you may close this window.",
     .unknownError = "Unknown error.",
+    .schedule =
+        {
+            .waiting = "Waiting until %1 (%2 left)",
+            .keptGoesOn = "\n\nThe run goes on by itself; its next mail may go %1. After restoring, \"Send mails\" "
+                          "continues it and waits until then.",
+            .badStart = "--start takes a time such as \"2026-03-06 20:00\", not \"%1\".",
+            .badHours = "--hours takes sending hours such as \"Mon-Fri 8-18\" or \"Mo-Fr 08:00-18:00\", not \"%1\".",
+        },
 };
 
 } // namespace

@@ -34,6 +34,9 @@ Mailing fullMailing()
     m.pause = QStringLiteral("5");
     m.text = {QStringLiteral("wir laden Sie ein."), QString(), QStringLiteral("  eingerückt: Straße"),
               QStringLiteral("Zeile mit \\n und Doppelpunkt: ja"), QString()};
+    m.schedule.start = QDateTime(QDate(2026, 3, 6), QTime(20, 15));
+    m.schedule.hours = SendingHours::parse(QStringLiteral("Mo-Fr 8-18"));
+    m.schedule.goOn = true;
     return m;
 }
 
@@ -221,6 +224,37 @@ TEST_F(KeptMailing, AWindowClosedDuringARunOffersTheUnfinishedRunBack)
     ASSERT_EQ(ui().questions().size(), 1);
     EXPECT_TRUE(ui().questions().first().first().contains(QStringLiteral("nicht beendet")));
     expectPrepared();
+}
+
+// A run that goes on by itself, closed while it waited for its start: the next start offers it
+// with the time its next mail may go, and the restored mailing keeps its schedule.
+TEST_F(KeptMailing, AWaitingRunIsOfferedWithItsNextTime)
+{
+    QTemporaryDir out;
+    EmlFileTransport written(out.path());
+    TMainForm running{ui(), *m_st, m_paths, MailTransports{&written, &written}};
+    ui().setEventSink(&running);
+    running.Gestartet();
+    prepare();
+    ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
+    const QDateTime start = QDateTime(QDate::currentDate().addDays(2), QTime(9, 30));
+    m_st->mailing.schedule.start = start;
+    m_st->mailing.schedule.goOn = true;
+    ui().virtualPump().schedule(300, [&] { ui().closeWindow(Control::MainForm); });
+    ASSERT_TRUE(ui().click(Control::SendBut));
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(keptState(), MailingState::Sending);
+    ui().setEventSink(m_form.get());
+
+    restart(Answer::Yes);
+    ASSERT_EQ(ui().questions().size(), 1);
+    const QString question = ui().questions().first().first();
+    EXPECT_TRUE(question.contains(QStringLiteral("nicht beendet"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("geht von selbst weiter; die nächste Mail darf %1 hinaus")
+                                      .arg(start.toString(QStringLiteral("dd.MM.yyyy HH:mm")))))
+        << question.toStdString();
+    EXPECT_EQ(m_st->mailing.schedule.start, start);
+    EXPECT_TRUE(m_st->mailing.schedule.goOn);
 }
 
 TEST_F(KeptMailing, SavedToAFileAndOpenedFromIt)
