@@ -7,6 +7,19 @@
 
 #include <exception>
 
+Mailing mailingAsDesigned()
+{
+    Mailing m = Mailing::made();
+    m.form = qMax(0, designOf(Control::AnredeWahl).chosen);
+    m.title = designOf(Control::chkTitel).checked;
+    m.priority = qMax(0, designOf(Control::cboPriority).chosen);
+    m.receipt = designOf(Control::chkReturnReceipt).checked;
+    m.keepGoing = designOf(Control::chkKeepGoing).checked;
+    m.pause = designOf(Control::Pause).text;
+    m.text = memoSampleText();
+    return m;
+}
+
 void FollowMemo(const WindowOps &ui, ProgramState &st)
 {
     Mailing &m = st.mailing;

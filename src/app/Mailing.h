@@ -20,6 +20,10 @@ struct ProgramState;
 void ShowMailing(WindowOps &ui, ProgramState &st, const Mailing &mailing, const QString &firstNamesFile,
                  const ColumnCheck &askColumns = {});
 
+// A new mailing as the window shows it at start: its form, title, priority, receipt, pause,
+// keep-going and sample text as the window's design sets them, with an id of its own.
+[[nodiscard]] Mailing mailingAsDesigned();
+
 // The person edited `control`: the mailing takes over what it holds now. False when the
 // control is none of the mailing's or nothing changed.
 bool FollowMailingEdit(const WindowOps &ui, ProgramState &st, Control control);

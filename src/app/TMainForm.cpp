@@ -47,8 +47,7 @@ void TMainForm::Erzeugung()
     guarded([&] {
         m_st.interfaceLanguage.LanguageIsEnglish = false;
         m_st.MemoIsCleared = false;
-        m_st.mailing = Mailing::made();
-        m_st.mailing.text = memoSampleText();
+        m_st.mailing = mailingAsDesigned();
         ShowSettingsHints(m_ui, Language::German);
         ::LoadConfig(m_ui, m_st.config, m_paths);
         ::ShowConfig(m_ui, m_st.config);

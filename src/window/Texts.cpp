@@ -123,7 +123,18 @@ const Texts German = {
                  "wurde versandt.",
     .fieldUnknown = "Unbekanntes Feld „%1“ %2, Zeile %3, Spalte %4. Bekannte Felder: %5.",
     .fieldUnclosed = "Nicht geschlossenes Feld „%1“ %2, Zeile %3, Spalte %4: es fehlt „}}“.",
-    .fieldPlaces = {"im Betreff", "im Mailtext", "im Pfad des Anhangs"},
+    .fieldUnknownKeyword = "Unbekanntes Schlüsselwort „%1“ %2, Zeile %3, Spalte %4. Bekannt sind {{#wenn …}}, "
+                           "{{#sonst wenn …}}, {{#sonst}} und {{/wenn}} (englisch {{#if …}}, {{#else if …}}, "
+                           "{{#else}}, {{/if}}); nach „wenn“ steht Herr, Frau, unbestimmt, ein Feld, „nicht …“ oder "
+                           "„Feld = Wert“.",
+    .conditionOpen = "Die Bedingung „%1“ %2, Zeile %3, Spalte %4, wird nicht geschlossen: es fehlt „{{/wenn}}“.",
+    .conditionStray = "„%1“ %2, Zeile %3, Spalte %4, gehört zu keiner offenen Bedingung „{{#wenn …}}“.",
+    .conditionTooDeep = "Die Bedingung „%1“ %2, Zeile %3, Spalte %4, steht tiefer als %5 Bedingungen ineinander.",
+    .fieldUnknownFormat = "Unbekanntes Format in „%1“ %2, Zeile %3, Spalte %4. Bekannt sind Datum, Datum lang, Tag, "
+                          "Monat, Jahr, Zahl, Zahl 0 bis Zahl 6 und Betrag.",
+    .fieldNotDateOrNumber = "Das Feld „%1“ %2, Zeile %3, Spalte %4, verlangt ein Datum oder eine Zahl, aber Empfänger "
+                            "%5 hat dort „%6“.",
+    .fieldPlaces = {"im Betreff", "im Mailtext", "im Pfad des Anhangs", "in den Kopie-Adressen"},
     .nothingSent = "Nichts wurde versandt.",
     .attachmentRow = "Zeile %1, Anhang %2: %3",
     .attachmentFaults = {"fehlt", "nicht lesbar", "mit Pfadzeichen aus einem Feld"},
@@ -339,6 +350,13 @@ const Texts German = {
             .recipientRefused = "Der Server hat den Empfänger <%1> abgelehnt",
             .dataRefused = "Der Server hat den Inhalt der Mail abgelehnt",
             .messageRefused = "Der Server hat die Mail abgelehnt",
+            .imapRefused = "Der IMAP-Server %1 hat den Befehl %2 abgelehnt",
+            .imapUnreadable = "Der IMAP-Server %1 hat etwas gesendet, das keine IMAP-Antwort ist: %2",
+            .imapTooLarge = "Die Antworten des IMAP-Servers %1 auf einen Befehl gehen über %2 Einträge oder %3 Bytes "
+                            "hinaus; so viel sendet kein Server.",
+            .imapLiteralTooLarge = "Der IMAP-Server %1 kündigt %2 Bytes an, erlaubt sind noch %3.",
+            .imapServerEnded = "Der IMAP-Server %1 hat die Sitzung beendet",
+            .imapNoFolder = "Der IMAP-Server %1 hat keinen Ordner \"%2\"",
             .endpointNotHttps =
                 "Die OAuth-Adresse \"%1\" ist keine https-Adresse; Tokens gehen nur über verschlüsselte "
                 "Verbindungen.",
@@ -828,7 +846,9 @@ const Texts German = {
                 "  130  mit Strg+C angehalten; die Meldung nennt die Zeile, ab der es weitergeht\n",
         },
     .checkUsage = "Aufruf: postello-check [--english] [--keep-duplicates] [--suppress FILE] [--sheet NAME] [--column "
-                  "MEANING=COLUMN]... ADDRESSFILE",
+                  "MEANING=COLUMN]... ADDRESSFILE\n"
+                  "       postello-check [--english] --text MAILTEXT [--subject BETREFF] [ADDRESSFILE]",
+    .textChecked = "%1: Felder, Bedingungen und Formate sind in Ordnung.",
     .mailingOpenTitle = "Versand öffnen",
     .mailingSaveTitle = "Versand speichern",
     .mailingFilter = "Postello-Versand",
@@ -853,7 +873,18 @@ const Texts English = {
         " Please enter your mail address as \"Sender address\" under \"Configuration\" and save it. Nothing was sent.",
     .fieldUnknown = "Unknown field \"%1\" %2, line %3, column %4. Known fields: %5.",
     .fieldUnclosed = "Unclosed field \"%1\" %2, line %3, column %4: \"}}\" is missing.",
-    .fieldPlaces = {"in the subject", "in the mail text", "in the attachment path"},
+    .fieldUnknownKeyword = "Unknown keyword \"%1\" %2, line %3, column %4. Known are {{#if …}}, {{#else if …}}, "
+                           "{{#else}} and {{/if}} (in German {{#wenn …}}, {{#sonst wenn …}}, {{#sonst}}, {{/wenn}}); "
+                           "after \"if\" comes Mr, Mrs, Ms, undecided, a field, \"not …\" or \"field = value\".",
+    .conditionOpen = "The condition \"%1\" %2, line %3, column %4, is never closed: \"{{/if}}\" is missing.",
+    .conditionStray = "\"%1\" %2, line %3, column %4, belongs to no open condition \"{{#if …}}\".",
+    .conditionTooDeep = "The condition \"%1\" %2, line %3, column %4, stands deeper than %5 conditions inside each "
+                        "other.",
+    .fieldUnknownFormat = "Unknown format in \"%1\" %2, line %3, column %4. Known are date, long date, day, month, "
+                          "year, number, number 0 to number 6 and amount.",
+    .fieldNotDateOrNumber = "The field \"%1\" %2, line %3, column %4, needs a date or a number, but recipient %5 has "
+                            "\"%6\" there.",
+    .fieldPlaces = {"in the subject", "in the mail text", "in the attachment path", "in the copy addresses"},
     .nothingSent = "Nothing was sent.",
     .attachmentRow = "Row %1, attachment %2: %3",
     .attachmentFaults = {"missing", "not readable", "with a path character from a field"},
@@ -1047,6 +1078,13 @@ const Texts English = {
             .recipientRefused = "The server refused the recipient <%1>",
             .dataRefused = "The server refused the message data",
             .messageRefused = "The server refused the message",
+            .imapRefused = "The IMAP server %1 refused the command %2",
+            .imapUnreadable = "The IMAP server %1 sent something that is no IMAP response: %2",
+            .imapTooLarge = "The IMAP server %1 answers one command beyond %2 items or %3 bytes; no server sends "
+                            "that much.",
+            .imapLiteralTooLarge = "The IMAP server %1 announces %2 bytes; %3 are still allowed.",
+            .imapServerEnded = "The IMAP server %1 ended the session",
+            .imapNoFolder = "The IMAP server %1 has no folder \"%2\"",
             .endpointNotHttps =
                 "The OAuth endpoint \"%1\" is no https address; tokens go only over encrypted connections.",
             .providerTimeout = "%1 did not answer in time.",
@@ -1502,7 +1540,9 @@ const Texts English = {
                 "  130  stopped with Ctrl+C; the message names the row to resume from\n",
         },
     .checkUsage = "usage: postello-check [--english] [--keep-duplicates] [--suppress FILE] [--sheet NAME] [--column "
-                  "MEANING=COLUMN]... ADDRESSFILE",
+                  "MEANING=COLUMN]... ADDRESSFILE\n"
+                  "       postello-check [--english] --text MAILTEXT [--subject SUBJECT] [ADDRESSFILE]",
+    .textChecked = "%1: fields, conditions and formats are fine.",
     .mailingOpenTitle = "Open mailing",
     .mailingSaveTitle = "Save mailing",
     .mailingFilter = "Postello mailing",

@@ -144,6 +144,24 @@ protected:
     std::unique_ptr<TMainForm> m_form;
 };
 
+// The mailing a new window starts with is the one it shows: a read receipt ticked at start is
+// asked for by the mail too.
+TEST_F(KeptMailing, TheMailingAtStartIsTheOneTheWindowShows)
+{
+    const Mailing &m = m_st->mailing;
+    EXPECT_FALSE(m.id.isEmpty());
+    EXPECT_EQ(m.receipt, ui().isChecked(Control::chkReturnReceipt));
+    EXPECT_TRUE(m.receipt);
+    EXPECT_EQ(m.title, ui().isChecked(Control::chkTitel));
+    EXPECT_EQ(m.keepGoing, ui().isChecked(Control::chkKeepGoing));
+    EXPECT_EQ(m.priority, ui().chosenItem(Control::cboPriority));
+    EXPECT_EQ(m.form, ui().chosenItem(Control::AnredeWahl));
+    EXPECT_EQ(m.pause, ui().text(Control::Pause));
+    EXPECT_EQ(m.subject, ui().text(Control::edtSubject));
+    EXPECT_EQ(m.text, ui().memoLines(Control::Memo1));
+    EXPECT_TRUE(m.attachments.isEmpty());
+}
+
 // Killed while the mailing was typed, the program offers it back at the next start; closed
 // with edits never saved to a file, too; closed with nothing of the person's, it does not.
 TEST_F(KeptMailing, AProgramThatDidNotCloseOffersItsMailingBack)
