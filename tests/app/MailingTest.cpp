@@ -119,7 +119,7 @@ protected:
         if (answer)
             m_ui->queueAnswer(*answer);
         m_form->Erzeugung();
-        m_form->Gestartet();
+        m_form->started();
     }
 
     // The user prepares a mailing: the list, subject, text, form, title, pause.
@@ -229,7 +229,7 @@ TEST_F(KeptMailing, AWindowClosedDuringARunOffersTheUnfinishedRunBack)
     EmlFileTransport written(out.path());
     TMainForm running{ui(), *m_st, m_paths, MailTransports{&written, &written}};
     ui().setEventSink(&running);
-    running.Gestartet();
+    running.started();
     prepare();
     ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
     ui().virtualPump().schedule(300, [&] { ui().closeWindow(Control::MainForm); });
@@ -411,7 +411,7 @@ TEST_F(KeptMailing, AFinishedMailingChangedAfterwardsIsTheNextMailing)
     EmlFileTransport written(out.path());
     TMainForm running{ui(), *m_st, m_paths, MailTransports{&written, &written}};
     ui().setEventSink(&running);
-    running.Gestartet();
+    running.started();
     prepare();
     ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
     const auto mails = [&] { return QDir(out.path()).entryList(QDir::Files).size(); };
