@@ -26,6 +26,7 @@ constexpr CaptionText GermanCaptions[] = {
     {Control::AnredeWahl, 1, "Sehr geehrte(r) H/F Name,"},
     {Control::AnredeWahl, 2, "Hallo Vorname,"},
     {Control::AnredeWahl, 3, "Hallo Vorame Name,"},
+    {Control::AnredeWahl, 4, "Liebe(r) Vorname,"},
     {Control::chkTitel, -1, "Titel in Anrede verwenden"},
     {Control::AddressLab, -1, "Adresse:"},
     {Control::SSLTYP, -1, "Mailer :"},
@@ -67,6 +68,7 @@ constexpr CaptionText EnglishCaptions[] = {
     {Control::AnredeWahl, 1, "Dear Mr./Mrs. name,"},
     {Control::AnredeWahl, 2, "Hello first name,"},
     {Control::AnredeWahl, 3, "Dear first name last name,"},
+    {Control::AnredeWahl, 4, "Dear first name,"},
     {Control::chkTitel, -1, "Use titel in address"},
     {Control::AddressLab, -1, "Sender address:"},
     {Control::SSLTYP, -1, "Mailprogram :"},
@@ -262,7 +264,7 @@ const Texts German = {
             .emptySubject = "--subject darf nicht leer sein.",
             .attachNeedsFile = "--attach braucht einen Dateinamen.",
             .wantsValue = "--%1 verlangt %2, nicht „%3“.",
-            .expected = {"eine ganze Zahl von 0 bis 3", "eine ganze Zahl von 0 bis 4", "eine Zeilennummer ab 1",
+            .expected = {"eine ganze Zahl von 0 bis 4", "eine ganze Zahl von 0 bis 4", "eine Zeilennummer ab 1",
                          "eine ganze Zahl von Sekunden, 0 oder mehr"},
             .resumeOrResend = "--resume und --resend schließen einander aus.",
             .mailerValues = "--mailer verlangt smtp oder system, nicht „%1“.",
@@ -656,7 +658,7 @@ const Texts German = {
         {
             .synopsis =
                 "Aufruf: postello-send --addresses FILE --text FILE --subject TEXT [--attach FILE ...] [--form "
-                "0-3] [--title]\n"
+                "0-4] [--title]\n"
                 "                      [--english] [--priority 0-4] [--receipt] [--first N] [--last N] [--pause "
                 "SECONDS]\n"
                 "                      [--mailer smtp|system] [--config INI] [--dry-run DIR | --check | "
@@ -694,7 +696,9 @@ const Texts German = {
             .testMail = "Nur die Mail der Zeile ROW senden, an die eigene Adresse des Absenders, mit „[Test]“ vor dem "
                         "Betreff, über den gewählten Mailer. Sie wird nicht ins Versandprotokoll geschrieben.",
             .form = "Anrede: 0 keine (Vorgabe), 1 „Sehr geehrte(r) Herr/Frau Name,“ / „Dear Mr./Mrs. Name,“, 2 "
-                    "„Hallo Vorname,“ / „Hello first name,“, 3 „Hallo Vorname Name,“ / „Dear first name last name,“.",
+                    "„Hallo Vorname,“ / „Hello first name,“, 3 „Hallo Vorname Name,“ / „Dear first name last name,“, 4 "
+                    "„Liebe Anna,“ / „Lieber Hans,“ / „Dear first name,“ (ohne bekanntes Geschlecht „Hallo Vorname "
+                    "Name,“ / „Hello first name last name,“).",
             .title = "Den Titel des Empfängers in die förmliche deutsche Anrede (Form 1) setzen.",
             .english = "Englische Anreden und Anredekürzel (Mr., Mrs., M/W) statt deutscher; auch die Meldungen dieses "
                        "Programms sind dann englisch.",
@@ -1016,7 +1020,7 @@ const Texts English = {
             .emptySubject = "--subject must not be empty.",
             .attachNeedsFile = "--attach needs a file name.",
             .wantsValue = "--%1 wants %2, not '%3'.",
-            .expected = {"a whole number from 0 to 3", "a whole number from 0 to 4", "a row number from 1 up",
+            .expected = {"a whole number from 0 to 4", "a whole number from 0 to 4", "a row number from 1 up",
                          "a whole number of seconds, 0 or more"},
             .resumeOrResend = "--resume and --resend exclude each other.",
             .mailerValues = "--mailer wants smtp or system, not '%1'.",
@@ -1387,7 +1391,7 @@ const Texts English = {
         {
             .synopsis =
                 "Usage: postello-send --addresses FILE --text FILE --subject TEXT [--attach FILE ...] [--form "
-                "0-3] [--title]\n"
+                "0-4] [--title]\n"
                 "                     [--english] [--priority 0-4] [--receipt] [--first N] [--last N] [--pause "
                 "SECONDS]\n"
                 "                     [--mailer smtp|system] [--config INI] [--dry-run DIR | --check | "
@@ -1426,7 +1430,8 @@ const Texts English = {
             .form =
                 "Form of address: 0 none (default), 1 \"Sehr geehrte(r) Herr/Frau Name,\" / \"Dear Mr./Mrs. "
                 "Name,\", 2 \"Hallo Vorname,\" / \"Hello first name,\", 3 \"Hallo Vorname Name,\" / \"Dear first name "
-                "last name,\".",
+                "last name,\", 4 \"Liebe Anna,\" / \"Lieber Hans,\" / \"Dear first name,\" (without a known sex "
+                "\"Hallo Vorname Name,\" / \"Hello first name last name,\").",
             .title = "Put the recipient's title into the formal German salutation (form 1).",
             .english = "English salutations and salutation codes (Mr., Mrs., M/W) instead of German ones.",
             .priority = "Priority: 0 highest, 1 high, 2 normal (default), 3 low, 4 lowest.",

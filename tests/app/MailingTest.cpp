@@ -3,6 +3,7 @@
 #include "app/Mailing.h"
 #include "app/ProgramState.h"
 #include "app/TMainForm.h"
+#include "sending/compose/Salutation.h"
 #include "sending/transport/EmlFileTransport.h"
 #include "sending/transport/SmtpTransport.h"
 #include "window/HeadlessWindow.h"
@@ -52,6 +53,26 @@ TEST(MailingFile, EveryFieldComesBackAsItWasWritten)
             EXPECT_EQ(read->state, state);
         }
     }
+}
+
+// Every form of address comes back, the informal one (4) too; one past it is refused by its line.
+TEST(MailingFile, EveryFormOfAddressComesBackAndNoOtherIsRead)
+{
+    for (int form = 0; form <= SalutationForm::Informal; ++form) {
+        Mailing m = fullMailing();
+        m.form = form;
+        const auto parsed = parseMailing(formatMailing(m));
+        const MailingFile *read = std::get_if<MailingFile>(&parsed);
+        ASSERT_TRUE(read) << form;
+        EXPECT_EQ(read->mailing.form, form);
+    }
+    Mailing m = fullMailing();
+    m.form = SalutationForm::Informal + 1;
+    const auto parsed = parseMailing(formatMailing(m));
+    const auto *fault = std::get_if<MailingFileFault>(&parsed);
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->kind, MailingFileFault::Kind::BadValue);
+    EXPECT_EQ(fault->key, QStringLiteral("Anrede"));
 }
 
 // Written by hand on another system: a byte-order mark, CR LF, a key this program does not

@@ -221,7 +221,13 @@ INSTANTIATE_TEST_SUITE_P(
                        {"Dear Mr. Meier,", "Dear Mrs. Schulz,", "Dear Mr. Müller,", "Dear Mrs./Mr. Otieno,"}},
         SalutationCase{"englishFullName",
                        {"--form", "3", "--english"},
-                       {"Dear Hans Meier,", "Dear Sabine Schulz,", "Dear Jürgen Müller,", "Dear Kimani Otieno,"}}),
+                       {"Dear Hans Meier,", "Dear Sabine Schulz,", "Dear Jürgen Müller,", "Dear Kimani Otieno,"}},
+        SalutationCase{"informal",
+                       {"--form", "4"},
+                       {"Lieber Hans,", "Liebe Sabine,", "Lieber Jürgen,", "Hallo Kimani Otieno,"}},
+        SalutationCase{"englishInformal",
+                       {"--form", "4", "--english"},
+                       {"Dear Hans,", "Dear Sabine,", "Dear Jürgen,", "Hello Kimani Otieno,"}}),
     [](const testing::TestParamInfo<SalutationCase> &info) { return info.param.name; });
 
 // A mailing saved in the window stands for the list, subject, text and options; an option
@@ -1242,8 +1248,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadArguments,
     testing::Values(BadCase{"unknownOption", {"--colour"}, "Unknown option 'colour'."},
                     BadCase{"missingValue", {"--form"}, "Missing value after '--form'."},
-                    BadCase{"formOutOfRange", {"--form", "4"}, "--form verlangt eine ganze Zahl von 0 bis 3, nicht „4“."},
-                    BadCase{"formOutOfRangeInEnglish", {"--form", "4", "--english"}, "--form wants a whole number from 0 to 3, not '4'."},
+                    BadCase{"formOutOfRange", {"--form", "5"}, "--form verlangt eine ganze Zahl von 0 bis 4, nicht „5“."},
+                    BadCase{"formOutOfRangeInEnglish", {"--form", "5", "--english"}, "--form wants a whole number from 0 to 4, not '5'."},
                     BadCase{"priorityNotANumber", {"--priority", "hoch"}, "--priority verlangt eine ganze Zahl von 0 bis 4"},
                     BadCase{"negativePause", {"--pause", "-1"}, "--pause verlangt eine ganze Zahl von Sekunden"},
                     BadCase{"unknownMailer", {"--mailer", "outlook"}, "--mailer verlangt smtp oder system, nicht „outlook“."},
@@ -1353,7 +1359,7 @@ TEST_F(PostelloSendTest, HelpExplainsEveryOption)
 {
     const Outcome o = runSend({"--help"});
     EXPECT_EQ(o.exitCode, 0);
-    for (const char *option : {"--addresses FILE", "--text FILE", "--subject TEXT", "--attach FILE", "--form 0-3",
+    for (const char *option : {"--addresses FILE", "--text FILE", "--subject TEXT", "--attach FILE", "--form 0-4",
                                "--title", "--english", "--priority 0-4", "--receipt", "--first N", "--last N",
                                "--pause SECONDS", "--mailer smtp|system", "--config INI", "--dry-run DIR", "--check",
                                "--preview ROW", "{{Vorname}}", "{{FirstName}}", "--resume", "--resend", "130",
