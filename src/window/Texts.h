@@ -199,6 +199,15 @@ struct ComposeTexts
     Text editorCaption;
     Text editorTools[10];      // bold, italic, underline, heading 1, heading 2, paragraph, bullets, numbers, link, picture
     Text linkPrompt;           // the link's address
+    // The editor's two menus that put a field or a condition at the cursor: their buttons;
+    // the conditions on a woman (with "else" for a man), a man, an undecided sex, and a field
+    // (%1) that is not empty.
+    Text insertField;
+    Text insertCondition;
+    Text conditionWoman;
+    Text conditionMan;
+    Text conditionUndecided;
+    Text conditionFilled;
     Text pictureDialog;        // the picture file dialog's caption
     // A picture of the formatted text that may not go out: error list line (%1 the path, %2
     // one of pictureFaults): outside the text's folder and not picked in the editor, no
