@@ -26,6 +26,7 @@ constexpr CaptionText GermanCaptions[] = {
     {Control::AnredeWahl, 1, "Sehr geehrte(r) H/F Name,"},
     {Control::AnredeWahl, 2, "Hallo Vorname,"},
     {Control::AnredeWahl, 3, "Hallo Vorame Name,"},
+    {Control::AnredeWahl, 4, "Liebe(r) Vorname,"},
     {Control::chkTitel, -1, "Titel in Anrede verwenden"},
     {Control::AddressLab, -1, "Adresse:"},
     {Control::SSLTYP, -1, "Mailer :"},
@@ -67,6 +68,7 @@ constexpr CaptionText EnglishCaptions[] = {
     {Control::AnredeWahl, 1, "Dear Mr./Mrs. name,"},
     {Control::AnredeWahl, 2, "Hello first name,"},
     {Control::AnredeWahl, 3, "Dear first name last name,"},
+    {Control::AnredeWahl, 4, "Dear first name,"},
     {Control::chkTitel, -1, "Use titel in address"},
     {Control::AddressLab, -1, "Sender address:"},
     {Control::SSLTYP, -1, "Mailprogram :"},
@@ -262,7 +264,7 @@ const Texts German = {
             .emptySubject = "--subject darf nicht leer sein.",
             .attachNeedsFile = "--attach braucht einen Dateinamen.",
             .wantsValue = "--%1 verlangt %2, nicht „%3“.",
-            .expected = {"eine ganze Zahl von 0 bis 3", "eine ganze Zahl von 0 bis 4", "eine Zeilennummer ab 1",
+            .expected = {"eine ganze Zahl von 0 bis 4", "eine ganze Zahl von 0 bis 4", "eine Zeilennummer ab 1",
                          "eine ganze Zahl von Sekunden, 0 oder mehr"},
             .resumeOrResend = "--resume und --resend schließen einander aus.",
             .mailerValues = "--mailer verlangt smtp oder system, nicht „%1“.",
@@ -656,7 +658,7 @@ const Texts German = {
         {
             .synopsis =
                 "Aufruf: postello-send --addresses FILE --text FILE --subject TEXT [--attach FILE ...] [--form "
-                "0-3] [--title]\n"
+                "0-4] [--title]\n"
                 "                      [--english] [--priority 0-4] [--receipt] [--first N] [--last N] [--pause "
                 "SECONDS]\n"
                 "                      [--mailer smtp|system] [--config INI] [--dry-run DIR | --check | "
@@ -694,7 +696,9 @@ const Texts German = {
             .testMail = "Nur die Mail der Zeile ROW senden, an die eigene Adresse des Absenders, mit „[Test]“ vor dem "
                         "Betreff, über den gewählten Mailer. Sie wird nicht ins Versandprotokoll geschrieben.",
             .form = "Anrede: 0 keine (Vorgabe), 1 „Sehr geehrte(r) Herr/Frau Name,“ / „Dear Mr./Mrs. Name,“, 2 "
-                    "„Hallo Vorname,“ / „Hello first name,“, 3 „Hallo Vorname Name,“ / „Dear first name last name,“.",
+                    "„Hallo Vorname,“ / „Hello first name,“, 3 „Hallo Vorname Name,“ / „Dear first name last name,“, 4 "
+                    "„Liebe Anna,“ / „Lieber Hans,“ / „Dear first name,“ (ohne bekanntes Geschlecht „Hallo Vorname "
+                    "Name,“ / „Hello first name last name,“).",
             .title = "Den Titel des Empfängers in die förmliche deutsche Anrede (Form 1) setzen.",
             .english = "Englische Anreden und Anredekürzel (Mr., Mrs., M/W) statt deutscher; auch die Meldungen dieses "
                        "Programms sind dann englisch.",
@@ -789,6 +793,13 @@ const Texts German = {
                      "und Kleinschreibung zählt nicht). Vorgabe: das erste Blatt.",
             .keepDuplicates = "Doppelte Zeilen (gleiche Adresse und gleicher Name wie eine frühere Zeile) "
                                "behalten; ohne diese Option werden sie weggelassen und aufgeführt.",
+            .start = "Nicht vor dieser Zeit senden (Ortszeit, „2026-03-06 20:00“): Der Lauf wartet mit einem "
+                     "Countdown bis dahin; Strg+C beendet das Warten. Vorgabe: die der Versand-Datei, sonst sofort.",
+            .hours = "Nur in diesen Versandzeiten senden, etwa „Mo-Fr 8-18“ oder „Mon-Fri 08:00-17:30“: außerhalb "
+                     "wartet der Lauf bis zur nächsten erlaubten Zeit. Vorgabe: die der Versand-Datei, sonst immer.",
+            .goOn = "Am Tageslimit nicht mit Rückgabewert 3 anhalten, sondern bis zum nächsten Tag (und seinen "
+                    "Versandzeiten) warten und weitermachen; was das Versandprotokoll als gesendet zeigt, wird "
+                    "ausgelassen, und der Tag zählt nach dem Protokoll. Vorgabe: die der Versand-Datei.",
             .help = "Diesen Text zeigen.",
             .epilogue =
                 "Empfängerfelder in Betreff, Text und Anhangspfad werden für jeden Empfänger ausgefüllt:\n"
@@ -855,6 +866,14 @@ const Texts German = {
     .plainTextFilter = "Nur Text ",
     .browserSignInDone = "Postello: Anmeldung abgeschlossen, Sie können dieses Fenster schließen.",
     .unknownError = "Unbekannter Fehler.",
+    .schedule =
+        {
+            .waiting = "Wartet bis %1 (noch %2)",
+            .keptGoesOn = "\n\nDer Versand geht von selbst weiter; die nächste Mail darf %1 hinaus. Nach dem "
+                          "Wiederherstellen setzt „Mails versenden“ ihn fort und wartet bis dahin.",
+            .badStart = "--start verlangt eine Zeit wie „2026-03-06 20:00“, nicht „%1“.",
+            .badHours = "--hours verlangt Versandzeiten wie „Mo-Fr 8-18“ oder „Mon-Fri 08:00-18:00“, nicht „%1“.",
+        },
 };
 
 const Texts English = {
@@ -1001,7 +1020,7 @@ const Texts English = {
             .emptySubject = "--subject must not be empty.",
             .attachNeedsFile = "--attach needs a file name.",
             .wantsValue = "--%1 wants %2, not '%3'.",
-            .expected = {"a whole number from 0 to 3", "a whole number from 0 to 4", "a row number from 1 up",
+            .expected = {"a whole number from 0 to 4", "a whole number from 0 to 4", "a row number from 1 up",
                          "a whole number of seconds, 0 or more"},
             .resumeOrResend = "--resume and --resend exclude each other.",
             .mailerValues = "--mailer wants smtp or system, not '%1'.",
@@ -1372,7 +1391,7 @@ const Texts English = {
         {
             .synopsis =
                 "Usage: postello-send --addresses FILE --text FILE --subject TEXT [--attach FILE ...] [--form "
-                "0-3] [--title]\n"
+                "0-4] [--title]\n"
                 "                     [--english] [--priority 0-4] [--receipt] [--first N] [--last N] [--pause "
                 "SECONDS]\n"
                 "                     [--mailer smtp|system] [--config INI] [--dry-run DIR | --check | "
@@ -1411,7 +1430,8 @@ const Texts English = {
             .form =
                 "Form of address: 0 none (default), 1 \"Sehr geehrte(r) Herr/Frau Name,\" / \"Dear Mr./Mrs. "
                 "Name,\", 2 \"Hallo Vorname,\" / \"Hello first name,\", 3 \"Hallo Vorname Name,\" / \"Dear first name "
-                "last name,\".",
+                "last name,\", 4 \"Liebe Anna,\" / \"Lieber Hans,\" / \"Dear first name,\" (without a known sex "
+                "\"Hallo Vorname Name,\" / \"Hello first name last name,\").",
             .title = "Put the recipient's title into the formal German salutation (form 1).",
             .english = "English salutations and salutation codes (Mr., Mrs., M/W) instead of German ones.",
             .priority = "Priority: 0 highest, 1 high, 2 normal (default), 3 low, 4 lowest.",
@@ -1490,6 +1510,14 @@ const Texts English = {
                      "matter). Default: the first sheet.",
             .keepDuplicates = "Keep duplicate rows (the same address and name as an earlier row); without this "
                                "option they are left out and listed.",
+            .start = "Send nothing before this time (local time, \"2026-03-06 20:00\"): the run waits until then "
+                     "with a countdown; Ctrl+C ends the wait. Default: the mailing file's, else at once.",
+            .hours = "Send only within these sending hours, such as \"Mon-Fri 8-18\" or \"Mo-Fr 08:00-17:30\": "
+                     "outside them the run waits for the next allowed time. Default: the mailing file's, else any "
+                     "time.",
+            .goOn = "At the daily limit, do not stop with exit status 3 but wait for the next day (and its sending "
+                    "hours) and go on; what the send log shows sent is left out, and the day counts by the log. "
+                    "Default: the mailing file's.",
             .help = "Show this text.",
             .epilogue =
                 "Recipient fields in the subject, the text and the attachment path are filled in for each "
@@ -1549,6 +1577,14 @@ const Texts English = {
     .plainTextFilter = "Plain text ",
     .browserSignInDone = "Postello: Sign-in complete, you may close this window.",
     .unknownError = "Unknown error.",
+    .schedule =
+        {
+            .waiting = "Waiting until %1 (%2 left)",
+            .keptGoesOn = "\n\nThe run goes on by itself; its next mail may go %1. After restoring, \"Send mails\" "
+                          "continues it and waits until then.",
+            .badStart = "--start takes a time such as \"2026-03-06 20:00\", not \"%1\".",
+            .badHours = "--hours takes sending hours such as \"Mon-Fri 8-18\" or \"Mo-Fr 08:00-18:00\", not \"%1\".",
+        },
 };
 
 } // namespace

@@ -266,8 +266,25 @@ struct HelpTexts
     Text column;
     Text sheet;
     Text keepDuplicates;
+    Text start;
+    Text hours;
+    Text goOn;
     Text help;
     Text epilogue; // %1 the send log
+};
+
+// A run's start, its sending hours and going on by itself.
+struct ScheduleTexts
+{
+    // `Sendlab` while the run waits for its start, its hours or the next day (%1 until when,
+    // %2 the countdown).
+    Text waiting;
+    // The paragraph the question at start adds for a run that goes on by itself (%1 when its
+    // next mail may go).
+    Text keptGoesOn;
+    // postello-send's --start and --hours with a value that is no time or no hours (%1).
+    Text badStart;
+    Text badHours;
 };
 
 struct Texts
@@ -503,6 +520,7 @@ struct Texts
     Text plainTextFilter;
     Text browserSignInDone;
     Text unknownError;
+    ScheduleTexts schedule;
 
     [[nodiscard]] QString heading(int col) const { return headings[col]; }
     // The caption (`item` -1) or item text the flags write for `control`.

@@ -221,7 +221,13 @@ INSTANTIATE_TEST_SUITE_P(
                        {"Dear Mr. Meier,", "Dear Mrs. Schulz,", "Dear Mr. Müller,", "Dear Mrs./Mr. Otieno,"}},
         SalutationCase{"englishFullName",
                        {"--form", "3", "--english"},
-                       {"Dear Hans Meier,", "Dear Sabine Schulz,", "Dear Jürgen Müller,", "Dear Kimani Otieno,"}}),
+                       {"Dear Hans Meier,", "Dear Sabine Schulz,", "Dear Jürgen Müller,", "Dear Kimani Otieno,"}},
+        SalutationCase{"informal",
+                       {"--form", "4"},
+                       {"Lieber Hans,", "Liebe Sabine,", "Lieber Jürgen,", "Hallo Kimani Otieno,"}},
+        SalutationCase{"englishInformal",
+                       {"--form", "4", "--english"},
+                       {"Dear Hans,", "Dear Sabine,", "Dear Jürgen,", "Hello Kimani Otieno,"}}),
     [](const testing::TestParamInfo<SalutationCase> &info) { return info.param.name; });
 
 // A mailing saved in the window stands for the list, subject, text and options; an option
@@ -844,6 +850,26 @@ TEST_F(PostelloSendTest, ASavedMailingRunsWholeAndItsPreviewIsTheMailOfEveryRow)
     }
 }
 
+// The start, the sending hours and going on by itself go into the mailing file and come back
+// from it; an option given with --mailing replaces the file's value and keeps the others.
+TEST_F(PostelloSendTest, TheScheduleGoesWithTheMailingFile)
+{
+    const QString file = dir.filePath(QStringLiteral("geplant.postello"));
+    const Outcome saved = runSend(baseArguments() + QStringList{"--start", "2026-03-06 20:00", "--hours", "Mo-Fr 8-18",
+                                                                "--continue", "--save-mailing", file});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    const QByteArray bytes = readBytes(file);
+    for (const char *line : {"\nBeginn: 2026-03-06 20:00\n", "\nVersandzeiten: Mon-Fri 08:00-18:00\n", "\nFortsetzen: ja\n"})
+        EXPECT_TRUE(bytes.contains(line)) << line << bytes.toStdString();
+
+    const QString again = dir.filePath(QStringLiteral("wieder.postello"));
+    const Outcome resaved = runSend({"--mailing", file, "--config", configPath(), "--hours", "9-17", "--save-mailing", again});
+    ASSERT_EQ(resaved.exitCode, 0) << resaved.err.toStdString();
+    const QByteArray rewritten = readBytes(again);
+    for (const char *line : {"\nBeginn: 2026-03-06 20:00\n", "\nVersandzeiten: Mon-Sun 09:00-17:00\n", "\nFortsetzen: ja\n"})
+        EXPECT_TRUE(rewritten.contains(line)) << line << rewritten.toStdString();
+}
+
 // A mailing file that this program cannot open is refused with its name and the line, and
 // nothing is sent.
 TEST_F(PostelloSendTest, AMailingFileOfANewerFormatOrCutShortIsRefusedByName)
@@ -1222,8 +1248,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadArguments,
     testing::Values(BadCase{"unknownOption", {"--colour"}, "Unknown option 'colour'."},
                     BadCase{"missingValue", {"--form"}, "Missing value after '--form'."},
-                    BadCase{"formOutOfRange", {"--form", "4"}, "--form verlangt eine ganze Zahl von 0 bis 3, nicht „4“."},
-                    BadCase{"formOutOfRangeInEnglish", {"--form", "4", "--english"}, "--form wants a whole number from 0 to 3, not '4'."},
+                    BadCase{"formOutOfRange", {"--form", "5"}, "--form verlangt eine ganze Zahl von 0 bis 4, nicht „5“."},
+                    BadCase{"formOutOfRangeInEnglish", {"--form", "5", "--english"}, "--form wants a whole number from 0 to 4, not '5'."},
                     BadCase{"priorityNotANumber", {"--priority", "hoch"}, "--priority verlangt eine ganze Zahl von 0 bis 4"},
                     BadCase{"negativePause", {"--pause", "-1"}, "--pause verlangt eine ganze Zahl von Sekunden"},
                     BadCase{"unknownMailer", {"--mailer", "outlook"}, "--mailer verlangt smtp oder system, nicht „outlook“."},
@@ -1244,7 +1270,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"badSizeLimit", {"--max-size", "viel"}, "--max-size braucht eine Größe in MB"},
                     BadCase{"testMailWithDryRun", {"--test-mail", "1"}, "--test-mail sendet nur die Testmail und geht nicht mit --dry-run."},
                     BadCase{"ccNoAddress", {"--cc", "Vorstand"}, "Cc: „Vorstand“ ist nicht genau eine gültige Mailadresse."},
-                    BadCase{"tooLarge", {"--attach", MailText, "--max-size", "0.001"}, "mehr als die Grenze von 0.0 MB (mailtext.txt)"}),
+                    BadCase{"tooLarge", {"--attach", MailText, "--max-size", "0.001"}, "mehr als die Grenze von 0.0 MB (mailtext.txt)"},
+                    BadCase{"startNoTime", {"--start", "morgen"}, "--start verlangt eine Zeit wie „2026-03-06 20:00“, nicht „morgen“."},
+                    BadCase{"hoursBackwards", {"--hours", "Mo-Fr 18-8"}, "--hours verlangt Versandzeiten wie „Mo-Fr 8-18“"}),
     [](const testing::TestParamInfo<BadCase> &info) { return info.param.name; });
 
 TEST_F(PostelloSendTest, RequiredOptionsAndUnreadableInputs)
@@ -1331,7 +1359,7 @@ TEST_F(PostelloSendTest, HelpExplainsEveryOption)
 {
     const Outcome o = runSend({"--help"});
     EXPECT_EQ(o.exitCode, 0);
-    for (const char *option : {"--addresses FILE", "--text FILE", "--subject TEXT", "--attach FILE", "--form 0-3",
+    for (const char *option : {"--addresses FILE", "--text FILE", "--subject TEXT", "--attach FILE", "--form 0-4",
                                "--title", "--english", "--priority 0-4", "--receipt", "--first N", "--last N",
                                "--pause SECONDS", "--mailer smtp|system", "--config INI", "--dry-run DIR", "--check",
                                "--preview ROW", "{{Vorname}}", "{{FirstName}}", "--resume", "--resend", "130",
