@@ -7,6 +7,7 @@
 #include "support/ScriptedSmtpServer.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestApplication.h"
+#include "support/SlowRead.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -747,6 +748,38 @@ TEST_F(PostelloSendTest, AFailedMailInTheMiddleEndsWithStatus1AndTheResumeRow)
     // The reason, as the window's program writes it: one line on standard output.
     EXPECT_EQ(o.out.count(QLatin1Char('\n')), 1);
     EXPECT_TRUE(o.out.contains(QStringLiteral("Mailbox unavailable"))) << o.out.toStdString();
+}
+
+// SIGTERM while the list is still being read (a large file on a slow disk, minutes of reading):
+// the program ends at once with the stop's status and says that nothing was sent.
+TEST_F(PostelloSendTest, SigtermWhileTheListIsReadEndsAtOnce)
+{
+    const QString list = dir.filePath(QStringLiteral("lang.csv"));
+    {
+        QFile f(list);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int row = 1; row <= 12000; ++row)
+            f.write(QStringLiteral("Herr;Hans;Meier;;hans.meier%1@example.de\n").arg(row).toUtf8());
+    }
+    QProcess process;
+    process.setProcessEnvironment(slowRead(environment(), list));
+    process.start(Program, {"--addresses", list, "--text", MailText, "--subject", "Sommerfest", "--config",
+                            configPath(), "--dry-run", outDir()});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    QElapsedTimer clock;
+    clock.start();
+    while (!hasOpen(process.processId(), list) && clock.elapsed() < 20000)
+        QThread::msleep(20);
+    ASSERT_TRUE(hasOpen(process.processId(), list)) << "the list was not opened";
+    ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
+    const bool ended = process.waitForFinished(20000);
+    if (!ended)
+        process.kill();
+    ASSERT_TRUE(ended) << "still reading after SIGTERM";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("nichts wurde versandt")));
+    EXPECT_TRUE(QDir(outDir()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(PostelloSendTest, CtrlCStopsBetweenTwoMailsWithStatus130)
