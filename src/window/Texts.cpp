@@ -2,6 +2,8 @@
 
 #include "window/MainFormDesign.h"
 
+#include <QLocale>
+
 namespace {
 
 // The German captions equal the window's design, except the item "Hallo Vorame Name," that
@@ -546,7 +548,7 @@ const Texts German = {
             .attachmentEveryRow = "Jede Zeile, Anhang %1: %2",
             .mailTooLargeRow = "Zeile %1: Die Mail wäre etwa %2 MB groß, mehr als die Grenze von %3 MB%4",
             .mailTooLargeEveryRow = "Jede Zeile: Die Mail wäre etwa %1 MB groß, mehr als die Grenze von %2 MB%3",
-            .mailsRefused = "Für %1 Zeile(n) fehlt ein Anhang, ist unbrauchbar oder die Mail würde zu groß; die "
+            .mailsRefused = "Für %1 Zeile(n) fehlt ein Anhang, ist unbrauchbar oder die Mail wäre zu groß; die "
                             "Fehlerliste nennt Zeilen und Dateien. Nichts wurde versandt.",
             .copyKinds = {"Cc", "Bcc", "Antwort an"},
             .copyNotAddress = "%1: „%2“ ist nicht genau eine gültige Mailadresse.",
@@ -616,6 +618,7 @@ const Texts German = {
     .columnsWithoutHeadings = "%1 hat keine Zeile mit Überschriften; --column gilt nur für Listen mit Überschriften.",
     .columnDialogCaption = "Spalten der Adressliste",
     .columnDialogIntro = "Die erste Zeile von %1 enthält Überschriften. So werden die Spalten gelesen:",
+    .columnDialogIntroFields = "%1 nennt seine Felder mit Namen. So werden sie gelesen:",
     .columnDialogHeadings = {"Überschrift", "erste Zeilen", "verwendet als"},
     .columnDialogImport = "Importieren",
     .help =
@@ -1296,6 +1299,7 @@ const Texts English = {
     .columnsWithoutHeadings = "%1 has no line of headings; --column applies to lists with headings only.",
     .columnDialogCaption = "Columns of the address list",
     .columnDialogIntro = "The first line of %1 holds headings. The columns are read like this:",
+    .columnDialogIntroFields = "%1 names its fields. They are read like this:",
     .columnDialogHeadings = {"Heading", "first rows", "used as"},
     .columnDialogImport = "Import",
     .help =
@@ -1484,6 +1488,12 @@ const Texts English = {
 const Texts &textsFor(Language language)
 {
     return language == Language::English ? English : German;
+}
+
+QString megabytesText(qint64 bytes, Language language)
+{
+    const QLocale locale(language == Language::English ? QLocale::English : QLocale::German);
+    return locale.toString(double(bytes) / (1024 * 1024), 'f', 1);
 }
 
 QString Texts::caption(Control control, int item) const

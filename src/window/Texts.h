@@ -467,6 +467,7 @@ struct Texts
     // of its table (heading, first rows, choice), and its button.
     Text columnDialogCaption;
     Text columnDialogIntro;
+    Text columnDialogIntroFields; // a vCard file: its fields have names, there is no line of headings
     Text columnDialogHeadings[3];
     Text columnDialogImport;
 
@@ -489,3 +490,6 @@ struct Texts
 };
 
 [[nodiscard]] const Texts &textsFor(Language language);
+
+// A size in megabytes with one decimal, as the language writes numbers ("1,5" / "1.5").
+[[nodiscard]] QString megabytesText(qint64 bytes, Language language);

@@ -102,6 +102,16 @@ TEST(QtWindowAsBuilt, EveryControlSitsWhereTheDesignPutsItWithItsFontTextAndStat
         SCOPED_TRACE(controlName(d.control).toStdString());
         const QWidget *w = ui.widget(d.control);
         ASSERT_NE(w, nullptr);
+        if (d.kind == ControlKind::Window && d.control == Control::FehlForm) {
+            // Wider than the design, so that its title and reasons fit, and resizable from
+            // its design size up.
+            EXPECT_GT(w->width(), d.width);
+            EXPECT_EQ(w->height(), d.height);
+            EXPECT_EQ(w->minimumSize(), QSize(d.width, d.height));
+            EXPECT_EQ(w->windowType(), Qt::Tool);
+            EXPECT_EQ(w->parentWidget(), ui.widget(Control::MainForm));
+            continue;
+        }
         if (d.kind == ControlKind::Window) {
             EXPECT_EQ(w->size(), QSize(d.width, d.height));
             if (d.control == Control::MainForm) {
@@ -333,7 +343,8 @@ TEST_F(StartedProgram, FileDialogsHaveTheirTitlesAndFilters)
         {Dialog::OpenDialog1,
          "Mail-Adess-Datei",
          {"MailAdressen (*.csv *.xlsx *.ods *.vcf)", "CSV (*.csv)", "Excel (*.xlsx)", "LibreOffice (*.ods)", "vCard (*.vcf)"}},
-        {Dialog::OpenDialog2, "Anhang", {"All Files (*)"}},
+        // Qt's own filter in the interface language, from Debian's Qt translations.
+        {Dialog::OpenDialog2, "Anhang", {"Alle Dateien (*)"}},
         {Dialog::OpenDialog3, "Mailtext-Datei",
          {"Textdatei (*.txt *.html *.htm *.md)", "Nur Text (*.txt)", "HTML (*.html *.htm)", "Markdown (*.md)"}},
     };

@@ -782,6 +782,20 @@ TEST_F(PostelloSendTest, SigtermWhileTheListIsReadEndsAtOnce)
     EXPECT_TRUE(QDir(outDir()).entryList(QDir::Files).isEmpty());
 }
 
+// A file without any address: the error window's design text is no refused row.
+TEST_F(PostelloSendTest, AListWithoutAddressesListsNoDesignTextAsARefusedRow)
+{
+    const QString list = dir.filePath(QStringLiteral("ohne.csv"));
+    QFile f(list);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("kein Empfänger in dieser Zeile\n");
+    f.close();
+    const Outcome o = runSend({"--addresses", list, "--text", MailText, "--subject", "Sommerfest", "--config",
+                               configPath(), "--dry-run", outDir()});
+    EXPECT_EQ(o.exitCode, 2) << o.err.toStdString();
+    EXPECT_FALSE(o.err.contains(QStringLiteral("Memo1"))) << o.err.toStdString();
+}
+
 TEST_F(PostelloSendTest, CtrlCStopsBetweenTwoMailsWithStatus130)
 {
     POSTELLO_SKIP_WITHOUT_OWN_NETWORK();
@@ -1090,7 +1104,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"badSizeLimit", {"--max-size", "viel"}, "--max-size braucht eine Größe in MB"},
                     BadCase{"testMailWithDryRun", {"--test-mail", "1"}, "--test-mail sendet nur die Testmail und geht nicht mit --dry-run."},
                     BadCase{"ccNoAddress", {"--cc", "Vorstand"}, "Cc: „Vorstand“ ist nicht genau eine gültige Mailadresse."},
-                    BadCase{"tooLarge", {"--attach", MailText, "--max-size", "0.001"}, "mehr als die Grenze von 0.0 MB (mailtext.txt)"}),
+                    BadCase{"tooLarge", {"--attach", MailText, "--max-size", "0.001"}, "mehr als die Grenze von 0,0 MB (mailtext.txt)"}),
     [](const testing::TestParamInfo<BadCase> &info) { return info.param.name; });
 
 TEST_F(PostelloSendTest, RequiredOptionsAndUnreadableInputs)
