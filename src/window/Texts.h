@@ -190,15 +190,25 @@ struct ComposeTexts
     // The attachments and copies dialog
     Text mailingCaption;
     Text attachmentsLabel;
-    Text addAttachment;
+    Text addAttachment;        // takes the typed path into the list
     Text removeAttachment;
+    Text editAttachment;       // opens the chosen entry for editing in the list
+    Text browseAttachment;     // a file dialog for the path
+    Text attachmentPathHint;   // the grey hint of the empty path field
+    Text attachmentMissing;    // after an entry without fields whose file does not exist
     Text attachmentsTotal;     // %1 files, %2 the size in MB
+    Text attachmentsMore;      // FName after the first attachment: %1 further ones
+    Text copiesSummary;        // FName after the attachments: %1 the copies ("Cc 2, Bcc 1")
     Text copiesHint;           // how to name a column for the copies
     Text sizeLimitLabel;       // the limit, in MB (0: none)
     // The formatting editor
     Text editorCaption;
     Text editorTools[10];      // bold, italic, underline, heading 1, heading 2, paragraph, bullets, numbers, link, picture
     Text linkPrompt;           // the link's address
+    Text linkTextPrompt;       // the text the link shows (asked when nothing is selected)
+    Text editorDiscard;        // asked before Escape or Cancel throws edits away
+    Text editorDiscardYes;
+    Text editorDiscardNo;
     Text pictureDialog;        // the picture file dialog's caption
 };
 

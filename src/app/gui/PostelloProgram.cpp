@@ -79,7 +79,8 @@ PostelloProgram::PostelloProgram(QApplication &app, const QString &styleName, Pr
     });
     m_form->setMailingDialogs(
         [this](const Mailing &current) {
-            return RunMailingDialog(m_window->dialogParent(), m_state.language(), current);
+            return RunMailingDialog(m_window->dialogParent(), m_state.language(), current,
+                                    [this] { return m_window->runOpenDialog(Dialog::OpenDialog2); });
         },
         [this](const std::optional<FormattedSource> &current, const QString &plain) {
             return RunFormatEditor(m_window->dialogParent(), m_state.language(), current, plain);

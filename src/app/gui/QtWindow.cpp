@@ -287,6 +287,9 @@ void QtWindow::build()
         if (d.control == Control::Panel3 || d.control == Control::Panel4)
             addUnnamedPanels(d.control);
     }
+    // One way to the attachments and copies: "Anhang auswählen" opens their dialog, so the
+    // second button beside the mail text's heading is not shown.
+    widget(Control::AnhaengeBut)->hide();
     // The error window's list fills the window as it grows.
     auto *errorLayout = new QVBoxLayout(widget(Control::FehlForm));
     errorLayout->setContentsMargins(0, 0, 0, 0);
@@ -493,6 +496,12 @@ QWidget *QtWindow::createEdit(const ControlDesign &d, QWidget *parent)
     // The range fields change while an import repaints the window: drawn on their own.
     auto *edit = d.kind == K::PasswordEdit ? new QLineEdit(d.text, parent)
                                            : new WithOwnBackdrop<QLineEdit>(d.text, parent);
+    // What the program shows there (the current recipient; the mailing's attachments and
+    // copies, chosen in their dialog) is not typed: read-only, and no stop of the Tab key.
+    if (d.control == Control::edtTo || d.control == Control::FName) {
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::ClickFocus);
+    }
     if (d.kind == K::PasswordEdit) {
         if (!m_passwordStyle)
             m_passwordStyle = std::make_unique<PasswordMaskStyle>();
