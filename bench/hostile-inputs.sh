@@ -33,7 +33,7 @@ measure() { # name, then the command
   printf '%-42s exit %-4s %7s MB %8s s  %s\n' "$name" "$status" "${rss:--}" "${secs:--}" "$said"
 }
 
-for f in tests/data/hostile/*.ods tests/data/hostile/*.xlsx tests/data/hostile/*.vcf "$work"/large/*.xlsx; do
+for f in tests/data/hostile/*.ods tests/data/hostile/*.xlsx tests/data/hostile/*.vcf "$work"/large/*.ods "$work"/large/*.xlsx; do
   measure "$(basename "$f")" "$bin/postello-check" "$f"
 done
 for f in "$work"/large/*.html "$work"/large/*.md; do

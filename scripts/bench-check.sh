@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (preset bench, into build-bench/) and runs the smallest case of each
 # once, so that a benchmark that hangs or fails is caught; asserts nothing about time. Each
-# run has a time bound (POSTELLO_BENCH_TIMEOUT seconds, default 300) and prints how long it
+# run has a time bound (POSTELLO_BENCH_TIMEOUT seconds, default 120) and prints how long it
 # took. The whole-process comparisons run with one timed run each; bench/compare-smtp.sh is
 # left out, as it fetches nodemailer from npm.
 set -euo pipefail
@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 scripts/install-deps.sh python3-openpyxl
 
-bound=${POSTELLO_BENCH_TIMEOUT:-300}
+bound=${POSTELLO_BENCH_TIMEOUT:-120}
 bin=$root/build-bench/bench-bin
 export QT_QPA_PLATFORM=offscreen
 

@@ -51,5 +51,12 @@ while IFS= read -r file; do
              | sed -E 's/^([0-9]+):.*"([^"]+)"$/\1:\2/')
 done < <(find src -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 
+# The mailing and one mail's composition know nothing of the window: what shows or asks lives
+# beside the window code, in the run or the app.
+while IFS=: read -r file line _; do
+  echo "$file:$line: the composition includes the window's operations (window/WindowOps.h)"
+  status=1
+done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+"window/WindowOps\.h"' -r src/sending/compose || true)
+
 [ "$status" -eq 0 ] && echo "Layers: every include points down or sideways within its layer."
 exit "$status"

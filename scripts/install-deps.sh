@@ -10,7 +10,7 @@ packages=(
   libssl-dev openssl libgmime-3.0-dev libsimpleini-dev libmd4c-dev libzip-dev libexpat1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation
-  python3-aiosmtpd msmtp-mta
+  python3-aiosmtpd msmtp-mta dovecot-imapd
   xvfb xauth imagemagick hyperfine
   openbox xdotool x11-utils desktop-file-utils dpkg-dev file
   "$@"

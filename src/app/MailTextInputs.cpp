@@ -37,16 +37,17 @@ std::optional<FormattedSource::Kind> formattedKindOf(const QString &path)
 
 MailTextFile ReadMailTextFile(const QString &path)
 {
-    const std::optional<FormattedSource::Kind> kind = formattedKindOf(path);
-    LineReader reader(path, LineReader::Options{.ctrlZEndsFile = !kind});
     MailTextFile file;
+    if (const std::optional<FormattedSource::Kind> kind = formattedKindOf(path)) {
+        // Bounded, and read once: a text too large or too complex is refused here.
+        file.formatted = LoadFormattedSource(path, *kind);
+        file.lines = FormattedPlainLines(ReadFormatted(*file.formatted), {});
+        return file;
+    }
+    LineReader reader(path, LineReader::Options{.ctrlZEndsFile = true});
     QString line;
     while (reader.readLine(line))
         file.lines.append(line);
-    if (kind) {
-        file.formatted = FormattedSource{*kind, file.lines.join(u'\n'), QFileInfo(path).absolutePath()};
-        file.lines = FormattedPlainLines(ReadFormatted(*file.formatted), {});
-    }
     return file;
 }
 

@@ -3,9 +3,23 @@
 #include "app/MailTextInputs.h"
 #include "app/ProgramState.h"
 #include "recipients/AddressImport.h"
+#include "recipients/ColumnChoices.h"
 #include "window/MainFormDesign.h"
 
 #include <exception>
+
+Mailing mailingAsDesigned()
+{
+    Mailing m = Mailing::made();
+    m.form = qMax(0, designOf(Control::AnredeWahl).chosen);
+    m.title = designOf(Control::chkTitel).checked;
+    m.priority = qMax(0, designOf(Control::cboPriority).chosen);
+    m.receipt = designOf(Control::chkReturnReceipt).checked;
+    m.keepGoing = designOf(Control::chkKeepGoing).checked;
+    m.pause = designOf(Control::Pause).text;
+    m.text = memoSampleText();
+    return m;
+}
 
 void FollowMemo(const WindowOps &ui, ProgramState &st)
 {
@@ -46,14 +60,23 @@ bool FollowMailingEdit(const WindowOps &ui, ProgramState &st, Control control)
     return st.mailing != before;
 }
 
-void ShowMailing(WindowOps &ui, ProgramState &st, const Mailing &mailing, const QString &firstNamesFile)
+void ShowMailing(WindowOps &ui, ProgramState &st, const Mailing &mailing, const QString &firstNamesFile,
+                 const ColumnCheck &askColumns)
 {
     // A list that can no longer be read costs the list, not the text and the options.
     std::exception_ptr importFailure;
     if (!mailing.addressFile.isEmpty()) {
         st.recipients.codes = SalutationCodes::of(st.language());
         try {
-            ImportFile(ui, st.recipients, st.language(), firstNamesFile, mailing.addressFile, {}, mailing.sheet);
+            const ColumnCheck columns = [&](ColumnMap &map, const std::vector<QStringList> &rows, const QString &path) {
+                const ColumnMap asFound = map;
+                if (!mailing.columns.isEmpty()
+                    && TakeColumnChoices(map, mailing.columns, path, st.language(), [](const QString &) {}))
+                    return true;
+                map = asFound;
+                return askColumns ? askColumns(map, rows, path) : true;
+            };
+            ImportFile(ui, st.recipients, st.language(), firstNamesFile, mailing.addressFile, columns, mailing.sheet);
         } catch (...) {
             importFailure = std::current_exception();
         }

@@ -6,6 +6,7 @@
 #include "config/Configuration.h"
 #include "platform/system/PostelloError.h"
 #include "recipients/AddressImport.h"
+#include "recipients/ColumnChoices.h"
 #include "recipients/HeadingSort.h"
 #include "recipients/RecipientGrid.h"
 #include "recipients/RecipientTypes.h"
@@ -13,6 +14,8 @@
 #include "sending/compose/MailPreview.h"
 #include "sending/run/RunRowStates.h"
 #include "sending/run/SendLogLock.h"
+#include "sending/run/PreviewWindow.h"
+#include "sending/run/ScheduleWait.h"
 #include "sending/run/SendRun.h"
 #include "sending/run/TestMail.h"
 #include "sending/run/SuppressionList.h"
@@ -45,8 +48,7 @@ void TMainForm::Erzeugung()
     guarded([&] {
         m_st.interfaceLanguage.LanguageIsEnglish = false;
         m_st.MemoIsCleared = false;
-        m_st.mailing = Mailing::made();
-        m_st.mailing.text = memoSampleText();
+        m_st.mailing = mailingAsDesigned();
         ShowSettingsHints(m_ui, Language::German);
         ::LoadConfig(m_ui, m_st.config, m_paths);
         ::ShowConfig(m_ui, m_st.config);
@@ -65,7 +67,7 @@ void TMainForm::Erzeugung()
     });
 }
 
-void TMainForm::Gestartet()
+void TMainForm::started()
 {
     guarded([&] {
         if (!m_st.config.unreadablePassword.isEmpty())
@@ -100,6 +102,17 @@ MailingState TMainForm::mailingState() const
         return edited ? MailingState::Kept : MailingState::Closed;
     }
     return m_st.run.SendRunActive || m_runStarting ? MailingState::Sending : MailingState::Editing;
+}
+
+void TMainForm::mailingChanged(const Mailing &before)
+{
+    // A mailing sent to its whole range whose subject, text or attachments the person then
+    // changes is the next mailing (a reminder, a new invitation): its rows did not get it yet.
+    // Changes to a mailing whose run did not finish keep it the same mailing.
+    if (m_sentWhole && !m_st.mailing.sameMailAs(before)) {
+        m_st.mailing.id = Mailing::made().id;
+        m_sentWhole = false;
+    }
 }
 
 void TMainForm::settleMailing()
@@ -153,13 +166,26 @@ void TMainForm::offerKeptMailing()
     const Text &question = *kept.state == MailingState::Sending ? texts.keptRunUnfinished
                            : *kept.state == MailingState::Kept  ? texts.keptAtClose
                                                                 : texts.keptNotClosed;
-    if (m_ui.askYesNoCancel(question.arg(list, m.subject, when), texts.keptRestore, texts.keptDiscard,
+    QString asked = question.arg(list, m.subject, when);
+    // A run that goes on by itself was waiting or sending: when its next mail may go.
+    if (*kept.state == MailingState::Sending && m.schedule.goOn) {
+        try {
+            const QDateTime next = NextRunTime(m.schedule, SettingsLimits(m_paths.configFile, m_st.config.smtpSettings),
+                                               m_paths.sendLogFile(), QDateTime::currentDateTime());
+            asked += texts.schedule.keptGoesOn.arg(next.toString(texts.timeFormat.str()));
+        } catch (const PostelloError &) {
+            // The send log cannot be read: the question goes without the time.
+        }
+    }
+    if (m_ui.askYesNoCancel(asked, texts.keptRestore, texts.keptDiscard,
                             texts.resumeCancel)
-        == Answer::Yes)
-        ShowMailing(m_ui, m_st, m, m_paths.firstNamesFile());
+        == Answer::Yes) {
+        m_sentWhole = false;
+        ShowMailing(m_ui, m_st, m, m_paths.firstNamesFile(), m_columnCheck);
+    }
 }
 
-void TMainForm::MailingOeffnen()
+void TMainForm::openMailing()
 {
     guarded([&] {
         // Opening a mailing imports its list.
@@ -168,12 +194,14 @@ void TMainForm::MailingOeffnen()
         const std::optional<QString> path = m_ui.runOpenDialog(Dialog::MailingOpen);
         if (!path)
             return;
-        ShowMailing(m_ui, m_st, readMailingFile(*path, m_st.language()).mailing, m_paths.firstNamesFile());
+        m_sentWhole = false;
+        ShowMailing(m_ui, m_st, readMailingFile(*path, m_st.language()).mailing, m_paths.firstNamesFile(),
+                    m_columnCheck);
         settleMailing();
     });
 }
 
-void TMainForm::MailingSpeichern()
+void TMainForm::saveMailing()
 {
     guarded([&] {
         const std::optional<QString> path = m_ui.runSaveDialog(Dialog::MailingSave);
@@ -193,8 +221,16 @@ void TMainForm::Importieren()
         // The import names the file it reads; none named means the dialog was cancelled.
         const ImportedFile before = m_st.recipients.AddressFile;
         m_st.recipients.AddressFile = {};
+        // The columns as the person confirmed them go with the mailing.
+        QStringList columns;
+        const ColumnCheck confirm = [&](ColumnMap &map, const std::vector<QStringList> &rows, const QString &path) {
+            const bool confirmed = !m_columnCheck || m_columnCheck(map, rows, path);
+            if (confirmed)
+                columns = ColumnChoicesOf(map);
+            return confirmed;
+        };
         try {
-            ::Importieren(m_ui, m_st.recipients, m_st.language(), m_paths.firstNamesFile(), m_columnCheck);
+            ::Importieren(m_ui, m_st.recipients, m_st.language(), m_paths.firstNamesFile(), confirm);
         } catch (...) {
             if (m_st.recipients.AddressFile.path.isEmpty())
                 m_st.recipients.AddressFile = before;
@@ -207,6 +243,7 @@ void TMainForm::Importieren()
         // The list is the mailing's, and its range the whole list, as the window shows it.
         m_st.mailing.addressFile = m_st.recipients.AddressFile.path;
         m_st.mailing.sheet.clear();
+        m_st.mailing.columns = columns;
         if (m_st.recipients.RecipientCount > 0) {
             m_st.mailing.first = QStringLiteral("1");
             m_st.mailing.last = QString::number(m_st.recipients.RecipientCount);
@@ -239,8 +276,10 @@ void TMainForm::SendAll()
         run.choices = runChoices();
         run.choices.pauseText = [this] { return m_st.mailing.pause; };
         // Sent to the whole range: closing the window then loses nothing the person would miss.
-        if (::SendAll(m_ui, run).end == SendResult::End::Finished && !m_closed)
+        if (::SendAll(m_ui, run).end == SendResult::End::Finished && !m_closed) {
             settleMailing();
+            m_sentWhole = true;
+        }
     });
     // The run has ended: the kept mailing is edited again, or, with the window closed in the
     // middle of the run, stays a run that did not finish.
@@ -255,7 +294,7 @@ QString TMainForm::suppressionFile() const
 {
     return DefaultSuppressionFile(m_paths.sendLogFolder);
 }
-void TMainForm::SuppressRow(int row)
+void TMainForm::suppressRow(int row)
 {
     guarded([&] {
         if (row < 1 || row > m_st.recipients.list.size())
@@ -271,7 +310,7 @@ void TMainForm::AnhangSelektieren()
 {
     // One way to the attachments: where the window has the dialog, the button opens it.
     if (m_mailingDialog) {
-        AnhaengeBearbeiten();
+        editAttachments();
         return;
     }
     guarded([&] { ::AnhangSelektieren(m_ui, m_st); });
@@ -290,7 +329,7 @@ void TMainForm::GoBritish()
     });
     // An open preview follows the language, salutation included.
     if (m_ui.isVisible(Control::Vorschau))
-        Vorschau(m_previewRow);
+        showPreview(m_previewRow);
 }
 void TMainForm::GoGerman()
 {
@@ -302,7 +341,7 @@ void TMainForm::GoGerman()
         showRowStates(m_ui, m_st.recipients.list, m_st.language());
     });
     if (m_ui.isVisible(Control::Vorschau))
-        Vorschau(m_previewRow);
+        showPreview(m_previewRow);
 }
 void TMainForm::ConfigureIt() { guarded([&] { ::ConfigureIt(m_ui, m_st.config); }); }
 void TMainForm::SaveConfig()
@@ -312,11 +351,11 @@ void TMainForm::SaveConfig()
         ShowSignInState(m_ui, m_st.config, m_st.language());
         m_ui.messageBox(textsFor(m_st.language()).configSaved.arg(QDir::toNativeSeparators(m_paths.configFile)));
         if (m_st.config.smtpSettings.usesOAuth() && !m_st.config.oauth.isSignedIn())
-            SignInNow();
+            signInNow();
     });
 }
 
-void TMainForm::SignInNow()
+void TMainForm::signInNow()
 {
     if (!m_signIn)
         throw PostelloError(ErrorKind::OAuthSettings, &ErrorTexts::noBrowserSignIn);
@@ -339,7 +378,7 @@ void TMainForm::SignInNow()
     ShowSignInState(m_ui, m_st.config, m_st.language());
 }
 
-void TMainForm::SignInStateClick()
+void TMainForm::signInStateClicked()
 {
     guarded([&] {
         if (m_signInDialog)
@@ -353,10 +392,10 @@ void TMainForm::openSignInDialog()
     ShowSignInState(m_ui, m_st.config, m_st.language());
 }
 
-void TMainForm::AuthTypeChosen() { guarded([&] { ShowSignInState(m_ui, m_st.config, m_st.language()); }); }
-void TMainForm::PortEdited() { guarded([&] { ShowSecurity(m_ui, m_st.language()); }); }
+void TMainForm::authTypeChosen() { guarded([&] { ShowSignInState(m_ui, m_st.config, m_st.language()); }); }
+void TMainForm::portEdited() { guarded([&] { ShowSecurity(m_ui, m_st.language()); }); }
 void TMainForm::SetzeSSL() { guarded([&] { ::SetzeSSL(m_ui, m_st.config); }); }
-void TMainForm::Schliessen()
+void TMainForm::mainFormClosed()
 {
     m_runBrokenOff = m_st.run.SendRunActive;
     m_closed = true;
@@ -390,7 +429,7 @@ bool TMainForm::waitsForRun(const QString &why)
     return true;
 }
 
-void TMainForm::KontextMenue(int x, int y)
+void TMainForm::contextMenu(int x, int y)
 {
     guarded([&] {
         const int row = recipientRowAt(m_ui, m_st.recipients.list, y);
@@ -405,15 +444,15 @@ void TMainForm::KontextMenue(int x, int y)
             items.append(texts.rules.suppressMenuItem.str());
         const std::optional<int> chosen = m_ui.runContextMenu(Control::Adressen, items, x, y);
         if (chosen == 0)
-            Vorschau(row);
+            showPreview(row);
         else if (chosen == 1)
-            TestMail(row);
+            sendTestMail(row);
         else if (chosen == 2 && canSuppress && !waitsForRun(texts.suppressWaits))
-            SuppressRow(row);
+            suppressRow(row);
     });
 }
 
-void TMainForm::TestMail(int row)
+void TMainForm::sendTestMail(int row)
 {
     guarded([&] {
         if (m_st.run.SendRunActive)
@@ -424,7 +463,7 @@ void TMainForm::TestMail(int row)
     });
 }
 
-void TMainForm::Vorschau(int row)
+void TMainForm::showPreview(int row)
 {
     guarded([&] {
         if (row < 1 || row > m_st.recipients.RecipientCount)
@@ -436,7 +475,7 @@ void TMainForm::Vorschau(int row)
     });
 }
 
-void TMainForm::AnhaengeBearbeiten()
+void TMainForm::editAttachments()
 {
     guarded([&] {
         if (!m_mailingDialog || m_st.run.SendRunActive)
@@ -446,7 +485,7 @@ void TMainForm::AnhaengeBearbeiten()
     });
 }
 
-void TMainForm::TextFormatieren()
+void TMainForm::formatText()
 {
     guarded([&] {
         if (!m_editorDialog || m_st.run.SendRunActive)
@@ -458,8 +497,8 @@ void TMainForm::TextFormatieren()
     });
 }
 
-void TMainForm::VorschauZurueck() { Vorschau(m_previewRow - 1); }
-void TMainForm::VorschauWeiter() { Vorschau(m_previewRow + 1); }
+void TMainForm::previewBack() { showPreview(m_previewRow - 1); }
+void TMainForm::previewNext() { showPreview(m_previewRow + 1); }
 
 int TMainForm::GibSpalte(int x, int y) const
 {
@@ -473,6 +512,9 @@ int TMainForm::GibZeile(int x, int y) const
 
 void TMainForm::controlEvent(Control control, UserEvent event)
 {
+    // What the handler or the edit changes of the mailing (a loaded text, the attachments
+    // dialog, a typed subject) is seen against this.
+    const Mailing before = m_st.mailing;
     using C = Control;
     using E = UserEvent;
     switch (control) {
@@ -492,22 +534,24 @@ void TMainForm::controlEvent(Control control, UserEvent event)
     case C::ConfigBut: if (event == E::Click) ConfigureIt(); break;
     case C::SConfigBut: if (event == E::Click) SaveConfig(); break;
     case C::SSLTYP: if (event == E::ItemChosen) SetzeSSL(); break;
-    case C::cboAuthType: if (event == E::ItemChosen) AuthTypeChosen(); break;
-    case C::SMTPPort: if (event == E::Edited) PortEdited(); break;
-    case C::SignInState: if (event == E::Click) SignInStateClick(); break;
-    case C::MainForm: if (event == E::Close) Schliessen(); break;
-    case C::VorschauZurueck: if (event == E::Click) VorschauZurueck(); break;
-    case C::VorschauWeiter: if (event == E::Click) VorschauWeiter(); break;
-    case C::MailingOpenBut: if (event == E::Click) MailingOeffnen(); break;
-    case C::MailingSaveBut: if (event == E::Click) MailingSpeichern(); break;
-    case C::AnhaengeBut: if (event == E::Click) AnhaengeBearbeiten(); break;
-    case C::FormatBut: if (event == E::Click) TextFormatieren(); break;
+    case C::cboAuthType: if (event == E::ItemChosen) authTypeChosen(); break;
+    case C::SMTPPort: if (event == E::Edited) portEdited(); break;
+    case C::SignInState: if (event == E::Click) signInStateClicked(); break;
+    case C::MainForm: if (event == E::Close) mainFormClosed(); break;
+    case C::VorschauZurueck: if (event == E::Click) previewBack(); break;
+    case C::VorschauWeiter: if (event == E::Click) previewNext(); break;
+    case C::MailingOpenBut: if (event == E::Click) openMailing(); break;
+    case C::MailingSaveBut: if (event == E::Click) saveMailing(); break;
+    case C::AnhaengeBut: if (event == E::Click) editAttachments(); break;
+    case C::FormatBut: if (event == E::Click) formatText(); break;
     default: break;
     }
     // What the person changed of the mailing goes into it, and the kept mailing follows
     // (SendAll and Schliessen keep the state of the run themselves).
     if (event == E::Edited || event == E::Click || event == E::ItemChosen)
         FollowMailingEdit(m_ui, m_st, control);
+    if (m_st.mailing != before)
+        mailingChanged(before);
     if (control != C::SendBut && control != C::MainForm)
         keepMailing();
 }
@@ -516,5 +560,5 @@ void TMainForm::gridMouseUp(MouseButton button, Qt::KeyboardModifiers modifiers,
 {
     MausLos(button, modifiers, x, y);
     if (button == MouseButton::Right)
-        KontextMenue(x, y);
+        contextMenu(x, y);
 }

@@ -33,6 +33,7 @@ QString TStringGridPlus::CutToWidth(Canvas &canvas, const QString &full, int lim
 
 const QColor TStringGridPlus::EvenRowColor(0xF6, 0xF6, 0xF6);
 const QColor TStringGridPlus::SelectedRowColor(0xA6, 0xCA, 0xF0);
+const QColor TStringGridPlus::SelectedFrameColor(0x31, 0x6A, 0xC5);
 const std::array<QColor, 12> TStringGridPlus::BarColors{
     QColor(0x80, 0x00, 0x00), QColor(0xFF, 0x00, 0x00), QColor(0x80, 0x00, 0x80), QColor(0xFF, 0x00, 0xFF),
     QColor(0x00, 0x00, 0x80), QColor(0x00, 0x00, 0xFF), QColor(0x00, 0xFF, 0xFF), QColor(0x00, 0x80, 0x00),
@@ -184,7 +185,9 @@ void TStringGridPlus::DrawCell(Canvas &canvas, int ACol, int ARow, const GridRec
 
     QColor background;
     const QColor mark = RowMarkColor(ARow);
-    if (ARow == FSelectedRow && ACol != 0)
+    // A marked row keeps its colour when highlighted; a frame above and below shows the highlight.
+    const bool framedHighlight = ARow == FSelectedRow && ACol != 0 && mark.isValid();
+    if (ARow == FSelectedRow && ACol != 0 && !framedHighlight)
         background = SelectedRowColor;
     else if (mark.isValid())
         background = mark;
@@ -203,6 +206,14 @@ void TStringGridPlus::DrawCell(Canvas &canvas, int ACol, int ARow, const GridRec
     canvas.setFontColor(FontColor(ACol));
     canvas.setBrushColor(background);
     canvas.textRect(rect, rect.left + offset, rect.top + 3, text);
+
+    if (framedHighlight) {
+        canvas.setPenColor(SelectedFrameColor);
+        for (int y : {rect.top, rect.top + 1, rect.bottom - 2, rect.bottom - 1}) {
+            canvas.moveTo(rect.left, y);
+            canvas.lineTo(rect.right, y);
+        }
+    }
 
     GridRect frame = rect;
     if (style != sgNormal) {

@@ -66,8 +66,8 @@ public:
     void SetSelectedRow(int Value);
 
     // A data row's own background and tooltip (an invalid colour, an empty text: none), in
-    // place of the zebra colours; the highlighted row keeps its colour but for column 0.
-    // Repaints when it changes.
+    // place of the zebra colours; highlighted, such a row keeps it, framed above and below in
+    // SelectedFrameColor but for column 0. Repaints when it changes.
     void SetRowMark(int ARow, const QColor &background, const QString &toolTip);
     [[nodiscard]] QColor RowMarkColor(int ARow) const;
     [[nodiscard]] QString RowToolTip(int ARow) const;
@@ -118,6 +118,7 @@ public:
     [[nodiscard]] QColor BackColor(int ACol) const; // BackColors[BGStyles[ACol]]
     static const QColor EvenRowColor;               // light grey of even data rows
     static const QColor SelectedRowColor;           // sky blue of the highlighted row
+    static const QColor SelectedFrameColor;         // the frame of a highlighted marked row
     static const std::array<QColor, 12> BarColors;  // by table line 1 .. 12
 
     bool Selectable = false;   // the focused cell gets a frame

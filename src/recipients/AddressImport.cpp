@@ -148,6 +148,7 @@ private:
     std::vector<Recipient> m_accepted;
     std::vector<std::pair<QString, AddressReader::Refusal>> m_refused;
 };
+
 // Takes the duplicates the review found out of the list and shows the rows that moved up.
 void leaveOut(WindowOps &ui, RecipientState &st, const ImportReview &review)
 {
@@ -285,8 +286,8 @@ QString ColumnProblemText(const ColumnMap::Problem &problem, const ColumnMap &ma
 }
 
 AddressReader::Result ImportFile(WindowOps &ui, RecipientState &st, Language language, const QString &firstNamesFile,
-                const QString &path, const ColumnCheck &checkColumns, const QString &sheet,
-                DuplicateChoice duplicates)
+                                 const QString &path, const ColumnCheck &checkColumns, const QString &sheet,
+                                 DuplicateChoice duplicates)
 {
     RangeFields range(ui);
     ImportSteps steps;

@@ -73,8 +73,8 @@ enum class DuplicateChoice { Ask, Keep, LeaveOut };
 // for their address. The error window is shown at the end when it lists anything. Gives what
 // the reader found (its count of refused lines).
 AddressReader::Result ImportFile(WindowOps &ui, RecipientState &st, Language language, const QString &firstNamesFile,
-                const QString &path, const ColumnCheck &checkColumns = {}, const QString &sheet = {},
-                DuplicateChoice duplicates = DuplicateChoice::Ask);
+                                 const QString &path, const ColumnCheck &checkColumns = {}, const QString &sheet = {},
+                                 DuplicateChoice duplicates = DuplicateChoice::Ask);
 
 // The click handler of `ImportBut`: sets the salutation codes by the interface language,
 // asks for an address file (`OpenDialog1`) and imports it with ImportFile.

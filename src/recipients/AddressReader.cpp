@@ -160,10 +160,7 @@ bool isVCardFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QByteArray start = file.read(256);
-    if (start.startsWith("\xEF\xBB\xBF"))
-        start.remove(0, 3);
-    return start.trimmed().left(11).toUpper() == "BEGIN:VCARD";
+    return StartsAsVCard(file.read(256));
 }
 
 // The columns a vCard file gives, as a list with headings: the name's prefix is the title (a

@@ -5,6 +5,26 @@
 
 #include <QDir>
 
+QStringList ColumnChoicesOf(const ColumnMap &map)
+{
+    QStringList choices;
+    for (std::size_t c = 0; c < map.meanings.size(); ++c) {
+        const char *name = "-";
+        switch (map.meanings[c]) {
+        case ColumnMeaning::Field: name = "Feld"; break;
+        case ColumnMeaning::FirstName: name = "Vorname"; break;
+        case ColumnMeaning::LastName: name = "Nachname"; break;
+        case ColumnMeaning::DisplayName: name = "Anzeigename"; break;
+        case ColumnMeaning::Email: name = "E-Mail"; break;
+        case ColumnMeaning::Title: name = "Titel"; break;
+        case ColumnMeaning::Salutation: name = "Anrede"; break;
+        case ColumnMeaning::Ignored: break;
+        }
+        choices.append(QString::fromLatin1(name) + QLatin1Char('=') + QString::number(c + 1));
+    }
+    return choices;
+}
+
 bool TakeColumnChoices(ColumnMap &map, const QStringList &choices, const QString &file, Language language,
                        const std::function<void(const QString &)> &print)
 {

@@ -125,7 +125,18 @@ const Texts German = {
                  "wurde versandt.",
     .fieldUnknown = "Unbekanntes Feld „%1“ %2, Zeile %3, Spalte %4. Bekannte Felder: %5.",
     .fieldUnclosed = "Nicht geschlossenes Feld „%1“ %2, Zeile %3, Spalte %4: es fehlt „}}“.",
-    .fieldPlaces = {"im Betreff", "im Mailtext", "im Pfad des Anhangs"},
+    .fieldUnknownKeyword = "Unbekanntes Schlüsselwort „%1“ %2, Zeile %3, Spalte %4. Bekannt sind {{#wenn …}}, "
+                           "{{#sonst wenn …}}, {{#sonst}} und {{/wenn}} (englisch {{#if …}}, {{#else if …}}, "
+                           "{{#else}}, {{/if}}); nach „wenn“ steht Herr, Frau, unbestimmt, ein Feld, „nicht …“ oder "
+                           "„Feld = Wert“.",
+    .conditionOpen = "Die Bedingung „%1“ %2, Zeile %3, Spalte %4, wird nicht geschlossen: es fehlt „{{/wenn}}“.",
+    .conditionStray = "„%1“ %2, Zeile %3, Spalte %4, gehört zu keiner offenen Bedingung „{{#wenn …}}“.",
+    .conditionTooDeep = "Die Bedingung „%1“ %2, Zeile %3, Spalte %4, steht tiefer als %5 Bedingungen ineinander.",
+    .fieldUnknownFormat = "Unbekanntes Format in „%1“ %2, Zeile %3, Spalte %4. Bekannt sind Datum, Datum lang, Tag, "
+                          "Monat, Jahr, Zahl, Zahl 0 bis Zahl 6 und Betrag.",
+    .fieldNotDateOrNumber = "Das Feld „%1“ %2, Zeile %3, Spalte %4, verlangt ein Datum oder eine Zahl, aber Empfänger "
+                            "%5 hat dort „%6“.",
+    .fieldPlaces = {"im Betreff", "im Mailtext", "im Pfad des Anhangs", "in den Kopie-Adressen"},
     .nothingSent = "Nichts wurde versandt.",
     .attachmentRow = "Zeile %1, Anhang %2: %3",
     .attachmentFaults = {"fehlt", "nicht lesbar", "mit Pfadzeichen aus einem Feld"},
@@ -151,8 +162,10 @@ const Texts German = {
                    "beim Klick auf „Mails versenden“ standen. Importieren Sie, wenn der Versand beendet ist.",
     .suppressWaits = "Während des Versands bleibt die Sperrliste, wie sie beim Start war: tragen Sie die Adresse "
                      "ein, wenn der Versand beendet ist.",
-    .resumeSent = "Laut Versandprotokoll ging diese Mail aus dieser Adressdatei schon an %1 Empfänger dieses Bereichs "
-                  "(versandt %2).",
+    .resumeSent = "Laut Versandprotokoll ging dieser Versand aus dieser Adressdatei schon an %1 Empfänger dieses "
+                  "Bereichs (Zeilen %3, versandt %2).",
+    .resumeMailingChanged = "Der Versand wurde seitdem geändert (Betreff, Text oder Anhänge): diese Empfänger haben "
+                            "eine frühere Fassung bekommen.",
     .resumeUnknown =
         "Bei %1 weiteren ist offen, ob die Mail hinausging (Zeilen %2); „Überspringen“ lässt auch sie aus.",
     .resumeAsk = "Diese Empfänger überspringen? „Erneut senden“ schickt allen im Bereich die Mail noch einmal.",
@@ -339,6 +352,13 @@ const Texts German = {
             .recipientRefused = "Der Server hat den Empfänger <%1> abgelehnt",
             .dataRefused = "Der Server hat den Inhalt der Mail abgelehnt",
             .messageRefused = "Der Server hat die Mail abgelehnt",
+            .imapRefused = "Der IMAP-Server %1 hat den Befehl %2 abgelehnt",
+            .imapUnreadable = "Der IMAP-Server %1 hat etwas gesendet, das keine IMAP-Antwort ist: %2",
+            .imapTooLarge = "Die Antworten des IMAP-Servers %1 auf einen Befehl gehen über %2 Einträge oder %3 Bytes "
+                            "hinaus; so viel sendet kein Server.",
+            .imapLiteralTooLarge = "Der IMAP-Server %1 kündigt %2 Bytes an, erlaubt sind noch %3.",
+            .imapServerEnded = "Der IMAP-Server %1 hat die Sitzung beendet",
+            .imapNoFolder = "Der IMAP-Server %1 hat keinen Ordner \"%2\"",
             .endpointNotHttps =
                 "Die OAuth-Adresse \"%1\" ist keine https-Adresse; Tokens gehen nur über verschlüsselte "
                 "Verbindungen.",
@@ -452,6 +472,16 @@ const Texts German = {
                                 "Zeichen.",
             .sheetSharedTextTooLong = "Die Tabelle %1 wird nicht importiert: Ihr gemeinsamer Text Nr. %2 ist zu lang "
                                       "(mehr als %3 Zeichen).",
+            .formattedTooLarge = "Der formatierte Text %1 ist größer als %2 MB; so groß ist kein Mailtext. Er wird "
+                                 "nicht gelesen.",
+            .formattedNotAFile = "Der formatierte Text %1 ist keine gewöhnliche Datei (ein Ordner, ein Gerät oder eine "
+                                 "Pipe) und wird nicht gelesen.",
+            .formattedTooComplex = "Der formatierte Text hat mehr als %1 Absätze, Formatwechsel und Bilder; so viele "
+                                   "hat kein Mailtext. Er wird nicht gelesen.",
+            .formattedFileTooComplex = "Der formatierte Text %1 hat mehr als %2 Absätze, Formatwechsel und Bilder; so "
+                                       "viele hat kein Mailtext. Er wird nicht gelesen.",
+            .pictureNotAllowed = "Das Bild %1 geht nicht mit: Eine Mail nimmt nur Bilddateien aus dem Ordner ihres "
+                                 "Textes (oder darunter) oder im Editor gewählte mit.",
         },
     // OAuth 2.0 with the real providers
     .clientSecretEmpty =
@@ -505,8 +535,8 @@ const Texts German = {
     .keptDiscard = "Verwerfen",
     .noListName = "(keine)",
     .mailingSaved = "Der Versand ist gespeichert (%1).",
-    .recentOtherMail = "%1 Empfänger dieser Liste haben in den letzten 24 Stunden schon eine andere Mail von "
-                       "Postello bekommen (zuletzt %2); „Überspringen“ lässt sie auch aus.",
+    .recentOtherMail = "Achtung: %1 Empfänger dieser Liste haben in den letzten 24 Stunden schon einen anderen "
+                       "Versand von Postello bekommen (Zeilen %3, zuletzt %2); sie bekommen auch diesen.",
     .mailingFile =
         {
             .newerFormat = "%1 ist eine Versand-Datei einer neueren Postello-Version (Format %2); bitte Postello "
@@ -586,6 +616,10 @@ const Texts German = {
             .editorDiscardYes = "Verwerfen",
             .editorDiscardNo = "Weiter bearbeiten",
             .pictureDialog = "Bild einfügen",
+            .pictureRefused = "Bild %1 im formatierten Text: %2",
+            .pictureFaults = {"liegt nicht im Ordner des Textes (oder darunter) und wurde nicht im Editor gewählt",
+                              "ist keine gewöhnliche Datei (ein Ordner, ein Gerät oder eine Pipe)",
+                              "ist kein Bild (PNG, JPEG, GIF, WebP oder BMP)", "ist nicht lesbar", "fehlt"},
         },
     .listState =
         {
@@ -768,6 +802,13 @@ const Texts German = {
                      "und Kleinschreibung zählt nicht). Vorgabe: das erste Blatt.",
             .keepDuplicates = "Doppelte Zeilen (gleiche Adresse und gleicher Name wie eine frühere Zeile) "
                                "behalten; ohne diese Option werden sie weggelassen und aufgeführt.",
+            .start = "Nicht vor dieser Zeit senden (Ortszeit, „2026-03-06 20:00“): Der Lauf wartet mit einem "
+                     "Countdown bis dahin; Strg+C beendet das Warten. Vorgabe: die der Versand-Datei, sonst sofort.",
+            .hours = "Nur in diesen Versandzeiten senden, etwa „Mo-Fr 8-18“ oder „Mon-Fri 08:00-17:30“: außerhalb "
+                     "wartet der Lauf bis zur nächsten erlaubten Zeit. Vorgabe: die der Versand-Datei, sonst immer.",
+            .goOn = "Am Tageslimit nicht mit Rückgabewert 3 anhalten, sondern bis zum nächsten Tag (und seinen "
+                    "Versandzeiten) warten und weitermachen; was das Versandprotokoll als gesendet zeigt, wird "
+                    "ausgelassen, und der Tag zählt nach dem Protokoll. Vorgabe: die der Versand-Datei.",
             .help = "Diesen Text zeigen.",
             .epilogue =
                 "Empfängerfelder in Betreff, Text und Anhangspfad werden für jeden Empfänger ausgefüllt:\n"
@@ -825,13 +866,23 @@ const Texts German = {
                 "  130  mit Strg+C angehalten; die Meldung nennt die Zeile, ab der es weitergeht\n",
         },
     .checkUsage = "Aufruf: postello-check [--english] [--keep-duplicates] [--suppress FILE] [--sheet NAME] [--column "
-                  "MEANING=COLUMN]... ADDRESSFILE",
+                  "MEANING=COLUMN]... ADDRESSFILE\n"
+                  "       postello-check [--english] --text MAILTEXT [--subject BETREFF] [ADDRESSFILE]",
+    .textChecked = "%1: Felder, Bedingungen und Formate sind in Ordnung.",
     .mailingOpenTitle = "Versand öffnen",
     .mailingSaveTitle = "Versand speichern",
     .mailingFilter = "Postello-Versand",
     .plainTextFilter = "Nur Text ",
     .browserSignInDone = "Postello: Anmeldung abgeschlossen, Sie können dieses Fenster schließen.",
     .unknownError = "Unbekannter Fehler.",
+    .schedule =
+        {
+            .waiting = "Wartet bis %1 (noch %2)",
+            .keptGoesOn = "\n\nDer Versand geht von selbst weiter; die nächste Mail darf %1 hinaus. Nach dem "
+                          "Wiederherstellen setzt „Mails versenden“ ihn fort und wartet bis dahin.",
+            .badStart = "--start verlangt eine Zeit wie „2026-03-06 20:00“, nicht „%1“.",
+            .badHours = "--hours verlangt Versandzeiten wie „Mo-Fr 8-18“ oder „Mon-Fri 08:00-18:00“, nicht „%1“.",
+        },
 };
 
 const Texts English = {
@@ -850,7 +901,18 @@ const Texts English = {
         " Please enter your mail address as \"Sender address\" under \"Configuration\" and save it. Nothing was sent.",
     .fieldUnknown = "Unknown field \"%1\" %2, line %3, column %4. Known fields: %5.",
     .fieldUnclosed = "Unclosed field \"%1\" %2, line %3, column %4: \"}}\" is missing.",
-    .fieldPlaces = {"in the subject", "in the mail text", "in the attachment path"},
+    .fieldUnknownKeyword = "Unknown keyword \"%1\" %2, line %3, column %4. Known are {{#if …}}, {{#else if …}}, "
+                           "{{#else}} and {{/if}} (in German {{#wenn …}}, {{#sonst wenn …}}, {{#sonst}}, {{/wenn}}); "
+                           "after \"if\" comes Mr, Mrs, Ms, undecided, a field, \"not …\" or \"field = value\".",
+    .conditionOpen = "The condition \"%1\" %2, line %3, column %4, is never closed: \"{{/if}}\" is missing.",
+    .conditionStray = "\"%1\" %2, line %3, column %4, belongs to no open condition \"{{#if …}}\".",
+    .conditionTooDeep = "The condition \"%1\" %2, line %3, column %4, stands deeper than %5 conditions inside each "
+                        "other.",
+    .fieldUnknownFormat = "Unknown format in \"%1\" %2, line %3, column %4. Known are date, long date, day, month, "
+                          "year, number, number 0 to number 6 and amount.",
+    .fieldNotDateOrNumber = "The field \"%1\" %2, line %3, column %4, needs a date or a number, but recipient %5 has "
+                            "\"%6\" there.",
+    .fieldPlaces = {"in the subject", "in the mail text", "in the attachment path", "in the copy addresses"},
     .nothingSent = "Nothing was sent.",
     .attachmentRow = "Row %1, attachment %2: %3",
     .attachmentFaults = {"missing", "not readable", "with a path character from a field"},
@@ -873,8 +935,10 @@ const Texts English = {
     .suppressWaits = "While mails are being sent the suppression list stays as it was at the start: add the "
                      "address once the run has ended.",
     .resumeSent =
-        "According to the send log, this mail from this address list already went to %1 recipient(s) of this range "
-        "(sent %2).",
+        "According to the send log, this mailing from this address list already went to %1 recipient(s) of this range "
+        "(rows %3, sent %2).",
+    .resumeMailingChanged = "The mailing was changed since (subject, text or attachments): these recipients got an "
+                            "earlier version.",
     .resumeUnknown = "For %1 more it is not known whether the mail went out (rows %2); \"Skip\" leaves them out too.",
     .resumeAsk = "Skip these recipients? \"Send again\" sends the mail to everyone in the range once more.",
     .resumeSkip = "Skip",
@@ -1042,6 +1106,13 @@ const Texts English = {
             .recipientRefused = "The server refused the recipient <%1>",
             .dataRefused = "The server refused the message data",
             .messageRefused = "The server refused the message",
+            .imapRefused = "The IMAP server %1 refused the command %2",
+            .imapUnreadable = "The IMAP server %1 sent something that is no IMAP response: %2",
+            .imapTooLarge = "The IMAP server %1 answers one command beyond %2 items or %3 bytes; no server sends "
+                            "that much.",
+            .imapLiteralTooLarge = "The IMAP server %1 announces %2 bytes; %3 are still allowed.",
+            .imapServerEnded = "The IMAP server %1 ended the session",
+            .imapNoFolder = "The IMAP server %1 has no folder \"%2\"",
             .endpointNotHttps =
                 "The OAuth endpoint \"%1\" is no https address; tokens go only over encrypted connections.",
             .providerTimeout = "%1 did not answer in time.",
@@ -1148,6 +1219,16 @@ const Texts English = {
                                 "than %4 characters.",
             .sheetSharedTextTooLong = "The spreadsheet %1 is not imported: its shared text no. %2 is too long (more "
                                       "than %3 characters).",
+            .formattedTooLarge = "The formatted text %1 is larger than %2 MB, larger than any mail text. It is not "
+                                 "read.",
+            .formattedNotAFile = "The formatted text %1 is no ordinary file (a folder, a device or a pipe) and is not "
+                                 "read.",
+            .formattedTooComplex = "The formatted text has more than %1 paragraphs, changes of look and pictures, more "
+                                   "than any mail text. It is not read.",
+            .formattedFileTooComplex = "The formatted text %1 has more than %2 paragraphs, changes of look and "
+                                       "pictures, more than any mail text. It is not read.",
+            .pictureNotAllowed = "The picture %1 does not go out: a mail takes only picture files from its text's "
+                                 "folder (or below it) or ones picked in the editor.",
         },
     // OAuth 2.0 with the real providers
     .clientSecretEmpty = "--client-secret takes the client secret, or - to read it from standard input.",
@@ -1199,8 +1280,8 @@ const Texts English = {
     .keptDiscard = "Discard",
     .noListName = "(none)",
     .mailingSaved = "The mailing is saved (%1).",
-    .recentOtherMail = "%1 recipient(s) of this list got another mail from Postello within the last 24 hours (last "
-                       "%2); \"Skip\" leaves them out too.",
+    .recentOtherMail = "Note: %1 recipient(s) of this list got another mailing from Postello within the last 24 "
+                       "hours (rows %3, last %2); they get this one too.",
     .mailingFile =
         {
             .newerFormat = "%1 is a mailing file of a newer Postello (format %2); please update Postello.",
@@ -1278,6 +1359,10 @@ const Texts English = {
             .editorDiscardYes = "Discard",
             .editorDiscardNo = "Keep editing",
             .pictureDialog = "Insert picture",
+            .pictureRefused = "Picture %1 in the formatted text: %2",
+            .pictureFaults = {"lies outside the text's folder (and its subfolders) and was not picked in the editor",
+                              "is no ordinary file (a folder, a device or a pipe)",
+                              "is no picture (PNG, JPEG, GIF, WebP or BMP)", "is not readable", "is missing"},
         },
     .listState =
         {
@@ -1444,6 +1529,14 @@ const Texts English = {
                      "matter). Default: the first sheet.",
             .keepDuplicates = "Keep duplicate rows (the same address and name as an earlier row); without this "
                                "option they are left out and listed.",
+            .start = "Send nothing before this time (local time, \"2026-03-06 20:00\"): the run waits until then "
+                     "with a countdown; Ctrl+C ends the wait. Default: the mailing file's, else at once.",
+            .hours = "Send only within these sending hours, such as \"Mon-Fri 8-18\" or \"Mo-Fr 08:00-17:30\": "
+                     "outside them the run waits for the next allowed time. Default: the mailing file's, else any "
+                     "time.",
+            .goOn = "At the daily limit, do not stop with exit status 3 but wait for the next day (and its sending "
+                    "hours) and go on; what the send log shows sent is left out, and the day counts by the log. "
+                    "Default: the mailing file's.",
             .help = "Show this text.",
             .epilogue =
                 "Recipient fields in the subject, the text and the attachment path are filled in for each "
@@ -1494,13 +1587,23 @@ const Texts English = {
                 "  130  stopped with Ctrl+C; the message names the row to resume from\n",
         },
     .checkUsage = "usage: postello-check [--english] [--keep-duplicates] [--suppress FILE] [--sheet NAME] [--column "
-                  "MEANING=COLUMN]... ADDRESSFILE",
+                  "MEANING=COLUMN]... ADDRESSFILE\n"
+                  "       postello-check [--english] --text MAILTEXT [--subject SUBJECT] [ADDRESSFILE]",
+    .textChecked = "%1: fields, conditions and formats are fine.",
     .mailingOpenTitle = "Open mailing",
     .mailingSaveTitle = "Save mailing",
     .mailingFilter = "Postello mailing",
     .plainTextFilter = "Plain text ",
     .browserSignInDone = "Postello: Sign-in complete, you may close this window.",
     .unknownError = "Unknown error.",
+    .schedule =
+        {
+            .waiting = "Waiting until %1 (%2 left)",
+            .keptGoesOn = "\n\nThe run goes on by itself; its next mail may go %1. After restoring, \"Send mails\" "
+                          "continues it and waits until then.",
+            .badStart = "--start takes a time such as \"2026-03-06 20:00\", not \"%1\".",
+            .badHours = "--hours takes sending hours such as \"Mon-Fri 8-18\" or \"Mo-Fr 08:00-18:00\", not \"%1\".",
+        },
 };
 
 } // namespace

@@ -210,6 +210,12 @@ struct ComposeTexts
     Text editorDiscardYes;
     Text editorDiscardNo;
     Text pictureDialog;        // the picture file dialog's caption
+    // A picture of the formatted text that may not go out: error list line (%1 the path, %2
+    // one of pictureFaults): outside the text's folder and not picked in the editor, no
+    // regular file (a folder, a device, a pipe), no picture by its content, unreadable,
+    // missing.
+    Text pictureRefused;
+    Text pictureFaults[5];
 };
 
 // A mailing file that cannot be opened: of a newer format (%1 path, %2 its format's number),
@@ -270,8 +276,25 @@ struct HelpTexts
     Text column;
     Text sheet;
     Text keepDuplicates;
+    Text start;
+    Text hours;
+    Text goOn;
     Text help;
     Text epilogue; // %1 the send log
+};
+
+// A run's start, its sending hours and going on by itself.
+struct ScheduleTexts
+{
+    // `Sendlab` while the run waits for its start, its hours or the next day (%1 until when,
+    // %2 the countdown).
+    Text waiting;
+    // The paragraph the question at start adds for a run that goes on by itself (%1 when its
+    // next mail may go).
+    Text keptGoesOn;
+    // postello-send's --start and --hours with a value that is no time or no hours (%1).
+    Text badStart;
+    Text badHours;
 };
 
 struct Texts
@@ -306,7 +329,18 @@ struct Texts
     // when a run refuses to start.
     Text fieldUnknown;
     Text fieldUnclosed;
-    Text fieldPlaces[3];
+    // Conditions and formats, with %1 .. %4 as above: a word after "{{#" or "{{/" that is no
+    // keyword; a condition never closed; an "else" or end without its condition (or a second
+    // "else"); conditions deeper than %5; a format that is none; a cell (%6) of row %5 that
+    // the field's date or number format cannot show.
+    Text fieldUnknownKeyword;
+    Text conditionOpen;
+    Text conditionStray;
+    Text conditionTooDeep;
+    Text fieldUnknownFormat;
+    Text fieldNotDateOrNumber;
+    // Subject, mail text, attachment path, copy entries (Cc, Bcc, reply address).
+    Text fieldPlaces[4];
     Text nothingSent;
     // Personal attachments checked before the first mail: the error list's line (%1 row,
     // %2 what is wrong, %3 path); what can be wrong: missing, unreadable, a field value with
@@ -341,9 +375,11 @@ struct Texts
     Text suppressWaits;
     // The question when the log shows rows of the range sent before with the same mail and
     // list: how many were sent (%1) and when (%2: one time, or timeSpan of the first and the
-    // last), the rows whose mail may have gone out (%1 how many, %2 their numbers), the
+    // last), %3 their rows; that the mailing changed since; the rows whose mail may have gone
+    // out (%1 how many, %2 their numbers), the
     // question itself and its three buttons.
     Text resumeSent;
+    Text resumeMailingChanged;
     Text resumeUnknown;
     Text resumeAsk;
     Text resumeSkip;
@@ -487,12 +523,15 @@ struct Texts
     // message of an error that is none of the program's own.
     HelpTexts help;
     Text checkUsage;
+    // postello-check --text: nothing wrong in the mail text %1.
+    Text textChecked;
     Text mailingOpenTitle;
     Text mailingSaveTitle;
     Text mailingFilter;
     Text plainTextFilter;
     Text browserSignInDone;
     Text unknownError;
+    ScheduleTexts schedule;
 
     [[nodiscard]] QString heading(int col) const { return headings[col]; }
     // The caption (`item` -1) or item text the flags write for `control`.

@@ -1,3 +1,4 @@
+#include "sending/run/PreviewWindow.h"
 #include "app/Languages.h"
 #include "app/ProgramState.h"
 #include "support/RecipientRows.h"

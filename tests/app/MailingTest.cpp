@@ -34,6 +34,9 @@ Mailing fullMailing()
     m.pause = QStringLiteral("5");
     m.text = {QStringLiteral("wir laden Sie ein."), QString(), QStringLiteral("  eingerückt: Straße"),
               QStringLiteral("Zeile mit \\n und Doppelpunkt: ja"), QString()};
+    m.schedule.start = QDateTime(QDate(2026, 3, 6), QTime(20, 15));
+    m.schedule.hours = SendingHours::parse(QStringLiteral("Mo-Fr 8-18"));
+    m.schedule.goOn = true;
     return m;
 }
 
@@ -98,7 +101,7 @@ protected:
         if (answer)
             m_ui->queueAnswer(*answer);
         m_form->Erzeugung();
-        m_form->Gestartet();
+        m_form->started();
     }
 
     // The user prepares a mailing: the list, subject, text, form, title, pause.
@@ -143,6 +146,24 @@ protected:
     std::unique_ptr<ProgramTransports> m_transports;
     std::unique_ptr<TMainForm> m_form;
 };
+
+// The mailing a new window starts with is the one it shows: a read receipt ticked at start is
+// asked for by the mail too.
+TEST_F(KeptMailing, TheMailingAtStartIsTheOneTheWindowShows)
+{
+    const Mailing &m = m_st->mailing;
+    EXPECT_FALSE(m.id.isEmpty());
+    EXPECT_EQ(m.receipt, ui().isChecked(Control::chkReturnReceipt));
+    EXPECT_TRUE(m.receipt);
+    EXPECT_EQ(m.title, ui().isChecked(Control::chkTitel));
+    EXPECT_EQ(m.keepGoing, ui().isChecked(Control::chkKeepGoing));
+    EXPECT_EQ(m.priority, ui().chosenItem(Control::cboPriority));
+    EXPECT_EQ(m.form, ui().chosenItem(Control::AnredeWahl));
+    EXPECT_EQ(m.pause, ui().text(Control::Pause));
+    EXPECT_EQ(m.subject, ui().text(Control::edtSubject));
+    EXPECT_EQ(m.text, ui().memoLines(Control::Memo1));
+    EXPECT_TRUE(m.attachments.isEmpty());
+}
 
 // Killed while the mailing was typed, the program offers it back at the next start; closed
 // with edits never saved to a file, too; closed with nothing of the person's, it does not.
@@ -190,7 +211,7 @@ TEST_F(KeptMailing, AWindowClosedDuringARunOffersTheUnfinishedRunBack)
     EmlFileTransport written(out.path());
     TMainForm running{ui(), *m_st, m_paths, MailTransports{&written, &written}};
     ui().setEventSink(&running);
-    running.Gestartet();
+    running.started();
     prepare();
     ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
     ui().virtualPump().schedule(300, [&] { ui().closeWindow(Control::MainForm); });
@@ -203,6 +224,37 @@ TEST_F(KeptMailing, AWindowClosedDuringARunOffersTheUnfinishedRunBack)
     ASSERT_EQ(ui().questions().size(), 1);
     EXPECT_TRUE(ui().questions().first().first().contains(QStringLiteral("nicht beendet")));
     expectPrepared();
+}
+
+// A run that goes on by itself, closed while it waited for its start: the next start offers it
+// with the time its next mail may go, and the restored mailing keeps its schedule.
+TEST_F(KeptMailing, AWaitingRunIsOfferedWithItsNextTime)
+{
+    QTemporaryDir out;
+    EmlFileTransport written(out.path());
+    TMainForm running{ui(), *m_st, m_paths, MailTransports{&written, &written}};
+    ui().setEventSink(&running);
+    running.started();
+    prepare();
+    ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
+    const QDateTime start = QDateTime(QDate::currentDate().addDays(2), QTime(9, 30));
+    m_st->mailing.schedule.start = start;
+    m_st->mailing.schedule.goOn = true;
+    ui().virtualPump().schedule(300, [&] { ui().closeWindow(Control::MainForm); });
+    ASSERT_TRUE(ui().click(Control::SendBut));
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(keptState(), MailingState::Sending);
+    ui().setEventSink(m_form.get());
+
+    restart(Answer::Yes);
+    ASSERT_EQ(ui().questions().size(), 1);
+    const QString question = ui().questions().first().first();
+    EXPECT_TRUE(question.contains(QStringLiteral("nicht beendet"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("geht von selbst weiter; die nächste Mail darf %1 hinaus")
+                                      .arg(start.toString(QStringLiteral("dd.MM.yyyy HH:mm")))))
+        << question.toStdString();
+    EXPECT_EQ(m_st->mailing.schedule.start, start);
+    EXPECT_TRUE(m_st->mailing.schedule.goOn);
 }
 
 TEST_F(KeptMailing, SavedToAFileAndOpenedFromIt)
@@ -323,6 +375,93 @@ TEST_F(KeptMailing, TheWholeMailingComesBackAfterAKillAndFromItsFile)
     ASSERT_TRUE(ui().click(Control::MailingSaveBut));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("\nZeitplan: Mo-Fr 8-18\n"));
+}
+
+// The columns a person confirmed in the column dialog go with the mailing: opened again, the
+// list is read with them and the dialog is not asked again; a list whose headings no longer
+// fit the choices asks.
+TEST_F(KeptMailing, TheColumnsConfirmedForAListWithHeadingsComeBackWithTheMailing)
+{
+    const QString list = QStringLiteral(POSTELLO_TEST_DATA "/recipients/headings-de.csv");
+    int asked = 0;
+    const ColumnCheck firmIsTheName = [&asked](ColumnMap &map, const std::vector<QStringList> &, const QString &) {
+        ++asked;
+        map.set(4, ColumnMeaning::LastName); // "Firma" in place of "Nachname"
+        map.set(2, ColumnMeaning::Ignored);
+        return true;
+    };
+    m_form->setColumnCheck(firmIsTheName);
+    ui().queueDialogAnswer(Dialog::OpenDialog1, list);
+    ASSERT_TRUE(ui().click(Control::ImportBut));
+    ASSERT_EQ(asked, 1);
+    ASSERT_EQ(m_st->recipients.list.at(1).lastName, QStringLiteral("Muster GmbH"));
+    EXPECT_TRUE(m_st->mailing.columns.contains(QStringLiteral("Nachname=5"))) << m_st->mailing.columns.join(u' ').toStdString();
+    const QString saved = m_dir.filePath(QStringLiteral("Firmen.mailing"));
+    ui().queueDialogAnswer(Dialog::MailingSave, saved);
+    ASSERT_TRUE(ui().click(Control::MailingSaveBut));
+
+    ui().closeWindow(Control::MainForm);
+    restart();
+    m_form->setColumnCheck(firmIsTheName);
+    ui().queueDialogAnswer(Dialog::MailingOpen, saved);
+    ASSERT_TRUE(ui().click(Control::MailingOpenBut));
+    EXPECT_EQ(asked, 1) << "asked again";
+    EXPECT_EQ(m_st->recipients.list.at(1).lastName, QStringLiteral("Muster GmbH"));
+
+    // Choices that name a column the list no longer has: the person is asked.
+    Mailing changed = readMailingFile(saved, Language::German).mailing;
+    changed.columns = {QStringLiteral("E-Mail=Kontakt")};
+    writeMailingFile(saved, changed, Language::German);
+    ui().queueDialogAnswer(Dialog::MailingOpen, saved);
+    ASSERT_TRUE(ui().click(Control::MailingOpenBut));
+    EXPECT_EQ(asked, 2);
+}
+
+// A mailing sent to its whole range and then given a new subject is the next mailing: its
+// run sends to everyone, with a warning about the mailing before. Changed after a run that
+// did not finish, it stays the same mailing, whose rows that got it are offered to skip.
+TEST_F(KeptMailing, AFinishedMailingChangedAfterwardsIsTheNextMailing)
+{
+    QTemporaryDir out;
+    EmlFileTransport written(out.path());
+    TMainForm running{ui(), *m_st, m_paths, MailTransports{&written, &written}};
+    ui().setEventSink(&running);
+    running.started();
+    prepare();
+    ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
+    const auto mails = [&] { return QDir(out.path()).entryList(QDir::Files).size(); };
+    ASSERT_TRUE(ui().click(Control::SendBut));
+    ASSERT_EQ(mails(), 3);
+    const QString first = m_st->mailing.id;
+
+    ui().type(Control::edtSubject, QStringLiteral("Erinnerung: Sommerfest"));
+    EXPECT_NE(m_st->mailing.id, first);
+    for (const QString &name : QDir(out.path()).entryList(QDir::Files))
+        QFile::remove(out.filePath(name));
+    ASSERT_TRUE(ui().click(Control::SendBut));
+    EXPECT_EQ(mails(), 3) << "the reminder went to everyone";
+    EXPECT_TRUE(ui().questions().isEmpty());
+    EXPECT_TRUE(ui().messages().last().contains(QStringLiteral("einen anderen Versand"))) << ui().messages().last().toStdString();
+
+    // Stopped after the first mail, then changed: still this mailing.
+    const QString reminder = m_st->mailing.id;
+    ui().type(Control::edtSubject, QStringLiteral("Letzte Erinnerung"));
+    const QString last = m_st->mailing.id;
+    EXPECT_NE(last, reminder);
+    for (const QString &name : QDir(out.path()).entryList(QDir::Files))
+        QFile::remove(out.filePath(name));
+    ui().virtualPump().schedule(300, [&] { ui().click(Control::StopBut); });
+    ASSERT_TRUE(ui().click(Control::SendBut));
+    ASSERT_EQ(mails(), 1);
+    ui().type(Control::edtSubject, QStringLiteral("Letzte Erinnerung!"));
+    EXPECT_EQ(m_st->mailing.id, last);
+    ui().queueAnswer(Answer::Yes);
+    ASSERT_TRUE(ui().click(Control::SendBut));
+    ASSERT_EQ(ui().questions().size(), 1);
+    EXPECT_TRUE(ui().questions().first().first().contains(QStringLiteral("Der Versand wurde seitdem geändert")))
+        << ui().questions().first().first().toStdString();
+    EXPECT_EQ(mails(), 3) << "rows 2 and 3 after the skipped first";
+    ui().setEventSink(m_form.get());
 }
 
 } // namespace

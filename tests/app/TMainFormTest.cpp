@@ -122,7 +122,7 @@ TEST(MainFormStart, AnUnreadablePasswordIsToldOnceInTheInterfaceLanguage)
         if (c.english) {
             ASSERT_TRUE(ui.click(Control::ImageBrit));
         }
-        form.Gestartet();
+        form.started();
 
         if (c.notice) {
             ASSERT_EQ(ui.messages().size(), 1);
@@ -355,6 +355,44 @@ TEST_F(MainForm, AfterARunEachRowShowsItsState)
         EXPECT_EQ(ui.rowToolTip(r), QString()) << r;
     }
     EXPECT_EQ(st.recipients.list.stateAt(1), RowState::None);
+    ui.setEventSink(&form);
+}
+
+// A second run over rows the send log shows sent, told to leave them out: they show as skipped,
+// and the row it sent as sent.
+TEST_F(MainForm, RowsLeftOutAsSentBeforeShowAsSkipped)
+{
+    QTemporaryDir out;
+    EmlFileTransport written(out.path());
+    TMainForm running{ui, st, pathsIn(m_dir.path()), MailTransports{&written, &written}};
+    ui.setEventSink(&running);
+    // The send log knows a list by its file.
+    QFile list(out.filePath(QStringLiteral("liste.csv")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(";Hans;Meier;;hm@example.de\n;Sabine;Schulz;;s@example.de\n;Klaus;Weber;;kw@example.de\n");
+    list.close();
+    (void)ImportFile(ui, st.recipients, Language::German, QStringLiteral(POSTELLO_TEST_DATA "/recipients/Vornamen.csv"),
+                     list.fileName());
+    ASSERT_EQ(st.recipients.RecipientCount, 3);
+    ui.type(Control::VonEd, QStringLiteral("1"));
+    ui.type(Control::BisED, QStringLiteral("2"));
+    ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
+    ui.type(Control::edtSubject, QStringLiteral("Einladung"));
+    ui.setEnabled(Control::SendBut, true);
+    ASSERT_TRUE(ui.click(Control::SendBut));
+    ASSERT_EQ(ui.rowState(2), RowState::Sent);
+    EXPECT_EQ(ui.rowState(3), RowState::None);
+
+    ui.type(Control::BisED, QStringLiteral("3"));
+    ui.queueAnswer(Answer::Yes); // leave out the rows sent before
+    ASSERT_TRUE(ui.click(Control::SendBut));
+    ASSERT_EQ(ui.questions().size(), 1);
+    for (int r : {1, 2}) {
+        EXPECT_EQ(ui.rowState(r), RowState::Skipped) << r;
+        EXPECT_EQ(ui.rowToolTip(r), QStringLiteral("Übersprungen: schon früher gesendet")) << r;
+    }
+    EXPECT_EQ(ui.rowState(3), RowState::Sent);
+    EXPECT_EQ(st.recipients.list.stateAt(3), RowState::Sent);
     ui.setEventSink(&form);
 }
 

@@ -85,8 +85,8 @@ TEST_F(GridDrawTest, HighlightedRowKeepsNumberColumn)
     EXPECT_EQ(pixel(image, r.left + 1, r.bottom - 1), rgb(QColor(Qt::white)));
 }
 
-// A marked row takes its colour in every column, in place of the zebra; the highlighted row
-// keeps its own but in column 0; a mark taken away gives the zebra back.
+// A marked row takes its colour in every column, in place of the zebra, also highlighted; a
+// mark taken away gives the zebra back.
 TEST_F(GridDrawTest, AMarkedRowTakesItsColour)
 {
     const QColor green(0xC8, 0xEE, 0xC0);
@@ -101,7 +101,11 @@ TEST_F(GridDrawTest, AMarkedRowTakesItsColour)
     for (int col = 0; col < 7; ++col)
         EXPECT_EQ(inside(col, 2), rgb(green)) << col;
     EXPECT_EQ(inside(0, 3), rgb(green));
-    EXPECT_EQ(inside(1, 3), rgb(QColor(0xA6, 0xCA, 0xF0)));
+    // Highlighted, the marked row keeps its colour inside a frame above and below.
+    const GridRect selected = grid->cellRect(1, 3);
+    EXPECT_EQ(pixel(image, selected.left + 1, (selected.top + selected.bottom) / 2), rgb(green));
+    EXPECT_EQ(inside(1, 3), rgb(TStringGridPlus::SelectedFrameColor));
+    EXPECT_EQ(pixel(image, selected.left + 1, selected.top), rgb(TStringGridPlus::SelectedFrameColor));
     EXPECT_EQ(inside(1, 4), rgb(QColor(0xF6, 0xF6, 0xF6)));
     EXPECT_EQ(grid->RowToolTip(2), QStringLiteral("Gesendet"));
 

@@ -139,6 +139,15 @@ TEST(ImportThroughTheWindow, DuplicatesAreAskedAboutWithTwoAnswers)
     EXPECT_EQ(program.state().recipients.RecipientCount, 8);
     EXPECT_TRUE(ui.isVisible(Control::FehlForm));
     EXPECT_EQ(ui.memoText(Control::FehlForm_Memo1).split(QStringLiteral("\r\n")).size(), 4);
+
+    // Escape closes the question as its first answer: the duplicates are left out.
+    boxes.clear();
+    importThroughTheWindow(
+        ui, QStringLiteral(POSTELLO_TEST_DATA "/recipients/google-multi-values-and-duplicates.csv"),
+        [](ColumnDialog &d) { d.accept(); }, boxes, [](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); });
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_EQ(program.state().recipients.RecipientCount, 6);
+    EXPECT_EQ(ui.text(Control::BisED), "6");
 }
 
 // A list with headings shows the column dialog: the first rows and what each column gives,

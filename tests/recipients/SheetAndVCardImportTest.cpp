@@ -158,3 +158,20 @@ TEST(VCardImport, CardsBecomeRowsWithTheirFields)
 }
 
 } // namespace
+
+namespace {
+
+// A UTF-16 contacts export is known as a vCard file by its first bytes, also without the
+// .vcf name.
+TEST(VCardImport, Utf16ExportWithoutItsNameIsAVCardFile)
+{
+    ImportHarness h;
+    QFile utf16(QStringLiteral(POSTELLO_TEST_DATA "/hostile/vcard-utf16le-no-bom.vcf"));
+    ASSERT_TRUE(utf16.open(QIODevice::ReadOnly));
+    h.write("kontakte.txt", utf16.readAll());
+    h.import(h.path("kontakte.txt"));
+    EXPECT_EQ(h.rows(), QStringList{r({"1", "Herr", "", "Jürgen", "Größe", "juergen@example.de", "Jürgen Größe"})})
+        << h.rows().join(u'\n').toStdString();
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // Recipient fields in a whole send run and the preview, on the headless window: dry runs
 // read back with Python's email package, the check before the first mail, and the preview
 // reached by the grid's context menu.
+#include "sending/run/PreviewWindow.h"
 #include "support/ProgramHarness.h"
 #include "support/PythonMailParser.h"
 #include "support/TestApplication.h"
@@ -331,6 +332,17 @@ TEST_F(PreviewTest, ShowsTheAttachmentAndWhatIsWrongWithIt)
     EXPECT_EQ(ui.text(Control::VorschauAnhang), QStringLiteral("Müller.pdf"));
     ui.click(Control::VorschauWeiter);
     EXPECT_EQ(ui.text(Control::VorschauAnhang), QStringLiteral("Schröder.pdf (fehlt)"));
+
+    // Every attachment of the mailing, the further ones with their fields too.
+    writeFile(dir.filePath(QStringLiteral("Programm.pdf")), "2");
+    writeFile(dir.filePath(QStringLiteral("Karte-1.txt")), "3");
+    st.mailing.attachments = {dir.filePath(QStringLiteral("R/{{Name}}.pdf")), dir.filePath(QStringLiteral("Programm.pdf")),
+                              dir.filePath(QStringLiteral("Karte-{{Nr}}.txt"))};
+    ui.click(Control::VorschauZurueck);
+    EXPECT_EQ(ui.text(Control::VorschauAnhang), QStringLiteral("Müller.pdf, Programm.pdf, Karte-1.txt"));
+    ui.click(Control::VorschauWeiter);
+    EXPECT_EQ(ui.text(Control::VorschauAnhang),
+              QStringLiteral("Schröder.pdf (fehlt), Programm.pdf, Karte-2.txt (fehlt)"));
 
     // A field fault is said in a message box; the preview keeps what it showed.
     ui.type(Control::edtSubject, QStringLiteral("{{Nummer}}"));

@@ -124,7 +124,7 @@ TEST_F(SendLogTest, ANewLogStartsWithMarkAndHeaderOnceAndEveryLineEndsInCrLf)
     }
     const QByteArray bytes = readBytes(logPath());
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBFrun,time,address_file,address_file_sha256,mail_sha256,row,address,"
-                                 "outcome,reply,try,row_sha256,copies\r\n"));
+                                 "outcome,reply,try,row_sha256,copies,mailing\r\n"));
     EXPECT_EQ(bytes.count("run,time"), 1);
     EXPECT_EQ(bytes.count("\r\n"), 3);
     EXPECT_EQ(bytes.count('\n'), 3);

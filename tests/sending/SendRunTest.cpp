@@ -903,8 +903,8 @@ TEST_P(ResumeTest, AsksWhetherToSkipTheRowsSentBefore)
     EXPECT_EQ(receivedRecipients(), expected);
     ASSERT_EQ(ui.questions().size(), 1);
     const QStringList question = ui.questions().front();
-    EXPECT_TRUE(question[0].startsWith(QStringLiteral("Laut Versandprotokoll ging diese Mail aus dieser Adressdatei "
-                                                      "schon an 2 Empfänger dieses Bereichs (versandt ")))
+    EXPECT_TRUE(question[0].startsWith(QStringLiteral("Laut Versandprotokoll ging dieser Versand aus dieser Adressdatei "
+                                                      "schon an 2 Empfänger dieses Bereichs (Zeilen 1, 2, versandt ")))
         << question[0].toStdString();
     EXPECT_EQ(question.mid(1), (QStringList{"Überspringen", "Erneut senden", "Abbrechen"}));
     if (c.answer == Answer::Yes) {
@@ -935,7 +935,7 @@ TEST_F(LoggedRunTest, RowsThatMayHaveGoneOutAreNamedApartAndSkipped)
     EXPECT_EQ(receivedRecipients(), QStringList{address(3)});
     ASSERT_EQ(ui.questions().size(), 1);
     EXPECT_TRUE(ui.questions().front()[0].contains(
-        QStringLiteral("already went to 1 recipient(s) of this range (sent ")))
+        QStringLiteral("already went to 1 recipient(s) of this range (rows 1, sent ")))
         << ui.questions().front()[0].toStdString();
     EXPECT_TRUE(ui.questions().front()[0].contains(
         QStringLiteral("For 1 more it is not known whether the mail went out (rows 2)")))
@@ -974,29 +974,44 @@ TEST_F(LoggedRunTest, TwoPeopleAtOneAddressEachGetTheirMailOnResume)
 // Another mail to the same list within the day is named in the question (a mail changed after
 // a broken-off run would otherwise start at row 1 again unasked); "Skip" leaves those rows
 // out, "Send again" sends. Another list asks nothing.
-TEST_F(LoggedRunTest, AnotherMailToTheListWithinTheDayIsNamedAnotherListAsksNothing)
+// Another mailing to the list within the day is a warning, and its rows get this one: they
+// never count as sent. The same mailing changed since is this mailing, and the question
+// says that it changed.
+TEST_F(LoggedRunTest, AnotherMailingToTheListIsAWarningAndTheSameMailingChangedIsStillThisOne)
 {
     fill(2);
     startServer({});
+    st.mailing.id = QStringLiteral("einladung");
     ASSERT_EQ(run().end, SendResult::End::Finished);
+
+    st.mailing.id = QStringLiteral("erinnerung");
     ui.type(Control::edtSubject, QStringLiteral("Erinnerung"));
-    ui.queueAnswer(Answer::No);
     ASSERT_EQ(run().end, SendResult::End::Finished);
-    ASSERT_EQ(ui.questions().size(), 1);
-    EXPECT_TRUE(ui.questions().first().first().contains(
-        QStringLiteral("2 Empfänger dieser Liste haben in den letzten 24 Stunden schon eine andere Mail")))
-        << ui.questions().first().first().toStdString();
+    EXPECT_TRUE(ui.questions().isEmpty());
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_TRUE(ui.messages().last().contains(
+        QStringLiteral("2 Empfänger dieser Liste haben in den letzten 24 Stunden schon einen anderen Versand von "
+                       "Postello bekommen (Zeilen 1, 2, zuletzt ")))
+        << ui.messages().last().toStdString();
     EXPECT_EQ(receivedRecipients().size(), 4);
 
-    ui.type(Control::edtSubject, QStringLiteral("Noch eine Erinnerung"));
+    // The reminder, its text changed: rows 1 and 2 got it, whatever its subject now.
+    ui.type(Control::edtSubject, QStringLiteral("Erinnerung, zweite Fassung"));
     ui.queueAnswer(Answer::Yes);
     ASSERT_EQ(run().end, SendResult::End::Finished);
-    EXPECT_EQ(ui.questions().size(), 2);
+    ASSERT_EQ(ui.questions().size(), 1);
+    EXPECT_TRUE(ui.questions().first().first().contains(QStringLiteral("Der Versand wurde seitdem geändert")))
+        << ui.questions().first().first().toStdString();
+    EXPECT_FALSE(ui.questions().first().first().contains(QStringLiteral("anderen Versand")));
     EXPECT_EQ(receivedRecipients().size(), 4) << "skipped";
 
+    // Another list is another matter.
+    st.mailing.id = QStringLiteral("dritte");
     st.recipients.AddressFile = {dir.filePath(QStringLiteral("Andere.csv")), QStringLiteral("0th3r")};
+    const qsizetype messages = ui.messages().size();
     ASSERT_EQ(run().end, SendResult::End::Finished);
-    EXPECT_EQ(ui.questions().size(), 2);
+    EXPECT_EQ(ui.questions().size(), 1);
+    EXPECT_EQ(ui.messages().size(), messages) << "no warning";
     EXPECT_EQ(receivedRecipients().size(), 6);
 }
 

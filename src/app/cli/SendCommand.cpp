@@ -2,6 +2,7 @@
 
 #include "app/cli/ConsoleWindow.h"
 #include "app/cli/InterruptPump.h"
+#include "app/Languages.h"
 #include "app/MailTextInputs.h"
 #include "app/ProgramState.h"
 #include "config/Configuration.h"
@@ -17,7 +18,10 @@
 #include "sending/run/SendChecks.h"
 #include "sending/run/SuppressionList.h"
 #include "sending/run/TestMail.h"
+#include "sending/compose/MailMerge.h"
+#include "sending/run/WindowRunReport.h"
 #include "sending/compose/MailPreview.h"
+#include "sending/compose/Salutation.h"
 #include "sending/compose/MailingFile.h"
 #include "window/ErrorSentence.h"
 #include "window/Texts.h"
@@ -52,6 +56,21 @@ const Text *fileProblem(const QString &path, const CommandTexts &says)
     return info.isFile() && info.isReadable() ? nullptr : &says.cannotRead;
 }
 
+// Why the copies of `recipient`'s mail would fail it (a field whose cell holds no valid
+// address or more than one); empty when they would not.
+QString copiesProblem(const MailDraft &draft, const RecipientState &recipients, const Recipient &recipient,
+                      Language language)
+{
+    if (!draft.extras.hasCopies() && draft.extras.replyTo.trimmed().isEmpty())
+        return {};
+    try {
+        (void)copiesFor(draft, recipient, BuildSalutation(recipient, draft, language, recipients.codes, true), language);
+    } catch (const PostelloError &error) {
+        return ErrorSentence(error, language);
+    }
+    return {};
+}
+
 } // namespace
 
 namespace {
@@ -75,10 +94,8 @@ ProgramPaths commandPaths(const SendOptions &options)
 SendCommand::SendCommand(SendOptions options, ConsoleWindow &ui, ProgramState &st)
     : m_options(std::move(options)), m_ui(ui), m_st(st), m_transports(st, commandPaths(m_options)),
       m_dryRun(m_options.dryRunDir), m_sendTransports(chosenTransports()),
-      m_form(ui, st, commandPaths(m_options), m_sendTransports)
+      m_paths(commandPaths(m_options))
 {
-    m_form.setSendObserver(this);
-    m_ui.setEventSink(&m_form);
     m_ui.setLanguage(language());
 }
 
@@ -90,10 +107,7 @@ MailTransports SendCommand::chosenTransports()
     return m_transports.transports();
 }
 
-SendCommand::~SendCommand()
-{
-    m_ui.setEventSink(nullptr);
-}
+SendCommand::~SendCommand() = default;
 
 template<typename Action> bool SendCommand::withoutError(Action &&action)
 {
@@ -150,13 +164,16 @@ int SendCommand::run()
 int SendCommand::checkRange()
 {
     // The run's own checks, without the run: the sender (a message box says what is wrong),
-    // then the address of every row of the range.
+    // then the address and the copies of every row of the range.
     const QString senderProblem = SenderAddressProblem(m_draft.senderAddress, language());
     if (!senderProblem.isEmpty())
         m_ui.messageBox(senderProblem);
     int failing = 0;
     for (int row = m_first; row <= m_last; ++row) {
-        const QString problem = RecipientAddressProblem(m_st.recipients.list.at(row).email, row, language());
+        const Recipient &recipient = m_st.recipients.list.at(row);
+        QString problem = RecipientAddressProblem(recipient.email, row, language());
+        if (problem.isEmpty())
+            problem = copiesProblem(m_draft, m_st.recipients, recipient, language());
         if (!problem.isEmpty()) {
             m_ui.printLine(problem);
             ++failing;
@@ -210,17 +227,21 @@ bool SendCommand::checkFiles()
     return true;
 }
 
-// The window's creation (settings loaded and shown), then the English interface when asked for.
+// The settings loaded and shown as the window's start does, then the English interface when
+// asked for, and what the start found that the user must mend.
 void SendCommand::startWindow()
 {
-    m_form.Erzeugung();
+    ShowSettingsHints(m_ui, Language::German);
+    ::LoadConfig(m_ui, m_st.config, m_paths);
+    ::ShowConfig(m_ui, m_st.config);
     if (m_options.english) {
-        m_form.GoBritish();
+        ::GoBritish(m_ui, m_st);
         // The flag writes placeholders into the settings edits while the file holds no
         // password; the sender address and name of the settings file must stay.
-        ShowConfig(m_ui, m_st.config);
+        ::ShowConfig(m_ui, m_st.config);
     }
-    m_form.Gestartet();
+    if (!m_st.config.unreadablePassword.isEmpty())
+        m_ui.messageBox(textsFor(language()).unreadablePassword);
 }
 
 bool SendCommand::importAddresses()
@@ -238,7 +259,7 @@ bool SendCommand::importAddresses()
     // Duplicate rows are left out unless --keep-duplicates keeps them; the error list names them.
     AddressReader::Result read;
     if (!withoutError([&] {
-            read = ImportFile(m_ui, m_st.recipients, m_st.language(), m_form.paths().firstNamesFile(),
+            read = ImportFile(m_ui, m_st.recipients, m_st.language(), m_paths.firstNamesFile(),
                               absolute(m_options.addresses), checkColumns, m_options.sheet,
                               m_options.keepDuplicates ? DuplicateChoice::Keep : DuplicateChoice::LeaveOut);
         }))
@@ -321,6 +342,7 @@ Mailing SendCommand::mailingOfOptions() const
     m.keepGoing = m_options.keepGoing;
     m.unsubscribe = m_options.unsubscribe;
     m.mailer = m_options.mailer;
+    m.schedule = m_options.schedule;
     return m;
 }
 
@@ -393,23 +415,18 @@ int SendCommand::sendRange()
     SystemEventPump systemPump;
     InterruptPump pump(dryRun ? static_cast<EventPump &>(m_ui.virtualPump()) : systemPump, [this] {
         m_ui.printLine(says().stopping);
-        // As the Stop button: only while the run offers it.
-        if (m_ui.isEnabled(Control::StopBut))
-            m_form.Anhalten();
+        // As the Stop button: only while a run is under way.
+        if (m_st.run.SendRunActive)
+            ::Anhalten(m_ui, m_st.run);
     });
     m_ui.usePump(pump);
     // A signal during a wait for the server reaches the run from the wait's own event loop.
     QObject signalWatch;
     StopSignals::onSignal(&signalWatch, [&pump] { pump.check(); });
 
-    const qsizetype errorsBefore = m_ui.errors().size();
     m_result.reset();
-    if (!m_ui.isEnabled(Control::SendBut)) {
-        m_ui.useVirtualPump();
-        return refuse(says().sendLocked);
-    }
     // Held until the run has ended, so that a second run on the same log sends nothing.
-    SendLogLock lock(m_form.paths().sendLogFile());
+    SendLogLock lock(m_paths.sendLogFile());
     if (!lock.tryLock()) {
         m_ui.useVirtualPump();
         m_ui.printLine(QStringLiteral("postello-send: ") + lock.refusal(language()));
@@ -417,7 +434,7 @@ int SendCommand::sendRange()
     }
     runSendAll();
     m_ui.useVirtualPump();
-    return exitStatus(errorsBefore);
+    return exitStatus();
 }
 
 void SendCommand::runSendAll()
@@ -425,26 +442,29 @@ void SendCommand::runSendAll()
     // The question about rows sent before, should the send log raise it, is answered by
     // --resume (leave them out) or --resend (send again); without either the run is cancelled.
     const Answer decided = m_options.resume ? Answer::Yes : m_options.resend ? Answer::No : Answer::Cancel;
-    SendRunContext run{m_st.language(), m_st.run, m_st.recipients, m_sendTransports, this, m_form.paths().sendLogFile()};
+    SendRunContext run{m_st.language(), m_st.run, m_st.recipients, m_sendTransports, this, m_paths.sendLogFile()};
     run.choices = m_choices;
     run.ask = [this, decided](const QString &text, const QString &yes, const QString &no, const QString &cancel) {
         return m_ui.printQuestion(text, yes, no, cancel, decided);
     };
     run.suppressionFile = suppressionFile();
-    // A dry run goes to no provider: no limits.
+    // A dry run goes to no provider and keeps the virtual clock: no limits, and no waits for
+    // the start or the sending hours.
+    if (!m_options.dryRunDir.isEmpty())
+        run.choices.mailing.schedule = {};
     if (m_options.dryRunDir.isEmpty()) {
-        run.limits = SettingsLimits(m_form.paths().configFile, m_st.config.smtpSettings);
+        run.limits = SettingsLimits(m_paths.configFile, m_st.config.smtpSettings);
         run.limits.perMinute = m_options.perMinute.value_or(run.limits.perMinute);
         run.limits.perDay = m_options.perDay.value_or(run.limits.perDay);
         run.limits.maxRefusals = m_options.maxRefusals.value_or(run.limits.maxRefusals);
     }
     m_ui.setReporting(true);
-    (void)withoutError([&] { ::SendAll(m_ui, run); });
+    m_runRaised = !withoutError([&] { ::SendAll(m_ui, run); });
     m_ui.setReporting(false);
     m_ui.closeBar();
 }
 
-int SendCommand::exitStatus(qsizetype errorsBefore)
+int SendCommand::exitStatus()
 {
     const int total = m_last - m_first + 1;
     const int done = m_result ? m_result->sent : 0;
@@ -452,7 +472,7 @@ int SendCommand::exitStatus(qsizetype errorsBefore)
     const QString verb = !m_options.dryRunDir.isEmpty() ? says().writtenVerb : says().sentVerb;
     const QString skipped = m_result && m_result->skipped > 0 ? says().skippedPart.arg(m_result->skipped) : QString();
     // An error that left the run went to the error box (and so to the console) already.
-    if (m_ui.errors().size() > errorsBefore) {
+    if (m_runRaised) {
         if (done == 0 && next == m_first)
             return SendExit::BadInput;
         m_ui.printLine(says().endedWithError.arg(done).arg(total).arg(verb, skipped).arg(next));

@@ -3,7 +3,7 @@
 #include "app/MailTextInputs.h"
 #include "app/cli/SendOptions.h"
 #include "app/ProgramSetup.h"
-#include "app/TMainForm.h"
+#include "platform/system/ProgramPaths.h"
 #include "sending/run/SendRun.h"
 #include "sending/transport/EmlFileTransport.h"
 #include "window/Texts.h"
@@ -30,9 +30,9 @@ inline constexpr int RunLocked = 4; // another run holds the send log's lock: no
 inline constexpr int Interrupted = 130;
 }
 
-// One mailing from the command line, through the functions the window runs: the main form
-// created (English when asked for), the list imported from the file, the mail text loaded,
-// the run's choices made from the command line and the settings, and the send run, whose end
+// One mailing from the command line, through the functions the window runs: the settings
+// loaded (English when asked for), the list imported from the file, the mail text loaded,
+// the mailing made from the command line and the settings, and the send run, whose result
 // becomes an exit status. Progress and messages go to the window's console;
 // every mail of the run gives a line "3/120 anna.berger@example.org ok" (or "failed",
 // "unknown", "skipped"). The question about rows sent before is answered by --resume (skip)
@@ -65,7 +65,7 @@ private:
     // before; its end lands in m_result (runEnded).
     void runSendAll();
     // The exit status of the run just ended, with its closing line on the console.
-    [[nodiscard]] int exitStatus(qsizetype errorsBefore);
+    [[nodiscard]] int exitStatus();
     [[nodiscard]] int runEndStatus(int done, int total, const QString &verb, const QString &skipped);
     // Tells how to go on, when the run kept a send log.
     void resumeHint();
@@ -97,8 +97,9 @@ private:
     ProgramTransports m_transports;
     EmlFileTransport m_dryRun;
     MailTransports m_sendTransports; // the program's, or with the dry run in place of SMTP
-    TMainForm m_form;
+    ProgramPaths m_paths;
     std::optional<SendResult> m_result;
+    bool m_runRaised = false; // the run ended with an error for the error box (printed already)
     int m_first = 0;
     int m_last = 0;
     MailTextFile m_mailText; // --text, or the text of --mailing

@@ -67,6 +67,9 @@ constexpr OptionSpec Specs[] = {
     {"column", "MEANING=COLUMN", &HelpTexts::column},
     {"sheet", "NAME", &HelpTexts::sheet},
     {"keep-duplicates", nullptr, &HelpTexts::keepDuplicates},
+    {"start", "TIME", &HelpTexts::start},
+    {"hours", "HOURS", &HelpTexts::hours},
+    {"continue", nullptr, &HelpTexts::goOn},
 };
 
 // The description under an option, wrapped at about 100 columns.
@@ -387,6 +390,27 @@ QString readRules(const ParsedLine &line, const RuleTexts &says, SendOptions &o)
     return {};
 }
 
+// The start, the sending hours and going on by itself: the options over the mailing's. An empty
+// text when each has a valid value.
+QString readSchedule(const ParsedLine &line, const ScheduleTexts &says, SendOptions &o, const Mailing *base)
+{
+    if (base)
+        o.schedule = base->schedule;
+    if (line.isSet("start")) {
+        o.schedule.start = parseStart(line.value("start"));
+        if (!o.schedule.start.isValid())
+            return says.badStart.arg(line.value("start"));
+    }
+    if (line.isSet("hours")) {
+        o.schedule.hours = SendingHours::parse(line.value("hours"));
+        if (!o.schedule.hours)
+            return says.badHours.arg(line.value("hours"));
+    }
+    if (line.isSet("continue"))
+        o.schedule.goOn = true;
+    return {};
+}
+
 // A parser that knows every option of the table, and --help.
 void addOptions(QCommandLineParser &parser, const HelpTexts &says)
 {
@@ -455,6 +479,8 @@ SendOptionsResult readRun(const ParsedLine &line, Language language, const std::
         o.unsubscribe = unsubscribe;
     }
     if (const QString reason = readRules(line, texts.rules, o); !reason.isEmpty())
+        return failure(reason);
+    if (const QString reason = readSchedule(line, texts.schedule, o, mailing); !reason.isEmpty())
         return failure(reason);
     if (const QString clash = checkCombinations(o, texts); !clash.isEmpty())
         return failure(clash);

@@ -64,6 +64,8 @@ struct SendOptions
     std::optional<int> testMail; // send this row's mail to the sender's own address only
     QStringList columns;        // --column MEANING=COLUMN choices for an address list with headings
     QString sheet;              // the sheet of a workbook to read; empty: the first
+    // --start, --hours and --continue over the schedule of --mailing.
+    MailingSchedule schedule;
 };
 
 // The result of reading the command line: options, a request for help, or the reason the

@@ -242,20 +242,24 @@ private:
 };
 
 // Asks for a picture file in `folder` and puts it at the cursor; `folder` becomes the file's.
-void insertPicture(QDialog &dialog, QTextEdit *edit, const ComposeTexts &texts, QString &folder)
+// Inserts a picture the person picks; it is noted in `picked`, as a picture that may go out
+// wherever it lies.
+void insertPicture(QDialog &dialog, QTextEdit *edit, const ComposeTexts &texts, QString &folder, QStringList &picked)
 {
     const QString file =
         QFileDialog::getOpenFileName(&dialog, texts.pictureDialog, folder, QStringLiteral("*.png *.jpg *.jpeg *.gif"));
     if (file.isEmpty())
         return;
     folder = QFileInfo(file).absolutePath();
+    picked.append(QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
     QTextImageFormat image;
     image.setName(QUrl::fromLocalFile(file).toString());
     edit->textCursor().insertImage(image);
 }
 
 // The tool bar's actions, in the order of the tool texts.
-void addTools(QToolBar *tools, QDialog &dialog, QTextEdit *edit, const ComposeTexts &texts, QString &folder)
+void addTools(QToolBar *tools, QDialog &dialog, QTextEdit *edit, const ComposeTexts &texts, QString &folder,
+              QStringList &picked)
 {
     struct Tool
     {
@@ -280,7 +284,7 @@ void addTools(QToolBar *tools, QDialog &dialog, QTextEdit *edit, const ComposeTe
         {"bullets", [edit] { makeList(edit, QTextListFormat::ListDisc); }},
         {"numbers", [edit] { makeList(edit, QTextListFormat::ListDecimal); }},
         {"link", [&dialog, edit, &texts] { askLink(dialog, edit, texts); }},
-        {"picture", [&dialog, edit, &texts, &folder] { insertPicture(dialog, edit, texts, folder); }},
+        {"picture", [&dialog, edit, &texts, &folder, &picked] { insertPicture(dialog, edit, texts, folder, picked); }},
     };
     for (size_t i = 0; i < std::size(actions); ++i) {
         QAction *action = tools->addAction(texts.editorTools[i].str());
@@ -319,7 +323,9 @@ std::optional<FormattedSource> RunFormatEditor(QWidget *parent, Language languag
         edit->setHtml(plainAsHtml(plain));
     edit->document()->setModified(false);
     dialog.setDocument(edit->document());
-    addTools(tools, dialog, edit, texts, folder);
+    // The pictures picked in the editor, before and now.
+    QStringList picked = current ? current->pictures : QStringList();
+    addTools(tools, dialog, edit, texts, folder, picked);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -332,5 +338,13 @@ std::optional<FormattedSource> RunFormatEditor(QWidget *parent, Language languag
         return std::nullopt;
     // Pictures keep their full paths; the HTML names them as files.
     const FormattedText text = FormattedFromDocument(*edit->document());
-    return FormattedSource{FormattedSource::Kind::Html, FormattedHtml(text, {}, fileAddress), folder};
+    QStringList kept;
+    for (const QString &path : text.pictures()) {
+        if (picked.contains(path))
+            kept.append(path);
+    }
+    // The text keeps the folder of its file; a text begun in the editor has none, and its
+    // pictures are the ones picked.
+    return FormattedSource{FormattedSource::Kind::Html, FormattedHtml(text, {}, fileAddress),
+                           current ? current->folder : QString(), kept};
 }

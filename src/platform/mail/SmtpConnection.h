@@ -4,8 +4,8 @@
 #include <QDeadlineTimer>
 #include <QString>
 
-// The byte stream under an SMTP session. The protocol (SmtpClient) only sees this; one
-// implementation (SslSocketConnection) knows the socket and TLS. Every call that waits
+// The byte stream under an SMTP or IMAP session. The protocols (SmtpClient, ImapClient) only
+// see this; one implementation (SslSocketConnection) knows the socket and TLS. Every call that waits
 // lets the window's events through and ends at its time limit, or at once when the user
 // asks to stop (closing the connection). Failures raise PostelloError: ESocketError,
 // EConnectTimeout, EReadTimeout, ETlsError or EStopped.
@@ -30,6 +30,8 @@ public:
     virtual void waitForRoom(qint64 maxPending, int idleLimitMs) = 0;
     // Returns the next line without its line end.
     [[nodiscard]] virtual QByteArray readLine(QDeadlineTimer deadline) = 0;
+    // Returns exactly the next `count` bytes (an IMAP literal); the caller bounds `count`.
+    [[nodiscard]] virtual QByteArray readBytes(qint64 count, QDeadlineTimer deadline) = 0;
     [[nodiscard]] virtual bool isOpen() const = 0;
     [[nodiscard]] virtual bool isEncrypted() const = 0;
     // True when the peer is this machine (127.0.0.0/8 or ::1).

@@ -220,6 +220,13 @@ QByteArray SslSocketConnection::readLine(QDeadlineTimer deadline)
     return line;
 }
 
+QByteArray SslSocketConnection::readBytes(qint64 count, QDeadlineTimer deadline)
+{
+    waitUntil([&] { return m_socket->bytesAvailable() >= count; }, deadline, ErrorKind::ReadTimeout,
+              &ErrorTexts::replyTimeout);
+    return m_socket->read(count);
+}
+
 bool SslSocketConnection::isOpen() const
 {
     return m_socket->state() == QAbstractSocket::ConnectedState;

@@ -32,6 +32,7 @@ public:
     void flush(int idleLimitMs) override;
     void waitForRoom(qint64 maxPending, int idleLimitMs) override;
     [[nodiscard]] QByteArray readLine(QDeadlineTimer deadline) override;
+    [[nodiscard]] QByteArray readBytes(qint64 count, QDeadlineTimer deadline) override;
     [[nodiscard]] bool isOpen() const override;
     [[nodiscard]] bool isEncrypted() const override;
     [[nodiscard]] bool isPeerLoopback() const override;

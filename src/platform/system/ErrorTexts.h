@@ -75,6 +75,14 @@ struct ErrorTexts
     Text dataRefused;
     Text messageRefused;
 
+    // The IMAP session (%1 the server as host:port); a refusal is followed by the server's answer
+    Text imapRefused;         // %1 the server, %2 the command
+    Text imapUnreadable;      // %2 what came
+    Text imapTooLarge;        // %2 items, %3 bytes: the answers to one command run beyond them
+    Text imapLiteralTooLarge; // %2 the announced size, %3 the bytes still allowed
+    Text imapServerEnded;     // the server said BYE before the command was done
+    Text imapNoFolder;        // %2 the folder's name
+
     // OAuth 2.0 (%1 the provider's host where one is named; %2 the provider's reason)
     Text endpointNotHttps;    // %1 the address
     Text providerTimeout;
@@ -156,4 +164,12 @@ struct ErrorTexts
     Text sheetTooMuchText;
     Text sheetCellTooLong;
     Text sheetSharedTextTooLong;
+    // A formatted mail text (%1 its file): over the size bound (%2 MB), no regular file,
+    // making too many blocks and spans (%1 the bound, without a file); a picture of it that may not go out
+    // (%1 the path).
+    Text formattedTooLarge;
+    Text formattedNotAFile;
+    Text formattedTooComplex;
+    Text formattedFileTooComplex; // %1 the file, %2 the bound
+    Text pictureNotAllowed;
 };

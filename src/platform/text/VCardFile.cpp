@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <algorithm>
@@ -382,6 +383,12 @@ QString readText(const QString &path, TextEncoding &encoding)
         if (got == 0)
             break;
     }
+    if (const std::optional<QStringDecoder::Encoding> utf16 = Utf16EncodingOf(data)) {
+        // Windows' and macOS' address books save UTF-16; its letters are Unicode already.
+        encoding = TextEncoding::Utf8;
+        QStringDecoder decoder(*utf16, QStringDecoder::Flag::Default); // drops the byte-order mark
+        return decoder.decode(data);
+    }
     encoding = DetectEncoding(data);
     const QByteArrayView body = HasUtf8Bom(data) ? QByteArrayView(data).sliced(3) : QByteArrayView(data);
     return DecodeText(body, encoding);
@@ -443,6 +450,33 @@ bool isCardMark(const Property &property, QStringView mark)
 }
 
 } // namespace
+
+std::optional<QStringDecoder::Encoding> Utf16EncodingOf(QByteArrayView start)
+{
+    if (start.startsWith("\xFF\xFE"))
+        return QStringDecoder::Utf16LE;
+    if (start.startsWith("\xFE\xFF"))
+        return QStringDecoder::Utf16BE;
+    // Without a mark: a text that begins with ASCII letters has a zero byte beside each of
+    // them, which neither UTF-8 nor Windows-1252 text holds.
+    if (start.size() >= 4 && start[0] != 0 && start[1] == 0 && start[2] != 0 && start[3] == 0)
+        return QStringDecoder::Utf16LE;
+    if (start.size() >= 4 && start[0] == 0 && start[1] != 0 && start[2] == 0 && start[3] != 0)
+        return QStringDecoder::Utf16BE;
+    return std::nullopt;
+}
+
+bool StartsAsVCard(QByteArrayView start)
+{
+    QString text;
+    if (const std::optional<QStringDecoder::Encoding> utf16 = Utf16EncodingOf(start)) {
+        QStringDecoder decoder(*utf16, QStringDecoder::Flag::Default);
+        text = decoder.decode(start);
+    } else {
+        text = DecodeUtf8(start); // a UTF-8 mark is dropped; "BEGIN:VCARD" is ASCII in either
+    }
+    return text.trimmed().left(11).compare(u"BEGIN:VCARD", Qt::CaseInsensitive) == 0;
+}
 
 std::vector<VCard> ReadVCards(const QString &path)
 {

@@ -1,6 +1,10 @@
 #include "sending/compose/FormattedText.h"
 
+#include "platform/system/PostelloError.h"
+#include "platform/text/LineReader.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -22,9 +26,14 @@ class Builder
 public:
     explicit Builder(QString folder) : m_folder(std::move(folder)) {}
 
+    // True once the text holds more blocks and spans than a mail text may: the readers stop,
+    // and the text is refused.
+    [[nodiscard]] bool overBudget() const { return m_pieces > MaxFormattedPieces; }
+
     void startBlock(FormattedBlock::Kind kind, int level = 0, int number = 0)
     {
         endBlock();
+        ++m_pieces;
         m_block = FormattedBlock{kind, level, number, {}};
         m_open = true;
     }
@@ -75,6 +84,7 @@ public:
             spans.back().text += add;
         } else {
             span.text = add;
+            ++m_pieces;
             spans.push_back(std::move(span));
         }
     }
@@ -82,6 +92,7 @@ public:
     {
         if (!m_open)
             startBlock(FormattedBlock::Kind::Paragraph);
+        ++m_pieces;
         FormattedSpan span;
         span.kind = FormattedSpan::Kind::LineBreak;
         m_block.spans.push_back(span);
@@ -98,6 +109,7 @@ public:
         }
         if (!m_open)
             startBlock(FormattedBlock::Kind::Paragraph);
+        ++m_pieces;
         FormattedSpan span = styled();
         span.kind = FormattedSpan::Kind::Picture;
         span.picture = path;
@@ -160,6 +172,7 @@ private:
     FormattedText m_text;
     FormattedBlock m_block;
     bool m_open = false;
+    qint64 m_pieces = 0; // blocks and spans made
 };
 
 // ---------------------------------------------------------------------------------------
@@ -209,8 +222,10 @@ QString decodeEntities(QStringView text)
             out += text[i];
             continue;
         }
-        const qsizetype semi = text.indexOf(u';', i + 1);
-        if (semi > i + 1 && semi - i <= 12) {
+        // A name is short: the ';' is looked for only that far, so "&&&&..." stays linear.
+        const qsizetype near = text.sliced(i + 1, std::min<qsizetype>(12, text.size() - i - 1)).indexOf(u';');
+        const qsizetype semi = near < 0 ? -1 : i + 1 + near;
+        if (semi > i + 1) {
             const QStringView name = text.mid(i + 1, semi - i - 1);
             const QString decoded = decodeEntity(name);
             if (!decoded.isEmpty() || name == u"shy") {
@@ -222,6 +237,15 @@ QString decodeEntities(QStringView text)
         out += text[i];
     }
     return out;
+}
+
+// A link address with the braces of its fields as written: an editor that percent-encodes
+// the address turns "{{Nr}}" into "%7B%7BNr%7D%7D", which no field would be found in.
+QString withFieldBraces(QString link)
+{
+    link.replace(QLatin1String("%7B%7B"), QLatin1String("{{"), Qt::CaseInsensitive);
+    link.replace(QLatin1String("%7D%7D"), QLatin1String("}}"), Qt::CaseInsensitive);
+    return link;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -260,6 +284,8 @@ struct MarkdownReader
 
     int enterBlock(MD_BLOCKTYPE type, void *detail)
     {
+        if (build.overBudget())
+            return 1; // md4c stops
         switch (type) {
         case MD_BLOCK_UL: lists.push_back({false, 0}); break;
         case MD_BLOCK_OL: lists.push_back({true, int(static_cast<MD_BLOCK_OL_DETAIL *>(detail)->start)}); break;
@@ -322,11 +348,13 @@ struct MarkdownReader
     }
     int enterSpan(MD_SPANTYPE type, void *detail)
     {
+        if (build.overBudget())
+            return 1; // md4c stops
         switch (type) {
         case MD_SPAN_STRONG: ++build.bold; break;
         case MD_SPAN_EM: ++build.italic; break;
         case MD_SPAN_U: ++build.underline; break;
-        case MD_SPAN_A: build.links.append(attribute(static_cast<MD_SPAN_A_DETAIL *>(detail)->href)); break;
+        case MD_SPAN_A: build.links.append(withFieldBraces(attribute(static_cast<MD_SPAN_A_DETAIL *>(detail)->href))); break;
         case MD_SPAN_IMG:
             if (inPicture++ == 0) {
                 pictureSource = attribute(static_cast<MD_SPAN_IMG_DETAIL *>(detail)->src);
@@ -357,6 +385,8 @@ struct MarkdownReader
     }
     int text(MD_TEXTTYPE type, const MD_CHAR *chars, MD_SIZE size)
     {
+        if (build.overBudget())
+            return 1; // md4c stops
         QString words = QString::fromUtf8(chars, qsizetype(size));
         switch (type) {
         case MD_TEXT_NULLCHAR: words = QString(QChar(0xFFFD)); break;
@@ -398,8 +428,14 @@ struct Tag
     QHash<QString, QString> attributes; // names lower case, values decoded
 };
 
-// Reads the tag starting at `text[i]` == '<'; `i` ends after its '>'. False when it is no tag.
-bool readTag(QStringView text, qsizetype &i, Tag &tag)
+enum class TagRead {
+    Tag,
+    NoTag,    // the '<' starts no tag: it is text
+    Unclosed, // a tag that the text ends inside: no tag can close after it either
+};
+
+// Reads the tag starting at `text[i]` == '<'; `i` ends after its '>'.
+TagRead readTag(QStringView text, qsizetype &i, Tag &tag)
 {
     qsizetype p = i + 1;
     tag = Tag();
@@ -411,16 +447,16 @@ bool readTag(QStringView text, qsizetype &i, Tag &tag)
     while (p < text.size() && (text[p].isLetterOrNumber() || text[p] == u'-' || text[p] == u':'))
         ++p;
     if (p == nameStart || !text[nameStart].isLetter())
-        return false;
+        return p >= text.size() && p > nameStart ? TagRead::Unclosed : TagRead::NoTag;
     tag.name = text.mid(nameStart, p - nameStart).toString().toLower();
     for (;;) {
         while (p < text.size() && text[p].isSpace())
             ++p;
         if (p >= text.size())
-            return false;
+            return TagRead::Unclosed;
         if (text[p] == u'>') {
             i = p + 1;
-            return true;
+            return TagRead::Tag;
         }
         if (text[p] == u'/') {
             tag.selfClosing = true;
@@ -446,7 +482,7 @@ bool readTag(QStringView text, qsizetype &i, Tag &tag)
                 const QChar quote = text[p];
                 const qsizetype end = text.indexOf(quote, p + 1);
                 if (end < 0)
-                    return false;
+                    return TagRead::Unclosed;
                 value = text.mid(p + 1, end - p - 1).toString();
                 p = end + 1;
             } else {
@@ -497,11 +533,13 @@ class HtmlReader
 public:
     explicit HtmlReader(const QString &folder) : m_build(folder) {}
 
+    [[nodiscard]] bool overBudget() const { return m_build.overBudget(); }
+
     FormattedText read(QStringView html)
     {
         qsizetype i = 0;
         qsizetype textStart = 0;
-        while (i < html.size()) {
+        while (i < html.size() && !m_build.overBudget()) {
             if (html[i] != u'<') {
                 ++i;
                 continue;
@@ -516,7 +554,17 @@ public:
             } else {
                 Tag tag;
                 qsizetype after = i;
-                if (!readTag(html, after, tag)) {
+                const TagRead read = readTag(html, after, tag);
+                if (read == TagRead::Unclosed) {
+                    // The text ends inside this tag (no '>', or a quote that never closes).
+                    // As in a browser, nothing after it is markup; unlike there, it stays
+                    // visible, as text. Read once: looking for a tag at each later '<' again
+                    // would read to the end each time.
+                    textStart = i;
+                    i = html.size();
+                    break;
+                }
+                if (read == TagRead::NoTag) {
                     // A "<" that starts no tag is text.
                     flushText(html.mid(i, 1));
                     ++i;
@@ -612,7 +660,7 @@ private:
             bool ok = false;
             const int start = tag.attributes.value(QStringLiteral("start")).toInt(&ok);
             m_lists.push_back({n == QLatin1String("ol"), ok ? start : 1});
-            m_open.push_back({n, {}, false});
+            push({n, {}, false});
             return;
         }
         if (n == QLatin1String("li")) {
@@ -655,26 +703,35 @@ private:
             look.underline = 1;
         const bool link = n == QLatin1String("a") && tag.attributes.contains(QStringLiteral("href"));
         if (link)
-            m_build.links.append(tag.attributes.value(QStringLiteral("href")).trimmed());
+            m_build.links.append(withFieldBraces(tag.attributes.value(QStringLiteral("href")).trimmed()));
         if (tag.selfClosing) {
             if (link)
                 m_build.links.removeLast();
             return;
         }
         apply(look, 1);
-        m_open.push_back({n, look, link});
+        push({n, look, link});
     }
 
     void pushStyled(const Tag &tag)
     {
         const StyleLook look = lookOf(tag.attributes.value(QStringLiteral("style")));
         apply(look, 1);
-        m_open.push_back({tag.name, look, false});
+        push({tag.name, look, false});
+    }
+
+    void push(Open open)
+    {
+        ++m_openNamed[open.name];
+        m_open.push_back(std::move(open));
     }
 
     void close(const QString &name)
     {
-        // The innermost open element of that name; a closing tag without one does nothing.
+        // The innermost open element of that name; a closing tag without one does nothing
+        // (and costs nothing: it is not looked for among the open ones).
+        if (m_openNamed.value(name) == 0)
+            return;
         auto it = std::find_if(m_open.rbegin(), m_open.rend(), [&name](const Open &o) { return o.name == name; });
         if (it == m_open.rend())
             return;
@@ -682,6 +739,7 @@ private:
         while (m_open.size() > keep) {
             const Open o = m_open.back();
             m_open.pop_back();
+            --m_openNamed[o.name];
             apply(o.undo, -1);
             if (o.link && !m_build.links.isEmpty())
                 m_build.links.removeLast();
@@ -705,6 +763,7 @@ private:
     };
     Builder m_build;
     std::vector<Open> m_open;
+    QHash<QString, int> m_openNamed; // how many elements of each name are open
     std::vector<List> m_lists;
     int m_pre = 0;
 };
@@ -724,7 +783,7 @@ QString safeLink(const QString &link)
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto")
         || scheme == QLatin1String("tel"))
-        return url.toString(QUrl::FullyEncoded);
+        return withFieldBraces(url.toString(QUrl::FullyEncoded)); // a field stays one to be filled
     return {};
 }
 
@@ -783,6 +842,11 @@ QString spansPlain(const std::vector<FormattedSpan> &spans)
     return out;
 }
 
+[[noreturn]] void throwTooComplex()
+{
+    throw PostelloError(ErrorKind::InOut, &ErrorTexts::formattedTooComplex, {QString::number(MaxFormattedPieces)});
+}
+
 } // namespace
 
 QStringList FormattedText::pictures() const
@@ -799,13 +863,19 @@ QStringList FormattedText::pictures() const
 
 FormattedText FormattedText::mapTexts(const std::function<QString(const QString &)> &change) const
 {
+    return mapTexts(change, change);
+}
+
+FormattedText FormattedText::mapTexts(const std::function<QString(const QString &)> &text,
+                                      const std::function<QString(const QString &)> &link) const
+{
     FormattedText out = *this;
     for (FormattedBlock &block : out.blocks) {
         for (FormattedSpan &span : block.spans) {
             if (span.kind == FormattedSpan::Kind::Text)
-                span.text = change(span.text);
+                span.text = text(span.text);
             if (!span.link.isEmpty())
-                span.link = change(span.link);
+                span.link = link(span.link);
         }
     }
     return out;
@@ -826,12 +896,105 @@ FormattedText ReadMarkdown(const QString &markdown, const QString &folder)
     };
     const QByteArray bytes = markdown.toUtf8();
     md_parse(bytes.constData(), MD_SIZE(bytes.size()), &parser, &reader);
+    if (reader.build.overBudget())
+        throwTooComplex();
     return reader.build.take();
 }
 
 FormattedText ReadHtml(const QString &html, const QString &folder)
 {
-    return HtmlReader(folder).read(html);
+    HtmlReader reader(folder);
+    FormattedText text = reader.read(html);
+    if (reader.overBudget())
+        throwTooComplex();
+    return text;
+}
+
+FormattedSource LoadFormattedSource(const QString &path, FormattedSource::Kind kind)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    // A pipe or a device would be read without end; neither is a mail text.
+    if (info.exists() && !info.isFile())
+        throw PostelloError(ErrorKind::InOut, &ErrorTexts::formattedNotAFile, {native}, native);
+    if (info.size() > MaxFormattedTextBytes) {
+        throw PostelloError(ErrorKind::InOut, &ErrorTexts::formattedTooLarge,
+                            {native, QString::number(MaxFormattedTextBytes / (1024 * 1024))}, native);
+    }
+    LineReader reader(path);
+    QStringList lines;
+    QString line;
+    qint64 size = 0;
+    while (reader.readLine(line)) {
+        size += line.size() + 1;
+        lines.append(line);
+    }
+    // A file that grew after it was looked at.
+    if (size > MaxFormattedTextBytes) {
+        throw PostelloError(ErrorKind::InOut, &ErrorTexts::formattedTooLarge,
+                            {native, QString::number(MaxFormattedTextBytes / (1024 * 1024))}, native);
+    }
+    FormattedSource source{kind, lines.join(u'\n'), info.absolutePath(), {}};
+    try {
+        (void)ReadFormatted(source);
+    } catch (const PostelloError &) {
+        throw PostelloError(ErrorKind::InOut, &ErrorTexts::formattedFileTooComplex,
+                            {native, QString::number(MaxFormattedPieces)}, native);
+    }
+    return source;
+}
+
+namespace {
+
+// `path` is `folder` or lies below it; both are real paths (links resolved).
+bool isBelow(const QString &path, const QString &folder)
+{
+    if (path.isEmpty() || folder.isEmpty())
+        return false;
+    return path == folder || path.startsWith(folder.endsWith(u'/') ? folder : folder + u'/');
+}
+
+bool isPicture(QByteArrayView start)
+{
+    return start.startsWith("\x89PNG\r\n\x1a\n") || start.startsWith("\xff\xd8\xff") || start.startsWith("GIF87a")
+           || start.startsWith("GIF89a") || (start.startsWith("RIFF") && start.size() >= 12 && start.sliced(8, 4) == "WEBP")
+           || start.startsWith("BM");
+}
+
+} // namespace
+
+PictureCheck checkPicture(const QString &path, const FormattedSource &source, qint64 maxBytes)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {PictureFault::Missing, 0};
+    // Where it really lies: a link inside the folder that leads out of it leads out.
+    const QString real = info.canonicalFilePath();
+    bool allowed = isBelow(real, QDir(source.folder).canonicalPath());
+    for (const QString &picked : source.pictures)
+        allowed = allowed || (!real.isEmpty() && QFileInfo(picked).canonicalFilePath() == real);
+    if (!allowed)
+        return {PictureFault::Outside, 0};
+    if (!info.isFile())
+        return {PictureFault::NotAFile, 0};
+    QFile file(real);
+    if (!file.open(QIODevice::ReadOnly))
+        return {PictureFault::Unreadable, 0};
+    const QByteArray start = file.read(12);
+    if (!isPicture(start))
+        return {PictureFault::NotAnImage, qint64(start.size())};
+    // The bytes as they come, not the size the system tells (0 for many a file under /proc).
+    qint64 bytes = start.size();
+    char buffer[64 * 1024];
+    while (bytes <= maxBytes) {
+        const qint64 got = file.read(buffer, sizeof buffer);
+        if (got < 0)
+            return {PictureFault::Unreadable, bytes};
+        if (got == 0)
+            break;
+        bytes += got;
+    }
+    return {std::nullopt, bytes};
 }
 
 FormattedText ReadFormatted(const FormattedSource &source)

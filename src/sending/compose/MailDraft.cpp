@@ -8,6 +8,7 @@
 MailDraft draftOf(const Mailing &m, const MailSender &sender)
 {
     MailDraft d;
+    d.mailingId = m.id;
     d.subject = m.subject;
     d.textLines = m.text;
     d.text = m.text.join(QStringLiteral("\r\n"));

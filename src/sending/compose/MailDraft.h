@@ -11,6 +11,7 @@
 // controls that hold it are either locked during the run or read only at its start.
 struct MailDraft
 {
+    QString mailingId;            // the mailing's id, which the send log writes with each row
     QString subject;              // edtSubject
     QStringList textLines;        // Memo1, one entry per line as typed or loaded (not as wrapped on screen)
     QString text;                 // Memo1's whole text (CR LF only where lines were typed or loaded)

@@ -13,7 +13,6 @@
 #include <optional>
 #include <variant>
 
-class WindowOps;
 struct RecipientState;
 
 // One row's mail as the run hands it to its transport: the mailing's draft with the
@@ -53,10 +52,3 @@ struct PersonalMail
 // cannot be read or its path was refused, or an address could inject a header line.
 [[nodiscard]] QByteArray PreviewEml(const PersonalMail &mail);
 
-// Shows row `row`'s mail in the window `Vorschau`, as `mailer` would send
-// it: From, To, Subject, the attachment's file name (with what is wrong with it) and
-// the whole text, in the interface's language; the buttons lead to the previous and the
-// next row within 1 to `lastRow`. A field fault is shown in a message box instead, and
-// false returned. Reads no attachment and sends nothing.
-bool ShowPreview(WindowOps &ui, Language language, const RecipientState &recipients, int row, int lastRow,
-                 const MailDraft &draft, Mailer mailer);

@@ -36,6 +36,9 @@ const QString SizeLimit = QStringLiteral("Groessengrenze");
 const QString KeepGoing = QStringLiteral("Weitermachen");
 const QString Unsubscribe = QStringLiteral("Abmeldung");
 const QString Mailer = QStringLiteral("Versandweg");
+const QString Start = QStringLiteral("Beginn");
+const QString Hours = QStringLiteral("Versandzeiten");
+const QString GoOn = QStringLiteral("Fortsetzen");
 const QString Format = QStringLiteral("Format");
 const QString TextFolder = QStringLiteral("Textordner");
 const QString TextLines = QStringLiteral("Textzeilen");
@@ -164,6 +167,17 @@ public:
                 m.mailer = Mailer::SystemMail;
             else
                 return bad();
+        } else if (key == Key::Start) {
+            m.schedule.start = parseStart(value);
+            if (!m.schedule.start.isValid())
+                return bad();
+        } else if (key == Key::Hours) {
+            m.schedule.hours = SendingHours::parse(value);
+            if (!m.schedule.hours)
+                return bad();
+        } else if (key == Key::GoOn) {
+            if (!flag(m.schedule.goOn))
+                return bad();
         } else if (key == Key::Format) {
             if (value == QStringLiteral("markdown"))
                 m_kind = FormattedSource::Kind::Markdown;
@@ -267,6 +281,12 @@ QByteArray formatMailing(const Mailing &m, std::optional<MailingState> state)
         add(Key::Unsubscribe, *m.unsubscribe);
     if (m.mailer)
         add(Key::Mailer, *m.mailer == Mailer::Smtp ? QStringLiteral("smtp") : QStringLiteral("system"));
+    if (m.schedule.start.isValid())
+        add(Key::Start, startText(m.schedule.start));
+    if (m.schedule.hours)
+        add(Key::Hours, m.schedule.hours->text());
+    if (m.schedule.goOn)
+        add(Key::GoOn, yesNo(true));
     if (m.formatted) {
         add(Key::Format, kindName(m.formatted->kind));
         add(Key::TextFolder, m.formatted->folder);

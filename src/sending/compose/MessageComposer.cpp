@@ -2,9 +2,11 @@
 
 #include "platform/mail/MailAddress.h"
 #include "platform/mail/PlainMessageBuilder.h"
+#include "platform/system/PostelloError.h"
 #include "recipients/Recipient.h"
 #include "sending/compose/MailDraft.h"
 
+#include <QDir>
 #include <QUuid>
 
 namespace {
@@ -83,8 +85,16 @@ MailMessage composeMessage(const Recipient &recipient, const MailDraft &draft, c
         // Every picture of the text travels in the mail under a content id of its own.
         QList<MailMessage::Picture> pictures;
         const QString unique = QUuid::createUuid().toString(QUuid::Id128).left(12);
-        for (const QString &path : draft.formatted->pictures())
+        const FormattedSource source = draft.extras.formatted.value_or(FormattedSource{});
+        for (const QString &path : draft.formatted->pictures()) {
+            // Checked before the first mail too; here also for the preview and the test mail,
+            // so that no other file of the user ever goes out as a picture.
+            const PictureCheck picture = checkPicture(path, source, 0);
+            if (picture.fault && *picture.fault != PictureFault::Missing && *picture.fault != PictureFault::Unreadable)
+                throw PostelloError(ErrorKind::FileOpen, &ErrorTexts::pictureNotAllowed, {QDir::toNativeSeparators(path)},
+                                    path);
             pictures.append({path, QStringLiteral("bild%1.%2@postello").arg(pictures.size() + 1).arg(unique)});
+        }
         message.setPictures(pictures);
         message.setHtml(FormattedHtml(*draft.formatted, salutation, [&pictures](const QString &path) {
             for (const MailMessage::Picture &p : pictures) {

@@ -2,7 +2,6 @@
 
 #include "recipients/RecipientState.h"
 #include "sending/compose/MailDraft.h"
-#include "window/WindowOps.h"
 
 namespace {
 
@@ -109,11 +108,3 @@ QString BuildSalutation(const Recipient &recipient, const MailDraft &draft, Lang
     return line;
 }
 
-QString BuildSalutation(const WindowOps &ui, Language language, const RecipientState &recipients, int row,
-                        bool noBreak)
-{
-    MailDraft draft;
-    draft.form = ui.chosenItem(Control::AnredeWahl);
-    draft.useTitle = ui.isChecked(Control::chkTitel);
-    return BuildSalutation(recipients.list.at(row), draft, language, recipients.codes, noBreak);
-}

@@ -5,7 +5,6 @@
 #include "recipients/Recipient.h"
 #include "window/Language.h"
 
-class WindowOps;
 struct MailDraft;
 struct RecipientState;
 struct SalutationCodes;
@@ -49,7 +48,3 @@ struct SalutationInput
 [[nodiscard]] QString BuildSalutation(const Recipient &recipient, const MailDraft &draft, Language language,
                                       const SalutationCodes &codes, bool noBreak);
 
-// The same for the recipient at row `row` (1 and up) of the list, with `AnredeWahl` and
-// `chkTitel` read now.
-[[nodiscard]] QString BuildSalutation(const WindowOps &ui, Language language, const RecipientState &recipients,
-                                      int row, bool noBreak);

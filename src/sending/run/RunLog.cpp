@@ -1,5 +1,7 @@
 #include "sending/run/RunLog.h"
 
+#include "sending/compose/MailDraft.h"
+
 #include "recipients/Recipient.h"
 #include "window/ErrorSentence.h"
 #include "window/Texts.h"
@@ -20,11 +22,22 @@ QString timeText(const QDateTime &time, const Texts &texts)
     return time.toLocalTime().toString(texts.timeFormat.str());
 }
 
+// The first rows of a list by number, "…" for the others.
+QString rowsNamed(const QList<EarlierSends::Row> &list)
+{
+    QStringList rows;
+    for (const EarlierSends::Row &row : list.mid(0, NamedRows))
+        rows.append(QString::number(row.row));
+    if (list.size() > NamedRows)
+        rows.append(QStringLiteral("…"));
+    return rows.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 RunLog::RunLog(const QString &path, const ImportedFile &addressFile, const MailDraft &draft, Language language)
     : m_log(path, language), m_language(language), m_run(QUuid::createUuid().toString(QUuid::WithoutBraces)),
-      m_mail{addressFile.path, addressFile.sha256, MailHash(draft)}
+      m_mail{addressFile.path, addressFile.sha256, MailHash(draft), draft.mailingId}
 {
     try {
         m_log.open();
@@ -40,6 +53,7 @@ SendLogLine RunLog::entryFor(const Recipient &recipient) const
     line.addressFile = m_mail.addressFile;
     line.addressFileHash = m_mail.addressFileHash;
     line.mailHash = m_mail.mailHash;
+    line.mailing = m_mail.mailingId;
     line.row = recipient.row;
     line.address = recipient.email;
     line.rowHash = RowHash(recipient);
@@ -79,7 +93,7 @@ PostelloError RunLog::explain(const PostelloError &error, Language language)
 }
 
 std::optional<QSet<int>> AskWhichRowsToSkip(Language language, const EarlierSends &earlier,
-                                           const RunQuestion &ask)
+                                           const RunQuestion &ask, const std::function<void(const QString &)> &warn)
 {
     if (earlier.isEmpty())
         return QSet<int>();
@@ -92,20 +106,24 @@ std::optional<QSet<int>> AskWhichRowsToSkip(Language language, const EarlierSend
         const QString from = timeText(first->when, texts);
         const QString to = timeText(last->when, texts);
         const QString when = from == to ? from : texts.timeSpan.arg(from, to);
-        paragraphs.append(texts.resumeSent.arg(earlier.sent.size()).arg(when));
+        paragraphs.append(texts.resumeSent.arg(earlier.sent.size()).arg(when, rowsNamed(earlier.sent)));
     }
-    if (!earlier.unknown.isEmpty()) {
-        QStringList rows;
-        for (const EarlierSends::Row &row : earlier.unknown.mid(0, NamedRows))
-            rows.append(QString::number(row.row));
-        if (earlier.unknown.size() > NamedRows)
-            rows.append(QStringLiteral("…"));
-        paragraphs.append(texts.resumeUnknown.arg(earlier.unknown.size()).arg(rows.join(QStringLiteral(", "))));
-    }
+    if (!earlier.unknown.isEmpty())
+        paragraphs.append(texts.resumeUnknown.arg(earlier.unknown.size()).arg(rowsNamed(earlier.unknown)));
+    if (earlier.mailingChanged && !earlier.sent.isEmpty())
+        paragraphs.append(texts.resumeMailingChanged.str());
     if (!earlier.otherMail.isEmpty()) {
         const auto last = std::max_element(earlier.otherMail.begin(), earlier.otherMail.end(),
                                            [](const auto &a, const auto &b) { return a.when < b.when; });
-        paragraphs.append(texts.recentOtherMail.arg(earlier.otherMail.size()).arg(timeText(last->when, texts)));
+        paragraphs.append(texts.recentOtherMail.arg(earlier.otherMail.size())
+                              .arg(timeText(last->when, texts), rowsNamed(earlier.otherMail)));
+    }
+    // Rows that got another mailing alone leave nothing to skip: the warning, and the run
+    // sends to them unless cancelled.
+    if (earlier.sent.isEmpty() && earlier.unknown.isEmpty()) {
+        if (warn)
+            warn(paragraphs.join(QStringLiteral("\n\n")));
+        return QSet<int>();
     }
     paragraphs.append(texts.resumeAsk.str());
 
@@ -115,8 +133,10 @@ std::optional<QSet<int>> AskWhichRowsToSkip(Language language, const EarlierSend
     const QString cancel = texts.resumeCancel.str();
     switch (ask(question, skip, again, cancel)) {
     case Answer::Yes: {
+        // Only rows that got this mailing, or may have: another mailing is no reason to leave
+        // a row out.
         QSet<int> rows;
-        for (const auto *list : {&earlier.sent, &earlier.unknown, &earlier.otherMail})
+        for (const auto *list : {&earlier.sent, &earlier.unknown})
             for (const EarlierSends::Row &row : *list)
                 rows.insert(row.row);
         return rows;

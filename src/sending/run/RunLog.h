@@ -60,5 +60,8 @@ using RunQuestion = std::function<Answer(const QString &text, const QString &yes
 // many got another mail to the list lately. Returns the
 // rows to leave out: none when nothing was sent before or the user chose to send again;
 // nullopt when the user cancelled the run.
+// Rows that got another mailing are never left out: with none of this mailing's rows, they are
+// told to `warn` alone, and the run sends to them.
 [[nodiscard]] std::optional<QSet<int>> AskWhichRowsToSkip(Language language, const EarlierSends &earlier,
-                                                          const RunQuestion &ask);
+                                                          const RunQuestion &ask,
+                                                          const std::function<void(const QString &)> &warn = {});

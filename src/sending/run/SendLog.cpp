@@ -29,13 +29,19 @@
 namespace {
 
 constexpr char Bom[] = "\xEF\xBB\xBF";
-// A line of 11 fields lacks the copies, one of 10 the row hash as well: logs written by
-// earlier versions stay readable, the missing fields read as empty.
+// A line of 12 fields lacks the mailing's id, one of 11 the copies too, one of 10 the row hash
+// as well: logs written by earlier versions stay readable, the missing fields read as empty.
 constexpr int OldFieldCount = 10;
 constexpr int RowHashFieldCount = 11;
-constexpr int FieldCount = 12;
-constexpr const char *Header =
-    "run,time,address_file,address_file_sha256,mail_sha256,row,address,outcome,reply,try,row_sha256,copies\r\n";
+constexpr int CopiesFieldCount = 12;
+constexpr int FieldCount = 13;
+constexpr const char *Header = "run,time,address_file,address_file_sha256,mail_sha256,row,address,outcome,reply,try,"
+                               "row_sha256,copies,mailing\r\n";
+
+bool knownFieldCount(qsizetype count)
+{
+    return count == FieldCount || count == CopiesFieldCount || count == RowHashFieldCount || count == OldFieldCount;
+}
 
 constexpr std::array<const char *, 5> OutcomeWords = {"attempt", "sent", "failed", "unknown", "skipped"};
 
@@ -177,7 +183,7 @@ bool csvFields(QByteArrayView line, Fields &fields, std::array<QByteArray, Field
 
 std::optional<SendLogLine> lineOf(const Fields &fields)
 {
-    if (fields.size() != FieldCount && fields.size() != RowHashFieldCount && fields.size() != OldFieldCount)
+    if (!knownFieldCount(fields.size()))
         return std::nullopt;
     SendLogLine line;
     bool rowOk = false;
@@ -195,8 +201,10 @@ std::optional<SendLogLine> lineOf(const Fields &fields)
     line.tryNumber = fields[9].toInt(&tryOk);
     if (fields.size() >= RowHashFieldCount)
         line.rowHash = QString::fromLatin1(fields[10]);
-    if (fields.size() == FieldCount)
+    if (fields.size() >= CopiesFieldCount)
         line.copies = fromCsvText(fields[11]);
+    if (fields.size() == FieldCount)
+        line.mailing = fromCsvText(fields[12]);
     if (!rowOk || !tryOk || !line.time.isValid() || outcome == OutcomeWords.end())
         return std::nullopt;
     line.outcome = static_cast<SendOutcome>(outcome - OutcomeWords.begin());
@@ -332,7 +340,8 @@ QByteArray SendLog::format(const SendLogLine &line)
     out += csvText(Secrets::clean(line.reply)) + ','; // a peer's text: no secret it may echo
     out += QByteArray::number(line.tryNumber) + ',';
     out += csvText(line.rowHash) + ',';
-    out += csvText(line.copies) + "\r\n";
+    out += csvText(line.copies) + ',';
+    out += csvText(line.mailing) + "\r\n";
     return out;
 }
 
@@ -449,7 +458,12 @@ QString RowHash(const Recipient &recipient)
 
 bool LoggedMail::matches(const SendLogLine &line) const
 {
-    return line.mailHash == mailHash && sameList(line);
+    return sameMailing(line) && sameList(line);
+}
+
+bool LoggedMail::sameMailing(const SendLogLine &line) const
+{
+    return line.mailHash == mailHash || (!mailingId.isEmpty() && line.mailing == mailingId);
 }
 
 bool LoggedMail::sameList(const SendLogLine &line) const
@@ -477,12 +491,15 @@ public:
 
     [[nodiscard]] bool wants(const QString &address) const { return m_byAddress.contains(addressKey(address)); }
 
-    // A line of the mail to a wanted address, in the order of the log.
-    void add(const SendLogLine &line)
+    // A line of the mailing to a wanted address, in the order of the log; `otherForm`: the
+    // mailing's subject, text or attachments were another then.
+    void add(const SendLogLine &line, bool otherForm)
     {
         const auto address = m_byAddress.find(addressKey(line.address));
         if (address == m_byAddress.end())
             return;
+        if (otherForm && line.outcome == SendOutcome::Sent)
+            m_changed = true;
         State &state = line.rowHash.isEmpty() ? address->anyRow : address->byRow[line.rowHash];
         // A try is known by its run, row and number; an attempt whose try never got an outcome
         // line may have gone out.
@@ -526,6 +543,7 @@ public:
         m_pending.clear();
 
         EarlierSends earlier;
+        earlier.mailingChanged = m_changed;
         for (const Recipient &recipient : m_range) {
             const auto found = m_byAddress.constFind(addressKey(recipient.email));
             if (found == m_byAddress.constEnd())
@@ -574,6 +592,7 @@ private:
     };
 
     const QList<Recipient> &m_range;
+    bool m_changed = false;
     QHash<QString, AddressState> m_byAddress;
     QHash<TryKey, Pending> m_pending;
 };
@@ -587,8 +606,8 @@ EarlierSends FindEarlierSends(const std::vector<SendLogLine> &log, const LoggedM
     for (const SendLogLine &line : log) {
         if (!mail.sameList(line) || !finder.wants(line.address))
             continue;
-        if (line.mailHash == mail.mailHash)
-            finder.add(line);
+        if (mail.sameMailing(line))
+            finder.add(line, line.mailHash != mail.mailHash);
         else if (otherMailSince.isValid() && line.time >= otherMailSince)
             finder.addOther(line);
     }
@@ -600,6 +619,7 @@ EarlierSends FindEarlierSends(const QString &logPath, const LoggedMail &mail, co
 {
     EarlierSendsFinder finder(range);
     const QByteArray mailHash = mail.mailHash.toLatin1();
+    const QByteArray mailingId = mail.mailingId.toUtf8();
     const QByteArray listHash = mail.addressFileHash.toLatin1();
     const QString listPath = QDir::toNativeSeparators(mail.addressFile);
     Fields fields;
@@ -608,9 +628,12 @@ EarlierSends FindEarlierSends(const QString &logPath, const LoggedMail &mail, co
     // raw fields, and only the lines that concern the range are read whole.
     eachLine(logPath, [&](QByteArrayView text) {
         if (!csvFields(text, fields, unquoted)
-            || (fields.size() != FieldCount && fields.size() != RowHashFieldCount && fields.size() != OldFieldCount))
+            || !knownFieldCount(fields.size()))
             return;
-        const bool sameMail = fields[4] == QByteArrayView(mailHash);
+        const bool sameHash = fields[4] == QByteArrayView(mailHash);
+        const bool sameMail = sameHash
+                              || (!mailingId.isEmpty() && fields.size() == FieldCount
+                                  && fields[12] == QByteArrayView(mailingId));
         if (!sameMail && !otherMailSince.isValid())
             return;
         const bool sameList = (!listHash.isEmpty() && fields[3] == QByteArrayView(listHash))
@@ -621,7 +644,7 @@ EarlierSends FindEarlierSends(const QString &logPath, const LoggedMail &mail, co
         if (!line)
             return;
         if (sameMail)
-            finder.add(*line);
+            finder.add(*line, !sameHash);
         else if (line->time >= otherMailSince)
             finder.addOther(*line);
     });

@@ -32,6 +32,7 @@ struct SendLogLine
     int tryNumber = 0;       // 1 for a mail's first try; 0 for a skipped row
     QString rowHash;         // RowHash() of the row; empty in lines of logs written before it was kept
     QString copies;          // the mail's added addresses (CopyAddresses::logText()); empty: none or an older log
+    QString mailing;         // the id of the mailing the run sent; empty in lines of older logs
 };
 
 // The send log: an append-only CSV file (UTF-8 with a byte-order mark and a header line, so
@@ -93,8 +94,11 @@ struct LoggedMail
     QString addressFile;
     QString addressFileHash;
     QString mailHash;
+    QString mailingId; // empty: the mail is known by its hash alone
 
-    // Whether a log line belongs to this mail: the same mail hash, and the same address file
+    // Whether a log line is of this mailing: its id, or (a line without one) the same mail hash.
+    [[nodiscard]] bool sameMailing(const SendLogLine &line) const;
+    // Whether a log line belongs to this mail: the same mailing, and the same address file
     // by its path or by its bytes (a list edited in place, or the same list moved, is still
     // the list the mails went to).
     [[nodiscard]] bool matches(const SendLogLine &line) const;
@@ -116,6 +120,8 @@ struct EarlierSends
     // Neither, but the log shows another mail to this list sent to the row's address lately
     // (since the time FindEarlierSends was given).
     QList<Row> otherMail;
+    // Rows got this mailing when its subject, text or attachments were others.
+    bool mailingChanged = false;
 
     [[nodiscard]] bool isEmpty() const { return sent.isEmpty() && unknown.isEmpty() && otherMail.isEmpty(); }
 };

@@ -50,6 +50,10 @@ public:
             throw PostelloError(ErrorKind::ReadTimeout, &ErrorTexts::replyTimeout, {QStringLiteral("memory")});
         return m_replies.takeFirst();
     }
+    QByteArray readBytes(qint64, QDeadlineTimer) override
+    {
+        throw PostelloError(ErrorKind::Protocol, &ErrorTexts::lineTooLong, {QStringLiteral("memory")});
+    }
     bool isOpen() const override { return m_open; }
     bool isEncrypted() const override { return false; }
     bool isPeerLoopback() const override { return true; }

@@ -222,3 +222,27 @@ TEST_F(VCardFileTest, ReadFailureRaisesInOut)
 }
 
 } // namespace
+
+namespace {
+
+// UTF-16 as Windows' and macOS' address books save it, with either byte order and without a
+// mark: read as the same card, and known as a vCard file by its first bytes.
+TEST(VCardFile, ReadsUtf16)
+{
+    for (const char *name : {"vcard-utf16le-bom.vcf", "vcard-utf16be-bom.vcf", "vcard-utf16le-no-bom.vcf"}) {
+        SCOPED_TRACE(name);
+        const QString path = QStringLiteral(POSTELLO_TEST_DATA "/hostile/") + QString::fromUtf8(name);
+        const std::vector<VCard> cards = ReadVCards(path);
+        ASSERT_EQ(cards.size(), 1u);
+        EXPECT_EQ(fieldsOf(cards[0]), fieldsOf(card(1, "Herr", "Jürgen", "", "Größe", "", "Jürgen Größe", "", "",
+                                                    "juergen@example.de")));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(StartsAsVCard(file.read(256)));
+    }
+    EXPECT_TRUE(StartsAsVCard("\xEF\xBB\xBF\r\nbegin:vcard\r\n"));
+    EXPECT_FALSE(StartsAsVCard("Vorname;Nachname;E-Mail\r\n"));
+    EXPECT_FALSE(Utf16EncodingOf("Vorname;Nachname").has_value());
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A real IMAP server for the tests: Debian's Dovecot (tests/support/imap_server.sh) on
+// 127.0.0.1 with a configuration folder of its own, started in the constructor and ended in
+// the destructor. One account; a plain port (STARTTLS offered) and an implicit-TLS port, both
+// with the test certificate for "localhost".
+//
+//   ImapTestServer server({.user = "anna", .password = "geheim"});
+//   client.setPort(server.tlsPort()); ...
+//
+// Raises std::runtime_error when Dovecot is missing or does not start.
+class ImapTestServer
+{
+public:
+    struct Options
+    {
+        QString user = QStringLiteral("anna");
+        QString password = QStringLiteral("geheim");
+        // The test certificate for "mail.example.net" only, which no client here may accept.
+        bool wrongHostCertificate = false;
+    };
+    explicit ImapTestServer(const Options &options);
+    ImapTestServer() : ImapTestServer(Options()) {}
+    ~ImapTestServer();
+    ImapTestServer(const ImapTestServer &) = delete;
+    ImapTestServer &operator=(const ImapTestServer &) = delete;
+
+    [[nodiscard]] quint16 plainPort() const { return m_plainPort; }
+    [[nodiscard]] quint16 tlsPort() const { return m_tlsPort; }
+    // The Maildir folder of the account (its INBOX), to put mails there as delivery would.
+    [[nodiscard]] QString maildir() const;
+    // Puts a mail into the account's folder ("" for INBOX, else e.g. "Sent") as delivery does.
+    void deliver(const QByteArray &mail, const QString &folder = {}) const;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QString m_user;
+    quint16 m_plainPort = 0;
+    quint16 m_tlsPort = 0;
+};

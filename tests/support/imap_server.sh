@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# A real IMAP server for the tests: Debian's Dovecot on 127.0.0.1 with a configuration folder
+# of its own. Writes the configuration into DIR and runs Dovecot in the foreground until it
+# is ended (SIGTERM). One account USER / PASSWORD, Maildir under DIR/home, the special
+# folders Sent, Drafts, Junk and Trash made at the first login.
+#   imap_server.sh DIR CERT KEY USER PASSWORD PLAIN_PORT TLS_PORT
+set -euo pipefail
+dir=$1 cert=$2 key=$3 user=$4 password=$5 plain_port=$6 tls_port=$7
+mkdir -p "$dir/run" "$dir/state" "$dir/home"
+
+# Dovecot does not give mail to root: as root the mail belongs to its own user.
+if [ "$(id -u)" -eq 0 ]; then
+  mail_user=dovecot login_user=dovenull internal_user=dovecot
+  chown -R dovecot: "$dir/home"
+  chmod 755 "$dir"
+else
+  mail_user=$(id -un) login_user=$(id -un) internal_user=$(id -un)
+fi
+uid=$(id -u "$mail_user") gid=$(id -g "$mail_user")
+
+printf '%s:{PLAIN}%s\n' "$user" "$password" > "$dir/passwd"
+cat > "$dir/dovecot.conf" <<CONF
+base_dir = $dir/run
+state_dir = $dir/state
+log_path = $dir/dovecot.log
+instance_name = postello-test-$$
+protocols = imap
+listen = 127.0.0.1
+ssl = yes
+ssl_cert = <$cert
+ssl_key = <$key
+ssl_min_protocol = TLSv1.2
+disable_plaintext_auth = yes
+auth_mechanisms = plain login
+auth_failure_delay = 0
+default_login_user = $login_user
+default_internal_user = $internal_user
+default_internal_group = $(id -gn "$internal_user")
+first_valid_uid = 1
+passdb {
+  driver = passwd-file
+  args = scheme=PLAIN username_format=%u $dir/passwd
+}
+userdb {
+  driver = static
+  args = uid=$uid gid=$gid home=$dir/home/%u
+}
+mail_location = maildir:~/Maildir
+namespace inbox {
+  inbox = yes
+  separator = /
+  mailbox Sent {
+    special_use = \\Sent
+    auto = create
+  }
+  mailbox Drafts {
+    special_use = \\Drafts
+    auto = create
+  }
+  mailbox Junk {
+    special_use = \\Junk
+    auto = create
+  }
+  mailbox Trash {
+    special_use = \\Trash
+    auto = create
+  }
+  mailbox Bounces {
+    auto = create
+  }
+}
+service imap-login {
+  inet_listener imap {
+    address = 127.0.0.1
+    port = $plain_port
+  }
+  inet_listener imaps {
+    address = 127.0.0.1
+    port = $tls_port
+    ssl = yes
+  }
+}
+service stats {
+  unix_listener stats-reader {
+    mode = 0666
+  }
+  unix_listener stats-writer {
+    mode = 0666
+  }
+}
+CONF
+exec /usr/sbin/dovecot -F -c "$dir/dovecot.conf"
