@@ -75,9 +75,12 @@ run() {
 
 read -r n1 s1 c1 < <(run "$normal_mails")
 read -r n2 s2 c2 < <(run "$mails" --relay --per-connection "$per_connection")
-awk -v n1="$n1" -v s1="$s1" -v c1="$c1" -v n2="$n2" -v s2="$s2" -v c2="$c2" 'BEGIN {
-    r1 = n1 / s1 * 60; r2 = n2 / s2 * 60
-    printf "normal: %d mails in %.1f s, %d connections: %.0f mails a minute (1000 mails: %.0f min)\n", n1, s1, c1, r1, 1000 / r1
-    printf "relay:  %d mails in %.1f s, %d connections: %.0f mails a minute (1000 mails: %.1f s)\n", n2, s2, c2, r2, 1000 / r2 * 60
-    printf "relay / normal: %.0f times the mails a minute\n", r2 / r1
+# The relay mode with a connection for each mail: what the reuse of one connection is worth.
+read -r n3 s3 c3 < <(run "$mails" --relay --per-connection 1)
+awk -v n1="$n1" -v s1="$s1" -v c1="$c1" -v n2="$n2" -v s2="$s2" -v c2="$c2" -v n3="$n3" -v s3="$s3" -v c3="$c3" 'BEGIN {
+    r1 = n1 / s1 * 60; r2 = n2 / s2 * 60; r3 = n3 / s3 * 60
+    printf "normal:                  %5d mails in %6.1f s, %4d connections: %6.0f mails a minute (1000 mails: %.0f min)\n", n1, s1, c1, r1, 1000 / r1
+    printf "relay, 1 per connection: %5d mails in %6.1f s, %4d connections: %6.0f mails a minute (1000 mails: %.1f s)\n", n3, s3, c3, r3, 1000 / r3 * 60
+    printf "relay:                   %5d mails in %6.1f s, %4d connections: %6.0f mails a minute (1000 mails: %.1f s)\n", n2, s2, c2, r2, 1000 / r2 * 60
+    printf "relay / normal: %.0f times the mails a minute; one connection for %d mails / one each: %.1f times\n", r2 / r1, n2 / c2, r2 / r3
 }'

@@ -122,15 +122,15 @@ void RelaySmtpTransport::open()
     m_client = std::move(client);
 }
 
-bool RelaySmtpTransport::ready()
+void RelaySmtpTransport::ready()
 {
     if (m_client && m_client->isConnected() && m_onConnection < m_bound) {
         if (!m_dirty)
-            return false;
+            return;
         try {
             m_client->reset();
             m_dirty = false;
-            return false;
+            return;
         } catch (const PostelloError &) {
             // A connection that cannot even reset is no use: a new one.
         }
@@ -138,17 +138,17 @@ bool RelaySmtpTransport::ready()
     if (m_client && m_client->isConnected())
         m_client->disconnect();
     open();
-    return true;
 }
 
 void RelaySmtpTransport::deliverOnce(const MailMessage &message, SendProgress &progress)
 {
     bool renewed = false;
     for (int attempt = 0;; ++attempt) {
-        bool fresh = false;
+        // Only a kept connection may have gone stale between mails.
+        const bool kept = m_client && m_client->isConnected() && m_onConnection < m_bound;
         m_handedOver = false;
         try {
-            fresh = ready();
+            ready();
             m_client->send(message);
             ++m_onConnection;
             progress.accepted(m_client->acceptedReply());
@@ -170,7 +170,7 @@ void RelaySmtpTransport::deliverOnce(const MailMessage &message, SendProgress &p
                 continue;
             }
             // The line of a kept connection went before the mail left: once more on a new one.
-            if (!m_client && !fresh && attempt == 0)
+            if (!m_client && kept && attempt == 0)
                 continue;
             throw;
         }

@@ -51,8 +51,8 @@ protected:
     void deliver(const MailJob &job, const MailMessage &message, SendProgress &progress) override;
 
 private:
-    // An open connection ready for a mail: kept, reset after a failure, or new (true).
-    bool ready();
+    // An open connection ready for a mail: kept, reset after a failure, or new.
+    void ready();
     void open();
     void drop();
     void deliverOnce(const MailMessage &message, SendProgress &progress);
