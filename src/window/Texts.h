@@ -321,7 +321,18 @@ struct Texts
     // when a run refuses to start.
     Text fieldUnknown;
     Text fieldUnclosed;
-    Text fieldPlaces[3];
+    // Conditions and formats, with %1 .. %4 as above: a word after "{{#" or "{{/" that is no
+    // keyword; a condition never closed; an "else" or end without its condition (or a second
+    // "else"); conditions deeper than %5; a format that is none; a cell (%6) of row %5 that
+    // the field's date or number format cannot show.
+    Text fieldUnknownKeyword;
+    Text conditionOpen;
+    Text conditionStray;
+    Text conditionTooDeep;
+    Text fieldUnknownFormat;
+    Text fieldNotDateOrNumber;
+    // Subject, mail text, attachment path, copy entries (Cc, Bcc, reply address).
+    Text fieldPlaces[4];
     Text nothingSent;
     // Personal attachments checked before the first mail: the error list's line (%1 row,
     // %2 what is wrong, %3 path); what can be wrong: missing, unreadable, a field value with
@@ -503,6 +514,8 @@ struct Texts
     // message of an error that is none of the program's own.
     HelpTexts help;
     Text checkUsage;
+    // postello-check --text: nothing wrong in the mail text %1.
+    Text textChecked;
     Text mailingOpenTitle;
     Text mailingSaveTitle;
     Text mailingFilter;

@@ -3,6 +3,7 @@
 #include "app/Mailing.h"
 #include "app/ProgramState.h"
 #include "app/TMainForm.h"
+#include "sending/compose/Salutation.h"
 #include "sending/transport/EmlFileTransport.h"
 #include "sending/transport/SmtpTransport.h"
 #include "window/HeadlessWindow.h"
@@ -54,6 +55,26 @@ TEST(MailingFile, EveryFieldComesBackAsItWasWritten)
     }
 }
 
+// Every form of address comes back, the informal one (4) too; one past it is refused by its line.
+TEST(MailingFile, EveryFormOfAddressComesBackAndNoOtherIsRead)
+{
+    for (int form = 0; form <= SalutationForm::Informal; ++form) {
+        Mailing m = fullMailing();
+        m.form = form;
+        const auto parsed = parseMailing(formatMailing(m));
+        const MailingFile *read = std::get_if<MailingFile>(&parsed);
+        ASSERT_TRUE(read) << form;
+        EXPECT_EQ(read->mailing.form, form);
+    }
+    Mailing m = fullMailing();
+    m.form = SalutationForm::Informal + 1;
+    const auto parsed = parseMailing(formatMailing(m));
+    const auto *fault = std::get_if<MailingFileFault>(&parsed);
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->kind, MailingFileFault::Kind::BadValue);
+    EXPECT_EQ(fault->key, QStringLiteral("Anrede"));
+}
+
 // Written by hand on another system: a byte-order mark, CR LF, a key this program does not
 // know; and files that are no mailing.
 TEST(MailingFile, ReadsAHandWrittenFileAndRefusesOthers)
@@ -101,7 +122,7 @@ protected:
         if (answer)
             m_ui->queueAnswer(*answer);
         m_form->Erzeugung();
-        m_form->Gestartet();
+        m_form->started();
     }
 
     // The user prepares a mailing: the list, subject, text, form, title, pause.
@@ -211,7 +232,7 @@ TEST_F(KeptMailing, AWindowClosedDuringARunOffersTheUnfinishedRunBack)
     EmlFileTransport written(out.path());
     TMainForm running{ui(), *m_st, m_paths, MailTransports{&written, &written}};
     ui().setEventSink(&running);
-    running.Gestartet();
+    running.started();
     prepare();
     ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
     ui().virtualPump().schedule(300, [&] { ui().closeWindow(Control::MainForm); });
@@ -424,7 +445,7 @@ TEST_F(KeptMailing, AFinishedMailingChangedAfterwardsIsTheNextMailing)
     EmlFileTransport written(out.path());
     TMainForm running{ui(), *m_st, m_paths, MailTransports{&written, &written}};
     ui().setEventSink(&running);
-    running.Gestartet();
+    running.started();
     prepare();
     ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
     const auto mails = [&] { return QDir(out.path()).entryList(QDir::Files).size(); };

@@ -4,6 +4,7 @@
 #include "platform/text/WholeNumber.h"
 #include "sending/compose/ListUnsubscribe.h"
 #include "sending/compose/MailExtras.h"
+#include "sending/compose/Salutation.h"
 #include "window/ErrorSentence.h"
 #include "window/Texts.h"
 
@@ -35,7 +36,7 @@ constexpr OptionSpec Specs[] = {
     {"bcc", "ADDRESSES", &HelpTexts::bcc},
     {"reply-to", "ADDRESS", &HelpTexts::replyTo},
     {"test-mail", "ROW", &HelpTexts::testMail},
-    {"form", "0-3", &HelpTexts::form},
+    {"form", "0-4", &HelpTexts::form},
     {"title", nullptr, &HelpTexts::title},
     {"english", nullptr, &HelpTexts::english},
     {"priority", "0-4", &HelpTexts::priority},
@@ -243,7 +244,7 @@ QString readSendOptions(const ParsedLine &line, const OptionTexts &says, SendOpt
         const char *name;
         int low, high;
         int expected; // index into says.expected
-    } numbers[] = {{"form", 0, 3, 0},    {"priority", 0, 4, 1}, {"first", 1, Most, 2},
+    } numbers[] = {{"form", 0, SalutationForm::Informal, 0},    {"priority", 0, 4, 1}, {"first", 1, Most, 2},
                    {"last", 1, Most, 2}, {"pause", 0, Most, 3}, {"preview", 1, Most, 2}};
     std::optional<int> read[std::size(numbers)];
     for (size_t i = 0; i < std::size(numbers); ++i) {

@@ -2,6 +2,7 @@
 
 #include "platform/system/PostelloError.h"
 #include "platform/text/WholeNumber.h"
+#include "sending/compose/Salutation.h"
 #include "window/Texts.h"
 
 #include <QDir>
@@ -46,7 +47,7 @@ const QString State = QStringLiteral("Zustand");
 } // namespace Key
 
 constexpr std::array StateNames = {"Entwurf", "Versand", "geschlossen", "aufbewahrt"};
-constexpr int FormCount = 4;     // the forms of address
+constexpr int FormCount = SalutationForm::Count; // the forms of address
 constexpr int PriorityCount = 5; // highest .. lowest
 
 QString escaped(QString value)
