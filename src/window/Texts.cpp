@@ -28,6 +28,7 @@ constexpr CaptionText GermanCaptions[] = {
     {Control::AnredeWahl, 1, "Sehr geehrte(r) H/F Name,"},
     {Control::AnredeWahl, 2, "Hallo Vorname,"},
     {Control::AnredeWahl, 3, "Hallo Vorame Name,"},
+    {Control::AnredeWahl, 4, "Liebe(r) Vorname,"},
     {Control::chkTitel, -1, "Titel in Anrede verwenden"},
     {Control::AddressLab, -1, "Adresse:"},
     {Control::SSLTYP, -1, "Mailer :"},
@@ -69,6 +70,7 @@ constexpr CaptionText EnglishCaptions[] = {
     {Control::AnredeWahl, 1, "Dear Mr./Mrs. name,"},
     {Control::AnredeWahl, 2, "Hello first name,"},
     {Control::AnredeWahl, 3, "Dear first name last name,"},
+    {Control::AnredeWahl, 4, "Dear first name,"},
     {Control::chkTitel, -1, "Use titel in address"},
     {Control::AddressLab, -1, "Sender address:"},
     {Control::SSLTYP, -1, "Mailprogram :"},
@@ -264,7 +266,7 @@ const Texts German = {
             .emptySubject = "--subject darf nicht leer sein.",
             .attachNeedsFile = "--attach braucht einen Dateinamen.",
             .wantsValue = "--%1 verlangt %2, nicht „%3“.",
-            .expected = {"eine ganze Zahl von 0 bis 3", "eine ganze Zahl von 0 bis 4", "eine Zeilennummer ab 1",
+            .expected = {"eine ganze Zahl von 0 bis 4", "eine ganze Zahl von 0 bis 4", "eine Zeilennummer ab 1",
                          "eine ganze Zahl von Sekunden, 0 oder mehr"},
             .resumeOrResend = "--resume und --resend schließen einander aus.",
             .mailerValues = "--mailer verlangt smtp oder system, nicht „%1“.",
@@ -615,6 +617,12 @@ const Texts German = {
             .editorDiscard = "Die Änderungen am Text verwerfen?",
             .editorDiscardYes = "Verwerfen",
             .editorDiscardNo = "Weiter bearbeiten",
+            .insertField = "Feld einfügen",
+            .insertCondition = "Bedingung einfügen",
+            .conditionWoman = "Frau, sonst Herr",
+            .conditionMan = "Herr",
+            .conditionUndecided = "Geschlecht unbestimmt",
+            .conditionFilled = "%1 nicht leer",
             .pictureDialog = "Bild einfügen",
             .pictureRefused = "Bild %1 im formatierten Text: %2",
             .pictureFaults = {"liegt nicht im Ordner des Textes (oder darunter) und wurde nicht im Editor gewählt",
@@ -669,7 +677,7 @@ const Texts German = {
         {
             .synopsis =
                 "Aufruf: postello-send --addresses FILE --text FILE --subject TEXT [--attach FILE ...] [--form "
-                "0-3] [--title]\n"
+                "0-4] [--title]\n"
                 "                      [--english] [--priority 0-4] [--receipt] [--first N] [--last N] [--pause "
                 "SECONDS]\n"
                 "                      [--mailer smtp|system] [--config INI] [--dry-run DIR | --check | "
@@ -707,7 +715,9 @@ const Texts German = {
             .testMail = "Nur die Mail der Zeile ROW senden, an die eigene Adresse des Absenders, mit „[Test]“ vor dem "
                         "Betreff, über den gewählten Mailer. Sie wird nicht ins Versandprotokoll geschrieben.",
             .form = "Anrede: 0 keine (Vorgabe), 1 „Sehr geehrte(r) Herr/Frau Name,“ / „Dear Mr./Mrs. Name,“, 2 "
-                    "„Hallo Vorname,“ / „Hello first name,“, 3 „Hallo Vorname Name,“ / „Dear first name last name,“.",
+                    "„Hallo Vorname,“ / „Hello first name,“, 3 „Hallo Vorname Name,“ / „Dear first name last name,“, 4 "
+                    "„Liebe Anna,“ / „Lieber Hans,“ / „Dear first name,“ (ohne bekanntes Geschlecht „Hallo Vorname "
+                    "Name,“ / „Hello first name last name,“).",
             .title = "Den Titel des Empfängers in die förmliche deutsche Anrede (Form 1) setzen.",
             .english = "Englische Anreden und Anredekürzel (Mr., Mrs., M/W) statt deutscher; auch die Meldungen dieses "
                        "Programms sind dann englisch.",
@@ -809,6 +819,13 @@ const Texts German = {
             .goOn = "Am Tageslimit nicht mit Rückgabewert 3 anhalten, sondern bis zum nächsten Tag (und seinen "
                     "Versandzeiten) warten und weitermachen; was das Versandprotokoll als gesendet zeigt, wird "
                     "ausgelassen, und der Tag zählt nach dem Protokoll. Vorgabe: die der Versand-Datei.",
+            .relay = "Für einen Relay-Dienst (Amazon SES, SendGrid, Mailgun, Brevo, Googles SMTP-Relay): eine "
+                     "Verbindung trägt viele Mails, mit PIPELINING, wenn der Server es anbietet, und die festen "
+                     "Wartezeiten nach jeder Mail entfallen (es gelten nur --per-minute und --per-day). Nach einer "
+                     "gescheiterten Mail setzt RSET die Verbindung zurück, nach 421 oder einer verlorenen Verbindung "
+                     "kommt eine neue. Vorgabe: Relay=1 der Einstellungsdatei, sonst eine Verbindung je Mail.",
+            .perConnection = "Mit --relay: höchstens N Mails auf einer Verbindung (--relay ist damit gesetzt). "
+                             "Vorgabe: MailsProVerbindung der Einstellungsdatei, sonst 100.",
             .help = "Diesen Text zeigen.",
             .epilogue =
                 "Empfängerfelder in Betreff, Text und Anhangspfad werden für jeden Empfänger ausgefüllt:\n"
@@ -1029,7 +1046,7 @@ const Texts English = {
             .emptySubject = "--subject must not be empty.",
             .attachNeedsFile = "--attach needs a file name.",
             .wantsValue = "--%1 wants %2, not '%3'.",
-            .expected = {"a whole number from 0 to 3", "a whole number from 0 to 4", "a row number from 1 up",
+            .expected = {"a whole number from 0 to 4", "a whole number from 0 to 4", "a row number from 1 up",
                          "a whole number of seconds, 0 or more"},
             .resumeOrResend = "--resume and --resend exclude each other.",
             .mailerValues = "--mailer wants smtp or system, not '%1'.",
@@ -1358,6 +1375,12 @@ const Texts English = {
             .editorDiscard = "Discard the changes to the text?",
             .editorDiscardYes = "Discard",
             .editorDiscardNo = "Keep editing",
+            .insertField = "Insert field",
+            .insertCondition = "Insert condition",
+            .conditionWoman = "Woman, else man",
+            .conditionMan = "Man",
+            .conditionUndecided = "Sex undecided",
+            .conditionFilled = "%1 not empty",
             .pictureDialog = "Insert picture",
             .pictureRefused = "Picture %1 in the formatted text: %2",
             .pictureFaults = {"lies outside the text's folder (and its subfolders) and was not picked in the editor",
@@ -1411,7 +1434,7 @@ const Texts English = {
         {
             .synopsis =
                 "Usage: postello-send --addresses FILE --text FILE --subject TEXT [--attach FILE ...] [--form "
-                "0-3] [--title]\n"
+                "0-4] [--title]\n"
                 "                     [--english] [--priority 0-4] [--receipt] [--first N] [--last N] [--pause "
                 "SECONDS]\n"
                 "                     [--mailer smtp|system] [--config INI] [--dry-run DIR | --check | "
@@ -1450,7 +1473,8 @@ const Texts English = {
             .form =
                 "Form of address: 0 none (default), 1 \"Sehr geehrte(r) Herr/Frau Name,\" / \"Dear Mr./Mrs. "
                 "Name,\", 2 \"Hallo Vorname,\" / \"Hello first name,\", 3 \"Hallo Vorname Name,\" / \"Dear first name "
-                "last name,\".",
+                "last name,\", 4 \"Liebe Anna,\" / \"Lieber Hans,\" / \"Dear first name,\" (without a known sex "
+                "\"Hallo Vorname Name,\" / \"Hello first name last name,\").",
             .title = "Put the recipient's title into the formal German salutation (form 1).",
             .english = "English salutations and salutation codes (Mr., Mrs., M/W) instead of German ones.",
             .priority = "Priority: 0 highest, 1 high, 2 normal (default), 3 low, 4 lowest.",
@@ -1537,6 +1561,13 @@ const Texts English = {
             .goOn = "At the daily limit, do not stop with exit status 3 but wait for the next day (and its sending "
                     "hours) and go on; what the send log shows sent is left out, and the day counts by the log. "
                     "Default: the mailing file's.",
+            .relay = "For a relay service (Amazon SES, SendGrid, Mailgun, Brevo, Google's SMTP relay): one "
+                     "connection carries many mails, with PIPELINING when the server offers it, and the fixed "
+                     "waits after each mail give way (only --per-minute and --per-day hold). After a failed mail "
+                     "RSET resets the connection; after 421 or a lost connection a new one is opened. Default: "
+                     "Relay=1 of the settings file, else one connection per mail.",
+            .perConnection = "With --relay: at most N mails on one connection (sets --relay). Default: "
+                             "MailsProVerbindung of the settings file, else 100.",
             .help = "Show this text.",
             .epilogue =
                 "Recipient fields in the subject, the text and the attachment path are filled in for each "

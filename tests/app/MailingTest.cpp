@@ -3,6 +3,7 @@
 #include "app/Mailing.h"
 #include "app/ProgramState.h"
 #include "app/TMainForm.h"
+#include "sending/compose/Salutation.h"
 #include "sending/transport/EmlFileTransport.h"
 #include "sending/transport/SmtpTransport.h"
 #include "window/HeadlessWindow.h"
@@ -52,6 +53,48 @@ TEST(MailingFile, EveryFieldComesBackAsItWasWritten)
             EXPECT_EQ(read->state, state);
         }
     }
+}
+
+// Every form of address comes back, the informal one (4) too; one past it is refused by its line.
+TEST(MailingFile, EveryFormOfAddressComesBackAndNoOtherIsRead)
+{
+    for (int form = 0; form <= SalutationForm::Informal; ++form) {
+        Mailing m = fullMailing();
+        m.form = form;
+        const auto parsed = parseMailing(formatMailing(m));
+        const MailingFile *read = std::get_if<MailingFile>(&parsed);
+        ASSERT_TRUE(read) << form;
+        EXPECT_EQ(read->mailing.form, form);
+    }
+    Mailing m = fullMailing();
+    m.form = SalutationForm::Informal + 1;
+    const auto parsed = parseMailing(formatMailing(m));
+    const auto *fault = std::get_if<MailingFileFault>(&parsed);
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->kind, MailingFileFault::Kind::BadValue);
+    EXPECT_EQ(fault->key, QStringLiteral("Anrede"));
+}
+
+// The pictures a formatted mailing picked and the folder its text takes pictures from come
+// back from its file; from a file opened from elsewhere only where they lie in its folder.
+TEST(MailingFile, PicturesOfAnotherFolderAreConfinedToTheMailingFilesOwn)
+{
+    Mailing m;
+    m.formatted = FormattedSource{FormattedSource::Kind::Html, QStringLiteral("<p>x</p>"), QStringLiteral("/home/anna/Texte"),
+                                  {QStringLiteral("/home/anna/Texte/logo.png"), QStringLiteral("/home/anna/Bilder/fest.jpg")}};
+    const auto parsed = parseMailing(formatMailing(m));
+    ASSERT_TRUE(std::holds_alternative<MailingFile>(parsed));
+    EXPECT_EQ(std::get<MailingFile>(parsed).mailing.formatted, m.formatted);
+
+    Mailing shared = m;
+    confineToFolderOf(shared, QStringLiteral("/home/anna/Texte/newsletter.postello"));
+    EXPECT_EQ(shared.formatted->folder, QStringLiteral("/home/anna/Texte"));
+    EXPECT_EQ(shared.formatted->pictures, QStringList{QStringLiteral("/home/anna/Texte/logo.png")});
+    shared = m;
+    shared.formatted->folder = QStringLiteral("/");
+    confineToFolderOf(shared, QStringLiteral("/tmp/geteilt/newsletter.postello"));
+    EXPECT_EQ(shared.formatted->folder, QStringLiteral("/tmp/geteilt"));
+    EXPECT_TRUE(shared.formatted->pictures.isEmpty());
 }
 
 // Written by hand on another system: a byte-order mark, CR LF, a key this program does not

@@ -4,6 +4,7 @@
 #include "platform/text/WholeNumber.h"
 #include "sending/compose/ListUnsubscribe.h"
 #include "sending/compose/MailExtras.h"
+#include "sending/compose/Salutation.h"
 #include "window/ErrorSentence.h"
 #include "window/Texts.h"
 
@@ -35,7 +36,7 @@ constexpr OptionSpec Specs[] = {
     {"bcc", "ADDRESSES", &HelpTexts::bcc},
     {"reply-to", "ADDRESS", &HelpTexts::replyTo},
     {"test-mail", "ROW", &HelpTexts::testMail},
-    {"form", "0-3", &HelpTexts::form},
+    {"form", "0-4", &HelpTexts::form},
     {"title", nullptr, &HelpTexts::title},
     {"english", nullptr, &HelpTexts::english},
     {"priority", "0-4", &HelpTexts::priority},
@@ -70,6 +71,8 @@ constexpr OptionSpec Specs[] = {
     {"start", "TIME", &HelpTexts::start},
     {"hours", "HOURS", &HelpTexts::hours},
     {"continue", nullptr, &HelpTexts::goOn},
+    {"relay", nullptr, &HelpTexts::relay},
+    {"per-connection", "N", &HelpTexts::perConnection},
 };
 
 // The description under an option, wrapped at about 100 columns.
@@ -241,7 +244,7 @@ QString readSendOptions(const ParsedLine &line, const OptionTexts &says, SendOpt
         const char *name;
         int low, high;
         int expected; // index into says.expected
-    } numbers[] = {{"form", 0, 3, 0},    {"priority", 0, 4, 1}, {"first", 1, Most, 2},
+    } numbers[] = {{"form", 0, SalutationForm::Informal, 0},    {"priority", 0, 4, 1}, {"first", 1, Most, 2},
                    {"last", 1, Most, 2}, {"pause", 0, Most, 3}, {"preview", 1, Most, 2}};
     std::optional<int> read[std::size(numbers)];
     for (size_t i = 0; i < std::size(numbers); ++i) {
@@ -380,7 +383,8 @@ QString readRules(const ParsedLine &line, const RuleTexts &says, SendOptions &o)
             return says.suppressNeedsFile;
     }
     for (auto [name, limit] : {std::pair{"per-minute", &o.perMinute}, std::pair{"per-day", &o.perDay},
-                               std::pair{"max-refusals", &o.maxRefusals}}) {
+                               std::pair{"max-refusals", &o.maxRefusals},
+                               std::pair{"per-connection", &o.mailsPerConnection}}) {
         if (!line.isSet(name))
             continue;
         *limit = numberIn(line.value(name), 0, std::numeric_limits<int>::max());
@@ -408,6 +412,8 @@ QString readSchedule(const ParsedLine &line, const ScheduleTexts &says, SendOpti
     }
     if (line.isSet("continue"))
         o.schedule.goOn = true;
+    // A bound per connection asks for the relay mode.
+    o.relay = line.isSet("relay") || o.mailsPerConnection.has_value();
     return {};
 }
 
@@ -455,7 +461,9 @@ SendOptionsResult readRun(const ParsedLine &line, Language language, const std::
     std::optional<Mailing> base;
     if (line.isSet("mailing")) {
         try {
-            base = readMailingFile(QFileInfo(line.value("mailing")).absoluteFilePath(), language).mailing;
+            const QString file = QFileInfo(line.value("mailing")).absoluteFilePath();
+            base = readMailingFile(file, language).mailing;
+            confineToFolderOf(*base, file);
         } catch (const std::exception &e) {
             return failure(ErrorSentence(e, language));
         }

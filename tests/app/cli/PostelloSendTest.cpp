@@ -222,7 +222,13 @@ INSTANTIATE_TEST_SUITE_P(
                        {"Dear Mr. Meier,", "Dear Mrs. Schulz,", "Dear Mr. Müller,", "Dear Mrs./Mr. Otieno,"}},
         SalutationCase{"englishFullName",
                        {"--form", "3", "--english"},
-                       {"Dear Hans Meier,", "Dear Sabine Schulz,", "Dear Jürgen Müller,", "Dear Kimani Otieno,"}}),
+                       {"Dear Hans Meier,", "Dear Sabine Schulz,", "Dear Jürgen Müller,", "Dear Kimani Otieno,"}},
+        SalutationCase{"informal",
+                       {"--form", "4"},
+                       {"Lieber Hans,", "Liebe Sabine,", "Lieber Jürgen,", "Hallo Kimani Otieno,"}},
+        SalutationCase{"englishInformal",
+                       {"--form", "4", "--english"},
+                       {"Dear Hans,", "Dear Sabine,", "Dear Jürgen,", "Hello Kimani Otieno,"}}),
     [](const testing::TestParamInfo<SalutationCase> &info) { return info.param.name; });
 
 // A mailing saved in the window stands for the list, subject, text and options; an option
@@ -938,6 +944,37 @@ TEST_F(PostelloSendTest, RealRunSendsTheRangeAsTheDryRunComposedIt)
     }
 }
 
+// --relay sends the range over connections of --per-connection mails each, byte for byte the
+// mails of the normal mode; the setting Relay=1 does the same without the option.
+TEST_F(PostelloSendTest, RelayModeCarriesSeveralMailsOnOneConnection)
+{
+    POSTELLO_SKIP_WITHOUT_OWN_NETWORK();
+    const QStringList options = {"--first", "1", "--last", "3"};
+    ASSERT_EQ(runSend(dryRun(options)).exitCode, 0);
+    {
+        SmtpTestServer server({.port = 25, .pipelining = true});
+        const Outcome o = runSend(baseArguments() + options + QStringList{"--relay", "--per-connection", "2"});
+        ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(QStringLiteral("3 von 3 Mails versandt."))) << o.err.toStdString();
+        EXPECT_EQ(server.connections(), 2);
+        const QList<ReceivedMail> mails = server.messages();
+        ASSERT_EQ(mails.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(mails[i].rcptTos, QStringList{RowAddresses[i]});
+            EXPECT_EQ(withoutDateAndId(mails[i].raw), withoutDateAndId(readBytes(emlPath(1 + i))));
+        }
+    }
+    QFile config(configPath());
+    ASSERT_TRUE(config.open(QIODevice::Append));
+    config.write("Relay=1\r\n");
+    config.close();
+    SmtpTestServer server({.port = 25});
+    const Outcome o = runSend(baseArguments() + options + QStringList{"--resend"});
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_EQ(server.messages().size(), 3);
+    EXPECT_EQ(server.connections(), 1);
+}
+
 TEST_F(PostelloSendTest, AFailedMailInTheMiddleEndsWithStatus1AndTheResumeRow)
 {
     POSTELLO_SKIP_WITHOUT_OWN_NETWORK();
@@ -1289,8 +1326,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadArguments,
     testing::Values(BadCase{"unknownOption", {"--colour"}, "Unknown option 'colour'."},
                     BadCase{"missingValue", {"--form"}, "Missing value after '--form'."},
-                    BadCase{"formOutOfRange", {"--form", "4"}, "--form verlangt eine ganze Zahl von 0 bis 3, nicht „4“."},
-                    BadCase{"formOutOfRangeInEnglish", {"--form", "4", "--english"}, "--form wants a whole number from 0 to 3, not '4'."},
+                    BadCase{"formOutOfRange", {"--form", "5"}, "--form verlangt eine ganze Zahl von 0 bis 4, nicht „5“."},
+                    BadCase{"formOutOfRangeInEnglish", {"--form", "5", "--english"}, "--form wants a whole number from 0 to 4, not '5'."},
                     BadCase{"priorityNotANumber", {"--priority", "hoch"}, "--priority verlangt eine ganze Zahl von 0 bis 4"},
                     BadCase{"negativePause", {"--pause", "-1"}, "--pause verlangt eine ganze Zahl von Sekunden"},
                     BadCase{"unknownMailer", {"--mailer", "outlook"}, "--mailer verlangt smtp oder system, nicht „outlook“."},
@@ -1400,7 +1437,7 @@ TEST_F(PostelloSendTest, HelpExplainsEveryOption)
 {
     const Outcome o = runSend({"--help"});
     EXPECT_EQ(o.exitCode, 0);
-    for (const char *option : {"--addresses FILE", "--text FILE", "--subject TEXT", "--attach FILE", "--form 0-3",
+    for (const char *option : {"--addresses FILE", "--text FILE", "--subject TEXT", "--attach FILE", "--form 0-4",
                                "--title", "--english", "--priority 0-4", "--receipt", "--first N", "--last N",
                                "--pause SECONDS", "--mailer smtp|system", "--config INI", "--dry-run DIR", "--check",
                                "--preview ROW", "{{Vorname}}", "{{FirstName}}", "--resume", "--resend", "130",
@@ -1648,6 +1685,31 @@ TEST_F(PostelloSendTest, PicturesOutsideTheTextsFolderStopTheRun)
     for (const QString &path : {dir.filePath(QStringLiteral("privat/id_test")), QStringLiteral("/etc/passwd"),
                                 QStringLiteral("/proc/self/environ")})
         EXPECT_TRUE(o.err.contains(outside.arg(QDir::toNativeSeparators(path)))) << o.err.toStdString();
+    EXPECT_TRUE(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files).isEmpty());
+}
+
+// A mailing file from elsewhere cannot widen where its pictures come from: a text folder or
+// "picked" pictures outside the mailing file's own folder count for nothing.
+TEST_F(PostelloSendTest, AMailingFileCannotNameAPictureFolderOutsideItsOwn)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("geteilt"))));
+    {
+        QFile picture(dir.filePath(QStringLiteral("ausweis.png")));
+        ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+        picture.write(QByteArray("\x89PNG\r\n\x1a\nprivat", 14));
+    }
+    const QString file = dir.filePath(QStringLiteral("geteilt/newsletter.postello"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("Postello-Mailing: 2\nAdressen: " + Addresses + "\nBetreff: Neues\nFormat: html\nTextordner: /\n"
+                 "Bild: " + dir.filePath(QStringLiteral("ausweis.png")) + "\nTextzeilen: 1\n\n<p>Hallo</p><img src=\""
+                 + dir.filePath(QStringLiteral("ausweis.png")) + "\">\n")
+                    .toUtf8());
+    }
+    const Outcome o = runSend({"--mailing", file, "--config", configPath(), "--dry-run", outDir()});
+    EXPECT_EQ(o.exitCode, 2) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(QStringLiteral("liegt nicht im Ordner des Textes"))) << o.err.toStdString();
     EXPECT_TRUE(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files).isEmpty());
 }
 
