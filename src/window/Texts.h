@@ -266,8 +266,30 @@ struct HelpTexts
     Text column;
     Text sheet;
     Text keepDuplicates;
+    Text fetchBounces;
+    Text suppressBounces;
+    Text since;
     Text help;
     Text epilogue; // %1 the send log
+};
+
+// Fetching the delivery reports from the sender's mailbox (window and postello-send).
+struct BounceTexts
+{
+    Text fetchButton;      // the window's button
+    Text fetching;         // %1 the IMAP server
+    Text bouncedLine;      // %1 the address, %2 the reason
+    Text delayedLine;      // %1 the address, %2 the reason
+    Text failedLine;       // %1 the address, %2 the reason: failed, but not for good
+    Text unmatchedLine;    // %1 the address, %2 the reason: no row of the runs
+    Text summary;          // %1 mails looked at, %2 reports, %3 rows bounced, %4 delayed, %5 without a row
+    Text suppressQuestion; // %1 how many addresses, %2 the addresses
+    Text suppressed;       // %1 how many, %2 the addresses
+    Text suppressHint;     // postello-send without --suppress-bounces
+    Text noImapServer;     // no SMTP server to take the IMAP server from
+    Text oauthNotYet;      // the login is an OAuth sign-in
+    Text fetchAlone;       // %1 an option that does not go with --fetch-bounces
+    Text sinceValue;       // %1 what was given
 };
 
 struct Texts
@@ -490,6 +512,7 @@ struct Texts
     Text plainTextFilter;
     Text browserSignInDone;
     Text unknownError;
+    BounceTexts bounces;
 
     [[nodiscard]] QString heading(int col) const { return headings[col]; }
     // The caption (`item` -1) or item text the flags write for `control`.
