@@ -15,6 +15,7 @@
 #include "sending/run/RunRowStates.h"
 #include "sending/run/SendLogLock.h"
 #include "sending/run/PreviewWindow.h"
+#include "sending/run/ScheduleWait.h"
 #include "sending/run/SendRun.h"
 #include "sending/run/TestMail.h"
 #include "sending/run/SuppressionList.h"
@@ -66,7 +67,7 @@ void TMainForm::Erzeugung()
     });
 }
 
-void TMainForm::Gestartet()
+void TMainForm::started()
 {
     guarded([&] {
         if (!m_st.config.unreadablePassword.isEmpty())
@@ -165,7 +166,18 @@ void TMainForm::offerKeptMailing()
     const Text &question = *kept.state == MailingState::Sending ? texts.keptRunUnfinished
                            : *kept.state == MailingState::Kept  ? texts.keptAtClose
                                                                 : texts.keptNotClosed;
-    if (m_ui.askYesNoCancel(question.arg(list, m.subject, when), texts.keptRestore, texts.keptDiscard,
+    QString asked = question.arg(list, m.subject, when);
+    // A run that goes on by itself was waiting or sending: when its next mail may go.
+    if (*kept.state == MailingState::Sending && m.schedule.goOn) {
+        try {
+            const QDateTime next = NextRunTime(m.schedule, SettingsLimits(m_paths.configFile, m_st.config.smtpSettings),
+                                               m_paths.sendLogFile(), QDateTime::currentDateTime());
+            asked += texts.schedule.keptGoesOn.arg(next.toString(texts.timeFormat.str()));
+        } catch (const PostelloError &) {
+            // The send log cannot be read: the question goes without the time.
+        }
+    }
+    if (m_ui.askYesNoCancel(asked, texts.keptRestore, texts.keptDiscard,
                             texts.resumeCancel)
         == Answer::Yes) {
         m_sentWhole = false;
@@ -173,7 +185,7 @@ void TMainForm::offerKeptMailing()
     }
 }
 
-void TMainForm::MailingOeffnen()
+void TMainForm::openMailing()
 {
     guarded([&] {
         // Opening a mailing imports its list.
@@ -189,7 +201,7 @@ void TMainForm::MailingOeffnen()
     });
 }
 
-void TMainForm::MailingSpeichern()
+void TMainForm::saveMailing()
 {
     guarded([&] {
         const std::optional<QString> path = m_ui.runSaveDialog(Dialog::MailingSave);
@@ -282,7 +294,7 @@ QString TMainForm::suppressionFile() const
 {
     return DefaultSuppressionFile(m_paths.sendLogFolder);
 }
-void TMainForm::SuppressRow(int row)
+void TMainForm::suppressRow(int row)
 {
     guarded([&] {
         if (row < 1 || row > m_st.recipients.list.size())
@@ -308,7 +320,7 @@ void TMainForm::GoBritish()
     });
     // An open preview follows the language, salutation included.
     if (m_ui.isVisible(Control::Vorschau))
-        Vorschau(m_previewRow);
+        showPreview(m_previewRow);
 }
 void TMainForm::GoGerman()
 {
@@ -319,7 +331,7 @@ void TMainForm::GoGerman()
         showRowStates(m_ui, m_st.recipients.list, m_st.language());
     });
     if (m_ui.isVisible(Control::Vorschau))
-        Vorschau(m_previewRow);
+        showPreview(m_previewRow);
 }
 void TMainForm::ConfigureIt() { guarded([&] { ::ConfigureIt(m_ui, m_st.config); }); }
 void TMainForm::SaveConfig()
@@ -329,11 +341,11 @@ void TMainForm::SaveConfig()
         ShowSignInState(m_ui, m_st.config, m_st.language());
         m_ui.messageBox(textsFor(m_st.language()).configSaved.arg(QDir::toNativeSeparators(m_paths.configFile)));
         if (m_st.config.smtpSettings.usesOAuth() && !m_st.config.oauth.isSignedIn())
-            SignInNow();
+            signInNow();
     });
 }
 
-void TMainForm::SignInNow()
+void TMainForm::signInNow()
 {
     if (!m_signIn)
         throw PostelloError(ErrorKind::OAuthSettings, &ErrorTexts::noBrowserSignIn);
@@ -356,7 +368,7 @@ void TMainForm::SignInNow()
     ShowSignInState(m_ui, m_st.config, m_st.language());
 }
 
-void TMainForm::SignInStateClick()
+void TMainForm::signInStateClicked()
 {
     guarded([&] {
         if (m_signInDialog)
@@ -370,10 +382,10 @@ void TMainForm::openSignInDialog()
     ShowSignInState(m_ui, m_st.config, m_st.language());
 }
 
-void TMainForm::AuthTypeChosen() { guarded([&] { ShowSignInState(m_ui, m_st.config, m_st.language()); }); }
-void TMainForm::PortEdited() { guarded([&] { ShowSecurity(m_ui, m_st.language()); }); }
+void TMainForm::authTypeChosen() { guarded([&] { ShowSignInState(m_ui, m_st.config, m_st.language()); }); }
+void TMainForm::portEdited() { guarded([&] { ShowSecurity(m_ui, m_st.language()); }); }
 void TMainForm::SetzeSSL() { guarded([&] { ::SetzeSSL(m_ui, m_st.config); }); }
-void TMainForm::Schliessen()
+void TMainForm::mainFormClosed()
 {
     m_runBrokenOff = m_st.run.SendRunActive;
     m_closed = true;
@@ -407,7 +419,7 @@ bool TMainForm::waitsForRun(const QString &why)
     return true;
 }
 
-void TMainForm::KontextMenue(int x, int y)
+void TMainForm::contextMenu(int x, int y)
 {
     guarded([&] {
         const int row = recipientRowAt(m_ui, m_st.recipients.list, y);
@@ -422,15 +434,15 @@ void TMainForm::KontextMenue(int x, int y)
             items.append(texts.rules.suppressMenuItem.str());
         const std::optional<int> chosen = m_ui.runContextMenu(Control::Adressen, items, x, y);
         if (chosen == 0)
-            Vorschau(row);
+            showPreview(row);
         else if (chosen == 1)
-            TestMail(row);
+            sendTestMail(row);
         else if (chosen == 2 && canSuppress && !waitsForRun(texts.suppressWaits))
-            SuppressRow(row);
+            suppressRow(row);
     });
 }
 
-void TMainForm::TestMail(int row)
+void TMainForm::sendTestMail(int row)
 {
     guarded([&] {
         if (m_st.run.SendRunActive)
@@ -441,7 +453,7 @@ void TMainForm::TestMail(int row)
     });
 }
 
-void TMainForm::Vorschau(int row)
+void TMainForm::showPreview(int row)
 {
     guarded([&] {
         if (row < 1 || row > m_st.recipients.RecipientCount)
@@ -453,7 +465,7 @@ void TMainForm::Vorschau(int row)
     });
 }
 
-void TMainForm::AnhaengeBearbeiten()
+void TMainForm::editAttachments()
 {
     guarded([&] {
         if (!m_mailingDialog || m_st.run.SendRunActive)
@@ -463,7 +475,7 @@ void TMainForm::AnhaengeBearbeiten()
     });
 }
 
-void TMainForm::TextFormatieren()
+void TMainForm::formatText()
 {
     guarded([&] {
         if (!m_editorDialog || m_st.run.SendRunActive)
@@ -475,8 +487,8 @@ void TMainForm::TextFormatieren()
     });
 }
 
-void TMainForm::VorschauZurueck() { Vorschau(m_previewRow - 1); }
-void TMainForm::VorschauWeiter() { Vorschau(m_previewRow + 1); }
+void TMainForm::previewBack() { showPreview(m_previewRow - 1); }
+void TMainForm::previewNext() { showPreview(m_previewRow + 1); }
 
 int TMainForm::GibSpalte(int x, int y) const
 {
@@ -512,16 +524,16 @@ void TMainForm::controlEvent(Control control, UserEvent event)
     case C::ConfigBut: if (event == E::Click) ConfigureIt(); break;
     case C::SConfigBut: if (event == E::Click) SaveConfig(); break;
     case C::SSLTYP: if (event == E::ItemChosen) SetzeSSL(); break;
-    case C::cboAuthType: if (event == E::ItemChosen) AuthTypeChosen(); break;
-    case C::SMTPPort: if (event == E::Edited) PortEdited(); break;
-    case C::SignInState: if (event == E::Click) SignInStateClick(); break;
-    case C::MainForm: if (event == E::Close) Schliessen(); break;
-    case C::VorschauZurueck: if (event == E::Click) VorschauZurueck(); break;
-    case C::VorschauWeiter: if (event == E::Click) VorschauWeiter(); break;
-    case C::MailingOpenBut: if (event == E::Click) MailingOeffnen(); break;
-    case C::MailingSaveBut: if (event == E::Click) MailingSpeichern(); break;
-    case C::AnhaengeBut: if (event == E::Click) AnhaengeBearbeiten(); break;
-    case C::FormatBut: if (event == E::Click) TextFormatieren(); break;
+    case C::cboAuthType: if (event == E::ItemChosen) authTypeChosen(); break;
+    case C::SMTPPort: if (event == E::Edited) portEdited(); break;
+    case C::SignInState: if (event == E::Click) signInStateClicked(); break;
+    case C::MainForm: if (event == E::Close) mainFormClosed(); break;
+    case C::VorschauZurueck: if (event == E::Click) previewBack(); break;
+    case C::VorschauWeiter: if (event == E::Click) previewNext(); break;
+    case C::MailingOpenBut: if (event == E::Click) openMailing(); break;
+    case C::MailingSaveBut: if (event == E::Click) saveMailing(); break;
+    case C::AnhaengeBut: if (event == E::Click) editAttachments(); break;
+    case C::FormatBut: if (event == E::Click) formatText(); break;
     default: break;
     }
     // What the person changed of the mailing goes into it, and the kept mailing follows
@@ -538,5 +550,5 @@ void TMainForm::gridMouseUp(MouseButton button, Qt::KeyboardModifiers modifiers,
 {
     MausLos(button, modifiers, x, y);
     if (button == MouseButton::Right)
-        KontextMenue(x, y);
+        contextMenu(x, y);
 }

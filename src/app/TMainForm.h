@@ -35,12 +35,12 @@ public:
     void setSignIn(SignIn signIn) { m_signIn = std::move(signIn); }
     // Runs the sign-in for the saved settings and stores its refresh token; raises on failure.
     // Without an app registration in the settings it opens the sign-in dialog where there is one.
-    void SignInNow();
+    void signInNow();
     // The window's sign-in dialog (none by default), opened by a click on the sign-in state:
     // it gets the text of the user edit and gives back the account it leaves there.
     using SignInDialog = std::function<QString(const QString &account)>;
     void setSignInDialog(SignInDialog dialog) { m_signInDialog = std::move(dialog); }
-    void SignInStateClick(); // SignInState click: the sign-in dialog
+    void signInStateClicked(); // SignInState click: the sign-in dialog
     // The window's dialogs for the mailing: the attachments and copies (answers the changed
     // choice, nullopt when cancelled) and the formatting editor (given the formatted text or,
     // without one, the memo's plain text; answers the edited text, nullopt when cancelled).
@@ -63,7 +63,7 @@ public:
     // Runs once the main window is shown (or the command line has chosen its language):
     // tells, in the interface's language, what the start found that the user must mend,
     // namely a stored password that could not be read.
-    void Gestartet();
+    void started();
 
     // The event table.
     void Importieren();       // ImportBut click
@@ -78,30 +78,30 @@ public:
     void ConfigureIt();       // ConfigBut click
     void SaveConfig();        // SConfigBut click
     void SetzeSSL();          // SSLTYP item chosen
-    void AuthTypeChosen();    // cboAuthType item chosen: password edit or sign-in state
-    void PortEdited();        // SMTPPort edited: the security choice names what the port decides
-    void MailingOeffnen();    // MailingOpenBut click: a saved mailing into the window
-    void MailingSpeichern();  // MailingSaveBut click: the window's mailing into a file
+    void authTypeChosen();    // cboAuthType item chosen: password edit or sign-in state
+    void portEdited();        // SMTPPort edited: the security choice names what the port decides
+    void openMailing();       // MailingOpenBut click: a saved mailing into the window
+    void saveMailing();       // MailingSaveBut click: the window's mailing into a file
     // MainForm closed by the user: the program ends once the running handler returns; a
     // send run under way stops as with Stop, breaking off the mail under way.
-    void Schliessen();
+    void mainFormClosed();
     void MausLos(MouseButton button, Qt::KeyboardModifiers shift, int x, int y); // Adressen mouse up
     // Adressen right-button up: over a recipient row, a context menu whose item "Vorschau"
     // opens the preview of that row.
-    void KontextMenue(int x, int y);
+    void contextMenu(int x, int y);
     // Shows the preview of a row (1 to the last imported row); the previous and next
     // buttons of the preview window lead here too.
-    void Vorschau(int row);
+    void showPreview(int row);
     // Sends row `row`'s mail to the sender's own address, marked as a test (the grid's
     // context menu offers it beside the preview).
-    void TestMail(int row);
-    void AnhaengeBearbeiten(); // AnhaengeBut click: the attachments and copies dialog
-    void TextFormatieren();    // FormatBut click: the formatting editor
-    void VorschauZurueck(); // VorschauZurueck click
-    void VorschauWeiter();  // VorschauWeiter click
+    void sendTestMail(int row);
+    void editAttachments();   // AnhaengeBut click: the attachments and copies dialog
+    void formatText();        // FormatBut click: the formatting editor
+    void previewBack();       // VorschauZurueck click
+    void previewNext();       // VorschauWeiter click
     // Puts the address of a row (1 to the list's last) on the suppression list and says so;
     // the grid's context menu leads here.
-    void SuppressRow(int row);
+    void suppressRow(int row);
     // The heading column and the data row under a point of the grid (0: none); MausLos uses them.
     [[nodiscard]] int GibSpalte(int x, int y) const;
     [[nodiscard]] int GibZeile(int x, int y) const;

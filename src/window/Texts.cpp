@@ -26,6 +26,7 @@ constexpr CaptionText GermanCaptions[] = {
     {Control::AnredeWahl, 1, "Sehr geehrte(r) H/F Name,"},
     {Control::AnredeWahl, 2, "Hallo Vorname,"},
     {Control::AnredeWahl, 3, "Hallo Vorame Name,"},
+    {Control::AnredeWahl, 4, "Liebe(r) Vorname,"},
     {Control::chkTitel, -1, "Titel in Anrede verwenden"},
     {Control::AddressLab, -1, "Adresse:"},
     {Control::SSLTYP, -1, "Mailer :"},
@@ -67,6 +68,7 @@ constexpr CaptionText EnglishCaptions[] = {
     {Control::AnredeWahl, 1, "Dear Mr./Mrs. name,"},
     {Control::AnredeWahl, 2, "Hello first name,"},
     {Control::AnredeWahl, 3, "Dear first name last name,"},
+    {Control::AnredeWahl, 4, "Dear first name,"},
     {Control::chkTitel, -1, "Use titel in address"},
     {Control::AddressLab, -1, "Sender address:"},
     {Control::SSLTYP, -1, "Mailprogram :"},
@@ -123,7 +125,18 @@ const Texts German = {
                  "wurde versandt.",
     .fieldUnknown = "Unbekanntes Feld „%1“ %2, Zeile %3, Spalte %4. Bekannte Felder: %5.",
     .fieldUnclosed = "Nicht geschlossenes Feld „%1“ %2, Zeile %3, Spalte %4: es fehlt „}}“.",
-    .fieldPlaces = {"im Betreff", "im Mailtext", "im Pfad des Anhangs"},
+    .fieldUnknownKeyword = "Unbekanntes Schlüsselwort „%1“ %2, Zeile %3, Spalte %4. Bekannt sind {{#wenn …}}, "
+                           "{{#sonst wenn …}}, {{#sonst}} und {{/wenn}} (englisch {{#if …}}, {{#else if …}}, "
+                           "{{#else}}, {{/if}}); nach „wenn“ steht Herr, Frau, unbestimmt, ein Feld, „nicht …“ oder "
+                           "„Feld = Wert“.",
+    .conditionOpen = "Die Bedingung „%1“ %2, Zeile %3, Spalte %4, wird nicht geschlossen: es fehlt „{{/wenn}}“.",
+    .conditionStray = "„%1“ %2, Zeile %3, Spalte %4, gehört zu keiner offenen Bedingung „{{#wenn …}}“.",
+    .conditionTooDeep = "Die Bedingung „%1“ %2, Zeile %3, Spalte %4, steht tiefer als %5 Bedingungen ineinander.",
+    .fieldUnknownFormat = "Unbekanntes Format in „%1“ %2, Zeile %3, Spalte %4. Bekannt sind Datum, Datum lang, Tag, "
+                          "Monat, Jahr, Zahl, Zahl 0 bis Zahl 6 und Betrag.",
+    .fieldNotDateOrNumber = "Das Feld „%1“ %2, Zeile %3, Spalte %4, verlangt ein Datum oder eine Zahl, aber Empfänger "
+                            "%5 hat dort „%6“.",
+    .fieldPlaces = {"im Betreff", "im Mailtext", "im Pfad des Anhangs", "in den Kopie-Adressen"},
     .nothingSent = "Nichts wurde versandt.",
     .attachmentRow = "Zeile %1, Anhang %2: %3",
     .attachmentFaults = {"fehlt", "nicht lesbar", "mit Pfadzeichen aus einem Feld"},
@@ -251,7 +264,7 @@ const Texts German = {
             .emptySubject = "--subject darf nicht leer sein.",
             .attachNeedsFile = "--attach braucht einen Dateinamen.",
             .wantsValue = "--%1 verlangt %2, nicht „%3“.",
-            .expected = {"eine ganze Zahl von 0 bis 3", "eine ganze Zahl von 0 bis 4", "eine Zeilennummer ab 1",
+            .expected = {"eine ganze Zahl von 0 bis 4", "eine ganze Zahl von 0 bis 4", "eine Zeilennummer ab 1",
                          "eine ganze Zahl von Sekunden, 0 oder mehr"},
             .resumeOrResend = "--resume und --resend schließen einander aus.",
             .mailerValues = "--mailer verlangt smtp oder system, nicht „%1“.",
@@ -645,7 +658,7 @@ const Texts German = {
         {
             .synopsis =
                 "Aufruf: postello-send --addresses FILE --text FILE --subject TEXT [--attach FILE ...] [--form "
-                "0-3] [--title]\n"
+                "0-4] [--title]\n"
                 "                      [--english] [--priority 0-4] [--receipt] [--first N] [--last N] [--pause "
                 "SECONDS]\n"
                 "                      [--mailer smtp|system] [--config INI] [--dry-run DIR | --check | "
@@ -683,7 +696,9 @@ const Texts German = {
             .testMail = "Nur die Mail der Zeile ROW senden, an die eigene Adresse des Absenders, mit „[Test]“ vor dem "
                         "Betreff, über den gewählten Mailer. Sie wird nicht ins Versandprotokoll geschrieben.",
             .form = "Anrede: 0 keine (Vorgabe), 1 „Sehr geehrte(r) Herr/Frau Name,“ / „Dear Mr./Mrs. Name,“, 2 "
-                    "„Hallo Vorname,“ / „Hello first name,“, 3 „Hallo Vorname Name,“ / „Dear first name last name,“.",
+                    "„Hallo Vorname,“ / „Hello first name,“, 3 „Hallo Vorname Name,“ / „Dear first name last name,“, 4 "
+                    "„Liebe Anna,“ / „Lieber Hans,“ / „Dear first name,“ (ohne bekanntes Geschlecht „Hallo Vorname "
+                    "Name,“ / „Hello first name last name,“).",
             .title = "Den Titel des Empfängers in die förmliche deutsche Anrede (Form 1) setzen.",
             .english = "Englische Anreden und Anredekürzel (Mr., Mrs., M/W) statt deutscher; auch die Meldungen dieses "
                        "Programms sind dann englisch.",
@@ -783,6 +798,13 @@ const Texts German = {
                             "nichts wird gesendet.",
             .suppressBounces = "Mit --fetch-bounces: diese Adressen auch auf die Sperrliste setzen.",
             .since = "Mit --fetch-bounces: Mails ab diesem Tag (JJJJ-MM-TT) lesen; ohne: die letzten 30 Tage.",
+            .start = "Nicht vor dieser Zeit senden (Ortszeit, „2026-03-06 20:00“): Der Lauf wartet mit einem "
+                     "Countdown bis dahin; Strg+C beendet das Warten. Vorgabe: die der Versand-Datei, sonst sofort.",
+            .hours = "Nur in diesen Versandzeiten senden, etwa „Mo-Fr 8-18“ oder „Mon-Fri 08:00-17:30“: außerhalb "
+                     "wartet der Lauf bis zur nächsten erlaubten Zeit. Vorgabe: die der Versand-Datei, sonst immer.",
+            .goOn = "Am Tageslimit nicht mit Rückgabewert 3 anhalten, sondern bis zum nächsten Tag (und seinen "
+                    "Versandzeiten) warten und weitermachen; was das Versandprotokoll als gesendet zeigt, wird "
+                    "ausgelassen, und der Tag zählt nach dem Protokoll. Vorgabe: die der Versand-Datei.",
             .help = "Diesen Text zeigen.",
             .epilogue =
                 "Empfängerfelder in Betreff, Text und Anhangspfad werden für jeden Empfänger ausgefüllt:\n"
@@ -840,7 +862,9 @@ const Texts German = {
                 "  130  mit Strg+C angehalten; die Meldung nennt die Zeile, ab der es weitergeht\n",
         },
     .checkUsage = "Aufruf: postello-check [--english] [--keep-duplicates] [--suppress FILE] [--sheet NAME] [--column "
-                  "MEANING=COLUMN]... ADDRESSFILE",
+                  "MEANING=COLUMN]... ADDRESSFILE\n"
+                  "       postello-check [--english] --text MAILTEXT [--subject BETREFF] [ADDRESSFILE]",
+    .textChecked = "%1: Felder, Bedingungen und Formate sind in Ordnung.",
     .mailingOpenTitle = "Versand öffnen",
     .mailingSaveTitle = "Versand speichern",
     .mailingFilter = "Postello-Versand",
@@ -865,6 +889,14 @@ const Texts German = {
             .fetchAlone = "--fetch-bounces sendet nichts; --%1 passt nicht dazu.",
             .sinceValue = "--since erwartet einen Tag als JJJJ-MM-TT, nicht \"%1\".",
         },
+    .schedule =
+        {
+            .waiting = "Wartet bis %1 (noch %2)",
+            .keptGoesOn = "\n\nDer Versand geht von selbst weiter; die nächste Mail darf %1 hinaus. Nach dem "
+                          "Wiederherstellen setzt „Mails versenden“ ihn fort und wartet bis dahin.",
+            .badStart = "--start verlangt eine Zeit wie „2026-03-06 20:00“, nicht „%1“.",
+            .badHours = "--hours verlangt Versandzeiten wie „Mo-Fr 8-18“ oder „Mon-Fri 08:00-18:00“, nicht „%1“.",
+        },
 };
 
 const Texts English = {
@@ -883,7 +915,18 @@ const Texts English = {
         " Please enter your mail address as \"Sender address\" under \"Configuration\" and save it. Nothing was sent.",
     .fieldUnknown = "Unknown field \"%1\" %2, line %3, column %4. Known fields: %5.",
     .fieldUnclosed = "Unclosed field \"%1\" %2, line %3, column %4: \"}}\" is missing.",
-    .fieldPlaces = {"in the subject", "in the mail text", "in the attachment path"},
+    .fieldUnknownKeyword = "Unknown keyword \"%1\" %2, line %3, column %4. Known are {{#if …}}, {{#else if …}}, "
+                           "{{#else}} and {{/if}} (in German {{#wenn …}}, {{#sonst wenn …}}, {{#sonst}}, {{/wenn}}); "
+                           "after \"if\" comes Mr, Mrs, Ms, undecided, a field, \"not …\" or \"field = value\".",
+    .conditionOpen = "The condition \"%1\" %2, line %3, column %4, is never closed: \"{{/if}}\" is missing.",
+    .conditionStray = "\"%1\" %2, line %3, column %4, belongs to no open condition \"{{#if …}}\".",
+    .conditionTooDeep = "The condition \"%1\" %2, line %3, column %4, stands deeper than %5 conditions inside each "
+                        "other.",
+    .fieldUnknownFormat = "Unknown format in \"%1\" %2, line %3, column %4. Known are date, long date, day, month, "
+                          "year, number, number 0 to number 6 and amount.",
+    .fieldNotDateOrNumber = "The field \"%1\" %2, line %3, column %4, needs a date or a number, but recipient %5 has "
+                            "\"%6\" there.",
+    .fieldPlaces = {"in the subject", "in the mail text", "in the attachment path", "in the copy addresses"},
     .nothingSent = "Nothing was sent.",
     .attachmentRow = "Row %1, attachment %2: %3",
     .attachmentFaults = {"missing", "not readable", "with a path character from a field"},
@@ -1000,7 +1043,7 @@ const Texts English = {
             .emptySubject = "--subject must not be empty.",
             .attachNeedsFile = "--attach needs a file name.",
             .wantsValue = "--%1 wants %2, not '%3'.",
-            .expected = {"a whole number from 0 to 3", "a whole number from 0 to 4", "a row number from 1 up",
+            .expected = {"a whole number from 0 to 4", "a whole number from 0 to 4", "a row number from 1 up",
                          "a whole number of seconds, 0 or more"},
             .resumeOrResend = "--resume and --resend exclude each other.",
             .mailerValues = "--mailer wants smtp or system, not '%1'.",
@@ -1371,7 +1414,7 @@ const Texts English = {
         {
             .synopsis =
                 "Usage: postello-send --addresses FILE --text FILE --subject TEXT [--attach FILE ...] [--form "
-                "0-3] [--title]\n"
+                "0-4] [--title]\n"
                 "                     [--english] [--priority 0-4] [--receipt] [--first N] [--last N] [--pause "
                 "SECONDS]\n"
                 "                     [--mailer smtp|system] [--config INI] [--dry-run DIR | --check | "
@@ -1410,7 +1453,8 @@ const Texts English = {
             .form =
                 "Form of address: 0 none (default), 1 \"Sehr geehrte(r) Herr/Frau Name,\" / \"Dear Mr./Mrs. "
                 "Name,\", 2 \"Hallo Vorname,\" / \"Hello first name,\", 3 \"Hallo Vorname Name,\" / \"Dear first name "
-                "last name,\".",
+                "last name,\", 4 \"Liebe Anna,\" / \"Lieber Hans,\" / \"Dear first name,\" (without a known sex "
+                "\"Hallo Vorname Name,\" / \"Hello first name last name,\").",
             .title = "Put the recipient's title into the formal German salutation (form 1).",
             .english = "English salutations and salutation codes (Mr., Mrs., M/W) instead of German ones.",
             .priority = "Priority: 0 highest, 1 high, 2 normal (default), 3 low, 4 lowest.",
@@ -1493,6 +1537,14 @@ const Texts English = {
                             "mail could not be delivered for good as \"bounced\" in the send log; nothing is sent.",
             .suppressBounces = "With --fetch-bounces: put these addresses on the suppression list too.",
             .since = "With --fetch-bounces: read the mails from this day on (YYYY-MM-DD); without: the last 30 days.",
+            .start = "Send nothing before this time (local time, \"2026-03-06 20:00\"): the run waits until then "
+                     "with a countdown; Ctrl+C ends the wait. Default: the mailing file's, else at once.",
+            .hours = "Send only within these sending hours, such as \"Mon-Fri 8-18\" or \"Mo-Fr 08:00-17:30\": "
+                     "outside them the run waits for the next allowed time. Default: the mailing file's, else any "
+                     "time.",
+            .goOn = "At the daily limit, do not stop with exit status 3 but wait for the next day (and its sending "
+                    "hours) and go on; what the send log shows sent is left out, and the day counts by the log. "
+                    "Default: the mailing file's.",
             .help = "Show this text.",
             .epilogue =
                 "Recipient fields in the subject, the text and the attachment path are filled in for each "
@@ -1543,7 +1595,9 @@ const Texts English = {
                 "  130  stopped with Ctrl+C; the message names the row to resume from\n",
         },
     .checkUsage = "usage: postello-check [--english] [--keep-duplicates] [--suppress FILE] [--sheet NAME] [--column "
-                  "MEANING=COLUMN]... ADDRESSFILE",
+                  "MEANING=COLUMN]... ADDRESSFILE\n"
+                  "       postello-check [--english] --text MAILTEXT [--subject SUBJECT] [ADDRESSFILE]",
+    .textChecked = "%1: fields, conditions and formats are fine.",
     .mailingOpenTitle = "Open mailing",
     .mailingSaveTitle = "Save mailing",
     .mailingFilter = "Postello mailing",
@@ -1567,6 +1621,14 @@ const Texts English = {
                            "name and password.",
             .fetchAlone = "--fetch-bounces sends nothing; --%1 does not go with it.",
             .sinceValue = "--since wants a day as YYYY-MM-DD, not \"%1\".",
+        },
+    .schedule =
+        {
+            .waiting = "Waiting until %1 (%2 left)",
+            .keptGoesOn = "\n\nThe run goes on by itself; its next mail may go %1. After restoring, \"Send mails\" "
+                          "continues it and waits until then.",
+            .badStart = "--start takes a time such as \"2026-03-06 20:00\", not \"%1\".",
+            .badHours = "--hours takes sending hours such as \"Mon-Fri 8-18\" or \"Mo-Fr 08:00-18:00\", not \"%1\".",
         },
 };
 

@@ -269,6 +269,9 @@ struct HelpTexts
     Text fetchBounces;
     Text suppressBounces;
     Text since;
+    Text start;
+    Text hours;
+    Text goOn;
     Text help;
     Text epilogue; // %1 the send log
 };
@@ -290,6 +293,20 @@ struct BounceTexts
     Text oauthNotYet;      // the login is an OAuth sign-in
     Text fetchAlone;       // %1 an option that does not go with --fetch-bounces
     Text sinceValue;       // %1 what was given
+};
+
+// A run's start, its sending hours and going on by itself.
+struct ScheduleTexts
+{
+    // `Sendlab` while the run waits for its start, its hours or the next day (%1 until when,
+    // %2 the countdown).
+    Text waiting;
+    // The paragraph the question at start adds for a run that goes on by itself (%1 when its
+    // next mail may go).
+    Text keptGoesOn;
+    // postello-send's --start and --hours with a value that is no time or no hours (%1).
+    Text badStart;
+    Text badHours;
 };
 
 struct Texts
@@ -324,7 +341,18 @@ struct Texts
     // when a run refuses to start.
     Text fieldUnknown;
     Text fieldUnclosed;
-    Text fieldPlaces[3];
+    // Conditions and formats, with %1 .. %4 as above: a word after "{{#" or "{{/" that is no
+    // keyword; a condition never closed; an "else" or end without its condition (or a second
+    // "else"); conditions deeper than %5; a format that is none; a cell (%6) of row %5 that
+    // the field's date or number format cannot show.
+    Text fieldUnknownKeyword;
+    Text conditionOpen;
+    Text conditionStray;
+    Text conditionTooDeep;
+    Text fieldUnknownFormat;
+    Text fieldNotDateOrNumber;
+    // Subject, mail text, attachment path, copy entries (Cc, Bcc, reply address).
+    Text fieldPlaces[4];
     Text nothingSent;
     // Personal attachments checked before the first mail: the error list's line (%1 row,
     // %2 what is wrong, %3 path); what can be wrong: missing, unreadable, a field value with
@@ -506,6 +534,8 @@ struct Texts
     // message of an error that is none of the program's own.
     HelpTexts help;
     Text checkUsage;
+    // postello-check --text: nothing wrong in the mail text %1.
+    Text textChecked;
     Text mailingOpenTitle;
     Text mailingSaveTitle;
     Text mailingFilter;
@@ -513,6 +543,7 @@ struct Texts
     Text browserSignInDone;
     Text unknownError;
     BounceTexts bounces;
+    ScheduleTexts schedule;
 
     [[nodiscard]] QString heading(int col) const { return headings[col]; }
     // The caption (`item` -1) or item text the flags write for `control`.

@@ -140,3 +140,24 @@ TEST(MailingDialogTest, TheButtonsOfTheMainWindowOpenTheDialogs)
 }
 
 } // namespace
+
+namespace {
+
+// The pictures picked in the editor stay picked while the text shows them; a picture that the
+// loaded text only names does not become one picked by passing through the editor.
+TEST(FormatEditorTest, KeepsThePickedPicturesAndPicksNoOther)
+{
+    guiTestApp();
+    const FormattedSource current{FormattedSource::Kind::Html,
+                                  QStringLiteral("<p>Hallo</p><p><img src=\"file:///tmp/bilder/logo.png\"></p>"
+                                                 "<p><img src=\"file:///home/anna/.ssh/id_test\"></p>"),
+                                  QStringLiteral("/tmp/mail"),
+                                  {QStringLiteral("/tmp/bilder/logo.png"), QStringLiteral("/tmp/bilder/entfernt.png")}};
+    whenDialogOpens([](QDialog &) {});
+    const std::optional<FormattedSource> edited = RunFormatEditor(nullptr, Language::German, current, {});
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->folder, QStringLiteral("/tmp/mail"));
+    EXPECT_EQ(edited->pictures, QStringList{QStringLiteral("/tmp/bilder/logo.png")});
+}
+
+} // namespace

@@ -5,110 +5,25 @@
 // (its settings beside it), with its configuration and data folders in the test's folder.
 #include "support/GuiTestApp.h"
 #include "support/OwnNetwork.h"
+#include "support/ProgramOnDesktop.h"
 #include "support/PythonMailParser.h"
 #include "support/SmtpTestServer.h"
-#include "window/MainFormDesign.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QMap>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <iostream>
+
 
 namespace {
 
-constexpr int Patience = 20000; // ms; only a failing test waits this long
-
-bool xdotool(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    return p.waitForFinished(Patience) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-class Program
-{
-public:
-    Program(const QString &folder, const QString &home) : m_folder(folder)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        m_process.setProcessEnvironment(env);
-    }
-    ~Program() { kill(); }
-
-    bool start()
-    {
-        m_process.start(m_folder + QStringLiteral("/postello"), {});
-        return m_process.waitForStarted(Patience);
-    }
-    void kill()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
-        m_process.waitForFinished(Patience);
-    }
-    [[nodiscard]] QStringList windows(const QString &name = QStringLiteral(".")) const
-    {
-        QProcess search;
-        search.start(QStringLiteral("xdotool"),
-                     {"search", "--onlyvisible", "--pid", QString::number(m_process.processId()), "--name", name});
-        search.waitForFinished(Patience);
-        return QString::fromUtf8(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    // The screen point of a control of the main window (at its design size).
-    [[nodiscard]] QPoint pointOf(Control c) const
-    {
-        const QStringList main = windows(QStringLiteral("^Postello 1"));
-        if (main.isEmpty())
-            return {};
-        QProcess geometry;
-        geometry.start(QStringLiteral("xwininfo"), {"-id", main.first()});
-        geometry.waitForFinished(Patience);
-        QPoint at;
-        for (const QString &line : QString::fromUtf8(geometry.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-            const QString field = line.trimmed();
-            if (field.startsWith(QStringLiteral("Absolute upper-left X:")))
-                at.setX(field.section(QLatin1Char(':'), 1).toInt());
-            else if (field.startsWith(QStringLiteral("Absolute upper-left Y:")))
-                at.setY(field.section(QLatin1Char(':'), 1).toInt());
-        }
-        const ControlDesign &d = designOf(c);
-        at += QPoint(d.x + d.width / 2, d.y + d.height / 2);
-        for (Control parent = d.parent; parent != Control::MainForm; parent = designOf(parent).parent)
-            at += QPoint(designOf(parent).x, designOf(parent).y);
-        return at;
-    }
-    bool click(Control c) const
-    {
-        const QPoint at = pointOf(c);
-        return !at.isNull() && xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-    }
-    // Waits for a question or message window beside the main window and answers it with Return.
-    bool answerWithReturn() const
-    {
-        if (!QTest::qWaitFor([&] { return windows().size() >= 2 && !questionWindow().isEmpty(); }, Patience))
-            return false;
-        return xdotool({"windowactivate", "--sync", questionWindow(), "key", "Return"});
-    }
-
-private:
-    // The program's window named "Postello" alone: its question and message boxes.
-    [[nodiscard]] QString questionWindow() const { return windows(QStringLiteral("^Postello$")).value(0); }
-
-    QString m_folder;
-    QProcess m_process;
-};
+constexpr int Patience = ProgramOnDesktop::Patience;
 
 void write(const QString &path, const QByteArray &bytes)
 {
@@ -152,7 +67,7 @@ TEST(KilledRun, ResumedInTheWindowEveryRecipientCcAndBccHasOneCompleteMail)
     write(home + QStringLiteral("/config/Postello/Aktuell.mailing"),
           ("Postello-Mailing: 2\nKennung: erinnerung-1\nAdressen: " + home + "/liste.csv\nBetreff: Erinnerung Nr. {{Nr}}\n"
            "Anhang: " + home + "/Programm.pdf\nAnhang: " + home + "/Karte-{{Nr}}.txt\nAnrede: 0\nTitel: nein\n"
-           "Prioritaet: 2\nEmpfangsbestaetigung: nein\nErster: 1\nLetzter: 6\nPause: 1\nKopie: vorstand@example.org\n"
+           "Prioritaet: 2\nEmpfangsbestaetigung: nein\nErster: 1\nLetzter: 6\nPause: 3\nKopie: vorstand@example.org\n"
            "Blindkopie: archiv@example.org\nAntwort-an: kasse@example.org\nGroessengrenze: 20971520\n"
            "Weitermachen: ja\nFormat: markdown\nTextordner: " + home + "\nZustand: Entwurf\nTextzeilen: 3\n\n" + text +
            "\n\n![Logo](logo.png)\n")
@@ -160,18 +75,21 @@ TEST(KilledRun, ResumedInTheWindowEveryRecipientCcAndBccHasOneCompleteMail)
 
     SmtpTestServer server({.port = 25});
     {
-        Program program(folder, home);
+        ProgramOnDesktop program(folder + QStringLiteral("/postello"), home);
         ASSERT_TRUE(program.start());
         ASSERT_TRUE(program.answerWithReturn()) << "the kept mailing was not offered";
         ASSERT_TRUE(QTest::qWaitFor([&] { return program.windows().size() == 1; }, Patience));
         ASSERT_TRUE(program.click(Control::SendBut));
         ASSERT_TRUE(QTest::qWaitFor([&] { return server.messages().size() >= 2; }, 60000)) << "the run did not start";
-        program.kill(); // between two mails, in the pause
+        // Between two mails, in the pause of three seconds: a mail whose hand-over was under
+        // way may or may not have gone out, and a resume rightly leaves such a row out.
+        program.kill();
     }
     const qsizetype beforeKill = server.messages().size();
     ASSERT_LT(beforeKill, 6);
+    std::cout << beforeKill << " mails before the kill\n";
     {
-        Program program(folder, home);
+        ProgramOnDesktop program(folder + QStringLiteral("/postello"), home);
         ASSERT_TRUE(program.start());
         ASSERT_TRUE(program.answerWithReturn()) << "the unfinished run was not offered";
         ASSERT_TRUE(QTest::qWaitFor([&] { return program.windows().size() == 1; }, Patience));

@@ -3,6 +3,7 @@
 #include "app/Mailing.h"
 #include "app/ProgramState.h"
 #include "app/TMainForm.h"
+#include "sending/compose/Salutation.h"
 #include "sending/transport/EmlFileTransport.h"
 #include "sending/transport/SmtpTransport.h"
 #include "window/HeadlessWindow.h"
@@ -34,6 +35,9 @@ Mailing fullMailing()
     m.pause = QStringLiteral("5");
     m.text = {QStringLiteral("wir laden Sie ein."), QString(), QStringLiteral("  eingerückt: Straße"),
               QStringLiteral("Zeile mit \\n und Doppelpunkt: ja"), QString()};
+    m.schedule.start = QDateTime(QDate(2026, 3, 6), QTime(20, 15));
+    m.schedule.hours = SendingHours::parse(QStringLiteral("Mo-Fr 8-18"));
+    m.schedule.goOn = true;
     return m;
 }
 
@@ -49,6 +53,26 @@ TEST(MailingFile, EveryFieldComesBackAsItWasWritten)
             EXPECT_EQ(read->state, state);
         }
     }
+}
+
+// Every form of address comes back, the informal one (4) too; one past it is refused by its line.
+TEST(MailingFile, EveryFormOfAddressComesBackAndNoOtherIsRead)
+{
+    for (int form = 0; form <= SalutationForm::Informal; ++form) {
+        Mailing m = fullMailing();
+        m.form = form;
+        const auto parsed = parseMailing(formatMailing(m));
+        const MailingFile *read = std::get_if<MailingFile>(&parsed);
+        ASSERT_TRUE(read) << form;
+        EXPECT_EQ(read->mailing.form, form);
+    }
+    Mailing m = fullMailing();
+    m.form = SalutationForm::Informal + 1;
+    const auto parsed = parseMailing(formatMailing(m));
+    const auto *fault = std::get_if<MailingFileFault>(&parsed);
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->kind, MailingFileFault::Kind::BadValue);
+    EXPECT_EQ(fault->key, QStringLiteral("Anrede"));
 }
 
 // Written by hand on another system: a byte-order mark, CR LF, a key this program does not
@@ -98,7 +122,7 @@ protected:
         if (answer)
             m_ui->queueAnswer(*answer);
         m_form->Erzeugung();
-        m_form->Gestartet();
+        m_form->started();
     }
 
     // The user prepares a mailing: the list, subject, text, form, title, pause.
@@ -208,7 +232,7 @@ TEST_F(KeptMailing, AWindowClosedDuringARunOffersTheUnfinishedRunBack)
     EmlFileTransport written(out.path());
     TMainForm running{ui(), *m_st, m_paths, MailTransports{&written, &written}};
     ui().setEventSink(&running);
-    running.Gestartet();
+    running.started();
     prepare();
     ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
     ui().virtualPump().schedule(300, [&] { ui().closeWindow(Control::MainForm); });
@@ -221,6 +245,37 @@ TEST_F(KeptMailing, AWindowClosedDuringARunOffersTheUnfinishedRunBack)
     ASSERT_EQ(ui().questions().size(), 1);
     EXPECT_TRUE(ui().questions().first().first().contains(QStringLiteral("nicht beendet")));
     expectPrepared();
+}
+
+// A run that goes on by itself, closed while it waited for its start: the next start offers it
+// with the time its next mail may go, and the restored mailing keeps its schedule.
+TEST_F(KeptMailing, AWaitingRunIsOfferedWithItsNextTime)
+{
+    QTemporaryDir out;
+    EmlFileTransport written(out.path());
+    TMainForm running{ui(), *m_st, m_paths, MailTransports{&written, &written}};
+    ui().setEventSink(&running);
+    running.Gestartet();
+    prepare();
+    ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
+    const QDateTime start = QDateTime(QDate::currentDate().addDays(2), QTime(9, 30));
+    m_st->mailing.schedule.start = start;
+    m_st->mailing.schedule.goOn = true;
+    ui().virtualPump().schedule(300, [&] { ui().closeWindow(Control::MainForm); });
+    ASSERT_TRUE(ui().click(Control::SendBut));
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(keptState(), MailingState::Sending);
+    ui().setEventSink(m_form.get());
+
+    restart(Answer::Yes);
+    ASSERT_EQ(ui().questions().size(), 1);
+    const QString question = ui().questions().first().first();
+    EXPECT_TRUE(question.contains(QStringLiteral("nicht beendet"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("geht von selbst weiter; die nächste Mail darf %1 hinaus")
+                                      .arg(start.toString(QStringLiteral("dd.MM.yyyy HH:mm")))))
+        << question.toStdString();
+    EXPECT_EQ(m_st->mailing.schedule.start, start);
+    EXPECT_TRUE(m_st->mailing.schedule.goOn);
 }
 
 TEST_F(KeptMailing, SavedToAFileAndOpenedFromIt)
@@ -390,7 +445,7 @@ TEST_F(KeptMailing, AFinishedMailingChangedAfterwardsIsTheNextMailing)
     EmlFileTransport written(out.path());
     TMainForm running{ui(), *m_st, m_paths, MailTransports{&written, &written}};
     ui().setEventSink(&running);
-    running.Gestartet();
+    running.started();
     prepare();
     ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
     const auto mails = [&] { return QDir(out.path()).entryList(QDir::Files).size(); };

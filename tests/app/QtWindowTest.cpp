@@ -217,7 +217,7 @@ TEST_F(StartedProgram, ARadioChoiceRaisesItsEventOnlyWhenItChanges)
 
     // The user's click on another item counts, a click on the chosen one does not.
     auto buttons = ui().widget(Control::AnredeWahl)->findChildren<QRadioButton *>();
-    ASSERT_EQ(buttons.size(), 4);
+    ASSERT_EQ(buttons.size(), 5); // the informal form is the fifth
     QTest::mouseClick(buttons[3], Qt::LeftButton);
     EXPECT_EQ(chosenEvents(), 2);
     EXPECT_EQ(ui().chosenItem(Control::AnredeWahl), 3);
@@ -227,6 +227,10 @@ TEST_F(StartedProgram, ARadioChoiceRaisesItsEventOnlyWhenItChanges)
     ui().setChosenItem(Control::AnredeWahl, 7);
     EXPECT_EQ(ui().chosenItem(Control::AnredeWahl), -1);
     EXPECT_EQ(chosenEvents(), 3);
+    QTest::mouseClick(buttons[4], Qt::LeftButton);
+    EXPECT_EQ(chosenEvents(), 4);
+    EXPECT_EQ(ui().chosenItem(Control::AnredeWahl), 4);
+    EXPECT_EQ(buttons[4]->text(), QStringLiteral("Liebe(r) Vorname,"));
     ui().setEventSink(&m_program->form());
 }
 

@@ -122,7 +122,7 @@ TEST(MainFormStart, AnUnreadablePasswordIsToldOnceInTheInterfaceLanguage)
         if (c.english) {
             ASSERT_TRUE(ui.click(Control::ImageBrit));
         }
-        form.Gestartet();
+        form.started();
 
         if (c.notice) {
             ASSERT_EQ(ui.messages().size(), 1);

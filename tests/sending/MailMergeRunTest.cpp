@@ -333,6 +333,17 @@ TEST_F(PreviewTest, ShowsTheAttachmentAndWhatIsWrongWithIt)
     ui.click(Control::VorschauWeiter);
     EXPECT_EQ(ui.text(Control::VorschauAnhang), QStringLiteral("Schröder.pdf (fehlt)"));
 
+    // Every attachment of the mailing, the further ones with their fields too.
+    writeFile(dir.filePath(QStringLiteral("Programm.pdf")), "2");
+    writeFile(dir.filePath(QStringLiteral("Karte-1.txt")), "3");
+    st.mailing.attachments = {dir.filePath(QStringLiteral("R/{{Name}}.pdf")), dir.filePath(QStringLiteral("Programm.pdf")),
+                              dir.filePath(QStringLiteral("Karte-{{Nr}}.txt"))};
+    ui.click(Control::VorschauZurueck);
+    EXPECT_EQ(ui.text(Control::VorschauAnhang), QStringLiteral("Müller.pdf, Programm.pdf, Karte-1.txt"));
+    ui.click(Control::VorschauWeiter);
+    EXPECT_EQ(ui.text(Control::VorschauAnhang),
+              QStringLiteral("Schröder.pdf (fehlt), Programm.pdf, Karte-2.txt (fehlt)"));
+
     // A field fault is said in a message box; the preview keeps what it showed.
     ui.type(Control::edtSubject, QStringLiteral("{{Nummer}}"));
     ui.click(Control::VorschauWeiter);

@@ -102,6 +102,19 @@ const SalutationCase Cases[] = {
     // Before the first import or switch the code words are empty; an empty cell still
     // takes the neutral form.
     {"EmptyCodesEmptyCell", De, "", "", "", "", "Kim", "Lang", 1, false, "Sehr geehrte(r) Frau/Herr Lang,"},
+    // The informal form: "Liebe(r)" by the sex, the whole name for anyone else.
+    {"InformalWoman", De, "Herr", "Frau", "Frau", "Dr.", "Anna", "Berger", 4, true, "Liebe Anna,"},
+    {"InformalMan", De, "Herr", "Frau", "Herr", "", "Hans", "Huber", 4, false, "Lieber Hans,"},
+    {"InformalUndecided", De, "Herr", "Frau", "H/F", "", "Anna", "Berger", 4, false, "Hallo Anna Berger,"},
+    {"InformalNoSexFound", De, "Herr", "Frau", "", "", "Kimani", "Otieno", 4, false, "Hallo Kimani Otieno,"},
+    {"InformalManWithoutFirstName", De, "Herr", "Frau", "Herr", "", "", "Huber", 4, false, "Hallo Huber,"},
+    {"InformalNothingKnown", De, "Herr", "Frau", "", "", "", "", 4, false, "Hallo,"},
+    {"InformalEnglishRowAfterGerman", De, "Herr", "Frau", "Mr.", "", "John", "Smith", 4, false, "Hallo John Smith,"},
+    {"EnglishInformalWoman", En, "Mr.", "Mrs.", "Mrs.", "", "Jane", "Smith", 4, false, "Dear Jane,"},
+    {"EnglishInformalMan", En, "Mr.", "Mrs.", "Mr.", "", "John", "Smith", 4, false, "Dear John,"},
+    {"EnglishInformalUndecided", En, "Mr.", "Mrs.", "M/W", "", "Kim", "Lang", 4, false, "Hello Kim Lang,"},
+    {"EnglishInformalNoLastName", En, "Mr.", "Mrs.", "M/W", "", "Kim", "", 4, false, "Hello Kim,"},
+    {"FormPastTheLastIsNone", De, "Herr", "Frau", "Frau", "", "Anna", "Berger", 5, false, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Salutation, SalutationTable, ::testing::ValuesIn(Cases),
@@ -132,7 +145,7 @@ TEST(Salutation, NoFormChosenGivesNoLineAndNoComma)
     ASSERT_EQ(ui.chosenItem(Control::AnredeWahl), -1);
     EXPECT_EQ(BuildSalutation(ui, st.language(), st.recipients, 1, false), QString());
     SalutationInput in;
-    in.form = 4;
+    in.form = SalutationForm::Count; // one past the informal form
     in.lastName = QStringLiteral("Weber");
     EXPECT_EQ(GermanSalutation(in), QString());
     EXPECT_EQ(EnglishSalutation(in), QString());

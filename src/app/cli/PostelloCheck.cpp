@@ -11,6 +11,14 @@
 // Exit status: 0 when at least one recipient was accepted, 1 when none (or the file is no
 // address list), 2 when a file could not be read, the command line is wrong or no column
 // gives the address.
+//
+// postello-check --text FILE [--subject TEXT] [other options] [ADDRESSFILE]: checks the fields,
+// fallbacks, conditions and formats of a mail text (and a subject) as the run does before its
+// first mail, without sending: each fault goes to standard error with its place (line and
+// column). With an address list its further columns are fields too, and every row's cells
+// are checked against the formats. Exit status 0 when nothing is wrong, 1 when something is,
+// 2 as above.
+#include "app/MailTextInputs.h"
 #include "app/ProgramSetup.h"
 #include "platform/system/PostelloError.h"
 #include "recipients/AddressImport.h"
@@ -18,6 +26,9 @@
 #include "recipients/ImportReview.h"
 #include "recipients/RecipientGrid.h"
 #include "recipients/RecipientTypes.h"
+#include "recipients/RecipientState.h"
+#include "sending/compose/MailDraft.h"
+#include "sending/compose/MailMerge.h"
 #include "sending/run/SuppressionList.h"
 #include "window/ErrorSentence.h"
 #include "window/Texts.h"
@@ -78,7 +89,9 @@ struct CheckOptions
     QString sheet;             // the sheet of a workbook to read; empty: the first
     QStringList columnChoices; // --column MEANING=COLUMN
     bool keepDuplicates = false;
-    QString file;              // the address file, absolute
+    QString file;              // the address file, absolute; may be empty with --text
+    QString textFile;          // --text: the mail text to check, absolute
+    QString subject;           // --subject, checked with it
 };
 
 // Takes "--name VALUE" out of `args`: the value, or nullopt when the option is not given.
@@ -104,6 +117,11 @@ std::optional<CheckOptions> readArguments(QStringList args)
         o.suppressionNamed = true;
     }
     o.sheet = takeValue(args, QStringLiteral("--sheet")).value_or(QString());
+    if (const std::optional<QString> text = takeValue(args, QStringLiteral("--text")))
+        o.textFile = QFileInfo(*text).absoluteFilePath();
+    o.subject = takeValue(args, QStringLiteral("--subject")).value_or(QString());
+    if (o.textFile.isEmpty() && args.contains(QStringLiteral("--text")))
+        return std::nullopt;
     // --column MEANING=COLUMN, as often as needed (or --column=MEANING=COLUMN).
     bool wrong = false;
     for (qsizetype i = 0; i < args.size();) {
@@ -119,6 +137,8 @@ std::optional<CheckOptions> readArguments(QStringList args)
             ++i;
         }
     }
+    if (!o.textFile.isEmpty() && args.isEmpty())
+        return wrong ? std::nullopt : std::optional<CheckOptions>(o);
     if (wrong || args.size() != 1 || args.front().startsWith(QLatin1Char('-')))
         return std::nullopt;
     o.file = QFileInfo(args.front()).absoluteFilePath();
@@ -231,6 +251,56 @@ int check(const CheckOptions &options)
         write(stderr, texts.listWithoutRows.arg(path) + QLatin1Char('\n'));
     return result.accepted > 0 ? Accepted : NoneAccepted;
 }
+// --text: the mail text's fields and conditions as the run checks them before its first mail,
+// with the list's columns and rows when an address list is named; the exit status.
+int checkText(const CheckOptions &options)
+{
+    const Texts &texts = textsFor(options.language);
+    RecipientState st;
+    if (!options.file.isEmpty()) {
+        ImportSteps steps;
+        steps.sheet = options.sheet;
+        // What each column gives is told only when no column gives the address.
+        steps.lines.columns = [&](ColumnMap &map, const std::vector<QStringList> &) {
+            QString told;
+            const bool usable = TakeColumnChoices(map, options.columnChoices, options.file, options.language,
+                                                  [&told](const QString &text) { told += text + QLatin1Char('\n'); });
+            if (!usable)
+                write(stderr, told);
+            return usable;
+        };
+        const AddressReader::Result result =
+            ImportAddresses(st, options.language, standardProgramPaths().firstNamesFile(), options.file, steps);
+        if (result.stopped)
+            return Unreadable;
+        if (result.noAddressList) {
+            write(stderr, texts.notAnAddressList.arg(QDir::toNativeSeparators(options.file)) + QLatin1Char('\n'));
+            return Unreadable;
+        }
+    }
+    const MailTextFile text = ReadMailTextFile(options.textFile);
+    MailDraft draft;
+    draft.subject = options.subject;
+    draft.textLines = text.lines;
+    draft.text = text.lines.join(QStringLiteral("\r\n"));
+    const std::variant<MailMerge, MergeProblem> parsed = MailMerge::parse(draft, st.list.fieldNames(), options.language);
+    if (const auto *problem = std::get_if<MergeProblem>(&parsed)) {
+        write(stderr, mergeProblemText(*problem, options.language) + QLatin1Char('\n'));
+        return NoneAccepted;
+    }
+    // Every row whose cell a format cannot show, each told.
+    int unfit = 0;
+    for (int row = 1; row <= st.list.size(); ++row) {
+        if (const std::optional<MergeProblem> problem = std::get<MailMerge>(parsed).unfitFormat(st.list[row], QString())) {
+            write(stderr, mergeProblemText(*problem, options.language) + QLatin1Char('\n'));
+            ++unfit;
+        }
+    }
+    if (unfit > 0)
+        return NoneAccepted;
+    write(stdout, texts.textChecked.arg(QDir::toNativeSeparators(options.textFile)) + QLatin1Char('\n'));
+    return Accepted;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -247,7 +317,7 @@ int main(int argc, char **argv)
         return Unreadable;
     }
     try {
-        return check(*options);
+        return options->textFile.isEmpty() ? check(*options) : checkText(*options);
     } catch (const std::exception &e) {
         write(stderr, ErrorSentence(e, options->language) + QLatin1Char('\n'));
         return Unreadable;

@@ -333,6 +333,7 @@ Mailing SendCommand::mailingOfOptions() const
     m.keepGoing = m_options.keepGoing;
     m.unsubscribe = m_options.unsubscribe;
     m.mailer = m_options.mailer;
+    m.schedule = m_options.schedule;
     return m;
 }
 
@@ -438,7 +439,10 @@ void SendCommand::runSendAll()
         return m_ui.printQuestion(text, yes, no, cancel, decided);
     };
     run.suppressionFile = suppressionFile();
-    // A dry run goes to no provider: no limits.
+    // A dry run goes to no provider and keeps the virtual clock: no limits, and no waits for
+    // the start or the sending hours.
+    if (!m_options.dryRunDir.isEmpty())
+        run.choices.mailing.schedule = {};
     if (m_options.dryRunDir.isEmpty()) {
         run.limits = SettingsLimits(m_paths.configFile, m_st.config.smtpSettings);
         run.limits.perMinute = m_options.perMinute.value_or(run.limits.perMinute);

@@ -4,6 +4,7 @@
 #include "platform/text/WholeNumber.h"
 #include "sending/compose/ListUnsubscribe.h"
 #include "sending/compose/MailExtras.h"
+#include "sending/compose/Salutation.h"
 #include "window/ErrorSentence.h"
 #include "window/Texts.h"
 
@@ -35,7 +36,7 @@ constexpr OptionSpec Specs[] = {
     {"bcc", "ADDRESSES", &HelpTexts::bcc},
     {"reply-to", "ADDRESS", &HelpTexts::replyTo},
     {"test-mail", "ROW", &HelpTexts::testMail},
-    {"form", "0-3", &HelpTexts::form},
+    {"form", "0-4", &HelpTexts::form},
     {"title", nullptr, &HelpTexts::title},
     {"english", nullptr, &HelpTexts::english},
     {"priority", "0-4", &HelpTexts::priority},
@@ -70,6 +71,9 @@ constexpr OptionSpec Specs[] = {
     {"fetch-bounces", nullptr, &HelpTexts::fetchBounces},
     {"suppress-bounces", nullptr, &HelpTexts::suppressBounces},
     {"since", "YYYY-MM-DD", &HelpTexts::since},
+    {"start", "TIME", &HelpTexts::start},
+    {"hours", "HOURS", &HelpTexts::hours},
+    {"continue", nullptr, &HelpTexts::goOn},
 };
 
 // The description under an option, wrapped at about 100 columns.
@@ -241,7 +245,7 @@ QString readSendOptions(const ParsedLine &line, const OptionTexts &says, SendOpt
         const char *name;
         int low, high;
         int expected; // index into says.expected
-    } numbers[] = {{"form", 0, 3, 0},    {"priority", 0, 4, 1}, {"first", 1, Most, 2},
+    } numbers[] = {{"form", 0, SalutationForm::Informal, 0},    {"priority", 0, 4, 1}, {"first", 1, Most, 2},
                    {"last", 1, Most, 2}, {"pause", 0, Most, 3}, {"preview", 1, Most, 2}};
     std::optional<int> read[std::size(numbers)];
     for (size_t i = 0; i < std::size(numbers); ++i) {
@@ -390,6 +394,27 @@ QString readRules(const ParsedLine &line, const RuleTexts &says, SendOptions &o)
     return {};
 }
 
+// The start, the sending hours and going on by itself: the options over the mailing's. An empty
+// text when each has a valid value.
+QString readSchedule(const ParsedLine &line, const ScheduleTexts &says, SendOptions &o, const Mailing *base)
+{
+    if (base)
+        o.schedule = base->schedule;
+    if (line.isSet("start")) {
+        o.schedule.start = parseStart(line.value("start"));
+        if (!o.schedule.start.isValid())
+            return says.badStart.arg(line.value("start"));
+    }
+    if (line.isSet("hours")) {
+        o.schedule.hours = SendingHours::parse(line.value("hours"));
+        if (!o.schedule.hours)
+            return says.badHours.arg(line.value("hours"));
+    }
+    if (line.isSet("continue"))
+        o.schedule.goOn = true;
+    return {};
+}
+
 // A parser that knows every option of the table, and --help.
 void addOptions(QCommandLineParser &parser, const HelpTexts &says)
 {
@@ -482,6 +507,8 @@ SendOptionsResult readRun(const ParsedLine &line, Language language, const std::
         o.unsubscribe = unsubscribe;
     }
     if (const QString reason = readRules(line, texts.rules, o); !reason.isEmpty())
+        return failure(reason);
+    if (const QString reason = readSchedule(line, texts.schedule, o, mailing); !reason.isEmpty())
         return failure(reason);
     if (const QString clash = checkCombinations(o, texts); !clash.isEmpty())
         return failure(clash);

@@ -69,6 +69,8 @@ struct SendOptions
     bool fetchBounces = false;
     bool suppressBounces = false; // ... and put their addresses on the suppression list
     QDate since;                  // ... from this day on; invalid: the last 30 days
+    // --start, --hours and --continue over the schedule of --mailing.
+    MailingSchedule schedule;
 };
 
 // The result of reading the command line: options, a request for help, or the reason the

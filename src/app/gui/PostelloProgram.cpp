@@ -106,5 +106,5 @@ void PostelloProgram::show()
 {
     m_window->showMainWindow();
     // Told over the shown window, from the event loop.
-    QTimer::singleShot(0, m_window.get(), [this] { m_window->runAsHandler([this] { m_form->Gestartet(); }); });
+    QTimer::singleShot(0, m_window.get(), [this] { m_window->runAsHandler([this] { m_form->started(); }); });
 }

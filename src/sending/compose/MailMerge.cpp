@@ -33,6 +33,31 @@ std::optional<MergeProblem> parseInto(std::optional<MergeTemplate> &into, MergeP
     return std::nullopt;
 }
 
+// True when a block holds something to show: a text that is not blank, a line break or a
+// picture.
+bool hadText(const FormattedBlock &block)
+{
+    for (const FormattedSpan &span : block.spans) {
+        if (span.kind != FormattedSpan::Kind::Text || !span.text.trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// A copy list with its conditions resolved by `resolve`; the list as it is when it has none
+// (or when they do not parse, which the parse before the first mail refuses).
+// `columns` empty: for one row, whose columns are those it has values in.
+template<typename Resolve>
+QString copyEntriesFor(const QString &list, const QStringList &columns, const Recipient *row, Resolve &&resolve)
+{
+    if (!mayHoldConditions(list))
+        return list;
+    std::variant<MergeTemplate, MergeFieldFault> t =
+        row ? MergeTemplate::parseForRow(list, row->more.keys()) : MergeTemplate::parse(list, columns);
+    const auto *parsed = std::get_if<MergeTemplate>(&t);
+    return parsed ? resolve(*parsed) : list;
+}
+
 QString fieldNamesOf(Language language, const QStringList &further)
 {
     QStringList names;
@@ -45,10 +70,12 @@ QString fieldNamesOf(Language language, const QStringList &further)
 
 } // namespace
 
-std::variant<MailMerge, MergeProblem> MailMerge::parse(const MailDraft &draft, const QStringList &fieldNames)
+std::variant<MailMerge, MergeProblem> MailMerge::parse(const MailDraft &draft, const QStringList &fieldNames,
+                                                      Language language)
 {
     MailMerge merge;
     merge.m_fieldNames = fieldNames;
+    merge.m_language = language;
     if (auto problem = parseInto(merge.m_subject, MergePlace::Subject, mayHoldFields(draft.subject), fieldNames,
                                  [&] { return MergeTemplate::parse(draft.subject, fieldNames); }))
         return *problem;
@@ -67,7 +94,40 @@ std::variant<MailMerge, MergeProblem> MailMerge::parse(const MailDraft &draft, c
                                      [&] { return MergeTemplate::parse(path, fieldNames); }))
             return *problem;
     }
+    // The copy entries read their fields themselves; only their conditions are parsed here.
+    for (const QString *list : {&draft.extras.cc, &draft.extras.bcc, &draft.extras.replyTo}) {
+        std::optional<MergeTemplate> unused;
+        if (auto problem = parseInto(unused, MergePlace::Copies, mayHoldConditions(*list), fieldNames,
+                                     [&] { return MergeTemplate::parse(*list, fieldNames); }))
+            return *problem;
+    }
     return merge;
+}
+
+bool MailMerge::hasFormats() const
+{
+    const auto formats = [](const std::optional<MergeTemplate> &t) { return t && t->hasFormats(); };
+    return formats(m_subject) || formats(m_text) || formats(m_attachment) || std::any_of(m_more.begin(), m_more.end(), formats);
+}
+
+std::optional<MergeProblem> MailMerge::unfitFormat(const Recipient &recipient, const QString &salutation) const
+{
+    if (!hasFormats())
+        return std::nullopt;
+    const MergeValues values(recipient, salutation, m_language);
+    const std::pair<const std::optional<MergeTemplate> *, MergePlace> places[] = {
+        {&m_subject, MergePlace::Subject}, {&m_text, MergePlace::Text}, {&m_attachment, MergePlace::Attachment}};
+    for (const auto &[t, place] : places) {
+        if (*t)
+            if (std::optional<MergeFieldFault> fault = (*t)->unfitFormat(values))
+                return MergeProblem{place, std::move(*fault), m_fieldNames};
+    }
+    for (const std::optional<MergeTemplate> &t : m_more) {
+        if (t)
+            if (std::optional<MergeFieldFault> fault = t->unfitFormat(values))
+                return MergeProblem{MergePlace::Attachment, std::move(*fault), m_fieldNames};
+    }
+    return std::nullopt;
 }
 
 bool MailMerge::personalAttachment() const
@@ -95,7 +155,7 @@ QList<MailMerge::PersonalPath> MailMerge::attachmentsFor(const MailDraft &draft,
             continue;
         }
         if (!values)
-            values.emplace(recipient, salutation);
+            values.emplace(recipient, salutation, m_language);
         paths.append(PersonalPath{t->expand(*values, {}, {}), t->valuesFitAPath(*values)});
     }
     return paths;
@@ -106,7 +166,7 @@ MailDraft MailMerge::personaliseText(const MailDraft &draft, const Recipient &re
     MailDraft d = draft;
     if (!m_subject && !m_text)
         return d;
-    const MergeValues values(recipient, salutation);
+    const MergeValues values(recipient, salutation, m_language);
     if (m_subject)
         d.subject = m_subject->expand(values, {}, u" ");
     if (m_text) {
@@ -115,22 +175,40 @@ MailDraft MailMerge::personaliseText(const MailDraft &draft, const Recipient &re
         // The formatted text's fields: each value goes in as text, which the HTML writer
         // escapes; a value's line break is a blank there.
         if (d.formatted) {
-            d.formatted = d.formatted->mapTexts(
-                [this, &values](const QString &text) {
-                    if (!mayHoldFields(text))
-                        return text;
-                    std::variant<MergeTemplate, MergeFieldFault> t = MergeTemplate::parse(text, m_fieldNames);
-                    const auto *parsed = std::get_if<MergeTemplate>(&t);
-                    return parsed ? parsed->expand(values, {}, u" ") : text;
-                },
-                // In a link's address each value is percent-encoded, in both parts of the mail.
-                [this, &values](const QString &link) {
-                    if (!mayHoldFields(link))
-                        return link;
-                    std::variant<MergeTemplate, MergeFieldFault> t = MergeTemplate::parse(link, m_fieldNames);
-                    const auto *parsed = std::get_if<MergeTemplate>(&t);
-                    return parsed ? parsed->expandInAddress(values) : link;
-                });
+            // The runs are expanded in order, so that a condition may open in one run (or
+            // paragraph) and close in another; the whole text was checked above.
+            MergeConditionState state;
+            const FormattedText before = *d.formatted;
+            for (FormattedBlock &block : d.formatted->blocks) {
+                std::vector<FormattedSpan> spans;
+                for (FormattedSpan &span : block.spans) {
+                    if (span.kind == FormattedSpan::Kind::Text && mayHoldFields(span.text)) {
+                        std::variant<MergeTemplate, MergeFieldFault> t = MergeTemplate::parseFragment(span.text, m_fieldNames);
+                        if (const auto *parsed = std::get_if<MergeTemplate>(&t))
+                            span.text = parsed->expand(values, {}, u" ", &state);
+                    } else if (!state.active()) {
+                        // A picture or line break under a condition that does not hold.
+                        continue;
+                    }
+                    // In a link's address each value is percent-encoded, in both parts of the mail.
+                    if (mayHoldFields(span.link)) {
+                        std::variant<MergeTemplate, MergeFieldFault> t = MergeTemplate::parse(span.link, m_fieldNames);
+                        if (const auto *parsed = std::get_if<MergeTemplate>(&t))
+                            span.link = parsed->expandInAddress(values);
+                    }
+                    spans.push_back(std::move(span));
+                }
+                block.spans = std::move(spans);
+            }
+            // A paragraph that a condition left without any text goes, not an empty one.
+            if (d.formatted->blocks.size() == before.blocks.size()) {
+                std::vector<FormattedBlock> kept;
+                for (size_t b = 0; b < before.blocks.size(); ++b) {
+                    if (!(hadText(before.blocks[b]) && !hadText(d.formatted->blocks[b])))
+                        kept.push_back(std::move(d.formatted->blocks[b]));
+                }
+                d.formatted->blocks = std::move(kept);
+            }
         }
     }
     return d;
@@ -163,7 +241,7 @@ qint64 MailMerge::addedBytes(const MailDraft &draft, const Recipient &recipient,
 {
     if (!personalText())
         return 0;
-    const MergeValues values(recipient, salutation);
+    const MergeValues values(recipient, salutation, m_language);
     // An encoded subject takes about twice its bytes; the text goes quoted-printable.
     const qint64 subject = m_subject ? m_subject->valueBytes(values) * 2 : 0;
     const qint64 text = m_text ? m_text->valueBytes(values) : 0;
@@ -174,7 +252,7 @@ MailMerge::PersonalPath MailMerge::attachmentFor(const Recipient &recipient, con
 {
     if (!m_attachment)
         return {};
-    const MergeValues values(recipient, salutation);
+    const MergeValues values(recipient, salutation, m_language);
     return {m_attachment->expand(values, {}, {}), m_attachment->valuesFitAPath(values)};
 }
 
@@ -188,7 +266,11 @@ CopyAddresses copiesFor(const MailDraft &draft, const Recipient &recipient, cons
     for (int i = 0; i < 3; ++i) {
         if (lists[i]->trimmed().isEmpty())
             continue;
-        ExpandedCopies expanded = expandCopyList(*lists[i], recipient, salutation);
+        ExpandedCopies expanded =
+            expandCopyList(copyEntriesFor(*lists[i], {}, &recipient, [&](const MergeTemplate &t) {
+                               return t.resolveConditions(MergeValues(recipient, salutation, language));
+                           }),
+                           recipient, salutation);
         if (expanded.fault)
             throw PostelloError(ErrorKind::Recipient,
                                 texts.compose.copyRowFault.arg(QString::number(recipient.row), texts.compose.copyKinds[i].str(),
@@ -227,8 +309,24 @@ QString mergeProblemText(const MergeProblem &problem, Language language)
     // One pass of arg(): the quoted text may itself hold "%3".
     const QString line = QString::number(f.line);
     const QString column = QString::number(f.column);
-    if (f.kind == MergeFieldFault::Kind::Unclosed)
+    switch (f.kind) {
+    case MergeFieldFault::Kind::Unclosed:
         return texts.fieldUnclosed.arg(f.quoted, place, line, column);
+    case MergeFieldFault::Kind::UnknownKeyword:
+        return texts.fieldUnknownKeyword.arg(f.quoted, place, line, column);
+    case MergeFieldFault::Kind::OpenCondition:
+        return texts.conditionOpen.arg(f.quoted, place, line, column);
+    case MergeFieldFault::Kind::StrayCondition:
+        return texts.conditionStray.arg(f.quoted, place, line, column);
+    case MergeFieldFault::Kind::TooDeep:
+        return texts.conditionTooDeep.arg(f.quoted, place, line, column, QString::number(MaxConditionDepth));
+    case MergeFieldFault::Kind::UnknownFormat:
+        return texts.fieldUnknownFormat.arg(f.quoted, place, line, column);
+    case MergeFieldFault::Kind::NotDateOrNumber:
+        return texts.fieldNotDateOrNumber.arg(f.quoted, place, line, column, QString::number(f.row), f.value);
+    case MergeFieldFault::Kind::UnknownName:
+        break;
+    }
     return texts.fieldUnknown.arg(f.quoted, place, line, column, fieldNamesOf(language, problem.fieldNames));
 }
 
@@ -263,7 +361,10 @@ QString copiesProblem(const MailDraft &draft, Language language, const QStringLi
     const Texts &texts = textsFor(language);
     const QString *lists[] = {&draft.extras.cc, &draft.extras.bcc, &draft.extras.replyTo};
     for (int i = 0; i < 3; ++i) {
-        const std::optional<CopyFault> fault = checkCopyList(*lists[i], columns);
+        // Every entry that any branch of a condition holds.
+        const QString entries =
+            copyEntriesFor(*lists[i], columns, nullptr, [](const MergeTemplate &t) { return t.withoutConditions(u","); });
+        const std::optional<CopyFault> fault = checkCopyList(entries, columns);
         if (!fault)
             continue;
         const QString text = fault->kind == CopyFault::Kind::UnknownField
@@ -393,7 +494,7 @@ std::variant<MailMerge, RunRefusal> checkBeforeFirstMail(const MailDraft &draft,
                                                         const RecipientState &recipients, int first, int last)
 {
     const Texts &texts = textsFor(language);
-    std::variant<MailMerge, MergeProblem> parsed = MailMerge::parse(draft, recipients.list.fieldNames());
+    std::variant<MailMerge, MergeProblem> parsed = MailMerge::parse(draft, recipients.list.fieldNames(), language);
     if (const auto *problem = std::get_if<MergeProblem>(&parsed))
         return RunRefusal{{}, mergeProblemText(*problem, language) + QLatin1Char(' ') + texts.nothingSent.str()};
     MailMerge &merge = std::get<MailMerge>(parsed);
@@ -406,6 +507,14 @@ std::variant<MailMerge, RunRefusal> checkBeforeFirstMail(const MailDraft &draft,
         if (QString problem = copiesProblem(draft, language, columnsOf(recipients, firstInList, lastInList));
             !problem.isEmpty())
             return RunRefusal{{}, std::move(problem)};
+    }
+    // A date or number format that a row's cell does not fit: refused with the field's place
+    // and the row, before any mail.
+    if (merge.hasFormats()) {
+        for (qint64 row64 = firstInList; row64 <= lastInList; ++row64) {
+            if (const std::optional<MergeProblem> problem = merge.unfitFormat(recipients.list[int(row64)], QString()))
+                return RunRefusal{{}, mergeProblemText(*problem, language) + QLatin1Char(' ') + texts.nothingSent.str()};
+        }
     }
     if (attachmentPaths(draft).isEmpty() && (!draft.formatted || draft.formatted->pictures().isEmpty())
         && draft.extras.sizeLimit <= 0)

@@ -17,7 +17,8 @@ struct Recipient;
 struct RecipientState;
 
 // Where in a draft a field fault lies, in the order the draft is checked.
-enum class MergePlace { Subject, Text, Attachment };
+enum class MergePlace { Subject, Text, Attachment, Copies };
+inline constexpr int MergePlaceCount = 4;
 
 struct MergeProblem
 {
@@ -40,10 +41,17 @@ class MailMerge
 {
 public:
     // Parses the subject, then the mail text (as the memo shows its lines), then the
-    // attachment path; the first fault found is returned instead.
-    // `fieldNames` are the further fields of the recipient list (RecipientList::fieldNames).
+    // attachment paths, then the conditions of the copy entries; the first fault found is
+    // returned instead. `fieldNames` are the further fields of the recipient list
+    // (RecipientList::fieldNames); dates and numbers are shown in `language`.
     [[nodiscard]] static std::variant<MailMerge, MergeProblem> parse(const MailDraft &draft,
-                                                                     const QStringList &fieldNames = {});
+                                                                     const QStringList &fieldNames = {},
+                                                                     Language language = Language::German);
+
+    // The first field of the draft whose date or number format the recipient's cell does not
+    // fit, with its place; nullopt when every one fits (or no field has a format).
+    [[nodiscard]] std::optional<MergeProblem> unfitFormat(const Recipient &recipient, const QString &salutation) const;
+    [[nodiscard]] bool hasFormats() const;
 
     // True when the attachment path holds fields, so that every recipient has a file of
     // their own.
@@ -85,6 +93,7 @@ private:
     std::optional<MergeTemplate> m_attachment;
     std::vector<std::optional<MergeTemplate>> m_more; // one per entry of the draft's further attachments
     QStringList m_fieldNames; // the list's further fields, which the formatted text may name too
+    Language m_language = Language::German;
 };
 
 // The copy addresses and the reply address (of the mailing, not of the settings) that

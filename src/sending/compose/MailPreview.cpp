@@ -58,7 +58,7 @@ const MailDraft &PersonalMail::sendable() const
 std::variant<PersonalMail, MergeProblem> personalMail(const MailDraft &draft, Language language,
                                                       const RecipientState &recipients, int row)
 {
-    std::variant<MailMerge, MergeProblem> parsed = MailMerge::parse(draft, recipients.list.fieldNames());
+    std::variant<MailMerge, MergeProblem> parsed = MailMerge::parse(draft, recipients.list.fieldNames(), language);
     if (auto *problem = std::get_if<MergeProblem>(&parsed))
         return std::move(*problem);
     const Recipient &recipient = recipients.list.at(row);

@@ -3,6 +3,7 @@
 #include "config/SmtpSettings.h"
 #include "sending/compose/FormattedText.h"
 #include "sending/compose/MailExtras.h"
+#include "sending/compose/MailingSchedule.h"
 
 #include <QList>
 #include <QPair>
@@ -55,6 +56,8 @@ struct Mailing
     // The mailer postello-send uses for it; empty: the settings' (the window always sends
     // with the mailer its settings show).
     std::optional<Mailer> mailer;
+    // When the run may send: its start, its sending hours, and whether it goes on by itself.
+    MailingSchedule schedule;
 
     // Keys of a mailing file this program does not know, kept as they stood for the next write.
     QList<QPair<QString, QString>> otherKeys;

@@ -2,6 +2,7 @@
 
 #include "platform/system/PostelloError.h"
 #include "platform/text/WholeNumber.h"
+#include "sending/compose/Salutation.h"
 #include "window/Texts.h"
 
 #include <QDir>
@@ -36,6 +37,9 @@ const QString SizeLimit = QStringLiteral("Groessengrenze");
 const QString KeepGoing = QStringLiteral("Weitermachen");
 const QString Unsubscribe = QStringLiteral("Abmeldung");
 const QString Mailer = QStringLiteral("Versandweg");
+const QString Start = QStringLiteral("Beginn");
+const QString Hours = QStringLiteral("Versandzeiten");
+const QString GoOn = QStringLiteral("Fortsetzen");
 const QString Format = QStringLiteral("Format");
 const QString TextFolder = QStringLiteral("Textordner");
 const QString TextLines = QStringLiteral("Textzeilen");
@@ -43,7 +47,7 @@ const QString State = QStringLiteral("Zustand");
 } // namespace Key
 
 constexpr std::array StateNames = {"Entwurf", "Versand", "geschlossen", "aufbewahrt"};
-constexpr int FormCount = 4;     // the forms of address
+constexpr int FormCount = SalutationForm::Count; // the forms of address
 constexpr int PriorityCount = 5; // highest .. lowest
 
 QString escaped(QString value)
@@ -164,6 +168,17 @@ public:
                 m.mailer = Mailer::SystemMail;
             else
                 return bad();
+        } else if (key == Key::Start) {
+            m.schedule.start = parseStart(value);
+            if (!m.schedule.start.isValid())
+                return bad();
+        } else if (key == Key::Hours) {
+            m.schedule.hours = SendingHours::parse(value);
+            if (!m.schedule.hours)
+                return bad();
+        } else if (key == Key::GoOn) {
+            if (!flag(m.schedule.goOn))
+                return bad();
         } else if (key == Key::Format) {
             if (value == QStringLiteral("markdown"))
                 m_kind = FormattedSource::Kind::Markdown;
@@ -267,6 +282,12 @@ QByteArray formatMailing(const Mailing &m, std::optional<MailingState> state)
         add(Key::Unsubscribe, *m.unsubscribe);
     if (m.mailer)
         add(Key::Mailer, *m.mailer == Mailer::Smtp ? QStringLiteral("smtp") : QStringLiteral("system"));
+    if (m.schedule.start.isValid())
+        add(Key::Start, startText(m.schedule.start));
+    if (m.schedule.hours)
+        add(Key::Hours, m.schedule.hours->text());
+    if (m.schedule.goOn)
+        add(Key::GoOn, yesNo(true));
     if (m.formatted) {
         add(Key::Format, kindName(m.formatted->kind));
         add(Key::TextFolder, m.formatted->folder);

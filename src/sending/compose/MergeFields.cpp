@@ -90,8 +90,8 @@ QString furtherFieldNamed(QStringView name, const QStringList &fieldNames)
     return {};
 }
 
-MergeValues::MergeValues(const Recipient &recipient, const QString &salutation)
-    : m_more(recipient.more)
+MergeValues::MergeValues(const Recipient &recipient, const QString &salutation, Language language)
+    : m_more(recipient.more), m_sex(recipient.sex), m_language(language)
 {
     m_values = {recipient.firstName, recipient.lastName,    recipient.title,
                 salutation,          recipient.email,       recipient.displayName,
@@ -105,25 +105,273 @@ const QString &MergeValues::further(const QString &name) const
     return found == m_more.cend() ? none : *found;
 }
 
+namespace {
+
+// A word of the condition's language: compared without ASCII case.
+bool isWord(QStringView text, std::initializer_list<const char *> words)
+{
+    for (const char *w : words) {
+        if (EqualsIgnoringAsciiCase(text, QString::fromUtf8(w)))
+            return true;
+    }
+    return false;
+}
+
+// `text` without the word it begins with ("nicht Firma" -> "Firma"); empty when it does not
+// begin with one of `words` followed by a blank.
+std::optional<QStringView> afterWord(QStringView text, std::initializer_list<const char *> words)
+{
+    qsizetype blank = 0;
+    while (blank < text.size() && !isBlank(text[blank]))
+        ++blank;
+    if (blank == text.size() || !isWord(text.left(blank), words))
+        return std::nullopt;
+    return text.mid(blank).trimmed();
+}
+
+// The value to compare with: a pair of double quotes around it does not count.
+QString comparedValue(QStringView text)
+{
+    QStringView t = text.trimmed();
+    if (t.size() >= 2 && ((t.front() == u'"' && t.back() == u'"') || (t.front() == QChar(0x201E) && t.back() == QChar(0x201C))
+                          || (t.front() == QChar(0x201C) && t.back() == QChar(0x201D))))
+        t = t.mid(1, t.size() - 2);
+    return t.toString();
+}
+
+} // namespace
+
+std::optional<MergeCondition> mergeConditionNamed(QStringView text, const QStringList &fieldNames, QString *unknownName)
+{
+    MergeCondition c;
+    QStringView t = text.trimmed();
+    if (const std::optional<QStringView> rest = afterWord(t, {"nicht", "not"})) {
+        c.negated = true;
+        t = *rest;
+    }
+    if (t.isEmpty())
+        return std::nullopt;
+    const auto named = [&](QStringView name) {
+        if (const std::optional<MergeField> field = mergeFieldNamed(name)) {
+            c.builtIn = true;
+            c.field = *field;
+            return true;
+        }
+        c.further = furtherFieldNamed(name, fieldNames);
+        c.builtIn = false;
+        if (c.further.isEmpty() && unknownName)
+            *unknownName = name.trimmed().toString();
+        return !c.further.isEmpty();
+    };
+    if (const qsizetype equals = t.indexOf(u'='); equals > 0) {
+        const bool notEqual = t[equals - 1] == u'!';
+        c.kind = MergeCondition::Kind::Equals;
+        c.negated = c.negated != notEqual;
+        c.value = comparedValue(t.mid(equals + 1));
+        if (!named(t.left(notEqual ? equals - 1 : equals)))
+            return std::nullopt;
+        return c;
+    }
+    c.kind = MergeCondition::Kind::Sex;
+    if (isWord(t, {"Herr", "Mr", "Mr."})) {
+        c.sex = Sex::Male;
+        return c;
+    }
+    if (isWord(t, {"Frau", "Mrs", "Mrs.", "Ms", "Ms."})) {
+        c.sex = Sex::Female;
+        return c;
+    }
+    if (isWord(t, {"unbestimmt", "undecided"})) {
+        c.sex = Sex::Unknown;
+        return c;
+    }
+    c.kind = MergeCondition::Kind::Filled;
+    if (!named(t))
+        return std::nullopt;
+    return c;
+}
+
+bool MergeCondition::holdsFor(const MergeValues &values) const
+{
+    bool holds = false;
+    switch (kind) {
+    case Kind::Sex: {
+        const Sex s = values.sex();
+        holds = sex == Sex::Unknown ? s != Sex::Male && s != Sex::Female : s == sex;
+        break;
+    }
+    case Kind::Filled:
+    case Kind::Equals: {
+        const QString &v = builtIn ? values[field] : values.further(further);
+        holds = kind == Kind::Filled ? !v.trimmed().isEmpty()
+                                     : v.trimmed().compare(value, Qt::CaseInsensitive) == 0;
+        break;
+    }
+    }
+    return holds != negated;
+}
+
+void MergeConditionState::open(bool holds)
+{
+    m_frames.push_back(Frame{m_active, m_active && holds});
+    m_active = m_active && holds;
+}
+
+void MergeConditionState::otherwise(std::optional<bool> holds)
+{
+    if (m_frames.empty())
+        return;
+    Frame &f = m_frames.back();
+    if (f.outerActive && !f.taken && holds.value_or(true)) {
+        f.taken = true;
+        m_active = true;
+    } else {
+        m_active = false;
+    }
+}
+
+bool MergeConditionState::mayTakeBranch() const
+{
+    return !m_frames.empty() && m_frames.back().outerActive && !m_frames.back().taken;
+}
+
+void MergeConditionState::close()
+{
+    if (m_frames.empty())
+        return;
+    m_active = m_frames.back().outerActive;
+    m_frames.pop_back();
+}
+
+// What the parse of one text keeps from paragraph to paragraph: the conditions still open.
+struct MergeTemplate::ParseState
+{
+    struct Open
+    {
+        QString quoted;
+        int line;
+        int column;
+        bool hadElse;
+    };
+    std::vector<Open> open;
+    bool fragment = false;
+    bool anyColumn = false; // a name that is no field is a column without a value
+    // Of the paragraph just parsed: whether it held a condition and nothing but blanks beside.
+    bool anyTag = false;
+    bool onlyTags = true;
+};
+
 const QString &MergeTemplate::valueOf(const Piece &piece, const MergeValues &values)
 {
     return piece.kind == Piece::Kind::Further ? values.further(piece.text) : values[piece.field];
 }
 
+QString MergeTemplate::shownValue(const Piece &piece, const MergeValues &values)
+{
+    const QString &value = valueOf(piece, values);
+    QString shown = value;
+    if (piece.format) {
+        // A cell the format cannot show was refused before the first mail; the preview of
+        // such a row shows the cell as it is.
+        if (std::optional<QString> formatted = formatCell(value, *piece.format, values.language()))
+            shown = std::move(*formatted);
+    }
+    if (!piece.fallback.isEmpty() && shown.trimmed().isEmpty())
+        return piece.fallback;
+    return shown;
+}
+
+std::optional<MergeFieldFault> MergeTemplate::parseTag(QStringView inside, const QString &quoted, int line, int column,
+                                                       const QStringList &fieldNames, ParseState &state)
+{
+    const auto fault = [&](MergeFieldFault::Kind kind) { return MergeFieldFault{kind, quoted, line, column, 0, {}}; };
+    const bool closing = inside.front() == u'/';
+    const QStringView rest = inside.mid(1).trimmed();
+    Piece piece{Piece::Kind::End, {}, {}, {}, {}, -1, line, column};
+    QStringView condition;
+    if (closing) {
+        if (!isWord(rest, {"wenn", "if"}))
+            return fault(MergeFieldFault::Kind::UnknownKeyword);
+    } else if (const std::optional<QStringView> after = afterWord(rest, {"wenn", "if"})) {
+        piece.kind = Piece::Kind::If;
+        condition = *after;
+    } else if (isWord(rest, {"sonst", "else"})) {
+        piece.kind = Piece::Kind::Else;
+    } else if (const std::optional<QStringView> other = afterWord(rest, {"sonst", "else"})) {
+        const std::optional<QStringView> after = afterWord(*other, {"wenn", "if"});
+        if (!after)
+            return fault(MergeFieldFault::Kind::UnknownKeyword);
+        piece.kind = Piece::Kind::ElseIf;
+        condition = *after;
+    } else if (const std::optional<QStringView> after = afterWord(rest, {"sonstwenn", "elif", "elseif"})) {
+        piece.kind = Piece::Kind::ElseIf;
+        condition = *after;
+    } else {
+        return fault(MergeFieldFault::Kind::UnknownKeyword);
+    }
+    if (piece.kind == Piece::Kind::If || piece.kind == Piece::Kind::ElseIf) {
+        QString unknown;
+        std::optional<MergeCondition> c = mergeConditionNamed(condition, fieldNames, &unknown);
+        if (!c && !unknown.isEmpty() && state.anyColumn)
+            c = mergeConditionNamed(condition, QStringList{unknown}, nullptr);
+        if (!c)
+            return fault(unknown.isEmpty() ? MergeFieldFault::Kind::UnknownKeyword : MergeFieldFault::Kind::UnknownName);
+        piece.condition = int(m_conditions.size());
+        m_conditions.push_back(*c);
+    }
+    switch (piece.kind) {
+    case Piece::Kind::If:
+        if (state.open.size() >= size_t(MaxConditionDepth))
+            return fault(MergeFieldFault::Kind::TooDeep);
+        state.open.push_back({quoted, line, column, false});
+        break;
+    case Piece::Kind::ElseIf:
+    case Piece::Kind::Else:
+        if (state.open.empty() || state.open.back().hadElse) {
+            if (!state.fragment)
+                return fault(MergeFieldFault::Kind::StrayCondition);
+        } else if (piece.kind == Piece::Kind::Else) {
+            state.open.back().hadElse = true;
+        }
+        break;
+    case Piece::Kind::End:
+        if (state.open.empty()) {
+            if (!state.fragment)
+                return fault(MergeFieldFault::Kind::StrayCondition);
+        } else {
+            state.open.pop_back();
+        }
+        break;
+    default:
+        break;
+    }
+    m_pieces.push_back(std::move(piece));
+    ++m_fieldCount;
+    return std::nullopt;
+}
+
 // Parses one paragraph into pieces; `wraps` are the offsets in it where the memo wrapped it.
 std::optional<MergeFieldFault> MergeTemplate::parseParagraph(QStringView text, const std::vector<qsizetype> &wraps,
-                                                             int line, const QStringList &fieldNames)
+                                                             int line, const QStringList &fieldNames, ParseState &state)
 {
+    state.anyTag = false;
+    state.onlyTags = true;
+    // The paragraph's start: a LineEnd piece, which goes with a paragraph of conditions alone.
+    const size_t start = m_pieces.size();
+    m_pieces.push_back(Piece{Piece::Kind::LineEnd, {}, {}, {}, {}, -1, 0, 0});
     size_t nextWrap = 0;
     const auto addWrapsBefore = [&](qsizetype limit) {
-        for (; nextWrap < wraps.size() && wraps[nextWrap] < limit; ++nextWrap)
-            m_pieces.push_back(Piece{Piece::Kind::Wrap, {}, {}});
+        for (; nextWrap < wraps.size() && wraps[nextWrap] < limit; ++nextWrap) {
+            m_pieces.push_back(Piece{Piece::Kind::Wrap, {}, {}, {}, {}, -1, 0, 0});
+        }
     };
     const auto addText = [&](qsizetype from, qsizetype to) {
+        if (state.onlyTags && !text.mid(from, to - from).trimmed().isEmpty())
+            state.onlyTags = false;
         while (from < to) {
             const qsizetype upTo = nextWrap < wraps.size() && wraps[nextWrap] < to ? std::max(from, wraps[nextWrap]) : to;
             if (upTo > from)
-                m_pieces.push_back(Piece{Piece::Kind::Text, text.mid(from, upTo - from).toString(), {}});
+                m_pieces.push_back(Piece{Piece::Kind::Text, text.mid(from, upTo - from).toString(), {}, {}, {}, -1, 0, 0});
             if (upTo < to)
                 addWrapsBefore(upTo + 1);
             from = upTo;
@@ -141,27 +389,76 @@ std::optional<MergeFieldFault> MergeTemplate::parseParagraph(QStringView text, c
             QString quoted = text.mid(open).toString();
             if (quoted.size() > UnclosedQuoteLength)
                 quoted = quoted.left(UnclosedQuoteLength) + QChar(0x2026);
-            return MergeFieldFault{MergeFieldFault::Kind::Unclosed, quoted, line, int(open + 1)};
+            return MergeFieldFault{MergeFieldFault::Kind::Unclosed, quoted, line, int(open + 1), 0, {}};
         }
         const QStringView inside = text.mid(open + 2, close - open - 2);
-        const std::optional<MergeField> field = mergeFieldNamed(inside);
-        const QString further = field ? QString() : furtherFieldNamed(inside, fieldNames);
-        if (!field && further.isEmpty())
-            return MergeFieldFault{MergeFieldFault::Kind::UnknownName, text.mid(open, close + 2 - open).toString(), line,
-                                   int(open + 1)};
+        const QString quoted = text.mid(open, close + 2 - open).toString();
         // A wrap where the field begins stands before it; wraps inside it vanish.
         addWrapsBefore(open + 1);
         while (nextWrap < wraps.size() && wraps[nextWrap] < close + 2)
             ++nextWrap;
-        if (field)
-            m_pieces.push_back(Piece{Piece::Kind::Field, {}, *field});
-        else
-            m_pieces.push_back(Piece{Piece::Kind::Further, further, {}});
+        const QStringView bare = inside.trimmed();
+        if (!bare.isEmpty() && (bare.front() == u'#' || bare.front() == u'/')) {
+            if (std::optional<MergeFieldFault> fault = parseTag(bare, quoted, line, int(open + 1), fieldNames, state))
+                return fault;
+            state.anyTag = true;
+            pos = close + 2;
+            continue;
+        }
+        state.onlyTags = false;
+        Piece piece{Piece::Kind::Field, {}, {}, {}, {}, -1, line, int(open + 1)};
+        // The whole text inside the braces first: a column's heading may hold "|" or ":".
+        QStringView name = inside;
+        std::optional<MergeField> field = mergeFieldNamed(name);
+        QString further = field ? QString() : furtherFieldNamed(name, fieldNames);
+        QStringView formatName;
+        if (!field && further.isEmpty()) {
+            if (const qsizetype bar = name.indexOf(u'|'); bar >= 0) {
+                piece.fallback = name.mid(bar + 1).trimmed().toString();
+                name = name.left(bar);
+            }
+            if (const qsizetype colon = name.indexOf(u':'); colon >= 0) {
+                formatName = name.mid(colon + 1);
+                name = name.left(colon);
+            }
+            field = mergeFieldNamed(name);
+            further = field ? QString() : furtherFieldNamed(name, fieldNames);
+        }
+        if (!field && further.isEmpty() && state.anyColumn)
+            further = name.trimmed().toString();
+        if (!field && further.isEmpty())
+            return MergeFieldFault{MergeFieldFault::Kind::UnknownName, quoted, line, int(open + 1), 0, {}};
+        piece.quoted = quoted;
+        if (!formatName.isNull()) {
+            piece.format = cellFormatNamed(formatName);
+            if (!piece.format)
+                return MergeFieldFault{MergeFieldFault::Kind::UnknownFormat, quoted, line, int(open + 1), 0, {}};
+            ++m_formatCount;
+        }
+        if (field) {
+            piece.field = *field;
+        } else {
+            piece.kind = Piece::Kind::Further;
+            piece.text = further;
+        }
+        m_pieces.push_back(std::move(piece));
         ++m_fieldCount;
         pos = close + 2;
     }
     addText(pos, text.size());
     addWrapsBefore(std::numeric_limits<qsizetype>::max());
+    if (state.anyTag && state.onlyTags && !state.fragment) {
+        const auto blank = [](const Piece &p) {
+            return p.kind == Piece::Kind::Text || p.kind == Piece::Kind::Wrap || p.kind == Piece::Kind::LineEnd;
+        };
+        m_pieces.erase(std::remove_if(m_pieces.begin() + qsizetype(start), m_pieces.end(), blank), m_pieces.end());
+    } else {
+        const auto content = [](const Piece &p) {
+            return p.kind == Piece::Kind::Text || p.kind == Piece::Kind::Wrap || p.kind == Piece::Kind::Field
+                   || p.kind == Piece::Kind::Further;
+        };
+        m_pieces[start].emptyParagraph = std::none_of(m_pieces.begin() + qsizetype(start), m_pieces.end(), content);
+    }
     return std::nullopt;
 }
 
@@ -170,11 +467,32 @@ std::variant<MergeTemplate, MergeFieldFault> MergeTemplate::parse(QStringView te
     return parseLines(QStringList{text.toString()}, {LineEnd::Paragraph}, fieldNames);
 }
 
+std::variant<MergeTemplate, MergeFieldFault> MergeTemplate::parseFragment(QStringView text, const QStringList &fieldNames)
+{
+    MergeTemplate t;
+    ParseState state;
+    state.fragment = true;
+    if (std::optional<MergeFieldFault> fault = t.parseParagraph(text, {}, 1, fieldNames, state))
+        return *fault;
+    return t;
+}
+
+std::variant<MergeTemplate, MergeFieldFault> MergeTemplate::parseForRow(QStringView text, const QStringList &fieldNames)
+{
+    MergeTemplate t;
+    ParseState state;
+    state.anyColumn = true;
+    if (std::optional<MergeFieldFault> fault = t.parseParagraph(text, {}, 1, fieldNames, state))
+        return *fault;
+    return t;
+}
+
 std::variant<MergeTemplate, MergeFieldFault> MergeTemplate::parseLines(const QStringList &lines,
                                                                        const std::vector<LineEnd> &ends,
                                                                        const QStringList &fieldNames)
 {
     MergeTemplate t;
+    ParseState state;
     int paragraphNumber = 0;
     qsizetype i = 0;
     while (i < lines.size()) {
@@ -187,26 +505,77 @@ std::variant<MergeTemplate, MergeFieldFault> MergeTemplate::parseLines(const QSt
         }
         ++i;
         ++paragraphNumber;
-        if (paragraphNumber > 1)
-            t.m_pieces.push_back(Piece{Piece::Kind::LineEnd, {}, {}});
-        if (std::optional<MergeFieldFault> fault = t.parseParagraph(paragraph, wraps, paragraphNumber, fieldNames))
+        if (std::optional<MergeFieldFault> fault = t.parseParagraph(paragraph, wraps, paragraphNumber, fieldNames, state))
             return *fault;
+    }
+    if (!state.open.empty()) {
+        const ParseState::Open &o = state.open.back();
+        return MergeFieldFault{MergeFieldFault::Kind::OpenCondition, o.quoted, o.line, o.column, 0, {}};
     }
     t.m_empty = lines.isEmpty();
     return t;
 }
 
-QString MergeTemplate::expand(const MergeValues &values, QStringView paragraphEnd, QStringView valueBreak) const
+template<typename Visit>
+void MergeTemplate::forEachShown(const MergeValues &values, MergeConditionState *state, Visit &&visit) const
+{
+    static const Piece paragraphEnd{Piece::Kind::LineEnd, {}, {}, {}, {}, -1, 0, 0};
+    MergeConditionState own;
+    MergeConditionState &st = state ? *state : own;
+    // A paragraph goes in when anything of it does (a text, a field, even an empty one), or,
+    // for an empty one, when it stands where the text goes in; the paragraph end comes before
+    // every paragraph that goes in but the first.
+    bool anyParagraph = false;
+    bool pending = false;
+    const auto startParagraph = [&] {
+        if (anyParagraph)
+            visit(paragraphEnd);
+        anyParagraph = true;
+        pending = false;
+    };
+    for (const Piece &p : m_pieces) {
+        switch (p.kind) {
+        case Piece::Kind::If:
+            st.open(st.active() && m_conditions[size_t(p.condition)].holdsFor(values));
+            break;
+        case Piece::Kind::ElseIf:
+            // The condition is looked at only when no branch before was taken.
+            st.otherwise(st.mayTakeBranch() && m_conditions[size_t(p.condition)].holdsFor(values));
+            break;
+        case Piece::Kind::Else:
+            st.otherwise(std::nullopt);
+            break;
+        case Piece::Kind::End:
+            st.close();
+            break;
+        case Piece::Kind::LineEnd:
+            pending = !p.emptyParagraph;
+            if (p.emptyParagraph && st.active())
+                startParagraph();
+            break;
+        default:
+            if (!st.active())
+                break;
+            if (pending)
+                startParagraph();
+            visit(p);
+            break;
+        }
+    }
+}
+
+QString MergeTemplate::expand(const MergeValues &values, QStringView paragraphEnd, QStringView valueBreak,
+                              MergeConditionState *state) const
 {
     QString out;
-    for (const Piece &p : m_pieces) {
+    forEachShown(values, state, [&](const Piece &p) {
         switch (p.kind) {
         case Piece::Kind::Text:
             out += p.text;
             break;
         case Piece::Kind::Field:
         case Piece::Kind::Further: {
-            const QString &value = valueOf(p, values);
+            const QString value = shownValue(p, values);
             if (hasLineBreak(value))
                 out += valueLines(value).join(valueBreak);
             else
@@ -216,25 +585,25 @@ QString MergeTemplate::expand(const MergeValues &values, QStringView paragraphEn
         case Piece::Kind::LineEnd:
             out += paragraphEnd;
             break;
-        case Piece::Kind::Wrap:
+        default:
             break;
         }
-    }
+    });
     return out;
 }
 
-QString MergeTemplate::expandInAddress(const MergeValues &values) const
+QString MergeTemplate::expandInAddress(const MergeValues &values, MergeConditionState *state) const
 {
     QString out;
-    for (const Piece &p : m_pieces) {
+    forEachShown(values, state, [&](const Piece &p) {
         if (p.kind == Piece::Kind::Field || p.kind == Piece::Kind::Further) {
-            const QString value = valueLines(valueOf(p, values)).join(u' ').trimmed();
+            const QString value = valueLines(shownValue(p, values)).join(u' ').trimmed();
             const bool start = !out.contains(u':');
             out += start ? value : QString::fromLatin1(QUrl::toPercentEncoding(value));
         } else if (p.kind == Piece::Kind::Text) {
             out += p.text;
         }
-    }
+    });
     return out;
 }
 
@@ -244,14 +613,14 @@ QStringList MergeTemplate::expandLines(const MergeValues &values) const
         return {};
     QStringList lines;
     QString line;
-    for (const Piece &p : m_pieces) {
+    forEachShown(values, nullptr, [&](const Piece &p) {
         switch (p.kind) {
         case Piece::Kind::Text:
             line += p.text;
             break;
         case Piece::Kind::Field:
         case Piece::Kind::Further: {
-            const QString &value = valueOf(p, values);
+            const QString value = shownValue(p, values);
             if (!hasLineBreak(value)) {
                 line += value;
                 break;
@@ -269,8 +638,10 @@ QStringList MergeTemplate::expandLines(const MergeValues &values) const
             lines.append(line);
             line.clear();
             break;
+        default:
+            break;
         }
-    }
+    });
     lines.append(line);
     return lines;
 }
@@ -278,11 +649,11 @@ QStringList MergeTemplate::expandLines(const MergeValues &values) const
 qint64 MergeTemplate::valueBytes(const MergeValues &values) const
 {
     qint64 bytes = 0;
-    for (const Piece &p : m_pieces) {
+    forEachShown(values, nullptr, [&](const Piece &p) {
         if (p.kind != Piece::Kind::Field && p.kind != Piece::Kind::Further)
-            continue;
-        bytes += utf8Size(valueOf(p, values));
-    }
+            return;
+        bytes += utf8Size(shownValue(p, values));
+    });
     return bytes;
 }
 
@@ -297,18 +668,72 @@ qint64 utf8Size(QStringView text)
 
 bool MergeTemplate::valuesFitAPath(const MergeValues &values) const
 {
-    for (const Piece &p : m_pieces) {
-        if (p.kind != Piece::Kind::Field && p.kind != Piece::Kind::Further)
-            continue;
-        const QString &value = valueOf(p, values);
+    bool fits = true;
+    forEachShown(values, nullptr, [&](const Piece &p) {
+        if (!fits || (p.kind != Piece::Kind::Field && p.kind != Piece::Kind::Further))
+            return;
+        const QString value = shownValue(p, values);
         if (value == QLatin1String(".") || value == QLatin1String(".."))
-            return false;
+            fits = false;
         for (const QChar c : value) {
             if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F)
-                return false;
+                fits = false;
+        }
+    });
+    return fits;
+}
+
+QString MergeTemplate::resolveConditions(const MergeValues &values) const
+{
+    QString out;
+    forEachShown(values, nullptr, [&](const Piece &p) {
+        if (p.kind == Piece::Kind::Text)
+            out += p.text;
+        else if (p.kind == Piece::Kind::Field || p.kind == Piece::Kind::Further)
+            out += p.quoted;
+    });
+    return out;
+}
+
+QString MergeTemplate::withoutConditions(QStringView mark) const
+{
+    QString out;
+    for (const Piece &p : m_pieces) {
+        switch (p.kind) {
+        case Piece::Kind::Text:
+            out += p.text;
+            break;
+        case Piece::Kind::Field:
+        case Piece::Kind::Further:
+            out += p.quoted;
+            break;
+        case Piece::Kind::If:
+        case Piece::Kind::ElseIf:
+        case Piece::Kind::Else:
+        case Piece::Kind::End:
+            out += mark;
+            break;
+        default:
+            break;
         }
     }
-    return true;
+    return out;
+}
+
+std::optional<MergeFieldFault> MergeTemplate::unfitFormat(const MergeValues &values) const
+{
+    if (m_formatCount == 0)
+        return std::nullopt;
+    for (const Piece &p : m_pieces) {
+        if (!p.format || (p.kind != Piece::Kind::Field && p.kind != Piece::Kind::Further))
+            continue;
+        const QString &value = valueOf(p, values);
+        if (formatCell(value, *p.format, values.language()))
+            continue;
+        return MergeFieldFault{MergeFieldFault::Kind::NotDateOrNumber, p.quoted, p.line, p.column,
+                               values[MergeField::Row].toInt(), value};
+    }
+    return std::nullopt;
 }
 
 std::vector<MergeTemplate::LineEnd> memoLineEnds(const QStringList &lines, const QString &whole)

@@ -50,6 +50,13 @@ QString GermanSalutation(const SalutationInput &in)
         if (in.firstName.isEmpty())
             return QStringLiteral("Hallo");
         return QStringLiteral("Hallo ") + in.firstName + withBlank(in.lastName);
+    case SalutationForm::Informal:
+        // "Liebe(r)" needs the sex and a first name; anyone else is greeted by the whole name.
+        if (!in.firstName.isEmpty() && in.sex == Sex::Male)
+            return QStringLiteral("Lieber ") + in.firstName;
+        if (!in.firstName.isEmpty() && in.sex == Sex::Female)
+            return QStringLiteral("Liebe ") + in.firstName;
+        return QStringLiteral("Hallo") + withBlank(in.firstName) + withBlank(in.lastName);
     default:
         return {};
     }
@@ -80,6 +87,10 @@ QString EnglishSalutation(const SalutationInput &in)
         if (in.firstName.isEmpty())
             return QStringLiteral("Dear Sir/Madam");
         return QStringLiteral("Dear ") + in.firstName + withBlank(in.lastName);
+    case SalutationForm::Informal:
+        if (!in.firstName.isEmpty() && (in.sex == Sex::Male || in.sex == Sex::Female))
+            return QStringLiteral("Dear ") + in.firstName;
+        return QStringLiteral("Hello") + withBlank(in.firstName) + withBlank(in.lastName);
     default:
         return {};
     }
@@ -96,9 +107,9 @@ QString BuildSalutation(const Recipient &recipient, const MailDraft &draft, Lang
     in.lastName = recipient.lastName;
     in.useTitle = draft.useTitle;
 
-    // Only the three real forms get the comma: with no form chosen (index -1 or out of
-    // range) a lone "," would otherwise stand above the mail text.
-    if (in.form < SalutationForm::Formal || in.form > SalutationForm::FullName)
+    // Only the real forms get the comma: with no form chosen (index -1 or out of range) a
+    // lone "," would otherwise stand above the mail text.
+    if (in.form < SalutationForm::Formal || in.form > SalutationForm::Informal)
         return {};
 
     QString line = language == Language::English ? EnglishSalutation(in) : GermanSalutation(in);

@@ -11,6 +11,7 @@
 #include "sending/run/NumberText.h"
 #include "sending/run/RunFlags.h"
 #include "sending/run/RunLog.h"
+#include "sending/run/ScheduleWait.h"
 #include "sending/compose/Salutation.h"
 #include "sending/run/SendChecks.h"
 #include "sending/compose/ListUnsubscribe.h"
@@ -305,13 +306,9 @@ private:
     // mail of the last minute is a minute old.
     std::optional<RunEnd> keepLimits()
     {
+        if (std::optional<RunEnd> end = keepSchedule())
+            return end;
         const SendingLimits &limits = m_plan.limits;
-        if (limits.perDay > 0 && m_plan.mailedToday >= limits.perDay) {
-            m_result.end = SendResult::End::DailyLimit;
-            m_result.dailyLimit = limits.perDay;
-            m_result.resumeAt = NextDayStart(nowOf(m_run));
-            return RunEnd::DailyLimit;
-        }
         if (limits.perMinute <= 0)
             return std::nullopt;
         constexpr quint32 Minute = 60'000;
@@ -329,6 +326,51 @@ private:
         if (m_run.flags.StopRequested) {
             m_result.end = SendResult::End::Stopped;
             return RunEnd::Stopped;
+        }
+        return std::nullopt;
+    }
+
+    // Before a mail: the mailing's start and sending hours wait; the day's limit ends the run,
+    // or, for a run that goes on by itself, waits for the next day and counts it by the log.
+    std::optional<RunEnd> keepSchedule()
+    {
+        const SendingLimits &limits = m_plan.limits;
+        const MailingSchedule &schedule = m_run.choices.mailing.schedule;
+        for (;;) {
+            const QDateTime now = nowOf(m_run);
+            if (limits.perDay > 0 && m_countedDay && *m_countedDay != now.toLocalTime().date()) {
+                if (std::optional<RunEnd> end = countToday())
+                    return end;
+            }
+            m_countedDay = now.toLocalTime().date();
+            const bool dayFull = limits.perDay > 0 && m_plan.mailedToday >= limits.perDay;
+            const QDateTime next = NextMailTime(schedule, now, dayFull);
+            if (dayFull && !schedule.goOn) {
+                m_result.end = SendResult::End::DailyLimit;
+                m_result.dailyLimit = limits.perDay;
+                m_result.resumeAt = next;
+                return RunEnd::DailyLimit;
+            }
+            if (next <= now)
+                return std::nullopt;
+            const bool came = WaitUntil(
+                m_view.pump(), [this] { return nowOf(m_run); }, next,
+                [&](qint64 secondsLeft) { m_view.scheduleWait(next, secondsLeft); },
+                [this] { return m_run.flags.StopRequested; });
+            if (!came) {
+                m_result.end = SendResult::End::Stopped;
+                return RunEnd::Stopped;
+            }
+        }
+    }
+
+    // The recipients mailed today, by the send log (this run's mails are in it).
+    std::optional<RunEnd> countToday()
+    {
+        try {
+            m_plan.mailedToday = m_plan.log ? MailedOnDay(m_run.sendLog, nowOf(m_run).toLocalTime().date()) : 0;
+        } catch (const PostelloError &error) {
+            return logFailed(error);
         }
         return std::nullopt;
     }
@@ -414,6 +456,7 @@ private:
     SendResult &m_result;
     std::deque<quint32> m_minute; // when the mails of the last minute went out (ticks)
     int m_refusalsInARow = 0;     // recipients the server refused since the last mail it took
+    std::optional<QDate> m_countedDay; // the day mailedToday counts
 };
 
 // The end of a run that reached its rows, written once.

@@ -1,5 +1,7 @@
 #include "sending/run/SendRunView.h"
 
+#include "sending/run/ScheduleWait.h"
+
 #include "recipients/Recipient.h"
 #include "sending/compose/MailMerge.h"
 #include "sending/run/RunFlags.h"
@@ -113,6 +115,14 @@ void SendRunView::noteSendLog(const QString &sendLog)
 void SendRunView::minuteWait(quint32 secondsLeft)
 {
     m_ui.setText(Control::Sendlab, textsFor(m_language).rules.minuteWait.arg(secondsLeft));
+    m_progress.show();
+}
+
+void SendRunView::scheduleWait(const QDateTime &until, qint64 secondsLeft)
+{
+    const Texts &texts = textsFor(m_language);
+    m_ui.setText(Control::Sendlab, texts.schedule.waiting.arg(until.toLocalTime().toString(texts.timeFormat.str()),
+                                                              CountdownText(secondsLeft)));
     m_progress.show();
 }
 

@@ -5,6 +5,7 @@
 #include "window/Language.h"
 #include "window/WindowOps.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <array>
@@ -84,6 +85,8 @@ public:
     void noteSendLog(const QString &sendLog);
     // `Sendlab` while the run waits for the minute's limit (%1 seconds left).
     void minuteWait(quint32 secondsLeft);
+    // `Sendlab` while the run waits for its start, its sending hours or the next day.
+    void scheduleWait(const QDateTime &until, qint64 secondsLeft);
     // The end of the rows, written once: the sending window's label and bar, Stop, and how
     // many mails were sent, failed and skipped.
     void showEnd(RunEnd end, const RunCounts &counts);

@@ -244,3 +244,65 @@ TEST(PostelloCheck, HeadingsWithoutRowsAreTold)
 }
 
 } // namespace
+
+namespace {
+
+// --text: the mail text's conditions, fields and formats checked as before a run's first
+// mail, each fault with its place; with a workbook its columns are fields and its cells are
+// checked against the formats, every row that does not fit told.
+TEST(PostelloCheck, TextFaultsAreToldWithTheirPlace)
+{
+    QTemporaryDir dir;
+    const auto text = [&dir](const char *name, const char *bytes) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    };
+    const QString members = QStringLiteral(POSTELLO_TEST_DATA "/sheets/members.xlsx");
+    const QString fine = text("fine.txt", "{{#wenn Frau}}Liebe{{#sonst}}Lieber{{/wenn}} {{Vorname|Mitglied}},\r\n"
+                                          "seit {{Eintritt:Datum lang}}\r\n");
+    const QString open = text("open.txt", "Hallo,\r\n\r\n  {{#if Firma}}{{Firma}}\r\n");
+    const QString keyword = text("keyword.txt", "{{#falls Frau}}x{{/wenn}}\r\n");
+    const QString format = text("format.txt", "{{Firma:Zahl}}\r\n");
+    struct Row
+    {
+        QStringList args;
+        int exitCode;
+        QString out, err;
+    };
+    const Row rows[] = {
+        {{"--text", fine, members}, 0, fine + QStringLiteral(": Felder, Bedingungen und Formate sind in Ordnung.\n"), ""},
+        {{"--english", "--text", fine, "--subject", "{{#if Mr}}Sir{{/if}}"}, 1, "",
+         QStringLiteral("Unknown field \"{{Eintritt:Datum lang}}\" in the mail text, line 2, column 6. Known fields: "
+                        "{{FirstName}}, {{LastName}}, {{Title}}, {{Salutation}}, {{Email}}, {{DisplayName}}, {{Row}}.\n")},
+        {{"--text", open, members}, 1, "",
+         QStringLiteral("Die Bedingung „{{#if Firma}}“ im Mailtext, Zeile 3, Spalte 3, wird nicht geschlossen: es fehlt "
+                        "„{{/wenn}}“.\n")},
+        {{"--english", "--text", keyword, "--subject", "x"}, 1, "",
+         QStringLiteral("Unknown keyword \"{{#falls Frau}}\" in the mail text, line 1, column 1. Known are {{#if …}}, "
+                        "{{#else if …}}, {{#else}} and {{/if}} (in German {{#wenn …}}, {{#sonst wenn …}}, {{#sonst}}, "
+                        "{{/wenn}}); after \"if\" comes Mr, Mrs, Ms, undecided, a field, \"not …\" or \"field = value\".\n")},
+        {{"--text", fine, "--subject", "{{/wenn}}"}, 1, "",
+         QStringLiteral("„{{/wenn}}“ im Betreff, Zeile 1, Spalte 1, gehört zu keiner offenen Bedingung „{{#wenn …}}“.\n")},
+        {{"--text", format, members}, 1, "",
+         QStringLiteral("Das Feld „{{Firma:Zahl}}“ im Mailtext, Zeile 1, Spalte 1, verlangt ein Datum oder eine Zahl, "
+                        "aber Empfänger 1 hat dort „Weber & Söhne“.\n"
+                        "Das Feld „{{Firma:Zahl}}“ im Mailtext, Zeile 1, Spalte 1, verlangt ein Datum oder eine Zahl, "
+                        "aber Empfänger 3 hat dort „Muster; GmbH“.\n")},
+        {{"--text"}, 2, "", ""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.args.join(' ').toStdString());
+        const CheckRun run = runCheck(row.args);
+        EXPECT_EQ(run.exitCode, row.exitCode);
+        EXPECT_EQ(run.out, row.out);
+        if (row.exitCode == 2)
+            EXPECT_FALSE(run.err.isEmpty());
+        else
+            EXPECT_EQ(run.err, row.err);
+    }
+}
+
+} // namespace

@@ -221,7 +221,13 @@ INSTANTIATE_TEST_SUITE_P(
                        {"Dear Mr. Meier,", "Dear Mrs. Schulz,", "Dear Mr. Müller,", "Dear Mrs./Mr. Otieno,"}},
         SalutationCase{"englishFullName",
                        {"--form", "3", "--english"},
-                       {"Dear Hans Meier,", "Dear Sabine Schulz,", "Dear Jürgen Müller,", "Dear Kimani Otieno,"}}),
+                       {"Dear Hans Meier,", "Dear Sabine Schulz,", "Dear Jürgen Müller,", "Dear Kimani Otieno,"}},
+        SalutationCase{"informal",
+                       {"--form", "4"},
+                       {"Lieber Hans,", "Liebe Sabine,", "Lieber Jürgen,", "Hallo Kimani Otieno,"}},
+        SalutationCase{"englishInformal",
+                       {"--form", "4", "--english"},
+                       {"Dear Hans,", "Dear Sabine,", "Dear Jürgen,", "Hello Kimani Otieno,"}}),
     [](const testing::TestParamInfo<SalutationCase> &info) { return info.param.name; });
 
 // A mailing saved in the window stands for the list, subject, text and options; an option
@@ -537,6 +543,160 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Nichts wurde versandt."}),
     [](const testing::TestParamInfo<FieldFaultCase> &info) { return info.param.name; });
 
+// --- Dry runs: conditions, fallbacks and formats, checked with Python's email package ---
+
+// A test that writes its own mail text.
+class WithOwnText : public PostelloSendTest
+{
+protected:
+    QString writeText(const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(QStringLiteral("text.txt"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+};
+
+// The text part as lines, whatever line ends the parser hands back, without the last empty ones.
+QStringList textLinesOf(const QJsonObject &mail)
+{
+    QString text = mail.value("text").toString();
+    text.remove(QLatin1Char('\r'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+struct ConditionCase
+{
+    const char *name;
+    const char *subject;
+    const char *text;
+    QStringList options;
+    QStringList subjects;            // of each row
+    std::vector<QStringList> lines;  // of each row's text
+};
+
+void PrintTo(const ConditionCase &c, std::ostream *out) { *out << c.name; }
+
+class DryRunConditions : public WithOwnText, public testing::WithParamInterface<ConditionCase>
+{};
+
+// The fixture's rows: Hans Meier (a man with a title), Sabine Schulz (a woman), Jürgen Müller
+// (a man), Kimani Otieno (undecided).
+TEST_P(DryRunConditions, EveryRowGetsTheTextThatFitsIt)
+{
+    const ConditionCase &c = GetParam();
+    const QString text = writeText(c.text);
+    const Outcome o = runSend(QStringList{"--addresses", Addresses, "--text", text, "--subject", QString::fromUtf8(c.subject),
+                                          "--config", configPath(), "--dry-run", outDir()} + c.options);
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    for (int row = 1; row <= 4; ++row) {
+        SCOPED_TRACE(row);
+        const QJsonObject mail = PythonMailParser::parseFile(emlPath(row));
+        EXPECT_EQ(PythonMailParser::header(mail, "Subject"), c.subjects[row - 1]);
+        EXPECT_EQ(textLinesOf(mail), c.lines[size_t(row - 1)]);
+        EXPECT_TRUE(mail.value("defects").toArray().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothLanguages, DryRunConditions,
+    testing::Values(
+        ConditionCase{"german",
+                      "{{#wenn unbestimmt}}Einladung{{#sonst}}Einladung für {{Vorname}}{{/wenn}}",
+                      "{{#wenn Frau}}Liebe{{#sonst wenn Herr}}Lieber{{#sonst}}Hallo{{/wenn}} {{Vorname|Mitglied}},\r\n"
+                      "{{#wenn Titel}}\r\n"
+                      "{{#wenn Herr}}Herr {{Titel}}{{#sonst}}{{Titel}}{{/wenn}} {{Name}}\r\n"
+                      "{{/wenn}}\r\n"
+                      "Ende\r\n",
+                      {},
+                      {"Einladung für Hans", "Einladung für Sabine", "Einladung für Jürgen", "Einladung"},
+                      {{"Lieber Hans,", "Herr Dr. Meier", "Ende"},
+                       {"Liebe Sabine,", "Ende"},
+                       {"Lieber Jürgen,", "Ende"},
+                       {"Hallo Kimani,", "Ende"}}},
+        ConditionCase{"english",
+                      "{{#if undecided}}Invitation{{#else}}Invitation for {{FirstName}}{{/if}}",
+                      "{{#if Mrs}}Dear Ms{{#else if Mr}}Dear Mr{{#else}}Dear{{/if}} {{LastName}},\r\n"
+                      "{{#if not Title}}\r\n"
+                      "(no title)\r\n"
+                      "{{/if}}\r\n"
+                      "End\r\n",
+                      {"--english"},
+                      {"Invitation for Hans", "Invitation for Sabine", "Invitation for Jürgen", "Invitation"},
+                      {{"Dear Mr Meier,", "End"},
+                       {"Dear Ms Schulz,", "(no title)", "End"},
+                       {"Dear Mr Müller,", "(no title)", "End"},
+                       {"Dear Otieno,", "(no title)", "End"}}}),
+    [](const testing::TestParamInfo<ConditionCase> &info) { return info.param.name; });
+
+struct CellCase
+{
+    const char *name;
+    const char *workbook;
+    QStringList options;
+    QStringList lines; // the text of each row
+};
+
+void PrintTo(const CellCase &c, std::ostream *out) { *out << c.name; }
+
+class DryRunCells : public WithOwnText, public testing::WithParamInterface<CellCase>
+{};
+
+// The dates and numbers of real workbook cells (written by openpyxl and by LibreOffice Calc)
+// in the interface's language; a format on a cell that is no date stops the run first.
+TEST_P(DryRunCells, DatesAndNumbersOfTheWorkbookInTheInterfacesLanguage)
+{
+    const CellCase &c = GetParam();
+    const QString workbook = QStringLiteral(POSTELLO_TEST_DATA "/sheets/") + QString::fromUtf8(c.workbook);
+    const QString text = writeText("{{Vorname}}: {{#wenn Firma}}{{Firma}}{{#sonst}}privat{{/wenn}}, "
+                                   "{{Eintritt:Datum lang|?}} ({{Eintritt:Monat|-}} {{Eintritt:Jahr|-}}, "
+                                   "{{Eintritt:Datum|-}}), {{Beitrag:Betrag}} / {{Beitrag:Zahl 2}} / {{Mitgliedsnummer:Zahl}}\r\n");
+    const Outcome o = runSend(QStringList{"--addresses", workbook, "--text", text, "--subject", "Beitrag", "--config",
+                                          configPath(), "--dry-run", outDir()} + c.options);
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    for (int row = 1; row <= 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(textLinesOf(PythonMailParser::parseFile(emlPath(row))), QStringList{c.lines[row - 1]});
+    }
+
+    QDir(outDir()).removeRecursively();
+    const QString wrong = writeText("Hallo {{Vorname}},\r\nIhr Eintritt: {{Firma:Datum}}\r\n");
+    const Outcome refused = runSend(QStringList{"--addresses", workbook, "--text", wrong, "--subject", "Beitrag",
+                                                "--config", configPath(), "--dry-run", outDir()} + c.options);
+    EXPECT_EQ(refused.exitCode, 2);
+    const bool english = c.options.contains(QStringLiteral("--english"));
+    EXPECT_TRUE(refused.err.contains(
+        english ? QStringLiteral("The field \"{{Firma:Datum}}\" in the mail text, line 2, column 15, needs a date or a "
+                                 "number, but recipient 1 has \"Weber & Söhne\" there.")
+                : QStringLiteral("Das Feld „{{Firma:Datum}}“ im Mailtext, Zeile 2, Spalte 15, verlangt ein Datum oder "
+                                 "eine Zahl, aber Empfänger 1 hat dort „Weber & Söhne“.")))
+        << refused.err.toStdString();
+    EXPECT_TRUE(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files).isEmpty());
+}
+
+const QStringList GermanCells = {
+    QStringLiteral("Jürgen: Weber & Söhne, 1. März 2019 (März 2019, 01.03.2019), 12,50\u00a0€ / 12,50 / 1.042"),
+    QStringLiteral("Hans: privat, 30. November 2021 (November 2021, 30.11.2021), 30,00\u00a0€ / 30,00 / 7"),
+    QStringLiteral("Erika: Muster; GmbH, ? (- -, -), 0,10\u00a0€ / 0,10 / 123.456.789.012")};
+const QStringList EnglishCells = {
+    QStringLiteral("Jürgen: Weber & Söhne, 1 March 2019 (March 2019, 01/03/2019), €12.50 / 12.50 / 1,042"),
+    QStringLiteral("Hans: privat, 30 November 2021 (November 2021, 30/11/2021), €30.00 / 30.00 / 7"),
+    QStringLiteral("Erika: Muster; GmbH, ? (- -, -), €0.10 / 0.10 / 123,456,789,012")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Workbooks, DryRunCells,
+    testing::Values(CellCase{"xlsxGerman", "members.xlsx", {}, GermanCells},
+                    CellCase{"xlsxEnglish", "members.xlsx", {"--english"}, EnglishCells},
+                    CellCase{"calcXlsxGerman", "members-calc.xlsx", {}, GermanCells},
+                    CellCase{"odsGerman", "members.ods", {}, GermanCells},
+                    CellCase{"odsEnglish", "members.ods", {"--english"}, EnglishCells}),
+    [](const testing::TestParamInfo<CellCase> &info) { return info.param.name; });
+
 TEST_F(PostelloSendTest, PersonalAttachmentsGoToTheirRowsAndAMissingOneSendsNothing)
 {
     for (int row = 1; row <= 4; ++row) {
@@ -688,6 +848,26 @@ TEST_F(PostelloSendTest, ASavedMailingRunsWholeAndItsPreviewIsTheMailOfEveryRow)
         ASSERT_EQ(preview.exitCode, 0) << preview.err.toStdString();
         EXPECT_EQ(comparableMail(preview.out.toUtf8()), mail);
     }
+}
+
+// The start, the sending hours and going on by itself go into the mailing file and come back
+// from it; an option given with --mailing replaces the file's value and keeps the others.
+TEST_F(PostelloSendTest, TheScheduleGoesWithTheMailingFile)
+{
+    const QString file = dir.filePath(QStringLiteral("geplant.postello"));
+    const Outcome saved = runSend(baseArguments() + QStringList{"--start", "2026-03-06 20:00", "--hours", "Mo-Fr 8-18",
+                                                                "--continue", "--save-mailing", file});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    const QByteArray bytes = readBytes(file);
+    for (const char *line : {"\nBeginn: 2026-03-06 20:00\n", "\nVersandzeiten: Mon-Fri 08:00-18:00\n", "\nFortsetzen: ja\n"})
+        EXPECT_TRUE(bytes.contains(line)) << line << bytes.toStdString();
+
+    const QString again = dir.filePath(QStringLiteral("wieder.postello"));
+    const Outcome resaved = runSend({"--mailing", file, "--config", configPath(), "--hours", "9-17", "--save-mailing", again});
+    ASSERT_EQ(resaved.exitCode, 0) << resaved.err.toStdString();
+    const QByteArray rewritten = readBytes(again);
+    for (const char *line : {"\nBeginn: 2026-03-06 20:00\n", "\nVersandzeiten: Mon-Sun 09:00-17:00\n", "\nFortsetzen: ja\n"})
+        EXPECT_TRUE(rewritten.contains(line)) << line << rewritten.toStdString();
 }
 
 // A mailing file that this program cannot open is refused with its name and the line, and
@@ -1068,8 +1248,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadArguments,
     testing::Values(BadCase{"unknownOption", {"--colour"}, "Unknown option 'colour'."},
                     BadCase{"missingValue", {"--form"}, "Missing value after '--form'."},
-                    BadCase{"formOutOfRange", {"--form", "4"}, "--form verlangt eine ganze Zahl von 0 bis 3, nicht „4“."},
-                    BadCase{"formOutOfRangeInEnglish", {"--form", "4", "--english"}, "--form wants a whole number from 0 to 3, not '4'."},
+                    BadCase{"formOutOfRange", {"--form", "5"}, "--form verlangt eine ganze Zahl von 0 bis 4, nicht „5“."},
+                    BadCase{"formOutOfRangeInEnglish", {"--form", "5", "--english"}, "--form wants a whole number from 0 to 4, not '5'."},
                     BadCase{"priorityNotANumber", {"--priority", "hoch"}, "--priority verlangt eine ganze Zahl von 0 bis 4"},
                     BadCase{"negativePause", {"--pause", "-1"}, "--pause verlangt eine ganze Zahl von Sekunden"},
                     BadCase{"unknownMailer", {"--mailer", "outlook"}, "--mailer verlangt smtp oder system, nicht „outlook“."},
@@ -1090,7 +1270,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"badSizeLimit", {"--max-size", "viel"}, "--max-size braucht eine Größe in MB"},
                     BadCase{"testMailWithDryRun", {"--test-mail", "1"}, "--test-mail sendet nur die Testmail und geht nicht mit --dry-run."},
                     BadCase{"ccNoAddress", {"--cc", "Vorstand"}, "Cc: „Vorstand“ ist nicht genau eine gültige Mailadresse."},
-                    BadCase{"tooLarge", {"--attach", MailText, "--max-size", "0.001"}, "mehr als die Grenze von 0.0 MB (mailtext.txt)"}),
+                    BadCase{"tooLarge", {"--attach", MailText, "--max-size", "0.001"}, "mehr als die Grenze von 0.0 MB (mailtext.txt)"},
+                    BadCase{"startNoTime", {"--start", "morgen"}, "--start verlangt eine Zeit wie „2026-03-06 20:00“, nicht „morgen“."},
+                    BadCase{"hoursBackwards", {"--hours", "Mo-Fr 18-8"}, "--hours verlangt Versandzeiten wie „Mo-Fr 8-18“"}),
     [](const testing::TestParamInfo<BadCase> &info) { return info.param.name; });
 
 TEST_F(PostelloSendTest, RequiredOptionsAndUnreadableInputs)
@@ -1177,7 +1359,7 @@ TEST_F(PostelloSendTest, HelpExplainsEveryOption)
 {
     const Outcome o = runSend({"--help"});
     EXPECT_EQ(o.exitCode, 0);
-    for (const char *option : {"--addresses FILE", "--text FILE", "--subject TEXT", "--attach FILE", "--form 0-3",
+    for (const char *option : {"--addresses FILE", "--text FILE", "--subject TEXT", "--attach FILE", "--form 0-4",
                                "--title", "--english", "--priority 0-4", "--receipt", "--first N", "--last N",
                                "--pause SECONDS", "--mailer smtp|system", "--config INI", "--dry-run DIR", "--check",
                                "--preview ROW", "{{Vorname}}", "{{FirstName}}", "--resume", "--resend", "130",
