@@ -255,7 +255,7 @@ TEST_F(KeptMailing, AWaitingRunIsOfferedWithItsNextTime)
     EmlFileTransport written(out.path());
     TMainForm running{ui(), *m_st, m_paths, MailTransports{&written, &written}};
     ui().setEventSink(&running);
-    running.Gestartet();
+    running.started();
     prepare();
     ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
     const QDateTime start = QDateTime(QDate::currentDate().addDays(2), QTime(9, 30));
