@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-networkauth-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-networkauth-dev libgl-dev qt6-translations-l10n
   libssl-dev openssl libgmime-3.0-dev libsimpleini-dev libmd4c-dev libzip-dev libexpat1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation

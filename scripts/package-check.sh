@@ -36,7 +36,7 @@ for path in /usr/bin/postello /usr/bin/postello-send /usr/bin/postello-check \
   grep -qx "$path" <<<"$contents" || fail "$path is missing from the package"
 done
 depends=$(dpkg-deb --field "$deb" Depends)
-for lib in libqt6widgets6 libgmime-3.0-0 libssl3; do
+for lib in libqt6widgets6 libgmime-3.0-0 libssl3 qt6-translations-l10n; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 

@@ -3,9 +3,11 @@
 #include "app/ProgramState.h"
 #include "platform/text/LineReader.h"
 #include "sending/compose/FormattedText.h"
+#include "window/Texts.h"
 #include "window/WindowOps.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 void MemoEinKlick(WindowOps &ui, ProgramState &st)
 {
@@ -111,6 +113,41 @@ void AnredeClick(WindowOps &ui, ProgramState & /*st*/)
     ui.setEnabled(Control::chkTitel, ui.chosenItem(Control::AnredeWahl) == 1);
 }
 
+namespace {
+
+// How many addresses a copy field names ("a@b.de, {{Kopie}}" names two).
+int addressCount(const QString &field)
+{
+    int count = 0;
+    for (const QString &part : field.split(QRegularExpression(QStringLiteral("[,;]"))))
+        count += part.trimmed().isEmpty() ? 0 : 1;
+    return count;
+}
+
+} // namespace
+
+QString attachmentSummary(const Mailing &m, Language language)
+{
+    const ComposeTexts &texts = textsFor(language).compose;
+    QString summary = m.attachments.value(0);
+    if (m.attachments.size() > 1)
+        summary += texts.attachmentsMore.arg(QString::number(m.attachments.size() - 1));
+    QStringList copies;
+    const std::pair<int, const QString *> fields[] = {{0, &m.cc}, {1, &m.bcc}};
+    for (const auto &[kind, field] : fields) {
+        if (const int n = addressCount(*field))
+            copies.append(texts.copyKinds[kind].str() + QLatin1Char(' ') + QString::number(n));
+    }
+    if (!copies.isEmpty())
+        summary += texts.copiesSummary.arg(copies.join(QStringLiteral(", ")));
+    return summary;
+}
+
+void ShowAttachments(WindowOps &ui, const ProgramState &st)
+{
+    ui.setText(Control::FName, attachmentSummary(st.mailing, st.language()));
+}
+
 void applyMailingChoice(WindowOps &ui, ProgramState &st, const Mailing &choice)
 {
     QStringList paths;
@@ -118,10 +155,10 @@ void applyMailingChoice(WindowOps &ui, ProgramState &st, const Mailing &choice)
         if (!path.trimmed().isEmpty())
             paths.append(path);
     }
-    ui.setText(Control::FName, paths.value(0));
     st.mailing.attachments = paths;
     st.mailing.cc = choice.cc.trimmed();
     st.mailing.bcc = choice.bcc.trimmed();
     st.mailing.replyTo = choice.replyTo.trimmed();
     st.mailing.sizeLimit = choice.sizeLimit;
+    ShowAttachments(ui, st);
 }

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include "window/Language.h"
+
 #include <optional>
 
 class QString;
@@ -55,6 +57,11 @@ void AnhangSelektieren(WindowOps &ui, ProgramState &st);
 void AnredeClick(WindowOps &ui, ProgramState &st);
 
 // Takes over what the attachments dialog chose (`choice`: the mailing with its attachments,
-// copies and size limit changed): the first attachment into `FName`, all of them, the copies
-// and the limit into the mailing.
+// copies and size limit changed): all of them, the copies and the limit into the mailing;
+// `FName` shows them (ShowAttachments).
 void applyMailingChoice(WindowOps &ui, ProgramState &st, const Mailing &choice);
+
+// What `FName` shows of a mailing: its first attachment, how many more it has, and its
+// copies ("/p/Einladung.pdf (+1 weitere); Kopien: Cc 2"); one attachment alone is its path.
+[[nodiscard]] QString attachmentSummary(const Mailing &mailing, Language language);
+void ShowAttachments(WindowOps &ui, const ProgramState &st);

@@ -1,5 +1,6 @@
 #include "app/Mailing.h"
 
+#include "app/MailTextInputs.h"
 #include "app/ProgramState.h"
 #include "recipients/AddressImport.h"
 #include "recipients/ColumnChoices.h"
@@ -91,7 +92,7 @@ void ShowMailing(WindowOps &ui, ProgramState &st, const Mailing &mailing, const 
             ui.memoAppendLine(Control::Memo1, paragraph);
         st.MemoIsCleared = true;
     }
-    ui.setText(Control::FName, m.attachments.value(0));
+    ShowAttachments(ui, st);
     // A changed form raises AnredeClick, which offers the title for the formal form.
     ui.setChosenItem(Control::AnredeWahl, m.form);
     ui.setChecked(Control::chkTitel, m.title);

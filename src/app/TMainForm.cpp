@@ -306,7 +306,15 @@ void TMainForm::suppressRow(int row)
     });
 }
 void TMainForm::Anhalten() { guarded([&] { ::Anhalten(m_ui, m_st.run); }); }
-void TMainForm::AnhangSelektieren() { guarded([&] { ::AnhangSelektieren(m_ui, m_st); }); }
+void TMainForm::AnhangSelektieren()
+{
+    // One way to the attachments: where the window has the dialog, the button opens it.
+    if (m_mailingDialog) {
+        editAttachments();
+        return;
+    }
+    guarded([&] { ::AnhangSelektieren(m_ui, m_st); });
+}
 void TMainForm::AnredeClick() { guarded([&] { ::AnredeClick(m_ui, m_st); }); }
 void TMainForm::MemoEinKlick() { guarded([&] { ::MemoEinKlick(m_ui, m_st); }); }
 void TMainForm::MemoDoppelKlick() { guarded([&] { ::MemoDoppelKlick(m_ui, m_st); }); }
@@ -316,6 +324,7 @@ void TMainForm::GoBritish()
         ::GoBritish(m_ui, m_st);
         ShowSignInState(m_ui, m_st.config, m_st.language());
         ShowSecurity(m_ui, m_st.language());
+        ShowAttachments(m_ui, m_st);
         showRowStates(m_ui, m_st.recipients.list, m_st.language());
     });
     // An open preview follows the language, salutation included.
@@ -328,6 +337,7 @@ void TMainForm::GoGerman()
         ::GoGerman(m_ui, m_st);
         ShowSignInState(m_ui, m_st.config, m_st.language());
         ShowSecurity(m_ui, m_st.language());
+        ShowAttachments(m_ui, m_st);
         showRowStates(m_ui, m_st.recipients.list, m_st.language());
     });
     if (m_ui.isVisible(Control::Vorschau))

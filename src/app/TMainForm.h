@@ -128,7 +128,7 @@ private:
     [[nodiscard]] RunChoices runChoices() const;
 
     // The mailing kept in paths().keptMailing (none when it is empty): written whenever the
-    // window's mailing or its state changed, from the offer at start on. Gestartet offers a
+    // window's mailing or its state changed, from the offer at start on. started() offers a
     // kept mailing back that a program left without closing (a crash, a kill, or the window
     // closed in the middle of a run).
     // Closing the window keeps a mailing edited since it was last opened, saved or sent

@@ -2,6 +2,8 @@
 
 #include "window/MainFormDesign.h"
 
+#include <QLocale>
+
 namespace {
 
 // The German captions equal the window's design, except the item "Hallo Vorame Name," that
@@ -578,7 +580,7 @@ const Texts German = {
             .attachmentEveryRow = "Jede Zeile, Anhang %1: %2",
             .mailTooLargeRow = "Zeile %1: Die Mail wäre etwa %2 MB groß, mehr als die Grenze von %3 MB%4",
             .mailTooLargeEveryRow = "Jede Zeile: Die Mail wäre etwa %1 MB groß, mehr als die Grenze von %2 MB%3",
-            .mailsRefused = "Für %1 Zeile(n) fehlt ein Anhang, ist unbrauchbar oder die Mail würde zu groß; die "
+            .mailsRefused = "Für %1 Zeile(n) fehlt ein Anhang, ist unbrauchbar oder die Mail wäre zu groß; die "
                             "Fehlerliste nennt Zeilen und Dateien. Nichts wurde versandt.",
             .copyKinds = {"Cc", "Bcc", "Antwort an"},
             .copyNotAddress = "%1: „%2“ ist nicht genau eine gültige Mailadresse.",
@@ -595,9 +597,15 @@ const Texts German = {
             .textKinds = "eine Textdatei (.txt), HTML (.html, .htm) oder Markdown (.md)",
             .mailingCaption = "Anhänge und Kopien",
             .attachmentsLabel = "Anhänge (jeder Pfad darf Felder wie {{Name}} enthalten):",
-            .addAttachment = "Hinzufügen ...",
+            .addAttachment = "Hinzufügen",
             .removeAttachment = "Entfernen",
+            .editAttachment = "Ändern",
+            .browseAttachment = "Durchsuchen ...",
+            .attachmentPathHint = "Pfad der Datei, z. B. /home/anna/Karte-{{Nr}}.pdf",
+            .attachmentMissing = " (Datei fehlt)",
             .attachmentsTotal = "%1 Datei(en), zusammen %2 MB",
+            .attachmentsMore = " (+%1 weitere)",
+            .copiesSummary = "; Kopien: %1",
             .copiesHint = "Adressen durch Komma getrennt; {{Spalte}} nimmt die Adresse jedes Empfängers aus dieser "
                           "Spalte der Liste.",
             .sizeLimitLabel = "Größte Mail in MB (0: keine Grenze):",
@@ -605,6 +613,10 @@ const Texts German = {
             .editorTools = {"Fett", "Kursiv", "Unterstrichen", "Überschrift 1", "Überschrift 2", "Absatz", "Aufzählung",
                             "Nummerierung", "Link ...", "Bild ..."},
             .linkPrompt = "Adresse des Links (https://..., mailto:...):",
+            .linkTextPrompt = "Text des Links:",
+            .editorDiscard = "Die Änderungen am Text verwerfen?",
+            .editorDiscardYes = "Verwerfen",
+            .editorDiscardNo = "Weiter bearbeiten",
             .pictureDialog = "Bild einfügen",
             .pictureRefused = "Bild %1 im formatierten Text: %2",
             .pictureFaults = {"liegt nicht im Ordner des Textes (oder darunter) und wurde nicht im Editor gewählt",
@@ -652,6 +664,7 @@ const Texts German = {
     .columnsWithoutHeadings = "%1 hat keine Zeile mit Überschriften; --column gilt nur für Listen mit Überschriften.",
     .columnDialogCaption = "Spalten der Adressliste",
     .columnDialogIntro = "Die erste Zeile von %1 enthält Überschriften. So werden die Spalten gelesen:",
+    .columnDialogIntroFields = "%1 nennt seine Felder mit Namen. So werden sie gelesen:",
     .columnDialogHeadings = {"Überschrift", "erste Zeilen", "verwendet als"},
     .columnDialogImport = "Importieren",
     .help =
@@ -1352,9 +1365,15 @@ const Texts English = {
             .textKinds = "a text file (.txt), HTML (.html, .htm) or Markdown (.md)",
             .mailingCaption = "Attachments and copies",
             .attachmentsLabel = "Attachments (each path may hold fields such as {{LastName}}):",
-            .addAttachment = "Add ...",
+            .addAttachment = "Add",
             .removeAttachment = "Remove",
+            .editAttachment = "Edit",
+            .browseAttachment = "Browse ...",
+            .attachmentPathHint = "Path of the file, e.g. /home/anna/Card-{{Nr}}.pdf",
+            .attachmentMissing = " (file missing)",
             .attachmentsTotal = "%1 file(s), %2 MB in all",
+            .attachmentsMore = " (+%1 more)",
+            .copiesSummary = "; copies: %1",
             .copiesHint = "Addresses separated by commas; {{Column}} takes each recipient's address from that column "
                           "of the list.",
             .sizeLimitLabel = "Largest mail in MB (0: no limit):",
@@ -1362,6 +1381,10 @@ const Texts English = {
             .editorTools = {"Bold", "Italic", "Underline", "Heading 1", "Heading 2", "Paragraph", "Bullets", "Numbers",
                             "Link ...", "Picture ..."},
             .linkPrompt = "Address of the link (https://..., mailto:...):",
+            .linkTextPrompt = "Text of the link:",
+            .editorDiscard = "Discard the changes to the text?",
+            .editorDiscardYes = "Discard",
+            .editorDiscardNo = "Keep editing",
             .pictureDialog = "Insert picture",
             .pictureRefused = "Picture %1 in the formatted text: %2",
             .pictureFaults = {"lies outside the text's folder (and its subfolders) and was not picked in the editor",
@@ -1408,6 +1431,7 @@ const Texts English = {
     .columnsWithoutHeadings = "%1 has no line of headings; --column applies to lists with headings only.",
     .columnDialogCaption = "Columns of the address list",
     .columnDialogIntro = "The first line of %1 holds headings. The columns are read like this:",
+    .columnDialogIntroFields = "%1 names its fields. They are read like this:",
     .columnDialogHeadings = {"Heading", "first rows", "used as"},
     .columnDialogImport = "Import",
     .help =
@@ -1637,6 +1661,12 @@ const Texts English = {
 const Texts &textsFor(Language language)
 {
     return language == Language::English ? English : German;
+}
+
+QString megabytesText(qint64 bytes, Language language)
+{
+    const QLocale locale(language == Language::English ? QLocale::English : QLocale::German);
+    return locale.toString(double(bytes) / (1024 * 1024), 'f', 1);
 }
 
 QString Texts::caption(Control control, int item) const

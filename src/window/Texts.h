@@ -190,15 +190,25 @@ struct ComposeTexts
     // The attachments and copies dialog
     Text mailingCaption;
     Text attachmentsLabel;
-    Text addAttachment;
+    Text addAttachment;        // takes the typed path into the list
     Text removeAttachment;
+    Text editAttachment;       // opens the chosen entry for editing in the list
+    Text browseAttachment;     // a file dialog for the path
+    Text attachmentPathHint;   // the grey hint of the empty path field
+    Text attachmentMissing;    // after an entry without fields whose file does not exist
     Text attachmentsTotal;     // %1 files, %2 the size in MB
+    Text attachmentsMore;      // FName after the first attachment: %1 further ones
+    Text copiesSummary;        // FName after the attachments: %1 the copies ("Cc 2, Bcc 1")
     Text copiesHint;           // how to name a column for the copies
     Text sizeLimitLabel;       // the limit, in MB (0: none)
     // The formatting editor
     Text editorCaption;
     Text editorTools[10];      // bold, italic, underline, heading 1, heading 2, paragraph, bullets, numbers, link, picture
     Text linkPrompt;           // the link's address
+    Text linkTextPrompt;       // the text the link shows (asked when nothing is selected)
+    Text editorDiscard;        // asked before Escape or Cancel throws edits away
+    Text editorDiscardYes;
+    Text editorDiscardNo;
     Text pictureDialog;        // the picture file dialog's caption
     // A picture of the formatted text that may not go out: error list line (%1 the path, %2
     // one of pictureFaults): outside the text's folder and not picked in the editor, no
@@ -525,6 +535,7 @@ struct Texts
     // of its table (heading, first rows, choice), and its button.
     Text columnDialogCaption;
     Text columnDialogIntro;
+    Text columnDialogIntroFields; // a vCard file: its fields have names, there is no line of headings
     Text columnDialogHeadings[3];
     Text columnDialogImport;
 
@@ -551,3 +562,6 @@ struct Texts
 };
 
 [[nodiscard]] const Texts &textsFor(Language language);
+
+// A size in megabytes with one decimal, as the language writes numbers ("1,5" / "1.5").
+[[nodiscard]] QString megabytesText(qint64 bytes, Language language);

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -229,12 +230,14 @@ TEST_F(Desktop, AClosedFileDialogLeavesNothingThatSwallowsTheNextClick)
         int clicks;
         const char *file;
         std::function<bool()> took;
+        bool throughAttachmentsDialog = false; // the file dialog is the attachments dialog's "Durchsuchen"
     };
     const Case cases[] = {
         {"address list", Control::ImportBut, 1, "liste.csv", [&] { return m_program->state().recipients.RecipientCount == 2; }},
         {"mail text", Control::Memo1, 2, "text.txt",
          [&] { return ui().memoLine(Control::Memo1, 0) == QStringLiteral("Liebe Freunde,"); }},
-        {"attachment", Control::SelectBut, 1, "Programm.pdf", [&] { return ui().text(Control::FName) == path("Programm.pdf"); }},
+        {"attachment", Control::SelectBut, 1, "Programm.pdf", [&] { return ui().text(Control::FName) == path("Programm.pdf"); },
+         true},
     };
     auto *subject = static_cast<QLineEdit *>(ui().widget(Control::edtSubject));
     for (const Case &c : cases) {
@@ -244,8 +247,31 @@ TEST_F(Desktop, AClosedFileDialogLeavesNothingThatSwallowsTheNextClick)
         QWidget *opener = ui().widget(c.opener);
         if (auto *area = qobject_cast<QAbstractScrollArea *>(opener))
             opener = area->viewport();
+        // The attachments dialog: "Durchsuchen" clicked, then, with the path taken, OK.
+        QProcess attachmentClick;
+        int attachmentStep = 0;
+        QTimer attachments;
+        QObject::connect(&attachments, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!c.throughAttachmentsDialog || !modal || modal->objectName() != QStringLiteral("MailingDialog")
+                || attachmentClick.state() != QProcess::NotRunning || !modal->isActiveWindow())
+                return;
+            const auto *field = modal->findChild<QLineEdit *>(QStringLiteral("path"));
+            if (attachmentStep == 0) {
+                startClick(attachmentClick, centreOf(modal->findChild<QPushButton *>(QStringLiteral("browse"))));
+                attachmentStep = 1;
+            } else if (attachmentStep == 1 && !field->text().isEmpty()) {
+                for (QAbstractButton *button : modal->findChild<QDialogButtonBox *>()->buttons()) {
+                    if (modal->findChild<QDialogButtonBox *>()->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                        startClick(attachmentClick, centreOf(button));
+                }
+                attachmentStep = 2;
+            }
+        });
+        attachments.start(50);
         ASSERT_TRUE(clickInto(opener, c.clicks));
         ASSERT_TRUE(QTest::qWaitFor([&] { return answer.given() && !QApplication::activeModalWidget(); }, Patience));
+        attachmentClick.waitForFinished(Patience);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !ui().handlerRunning(); }, Patience));
         ASSERT_TRUE(answer.sawCompletionList()) << "the dialog showed no completion list: nothing was tried";
         EXPECT_TRUE(c.took());

@@ -10,16 +10,24 @@
 #include "app/gui/MailingDialog.h"
 #include "window/HeadlessWindow.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 
 #include "support/QtPrinters.h"
 
@@ -93,7 +101,7 @@ TEST(MailingDialogTest, ListsEveryAttachmentWithTheTotalAndTakesTheCopies)
     current.sizeLimit = 20 << 20;
     const std::optional<Mailing> chosen = RunMailingDialog(nullptr, Language::German, current);
 
-    EXPECT_EQ(total, QStringLiteral("2 Datei(en), zusammen 2.0 MB"));
+    EXPECT_EQ(total, QStringLiteral("2 Datei(en), zusammen 2,0 MB"));
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->attachments, QStringList{b});
     EXPECT_EQ(chosen->cc, QStringLiteral("{{Vorstand}}"));
@@ -101,8 +109,181 @@ TEST(MailingDialogTest, ListsEveryAttachmentWithTheTotalAndTakesTheCopies)
     EXPECT_EQ(chosen->sizeLimit, 20 << 20);
 }
 
-// The buttons hand the dialogs the mailing as it is and take back what they answer: the
-// first attachment stays `FName`, a formatted text shows its plain form in the memo.
+// A path with fields is typed and added as it is (each row's file is looked at before the
+// first mail); an entry is edited through its button; a missing file without fields is
+// marked; a path typed and not yet added is taken with OK; the dialog speaks English too.
+TEST(MailingDialogTest, TakesTypedPathsWithFieldsAndEditsEntriesVisibly)
+{
+    guiTestApp();
+    QTemporaryDir dir;
+    const QString programme = dir.filePath(QStringLiteral("Programm.pdf"));
+    {
+        QFile f(programme);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1");
+    }
+    const QString card = dir.filePath(QStringLiteral("Karte-{{Nr}}.txt"));
+    const QString gone = dir.filePath(QStringLiteral("weg.pdf"));
+    QStringList shown;
+    QString editButton;
+    whenDialogOpens([&](QDialog &dialog) {
+        auto *path = dialog.findChild<QLineEdit *>(QStringLiteral("path"));
+        auto *list = dialog.findChild<QListWidget *>(QStringLiteral("attachments"));
+        editButton = dialog.findChild<QPushButton *>(QStringLiteral("edit"))->text();
+        QTest::keyClicks(path, card);
+        QTest::keyClick(path, Qt::Key_Return); // adds, does not close the dialog
+        path->setText(gone);
+        dialog.findChild<QPushButton *>(QStringLiteral("add"))->click();
+        // The first entry edited through the button, as the person sees it.
+        list->setCurrentRow(0);
+        dialog.findChild<QPushButton *>(QStringLiteral("edit"))->click();
+        EXPECT_NE(list->viewport()->findChild<QLineEdit *>(), nullptr) << "the entry is not open for editing";
+        EXPECT_EQ(list->currentItem()->text(), dir.filePath(QStringLiteral("alt.pdf"))) << "edited without its note";
+        // What the person's edit commits: the entry's new text.
+        list->currentItem()->setText(programme);
+        for (int i = 0; i < list->count(); ++i)
+            shown.append(list->item(i)->text());
+        path->setText(QStringLiteral("/p/{{Anhang}}"));
+    });
+    Mailing current;
+    current.attachments = {dir.filePath(QStringLiteral("alt.pdf"))};
+    const std::optional<Mailing> chosen = RunMailingDialog(nullptr, Language::English, current);
+
+    EXPECT_EQ(editButton, QStringLiteral("Edit"));
+    EXPECT_EQ(shown, (QStringList{programme, card, gone + QStringLiteral(" (file missing)")}));
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->attachments, (QStringList{programme, card, gone, QStringLiteral("/p/{{Anhang}}")}));
+}
+
+// The main window shows how many attachments and copies the mailing has, in its language.
+TEST(MailingDialogTest, TheSummaryCountsAttachmentsAndCopies)
+{
+    Mailing m;
+    EXPECT_EQ(attachmentSummary(m, Language::German), QString());
+    m.attachments = {QStringLiteral("/p/a.pdf")};
+    EXPECT_EQ(attachmentSummary(m, Language::German), QStringLiteral("/p/a.pdf"));
+    m.attachments.append(QStringLiteral("/p/{{Nr}}.pdf"));
+    m.attachments.append(QStringLiteral("/p/c.pdf"));
+    m.cc = QStringLiteral("a@example.org, {{Kopie}}");
+    m.bcc = QStringLiteral("archiv@example.org");
+    EXPECT_EQ(attachmentSummary(m, Language::German), QStringLiteral("/p/a.pdf (+2 weitere); Kopien: Cc 2, Bcc 1"));
+    EXPECT_EQ(attachmentSummary(m, Language::English), QStringLiteral("/p/a.pdf (+2 more); copies: Cc 2, Bcc 1"));
+}
+
+// The editor at the size it opens with: every tool shows, none behind the tool bar's extension.
+TEST(FormatEditorTest, EveryToolShowsAtTheStartingSize)
+{
+    guiTestApp();
+    for (Language language : {Language::German, Language::English}) {
+        QStringList hidden;
+        int tools = 0;
+        whenDialogOpens([&](QDialog &dialog) {
+            auto *bar = dialog.findChild<QToolBar *>();
+            ASSERT_NE(bar, nullptr);
+            for (QAction *action : bar->actions()) {
+                ++tools;
+                QWidget *button = bar->widgetForAction(action);
+                if (!button || !button->isVisible())
+                    hidden.append(action->text());
+            }
+        });
+        (void)RunFormatEditor(nullptr, language, std::nullopt, QStringLiteral("Text"));
+        EXPECT_EQ(tools, 10);
+        EXPECT_TRUE(hidden.isEmpty()) << hidden.join(QStringLiteral(", ")).toStdString();
+    }
+}
+
+// A plain text opens with its paragraphs, the lines inside one kept together ("Viele Grüße" /
+// "Anna Weber"); a round trip through the editor adds nothing, lists and headings included.
+TEST(FormatEditorTest, KeepsLineBreaksInsideAParagraphAndARoundTripAddsNothing)
+{
+    guiTestApp();
+    std::optional<FormattedSource> first;
+    whenDialogOpens([](QDialog &) {});
+    first = RunFormatEditor(nullptr, Language::German, std::nullopt,
+                            QStringLiteral("Liebe Freunde,\n\nwir laden ein.\n\nViele Grüße\nAnna Weber"));
+    ASSERT_TRUE(first.has_value());
+    EXPECT_TRUE(first->text.contains(QStringLiteral("<p>Viele Grüße<br>Anna Weber</p>"))) << first->text.toStdString();
+    EXPECT_EQ(first->text.count(QStringLiteral("<p>")), 3) << first->text.toStdString();
+
+    const FormattedSource rich{FormattedSource::Kind::Html,
+                               QStringLiteral("<h2>Einladung</h2><p>Hallo <b>fett</b><br>zweite Zeile</p>"
+                                              "<ul><li>eins</li><li>zwei</li></ul><ol><li>a</li><li>b</li></ol>"
+                                              "<p>Viele Grüße<br>Anna</p>"),
+                               QStringLiteral("/tmp")};
+    whenDialogOpens([](QDialog &) {});
+    const std::optional<FormattedSource> once = RunFormatEditor(nullptr, Language::German, rich, QString());
+    ASSERT_TRUE(once.has_value());
+    whenDialogOpens([](QDialog &) {});
+    const std::optional<FormattedSource> twice = RunFormatEditor(nullptr, Language::German, once, QString());
+    ASSERT_TRUE(twice.has_value());
+    EXPECT_EQ(twice->text, once->text);
+    EXPECT_EQ(FormattedPlainLines(ReadFormatted(*once), {}), FormattedPlainLines(ReadFormatted(rich), {}));
+}
+
+// "Link" with nothing selected asks for the link's text and its address and puts the link in.
+TEST(FormatEditorTest, ALinkWithNothingSelectedAsksForItsText)
+{
+    guiTestApp();
+    whenDialogOpens([](QDialog &dialog) {
+        auto *edit = dialog.findChild<QTextEdit *>(QStringLiteral("editor"));
+        QTextCursor end = edit->textCursor();
+        end.movePosition(QTextCursor::End);
+        edit->setTextCursor(end);
+        QTimer::singleShot(0, [] {
+            auto *link = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(link, nullptr);
+            link->findChild<QLineEdit *>(QStringLiteral("linkText"))->setText(QStringLiteral("zur Anmeldung"));
+            link->findChild<QLineEdit *>(QStringLiteral("linkAddress"))->setText(QStringLiteral("https://example.org/a"));
+            link->accept();
+        });
+        dialog.findChild<QAction *>(QStringLiteral("link"))->trigger();
+    });
+    const std::optional<FormattedSource> edited = RunFormatEditor(nullptr, Language::German, std::nullopt,
+                                                                  QStringLiteral("Hier geht es "));
+    ASSERT_TRUE(edited.has_value());
+    EXPECT_TRUE(edited->text.contains(QStringLiteral("<a href=\"https://example.org/a\">zur Anmeldung</a>")))
+        << edited->text.toStdString();
+}
+
+// Escape with edits asks first; keeping on editing leaves the dialog open, discarding closes it.
+TEST(FormatEditorTest, EscapeAsksBeforeItThrowsEditsAway)
+{
+    guiTestApp();
+    QStringList asked;
+    bool stillOpenAfterKeep = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto *edit = dialog->findChild<QTextEdit *>(QStringLiteral("editor"));
+        QTest::keyClicks(edit, QStringLiteral("neu"));
+        const auto answer = [&](bool discard) {
+            QTimer::singleShot(0, [&, discard] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                ASSERT_NE(box, nullptr) << "Escape did not ask";
+                asked.append(box->text());
+                for (QAbstractButton *b : box->buttons()) {
+                    if ((b->text() == QStringLiteral("Verwerfen")) == discard)
+                        b->click();
+                }
+            });
+        };
+        answer(false);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        stillOpenAfterKeep = dialog->isVisible();
+        answer(true);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    const std::optional<FormattedSource> edited = RunFormatEditor(nullptr, Language::German, std::nullopt,
+                                                                  QStringLiteral("alt"));
+    EXPECT_FALSE(edited.has_value());
+    EXPECT_TRUE(stillOpenAfterKeep);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Die Änderungen am Text verwerfen?"),
+                                  QStringLiteral("Die Änderungen am Text verwerfen?")}));
+}
+
+// The buttons hand the dialogs the mailing as it is and take back what they answer: `FName`
+// shows the attachments and copies, a formatted text shows its plain form in the memo.
 TEST(MailingDialogTest, TheButtonsOfTheMainWindowOpenTheDialogs)
 {
     HeadlessWindow ui;
@@ -127,7 +308,8 @@ TEST(MailingDialogTest, TheButtonsOfTheMainWindowOpenTheDialogs)
 
     form.controlEvent(Control::AnhaengeBut, UserEvent::Click);
     EXPECT_EQ(shown.attachments, QStringList{QStringLiteral("/p/alt.pdf")});
-    EXPECT_EQ(ui.text(Control::FName), QStringLiteral("/p/neu.pdf"));
+    // The main window tells how many attachments and copies there are.
+    EXPECT_EQ(ui.text(Control::FName), QStringLiteral("/p/neu.pdf (+1 weitere); Kopien: Cc 1"));
     EXPECT_EQ(st.mailing.attachments, (QStringList{QStringLiteral("/p/neu.pdf"), QStringLiteral("/p/{{Nr}}.pdf")}));
     EXPECT_EQ(st.mailing.cc, QStringLiteral("a@example.org"));
 

@@ -357,11 +357,13 @@ TEST_F(KeptMailing, TheWholeMailingComesBackAfterAKillAndFromItsFile)
     EXPECT_EQ(made.attachments, (QStringList{programme, card}));
     EXPECT_TRUE(made.keepGoing);
     EXPECT_EQ(made.priority, 0);
-    EXPECT_EQ(ui().text(Control::FName), programme);
+    // The main window tells how many attachments and copies the mailing has.
+    const QString shown = programme + QStringLiteral(" (+1 weitere); Kopien: Cc 1, Bcc 1");
+    EXPECT_EQ(ui().text(Control::FName), shown);
 
     restart(Answer::Yes); // no close: as after a kill
     EXPECT_EQ(m_st->mailing, made);
-    EXPECT_EQ(ui().text(Control::FName), programme);
+    EXPECT_EQ(ui().text(Control::FName), shown);
     EXPECT_TRUE(ui().isChecked(Control::chkKeepGoing));
     EXPECT_EQ(ui().chosenItem(Control::cboPriority), 0);
     EXPECT_EQ(ui().memoLines(Control::Memo1), made.text);

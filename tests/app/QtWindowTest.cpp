@@ -102,6 +102,16 @@ TEST(QtWindowAsBuilt, EveryControlSitsWhereTheDesignPutsItWithItsFontTextAndStat
         SCOPED_TRACE(controlName(d.control).toStdString());
         const QWidget *w = ui.widget(d.control);
         ASSERT_NE(w, nullptr);
+        if (d.kind == ControlKind::Window && d.control == Control::FehlForm) {
+            // Wider than the design, so that its title and reasons fit, and resizable from
+            // its design size up.
+            EXPECT_GT(w->width(), d.width);
+            EXPECT_EQ(w->height(), d.height);
+            EXPECT_EQ(w->minimumSize(), QSize(d.width, d.height));
+            EXPECT_EQ(w->windowType(), Qt::Tool);
+            EXPECT_EQ(w->parentWidget(), ui.widget(Control::MainForm));
+            continue;
+        }
         if (d.kind == ControlKind::Window) {
             EXPECT_EQ(w->size(), QSize(d.width, d.height));
             if (d.control == Control::MainForm) {
@@ -337,7 +347,8 @@ TEST_F(StartedProgram, FileDialogsHaveTheirTitlesAndFilters)
         {Dialog::OpenDialog1,
          "Mail-Adess-Datei",
          {"MailAdressen (*.csv *.xlsx *.ods *.vcf)", "CSV (*.csv)", "Excel (*.xlsx)", "LibreOffice (*.ods)", "vCard (*.vcf)"}},
-        {Dialog::OpenDialog2, "Anhang", {"All Files (*)"}},
+        // Qt's own filter in the interface language, from Debian's Qt translations.
+        {Dialog::OpenDialog2, "Anhang", {"Alle Dateien (*)"}},
         {Dialog::OpenDialog3, "Mailtext-Datei",
          {"Textdatei (*.txt *.html *.htm *.md)", "Nur Text (*.txt)", "HTML (*.html *.htm)", "Markdown (*.md)"}},
     };
@@ -561,6 +572,27 @@ TEST(WindowFit, TheWindowAndItsTitleBarStayOnTheScreen)
     }
 }
 
+// A button with the focus looks clearly different: its frame's colour changes by far more than
+// a shade.
+TEST_F(StartedProgram, AButtonWithTheFocusIsSeenAtAGlance)
+{
+    QWidget *main = ui().widget(Control::MainForm);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QWidget *button = ui().widget(Control::ConfigBut);
+    ui().widget(Control::edtSubject)->setFocus();
+    QApplication::processEvents();
+    const QImage without = button->grab().toImage();
+    button->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(button->hasFocus());
+    const QImage with = button->grab().toImage();
+    const QColor a = without.pixelColor(1, without.height() / 2);
+    const QColor b = with.pixelColor(1, with.height() / 2);
+    const int distance = std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    EXPECT_GT(distance, 200) << a.name().toStdString() << " without, " << b.name().toStdString() << " with the focus";
+}
+
 // Tab goes through the controls in the order they are seen: the left column top down, then
 // the middle column, then the settings block, then the mail text and the list.
 TEST_F(StartedProgram, TabFollowsTheVisibleOrder)
@@ -569,7 +601,7 @@ TEST_F(StartedProgram, TabFollowsTheVisibleOrder)
     QTest::mouseClick(ui().widget(Control::ConfigBut), Qt::LeftButton);
     ui().widget(Control::MainForm)->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(ui().widget(Control::MainForm)));
-    ui().widget(Control::FName)->setFocus();
+    ui().widget(Control::edtSubject)->setFocus();
     QApplication::processEvents();
     // The control a focused widget belongs to (a radio button to its group).
     const auto nameOf = [&](QWidget *w) -> QString {
@@ -592,8 +624,9 @@ TEST_F(StartedProgram, TabFollowsTheVisibleOrder)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     // Neighbours in the settings block's rows and the two-column mailer choice keep their order.
-    const QStringList expected = {"FName", "edtSubject", "cboPriority", "VonEd", "BisED", "chkReturnReceipt", "Pause",
-                                  "SelectBut", "AnredeWahl", "edtTo", "ConfigBut", "SConfigBut",
+    // The read-only fields (the attachments shown, the current recipient) are no stops.
+    const QStringList expected = {"edtSubject", "cboPriority", "VonEd", "BisED", "chkReturnReceipt", "Pause",
+                                  "SelectBut", "AnredeWahl", "ConfigBut", "SConfigBut",
                                   "SenderName", "SenderAdr", "SSLTYP", "ReplyName", "SMTPServer", "SMTPPort",
                                   "cboAuthType", "edtAccount", "edtPassword", "Memo1", "Adressen"};
     QStringList seen = visited;
@@ -605,6 +638,8 @@ TEST_F(StartedProgram, TabFollowsTheVisibleOrder)
             known << n;
     }
     EXPECT_EQ(known.join(' ').toStdString(), expected.join(' ').toStdString()) << visited.join(' ').toStdString();
+    EXPECT_FALSE(visited.contains(QStringLiteral("FName")) || visited.contains(QStringLiteral("edtTo")))
+        << visited.join(' ').toStdString();
 }
 
 // The error window and the preview open over the main window, wherever it stands, and whole

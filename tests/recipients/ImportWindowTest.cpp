@@ -8,7 +8,9 @@
 
 #include <QComboBox>
 #include <QTableWidget>
+#include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -199,5 +201,33 @@ TEST(ImportThroughTheWindow, TheColumnDialogConfirmsTheColumns)
     EXPECT_EQ(boxes, QStringList());
     EXPECT_EQ(program.state().recipients.RecipientCount, 3);
     EXPECT_EQ(ui.cell(RecipientColumn::FirstName, 1), "Andrea");
+}
+
+// A vCard file names its fields: the column dialog does not speak of a first line of headings.
+TEST(ImportThroughTheWindow, TheColumnDialogOfAVCardFileSpeaksOfItsFields)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(POSTELLO_TEST_DATA "/recipients/Vornamen.csv"), dir.filePath("Vornamen.csv")));
+    PostelloProgram program(guiTestApp(), VisualStyle::ProgramStyle, pathsIn(dir.path()));
+    program.show();
+    QFile cards(dir.filePath("kontakte.vcf"));
+    ASSERT_TRUE(cards.open(QIODevice::WriteOnly));
+    cards.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna Berger\r\nN:Berger;Anna;;;\r\nEMAIL:anna@example.org\r\n"
+                "END:VCARD\r\n");
+    cards.close();
+    QStringList boxes;
+    QStringList labels;
+    bool shown = false;
+    importThroughTheWindow(program.window(), cards.fileName(),
+                           [&](ColumnDialog &d) {
+                               shown = true;
+                               for (const QLabel *label : d.findChildren<QLabel *>())
+                                   labels.append(label->text());
+                               d.accept();
+                           },
+                           boxes);
+    ASSERT_TRUE(shown) << "no column dialog";
+    EXPECT_FALSE(labels.join(u'\n').contains(QStringLiteral("erste Zeile"))) << labels.join(u'\n').toStdString();
+    EXPECT_TRUE(labels.join(u'\n').contains(QStringLiteral("nennt seine Felder"))) << labels.join(u'\n').toStdString();
 }
 }

@@ -277,6 +277,12 @@ TEST(FormattedTextPictures, OnlyPictureFilesOfTheFolderOrPickedOnes)
     EXPECT_EQ(checkPicture(dir.filePath(QStringLiteral("secret/foto.jpg")), picked, 1 << 20).fault, std::nullopt);
     EXPECT_EQ(checkPicture(dir.filePath(QStringLiteral("secret/id_rsa")), picked, 1 << 20).fault,
               PictureFault::NotAnImage);
+    // A text begun in the editor has no folder: the current folder is none of its.
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder));
+    EXPECT_EQ(checkPicture(folder + QStringLiteral("/bilder/logo.png"), FormattedSource{}, 1 << 20).fault,
+              PictureFault::Outside);
+    QDir::setCurrent(cwd);
     // Read no further than asked: more than `maxBytes` says it is over.
     EXPECT_GT(checkPicture(folder + QStringLiteral("/bilder/logo.png"), picked, 1000).bytes, 1000);
 }

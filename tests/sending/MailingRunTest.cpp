@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                         t.st.mailing.sizeLimit = 1024 * 1024;
                     },
                     SendResult::End::CheckFailed,
-                    "Zeile 2: Die Mail wäre etwa 1.6 MB groß, mehr als die Grenze von 1.0 MB (Programm.pdf, Foto-2.jpg)",
+                    "Zeile 2: Die Mail wäre etwa 1,6 MB groß, mehr als die Grenze von 1,0 MB (Programm.pdf, Foto-2.jpg)",
                     0},
         RefusedCase{"APlainMailOverTheLimit",
                     [](MailingRunTest &t) {
@@ -241,7 +241,13 @@ INSTANTIATE_TEST_SUITE_P(
                         t.st.mailing.sizeLimit = 1024 * 1024;
                     },
                     SendResult::End::CheckFailed,
-                    "Jede Zeile: Die Mail wäre etwa 1.5 MB groß, mehr als die Grenze von 1.0 MB", 0},
+                    "Jede Zeile: Die Mail wäre etwa 1,5 MB groß, mehr als die Grenze von 1,0 MB", 0},
+        // A file every mail carries is missing: every row of the range lacks it, not one.
+        RefusedCase{"AnAttachmentOfEveryRowMissingCountsEveryRow",
+                    [](MailingRunTest &t) {
+                        t.st.mailing.attachments = {QString(), t.dir.filePath(QStringLiteral("fehlt.pdf"))};
+                    },
+                    SendResult::End::CheckFailed, "Für 2 Zeile(n) fehlt ein Anhang, ist unbrauchbar oder die Mail wäre zu groß", 0},
         RefusedCase{"AFieldValueMakesRowTwoTooLarge",
                     [](MailingRunTest &t) {
                         changeRecipient(t.ui, t.st.recipients, 2, [](Recipient &r) {
@@ -251,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                         t.st.mailing.sizeLimit = 2 * 1024 * 1024;
                     },
                     SendResult::End::CheckFailed,
-                    "Zeile 2: Die Mail wäre etwa 2.2 MB groß, mehr als die Grenze von 2.0 MB", 0},
+                    "Zeile 2: Die Mail wäre etwa 2,2 MB groß, mehr als die Grenze von 2,0 MB", 0},
         RefusedCase{"ACcThatIsNoAddress",
                     [](MailingRunTest &t) { t.st.mailing.cc = QStringLiteral("kasse@example.org; Vorstand"); },
                     SendResult::End::CheckFailed, "Cc: „Vorstand“ ist nicht genau eine gültige Mailadresse.", 0},

@@ -24,6 +24,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -111,6 +112,21 @@ protected:
             } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                 boxes << box->text();
                 box->accept();
+            } else if (modal && modal->objectName() == QStringLiteral("MailingDialog")) {
+                // The attachments dialog: the file browsed for (the next answer), added, taken.
+                auto *path = modal->findChild<QLineEdit *>(QStringLiteral("path"));
+                // Clicked after this timer's turn: the file dialog it opens needs this timer again.
+                if (path->text().isEmpty() && !m_answers.isEmpty() && !m_browsing) {
+                    m_browsing = true;
+                    QTimer::singleShot(0, modal->findChild<QPushButton *>(QStringLiteral("browse")), [this, modal] {
+                        modal->findChild<QPushButton *>(QStringLiteral("browse"))->click();
+                        m_browsing = false;
+                    });
+                }
+                else if (!path->text().isEmpty())
+                    modal->findChild<QPushButton *>(QStringLiteral("add"))->click();
+                else if (!m_browsing)
+                    static_cast<QDialog *>(modal)->accept();
             }
         });
         m_timer.start(10);
@@ -143,6 +159,7 @@ private:
     QTimer m_timer;
     QStringList m_answers;
     int m_tries = 0;
+    bool m_browsing = false;
 };
 
 TEST_F(SendRunWindowTest, ThreeMailsThroughTheProgramsOwnClient)

@@ -83,3 +83,11 @@ TEST(ErrorSentence, ReadsTheEnhancedStatusCodeOnlyWhenItMatchesTheReplyClass)
         EXPECT_EQ(e.detail(), QString::fromUtf8(c.reply));
     }
 }
+
+// Sizes as each language writes its numbers.
+TEST(MegabytesText, GermanWritesADecimalComma)
+{
+    EXPECT_EQ(megabytesText(1572864, Language::German), QStringLiteral("1,5"));
+    EXPECT_EQ(megabytesText(1572864, Language::English), QStringLiteral("1.5"));
+    EXPECT_EQ(megabytesText(0, Language::German), QStringLiteral("0,0"));
+}

@@ -15,7 +15,11 @@ constexpr int BarWidth = 20;
 constexpr int LineWidth = 79;
 }
 
-ConsoleWindow::ConsoleWindow(std::FILE *stream) : m_stream(stream), m_terminal(isatty(fileno(stream)) != 0) {}
+ConsoleWindow::ConsoleWindow(std::FILE *stream) : m_stream(stream), m_terminal(isatty(fileno(stream)) != 0)
+{
+    // The error window's design text ("Memo1") is no refused row.
+    memoClear(Control::FehlForm_Memo1);
+}
 
 void ConsoleWindow::setReporting(bool on)
 {

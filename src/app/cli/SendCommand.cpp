@@ -131,14 +131,23 @@ int SendCommand::refuse(const QString &reason)
 int SendCommand::run()
 {
     installInterruptHandler();
+    // Reading the files sends nothing and writes nothing: a stop signal ends it at once, also
+    // in the middle of a long parse.
+    std::optional<StopSignals::ExitAtOnce> reading;
+    reading.emplace(SendExit::Interrupted, (says().stoppedBeforeFirst.str() + QLatin1Char('\n')).toUtf8());
     if (!checkFiles())
         return SendExit::BadInput;
 
-    if (!m_options.saveMailing.isEmpty())
-        return loadMailText() ? saveMailing() : SendExit::BadInput;
+    if (!m_options.saveMailing.isEmpty()) {
+        if (!loadMailText())
+            return SendExit::BadInput;
+        reading.reset();
+        return saveMailing();
+    }
     startWindow();
     if (!importAddresses() || !loadMailText() || !setRange())
         return SendExit::BadInput;
+    reading.reset();
     makeChoices();
 
     if (m_options.preview)

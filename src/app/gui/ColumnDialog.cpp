@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -43,7 +44,11 @@ ColumnDialog::ColumnDialog(ColumnMap map, const std::vector<QStringList> &firstR
     setModal(true);
 
     auto *layout = new QVBoxLayout(this);
-    auto *intro = new QLabel(texts.columnDialogIntro.arg(QDir::toNativeSeparators(file)), this);
+    // A vCard file names its fields; only a table has a first line of headings.
+    const bool vcard = QFileInfo(file).suffix().compare(QLatin1String("vcf"), Qt::CaseInsensitive) == 0;
+    auto *intro = new QLabel((vcard ? texts.columnDialogIntroFields : texts.columnDialogIntro)
+                                 .arg(QDir::toNativeSeparators(file)),
+                             this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
 

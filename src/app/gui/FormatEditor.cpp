@@ -7,7 +7,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -145,20 +149,97 @@ void makeList(QTextEdit *edit, QTextListFormat::Style style)
     cursor.createList(format);
 }
 
-// Asks for an address and makes the selection a link to it (an empty address removes the link).
-void askLink(QDialog &dialog, QTextEdit *edit, const ComposeTexts &texts)
+// Asks for the link's text (the selection, or a new one when nothing is selected) and its
+// address, and puts the link there; an empty address removes the link from the selection.
+void askLink(QDialog &parent, QTextEdit *edit, const ComposeTexts &texts)
 {
-    bool ok = false;
-    const QString address = QInputDialog::getText(&dialog, texts.editorTools[8], texts.linkPrompt, QLineEdit::Normal,
-                                                  QStringLiteral("https://"), &ok);
-    if (!ok)
+    QTextCursor cursor = edit->textCursor();
+    const QString selected = cursor.selectedText();
+    QDialog dialog(&parent);
+    dialog.setObjectName(QStringLiteral("LinkDialog"));
+    dialog.setWindowTitle(texts.editorTools[8]);
+    auto *form = new QFormLayout(&dialog);
+    auto *text = new QLineEdit(selected, &dialog);
+    text->setObjectName(QStringLiteral("linkText"));
+    auto *address = new QLineEdit(cursor.charFormat().isAnchor() ? cursor.charFormat().anchorHref()
+                                                                 : QStringLiteral("https://"),
+                                  &dialog);
+    address->setObjectName(QStringLiteral("linkAddress"));
+    form->addRow(texts.linkTextPrompt, text);
+    form->addRow(texts.linkPrompt, address);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    (selected.isEmpty() ? text : address)->setFocus();
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    changeCharFormat(edit, [&address](QTextCharFormat &f) {
-        f.setAnchor(!address.trimmed().isEmpty());
-        f.setAnchorHref(address.trimmed());
-        f.setFontUnderline(!address.trimmed().isEmpty());
-    });
+    const QString href = address->text().trimmed();
+    const QString shown = text->text().isEmpty() ? href : text->text();
+    if (shown.isEmpty())
+        return;
+    QTextCharFormat format = cursor.charFormat();
+    format.setAnchor(!href.isEmpty());
+    format.setAnchorHref(href);
+    format.setFontUnderline(!href.isEmpty());
+    if (shown == selected) {
+        cursor.mergeCharFormat(format);
+    } else {
+        // A new text (nothing was selected, or the text was changed): the link goes in as it.
+        cursor.insertText(shown, format);
+    }
+    // What is typed after the link is no part of it.
+    QTextCharFormat plain = format;
+    plain.setAnchor(false);
+    plain.setAnchorHref(QString());
+    plain.setFontUnderline(false);
+    edit->setTextCursor(cursor);
+    edit->setCurrentCharFormat(plain);
 }
+
+// A plain mail text as the editor's start: paragraphs are parted by empty lines, and the
+// lines inside one stay lines of it ("Viele Grüße" / "Anna Weber").
+QString plainAsHtml(const QString &plain)
+{
+    QString normal = plain;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QString html;
+    for (const QString &paragraph : normal.split(QRegularExpression(QStringLiteral("\n(?:[ \t]*\n)+")))) {
+        QStringList lines;
+        for (const QString &line : paragraph.split(QLatin1Char('\n')))
+            lines.append(line.toHtmlEscaped());
+        html += QStringLiteral("<p>") + lines.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
+    }
+    return html;
+}
+
+// The editor's window: Escape, Cancel or its close button ask before edits are thrown away.
+class EditorDialog : public QDialog
+{
+public:
+    EditorDialog(QWidget *parent, const ComposeTexts &texts) : QDialog(parent), m_texts(texts) {}
+    void setDocument(QTextDocument *document) { m_document = document; }
+
+    void reject() override
+    {
+        if (m_document && m_document->isModified()) {
+            QMessageBox box(QMessageBox::Question, windowTitle(), m_texts.editorDiscard, QMessageBox::NoButton, this);
+            box.setObjectName(QStringLiteral("DiscardQuestion"));
+            QPushButton *discard = box.addButton(m_texts.editorDiscardYes, QMessageBox::DestructiveRole);
+            QPushButton *keep = box.addButton(m_texts.editorDiscardNo, QMessageBox::RejectRole);
+            box.setDefaultButton(keep);
+            box.setEscapeButton(keep);
+            box.exec();
+            if (box.clickedButton() != discard)
+                return;
+        }
+        QDialog::reject();
+    }
+
+private:
+    const ComposeTexts &m_texts;
+    QTextDocument *m_document = nullptr;
+};
 
 // Asks for a picture file in `folder` and puts it at the cursor; `folder` becomes the file's.
 // Inserts a picture the person picks; it is noted in `picked`, as a picture that may go out
@@ -224,7 +305,7 @@ std::optional<FormattedSource> RunFormatEditor(QWidget *parent, Language languag
                                                const std::optional<FormattedSource> &current, const QString &plain)
 {
     const ComposeTexts &texts = textsFor(language).compose;
-    QDialog dialog(parent);
+    EditorDialog dialog(parent, texts);
     dialog.setObjectName(QStringLiteral("FormatEditor"));
     dialog.setWindowTitle(texts.editorCaption);
     auto *layout = new QVBoxLayout(&dialog);
@@ -239,7 +320,9 @@ std::optional<FormattedSource> RunFormatEditor(QWidget *parent, Language languag
     if (current)
         edit->setHtml(FormattedHtml(ReadFormatted(*current), {}, fileAddress));
     else
-        edit->setPlainText(plain);
+        edit->setHtml(plainAsHtml(plain));
+    edit->document()->setModified(false);
+    dialog.setDocument(edit->document());
     // The pictures picked in the editor, before and now.
     QStringList picked = current ? current->pictures : QStringList();
     addTools(tools, dialog, edit, texts, folder, picked);
@@ -248,7 +331,9 @@ std::optional<FormattedSource> RunFormatEditor(QWidget *parent, Language languag
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
-    dialog.resize(640, 480);
+    // Wide enough for every tool: none hides behind the tool bar's extension.
+    const QMargins margins = layout->contentsMargins();
+    dialog.resize(std::max(640, tools->sizeHint().width() + margins.left() + margins.right()), 480);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     // Pictures keep their full paths; the HTML names them as files.

@@ -3,9 +3,9 @@
 #include "window/Texts.h"
 
 #include <QDialog>
+#include <QSignalBlocker>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -17,58 +17,127 @@
 
 namespace {
 
-// The list's files that exist, and their size together.
-QString totalText(const QListWidget &list, const ComposeTexts &texts)
+bool holdsField(const QString &path)
+{
+    return path.contains(QStringLiteral("{{"));
+}
+
+// The list's files that exist, and their size together (a path with fields names a file of
+// each recipient's own, looked at per row before the first mail).
+QString totalText(const QListWidget &list, const ComposeTexts &texts, Language language)
 {
     qint64 bytes = 0;
     for (int i = 0; i < list.count(); ++i)
-        bytes += QFileInfo(list.item(i)->text()).size();
-    return texts.attachmentsTotal.str().arg(list.count()).arg(double(bytes) / (1024 * 1024), 0, 'f', 1);
+        bytes += QFileInfo(list.item(i)->data(Qt::UserRole).toString()).size();
+    return texts.attachmentsTotal.arg(QString::number(list.count()), megabytesText(bytes, language));
 }
 
-void addEditableItem(QListWidget *list, const QString &path)
+// An entry shows its path, and says so when a file without fields is missing.
+void showEntry(QListWidgetItem *item, const ComposeTexts &texts)
 {
-    auto *item = new QListWidgetItem(path, list);
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    const QString path = item->data(Qt::UserRole).toString();
+    const bool missing = !holdsField(path) && !QFileInfo(path).isFile();
+    QSignalBlocker quiet(item->listWidget());
+    item->setText(missing ? path + texts.attachmentMissing.str() : path);
+    item->setForeground(missing ? QBrush(Qt::darkRed) : QBrush());
 }
 
-// The list of attachments with its buttons and the total under it; the list.
-QListWidget *addAttachmentList(QDialog &dialog, QVBoxLayout *layout, const ComposeTexts &texts,
-                               const QStringList &attachments)
+void addEntry(QListWidget *list, const QString &path, const ComposeTexts &texts)
+{
+    // Made by the program, not edited by the person: no itemChanged.
+    QSignalBlocker quiet(list);
+    auto *item = new QListWidgetItem(list);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    item->setData(Qt::UserRole, path);
+    showEntry(item, texts);
+}
+
+// The list of attachments: a path typed (fields allowed) or browsed for, added; an entry
+// chosen, edited in place or removed; the total under it. The list.
+QListWidget *addAttachmentList(QDialog &dialog, QVBoxLayout *layout, const ComposeTexts &texts, Language language,
+                               const QStringList &attachments, const std::function<std::optional<QString>()> &browse)
 {
     layout->addWidget(new QLabel(texts.attachmentsLabel, &dialog));
     auto *list = new QListWidget(&dialog);
     list->setObjectName(QStringLiteral("attachments"));
+    list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     for (const QString &path : attachments)
-        addEditableItem(list, path);
+        addEntry(list, path, texts);
     layout->addWidget(list);
-    auto *row = new QHBoxLayout;
+
+    auto *entry = new QHBoxLayout;
+    auto *path = new QLineEdit(&dialog);
+    path->setObjectName(QStringLiteral("path"));
+    path->setPlaceholderText(texts.attachmentPathHint);
+    auto *browseButton = new QPushButton(texts.browseAttachment, &dialog);
+    browseButton->setObjectName(QStringLiteral("browse"));
     auto *add = new QPushButton(texts.addAttachment, &dialog);
     add->setObjectName(QStringLiteral("add"));
+    entry->addWidget(path, 1);
+    entry->addWidget(browseButton);
+    entry->addWidget(add);
+    layout->addLayout(entry);
+
+    auto *row = new QHBoxLayout;
+    auto *edit = new QPushButton(texts.editAttachment, &dialog);
+    edit->setObjectName(QStringLiteral("edit"));
     auto *remove = new QPushButton(texts.removeAttachment, &dialog);
     remove->setObjectName(QStringLiteral("remove"));
     auto *total = new QLabel(&dialog);
     total->setObjectName(QStringLiteral("total"));
-    row->addWidget(add);
+    row->addWidget(edit);
     row->addWidget(remove);
     row->addStretch();
     row->addWidget(total);
     layout->addLayout(row);
-    const auto update = [list, total, remove, &texts] {
-        total->setText(totalText(*list, texts));
+
+    const auto update = [list, total, remove, edit, add, path, &texts, language] {
+        total->setText(totalText(*list, texts, language));
         remove->setEnabled(list->currentRow() >= 0);
+        edit->setEnabled(list->currentRow() >= 0);
+        add->setEnabled(!path->text().trimmed().isEmpty());
     };
-    QObject::connect(add, &QPushButton::clicked, &dialog, [&dialog, list, update, &texts] {
-        for (const QString &file : QFileDialog::getOpenFileNames(&dialog, texts.addAttachment))
-            addEditableItem(list, file);
+    QObject::connect(path, &QLineEdit::textChanged, &dialog, update);
+    // Enter in the path field adds it, not the dialog's OK.
+    QObject::connect(path, &QLineEdit::returnPressed, add, &QPushButton::click);
+    QObject::connect(add, &QPushButton::clicked, &dialog, [list, path, update, &texts] {
+        const QString typed = path->text().trimmed();
+        if (typed.isEmpty())
+            return;
+        addEntry(list, typed, texts);
+        list->setCurrentRow(list->count() - 1);
+        path->clear();
         update();
+    });
+    QObject::connect(browseButton, &QPushButton::clicked, &dialog, [path, browse] {
+        if (!browse)
+            return;
+        if (const std::optional<QString> chosen = browse())
+            path->setText(*chosen);
+        path->setFocus();
+    });
+    QObject::connect(edit, &QPushButton::clicked, &dialog, [list] {
+        if (QListWidgetItem *item = list->currentItem()) {
+            // Edited as the path it is, without the note of a missing file.
+            QSignalBlocker quiet(list);
+            item->setText(item->data(Qt::UserRole).toString());
+            list->editItem(item);
+        }
     });
     QObject::connect(remove, &QPushButton::clicked, &dialog, [list, update] {
         delete list->takeItem(list->currentRow());
         update();
     });
     QObject::connect(list, &QListWidget::currentRowChanged, &dialog, update);
-    QObject::connect(list, &QListWidget::itemChanged, &dialog, update);
+    // The person edited an entry: its text is the new path.
+    QObject::connect(list, &QListWidget::itemChanged, &dialog, [list, update, &texts](QListWidgetItem *item) {
+        {
+            QSignalBlocker quiet(list);
+            item->setData(Qt::UserRole, item->text().trimmed());
+        }
+        showEntry(item, texts);
+        update();
+    });
     update();
     return list;
 }
@@ -107,27 +176,34 @@ CopyEdits addCopyEdits(QDialog &dialog, QVBoxLayout *layout, const ComposeTexts 
 
 } // namespace
 
-std::optional<Mailing> RunMailingDialog(QWidget *parent, Language language, const Mailing &current)
+std::optional<Mailing> RunMailingDialog(QWidget *parent, Language language, const Mailing &current,
+                                        const std::function<std::optional<QString>()> &browse)
 {
     const ComposeTexts &texts = textsFor(language).compose;
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("MailingDialog"));
     dialog.setWindowTitle(texts.mailingCaption);
     auto *layout = new QVBoxLayout(&dialog);
-    QListWidget *list = addAttachmentList(dialog, layout, texts, current.attachments);
+    QListWidget *list = addAttachmentList(dialog, layout, texts, language, current.attachments, browse);
     const CopyEdits edits = addCopyEdits(dialog, layout, texts, current);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
-    dialog.resize(560, 420);
+    dialog.resize(600, 460);
 
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     Mailing chosen = current;
     chosen.attachments.clear();
-    for (int i = 0; i < list->count(); ++i)
-        chosen.attachments.append(list->item(i)->text().trimmed());
+    for (int i = 0; i < list->count(); ++i) {
+        const QString path = list->item(i)->data(Qt::UserRole).toString().trimmed();
+        if (!path.isEmpty())
+            chosen.attachments.append(path);
+    }
+    // A path typed (or browsed for) and not yet added is what the person meant to add.
+    if (const QString typed = dialog.findChild<QLineEdit *>(QStringLiteral("path"))->text().trimmed(); !typed.isEmpty())
+        chosen.attachments.append(typed);
     chosen.cc = edits.cc->text();
     chosen.bcc = edits.bcc->text();
     chosen.replyTo = edits.replyTo->text();

@@ -65,24 +65,25 @@ PostelloProgram::PostelloProgram(QApplication &app, const QString &styleName, Pr
     m_window->setEventSink(m_form.get());
     m_window->setInterfaceLanguage([this] { return m_state.language(); });
     m_form->setSignIn([this](const OAuthConfig &config) {
-        return signInWithSystemBrowser(m_window->frontWindow(), m_state.language(), config);
+        return signInWithSystemBrowser(m_window->dialogParent(), m_state.language(), config);
     });
     m_form->setColumnCheck([this](ColumnMap &map, const std::vector<QStringList> &firstRows, const QString &file) {
-        return ColumnDialog::confirm(map, firstRows, file, m_state.language(), m_window->frontWindow());
+        return ColumnDialog::confirm(map, firstRows, file, m_state.language(), m_window->dialogParent());
     });
     m_form->setSignInDialog([this](const QString &account) {
         SignInDialog dialog(m_state.config, m_form->paths(), m_state.language(), account,
                             [](const QUrl &url) { QDesktopServices::openUrl(url); },
-                            m_window->frontWindow());
+                            m_window->dialogParent());
         dialog.exec();
         return dialog.account();
     });
     m_form->setMailingDialogs(
         [this](const Mailing &current) {
-            return RunMailingDialog(m_window->frontWindow(), m_state.language(), current);
+            return RunMailingDialog(m_window->dialogParent(), m_state.language(), current,
+                                    [this] { return m_window->runOpenDialog(Dialog::OpenDialog2); });
         },
         [this](const std::optional<FormattedSource> &current, const QString &plain) {
-            return RunFormatEditor(m_window->frontWindow(), m_state.language(), current, plain);
+            return RunFormatEditor(m_window->dialogParent(), m_state.language(), current, plain);
         });
     m_form->Erzeugung();
     // Each file dialog opens where its last file was chosen, also after a restart.

@@ -12,7 +12,7 @@ class QApplication;
 
 // The program as it starts: the visual style applied, the main window created (its creation
 // handler has run), `Sending`, `FehlForm` and `Vorschau` created hidden. show() then shows
-// the main window and, from the event loop, tells what the start found (Gestartet); the
+// the main window and, from the event loop, tells what the start found (started); the
 // caller runs the event loop, which ends when the main window is closed.
 class PostelloProgram
 {

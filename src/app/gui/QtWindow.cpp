@@ -29,6 +29,8 @@
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -41,6 +43,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -63,6 +66,9 @@ constexpr UnnamedPanel UnnamedPanels[] = {
     {Control::Panel3, 1, 40, 422, 369, 5}, // frame around Memo1
     {Control::Panel4, 0, 8, 569, 35, 0},   // heading over the recipient list
 };
+
+// The error window's width as it opens (the design has 317 pixels, too few for its title).
+constexpr int ErrorWindowWidth = 560;
 
 // Panels with a raised border; the others have none.
 bool hasRaisedBorder(Control c) { return c == Control::Panel1; }
@@ -281,6 +287,13 @@ void QtWindow::build()
         if (d.control == Control::Panel3 || d.control == Control::Panel4)
             addUnnamedPanels(d.control);
     }
+    // One way to the attachments and copies: "Anhang auswählen" opens their dialog, so the
+    // second button beside the mail text's heading is not shown.
+    widget(Control::AnhaengeBut)->hide();
+    // The error window's list fills the window as it grows.
+    auto *errorLayout = new QVBoxLayout(widget(Control::FehlForm));
+    errorLayout->setContentsMargins(0, 0, 0, 0);
+    errorLayout->addWidget(widget(Control::FehlForm_Memo1));
     memo(Control::Memo1)->setLines(memoSampleText());
     // Tab leaves the mail text for the next control, as in every field of the window.
     memo(Control::Memo1)->setTabChangesFocus(true);
@@ -313,7 +326,14 @@ QWidget *QtWindow::buildWindow(const ControlDesign &d)
         centreOnScreen(w);
         m_sending = std::move(window);
     } else {
-        w->setFixedSize(d.width, d.height);
+        if (d.control == Control::FehlForm) {
+            // Wider than the design, so that its title and the reasons of the refused rows
+            // fit; it can be made larger still (its list grows with it, see build()).
+            w->setMinimumSize(d.width, d.height);
+            w->resize(ErrorWindowWidth, d.height);
+        } else {
+            w->setFixedSize(d.width, d.height);
+        }
         w->move(d.x, d.y);
         // Escape closes the error window and the preview, as it closes a dialog.
         auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), w);
@@ -476,6 +496,12 @@ QWidget *QtWindow::createEdit(const ControlDesign &d, QWidget *parent)
     // The range fields change while an import repaints the window: drawn on their own.
     auto *edit = d.kind == K::PasswordEdit ? new QLineEdit(d.text, parent)
                                            : new WithOwnBackdrop<QLineEdit>(d.text, parent);
+    // What the program shows there (the current recipient; the mailing's attachments and
+    // copies, chosen in their dialog) is not typed: read-only, and no stop of the Tab key.
+    if (d.control == Control::edtTo || d.control == Control::FName) {
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::ClickFocus);
+    }
     if (d.kind == K::PasswordEdit) {
         if (!m_passwordStyle)
             m_passwordStyle = std::make_unique<PasswordMaskStyle>();
@@ -655,6 +681,33 @@ QWidget *QtWindow::frontWindow() const
             return w;
     }
     return m_mainForm.get();
+}
+
+QWidget *QtWindow::dialogParent()
+{
+    useQtTranslation(interfaceLanguage());
+    return frontWindow();
+}
+
+void QtWindow::useQtTranslation(Language language)
+{
+    // Qt's own texts (the file dialog's buttons and messages, the standard buttons) come in
+    // English; Debian's Qt translations give them in German.
+    const bool german = language == Language::German;
+    if (german == m_qtTranslationInstalled)
+        return;
+    if (german) {
+        if (!m_qtTranslation)
+            m_qtTranslation = std::make_unique<QTranslator>();
+        if (m_qtTranslation->isEmpty()
+            && !m_qtTranslation->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            return;
+        QCoreApplication::installTranslator(m_qtTranslation.get());
+    } else {
+        QCoreApplication::removeTranslator(m_qtTranslation.get());
+    }
+    m_qtTranslationInstalled = german;
 }
 
 void QtWindow::runAsHandler(const std::function<void()> &handler)
@@ -1086,9 +1139,13 @@ std::optional<QString> QtWindow::runFileDialog(Dialog d, int acceptMode)
 {
     if (m_quitRequested)
         return std::nullopt;
+    // Kept between runs, so it belongs to a window that lives as long as the program.
+    QWidget *parent = dialogParent();
+    if (parent != m_sending.get() && parent != m_vorschau.get() && parent != m_fehlForm.get())
+        parent = m_mainForm.get();
     std::unique_ptr<QFileDialog> &dialog = m_dialogs[d];
     if (!dialog) {
-        dialog = std::make_unique<QFileDialog>(m_mainForm.get());
+        dialog = std::make_unique<QFileDialog>(parent);
         const bool save = acceptMode == QFileDialog::AcceptSave;
         dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -1096,6 +1153,8 @@ std::optional<QString> QtWindow::runFileDialog(Dialog d, int acceptMode)
             dialog->setDefaultSuffix(QStringLiteral("mailing"));
     }
     // The language may have changed since the dialog's last run.
+    if (dialog->parentWidget() != parent)
+        dialog->setParent(parent, dialog->windowFlags());
     const DialogDesign design = dialogDesign(d, interfaceLanguage());
     dialog->setWindowTitle(design.title);
     if (!design.filter.isEmpty())
@@ -1136,7 +1195,7 @@ void QtWindow::messageBox(const QString &text)
 {
     if (m_quitRequested)
         return;
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Postello"), text, QMessageBox::Ok, frontWindow());
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Postello"), text, QMessageBox::Ok, dialogParent());
     // Texts can carry addresses ("<a@b.de>") that must not be read as markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -1146,7 +1205,7 @@ void QtWindow::errorBox(const QString &text)
 {
     if (m_quitRequested)
         return;
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Postello"), text, QMessageBox::Ok, frontWindow());
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Postello"), text, QMessageBox::Ok, dialogParent());
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -1156,7 +1215,7 @@ Answer QtWindow::askYesNoCancel(const QString &text, const QString &yes, const Q
     // The program is ending: nothing more is asked, and nothing goes ahead.
     if (m_quitRequested)
         return Answer::Cancel;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Postello"), text, QMessageBox::NoButton, frontWindow());
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Postello"), text, QMessageBox::NoButton, dialogParent());
     box.setTextFormat(Qt::PlainText);
     QPushButton *yesButton = box.addButton(yes, QMessageBox::YesRole);
     QPushButton *noButton = box.addButton(no, QMessageBox::NoRole);

@@ -20,6 +20,7 @@ class QFrame;
 class QRegion;
 class QLabel;
 class QStyle;
+class QTranslator;
 class QWidget;
 class RadioGroup;
 class TStringGridPlus;
@@ -122,6 +123,12 @@ public:
     // The window a box or dialog opened now belongs to: the open modal dialog, else the
     // active window, else a shown small window (the sending window first), else the main window.
     [[nodiscard]] QWidget *frontWindow() const;
+    // The window a dialog opened now belongs to (frontWindow), with Qt's own texts in the
+    // interface language; for the program's own dialogs too.
+    [[nodiscard]] QWidget *dialogParent();
+    // Qt's own texts (file dialogs, standard buttons) in `language`; German from Debian's Qt
+    // translations where they are installed, otherwise Qt's English.
+    void useQtTranslation(Language language);
 
     // The dialog's title and its filter as the window's design writes it ("Name|*.ext").
     struct DialogDesign
@@ -200,4 +207,6 @@ private:
     int m_handlerDepth = 0;
     bool m_quitRequested = false;
     QTimer m_closer; // while the program ends: closes the dialogs that handlers open
+    std::unique_ptr<QTranslator> m_qtTranslation;
+    bool m_qtTranslationInstalled = false;
 };

@@ -3,7 +3,11 @@
 #include <QObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #ifndef _WIN32
@@ -17,6 +21,23 @@ namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
 
+// ExitAtOnce: while set, the handler ends the process with exitStatus after the note.
+volatile std::sig_atomic_t exitAtOnce = 0;
+int exitStatus = 0;
+char exitNote[512];
+std::size_t exitNoteSize = 0;
+
+void exitNow()
+{
+#ifndef _WIN32
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, exitNote, exitNoteSize);
+    ::_exit(exitStatus);
+#else
+    std::fwrite(exitNote, 1, exitNoteSize, stderr);
+    std::_Exit(exitStatus);
+#endif
+}
+
 #ifndef _WIN32
 // The self-pipe: the handler writes a byte, a socket notifier wakes the event loop.
 int wakePipe[2] = {-1, -1};
@@ -24,6 +45,8 @@ int wakePipe[2] = {-1, -1};
 extern "C" void onStopSignal(int)
 {
     stopSignal = 1;
+    if (exitAtOnce)
+        exitNow();
     if (wakePipe[1] >= 0) {
         const char byte = 1;
         // Nothing to do when the pipe is full: a byte already waits.
@@ -34,6 +57,8 @@ extern "C" void onStopSignal(int)
 extern "C" void onStopSignal(int)
 {
     stopSignal = 1;
+    if (exitAtOnce)
+        exitNow();
 }
 #endif
 
@@ -92,4 +117,19 @@ void StopSignals::onSignal(QObject *context, std::function<void()> handler)
     auto *poll = new QTimer(context);
     QObject::connect(poll, &QTimer::timeout, context, once);
     poll->start(100);
+}
+
+StopSignals::ExitAtOnce::ExitAtOnce(int status, const QByteArray &note)
+{
+    exitStatus = status;
+    exitNoteSize = std::min(static_cast<std::size_t>(note.size()), sizeof exitNote);
+    std::memcpy(exitNote, note.constData(), exitNoteSize);
+    exitAtOnce = 1;
+    if (received())
+        exitNow();
+}
+
+StopSignals::ExitAtOnce::~ExitAtOnce()
+{
+    exitAtOnce = 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <functional>
 
 class QObject;
@@ -21,5 +23,19 @@ void install();
 // came (at once when one came before). The watch lives as long as `context`. Needs a
 // QCoreApplication.
 void onSignal(QObject *context, std::function<void()> handler);
+
+// While one lives, a stop signal ends the process at once, from the signal handler, with
+// `status`, after writing `note` to standard error: for work that sends nothing and leaves
+// nothing half-written (reading the list and the mail text), which a long read would
+// otherwise finish first. A signal that came before it was made ends the process when it is
+// made. Not nested.
+class ExitAtOnce
+{
+public:
+    ExitAtOnce(int status, const QByteArray &note);
+    ~ExitAtOnce();
+    ExitAtOnce(const ExitAtOnce &) = delete;
+    ExitAtOnce &operator=(const ExitAtOnce &) = delete;
+};
 
 } // namespace StopSignals

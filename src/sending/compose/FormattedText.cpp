@@ -970,7 +970,8 @@ PictureCheck checkPicture(const QString &path, const FormattedSource &source, qi
         return {PictureFault::Missing, 0};
     // Where it really lies: a link inside the folder that leads out of it leads out.
     const QString real = info.canonicalFilePath();
-    bool allowed = isBelow(real, QDir(source.folder).canonicalPath());
+    // A text begun in the editor has no folder (not the current one): only picked pictures.
+    bool allowed = !source.folder.isEmpty() && isBelow(real, QDir(source.folder).canonicalPath());
     for (const QString &picked : source.pictures)
         allowed = allowed || (!real.isEmpty() && QFileInfo(picked).canonicalFilePath() == real);
     if (!allowed)

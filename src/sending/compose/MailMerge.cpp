@@ -380,8 +380,8 @@ QString copiesProblem(const MailDraft &draft, Language language, const QStringLi
 class AttachmentCheck
 {
 public:
-    AttachmentCheck(const MailDraft &draft, const MailMerge &merge, const Texts &texts)
-        : m_draft(draft), m_merge(merge), m_texts(texts)
+    AttachmentCheck(const MailDraft &draft, const MailMerge &merge, Language language)
+        : m_draft(draft), m_merge(merge), m_language(language), m_texts(textsFor(language))
     {}
 
     // Checks the mail of `recipient` (nullptr: the files without fields, for every row).
@@ -440,6 +440,7 @@ public:
         }
         if (faulty) {
             ++m_refused;
+            m_everyRowRefused = m_everyRowRefused || !recipient;
             return;
         }
         sizes += m_pictureSizes;
@@ -452,17 +453,21 @@ public:
                             + (recipient ? m_merge.addedBytes(m_draft, *recipient, salutation) : 0);
         if (size <= limit)
             return;
-        const QString mb = QString::number(double(size) / (1024 * 1024), 'f', 1);
-        const QString limitMb = QString::number(double(limit) / (1024 * 1024), 'f', 1);
+        const QString mb = megabytesText(size, m_language);
+        const QString limitMb = megabytesText(limit, m_language);
         const QString files = names.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(names.join(QStringLiteral(", ")));
         m_listed.append(recipient ? m_texts.compose.mailTooLargeRow.arg(QString::number(recipient->row), mb, limitMb, files)
                                   : m_texts.compose.mailTooLargeEveryRow.arg(mb, limitMb, files));
         m_everyRowTooLarge = m_everyRowTooLarge || !recipient;
+        m_everyRowRefused = m_everyRowRefused || !recipient;
         ++m_refused;
         m_other = true;
     }
 
     [[nodiscard]] int refused() const { return m_refused; }
+    // How many rows of `rows` cannot get their mail: all of them once the check without a
+    // recipient refused (a file every mail carries), otherwise those refused one by one.
+    [[nodiscard]] qint64 refusedRows(qint64 rows) const { return m_everyRowRefused ? rows : m_refused; }
     // One line for the error list per refused file or mail.
     [[nodiscard]] const QStringList &listed() const { return m_listed; }
     // A file without fields or the size refused the run, not only personal files.
@@ -478,6 +483,7 @@ private:
 
     const MailDraft &m_draft;
     const MailMerge &m_merge;
+    Language m_language;
     const Texts &m_texts;
     QStringList m_allPaths;
     QHash<QString, qint64> m_fixedSizes;
@@ -486,6 +492,7 @@ private:
     int m_refused = 0;
     bool m_other = false;
     bool m_everyRowTooLarge = false;
+    bool m_everyRowRefused = false;
 };
 
 } // namespace
@@ -520,7 +527,7 @@ std::variant<MailMerge, RunRefusal> checkBeforeFirstMail(const MailDraft &draft,
         && draft.extras.sizeLimit <= 0)
         return std::move(merge);
 
-    AttachmentCheck check(draft, merge, texts);
+    AttachmentCheck check(draft, merge, language);
     check.check(nullptr, QString());
     if (merge.personalAttachment() || (merge.personalText() && draft.extras.sizeLimit > 0)) {
         for (qint64 row64 = firstInList; row64 <= lastInList; ++row64) {
@@ -533,5 +540,5 @@ std::variant<MailMerge, RunRefusal> checkBeforeFirstMail(const MailDraft &draft,
     if (check.refused() == 0)
         return std::move(merge);
     return RunRefusal{check.listed(), (check.beyondPersonal() ? texts.compose.mailsRefused : texts.attachmentsRefused)
-                                          .arg(check.refused())};
+                                          .arg(check.refusedRows(std::max<qint64>(lastInList - firstInList + 1, 1)))};
 }

@@ -3,8 +3,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "support/SlowRead.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/resource.h>
 
 namespace {
@@ -29,6 +35,34 @@ CheckRun runCheck(const QStringList &args, rlim_t addressSpace = 0)
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// SIGTERM while the list is still being read (a large file on a slow disk, minutes of
+// reading) ends the program at once.
+TEST(PostelloCheck, SigtermWhileTheListIsReadEndsAtOnce)
+{
+    QTemporaryDir dir;
+    const QString list = dir.filePath(QStringLiteral("lang.csv"));
+    {
+        QFile f(list);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int row = 1; row <= 12000; ++row)
+            f.write(QStringLiteral("Herr;Hans;Meier;;hans.meier%1@example.de\n").arg(row).toUtf8());
+    }
+    QProcess p;
+    p.setProcessEnvironment(slowRead(QProcessEnvironment::systemEnvironment(), list));
+    p.start(QStringLiteral(POSTELLO_OUTPUT_DIR "/postello-check"), {list});
+    ASSERT_TRUE(p.waitForStarted(20000));
+    QElapsedTimer clock;
+    clock.start();
+    while (!hasOpen(p.processId(), list) && clock.elapsed() < 20000)
+        QThread::msleep(20);
+    ASSERT_TRUE(hasOpen(p.processId(), list)) << "the list was not opened";
+    ASSERT_EQ(::kill(static_cast<pid_t>(p.processId()), SIGTERM), 0);
+    const bool ended = p.waitForFinished(20000);
+    if (!ended)
+        p.kill();
+    EXPECT_TRUE(ended) << "still reading after SIGTERM";
 }
 
 TEST(PostelloCheck, PrintsRowsRefusalsAndExitStatus)

@@ -7,6 +7,7 @@
 #include "support/ScriptedSmtpServer.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestApplication.h"
+#include "support/SlowRead.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -962,6 +963,52 @@ TEST_F(PostelloSendTest, AFailedMailInTheMiddleEndsWithStatus1AndTheResumeRow)
     EXPECT_TRUE(o.out.contains(QStringLiteral("Mailbox unavailable"))) << o.out.toStdString();
 }
 
+// SIGTERM while the list is still being read (a large file on a slow disk, minutes of reading):
+// the program ends at once with the stop's status and says that nothing was sent.
+TEST_F(PostelloSendTest, SigtermWhileTheListIsReadEndsAtOnce)
+{
+    const QString list = dir.filePath(QStringLiteral("lang.csv"));
+    {
+        QFile f(list);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int row = 1; row <= 12000; ++row)
+            f.write(QStringLiteral("Herr;Hans;Meier;;hans.meier%1@example.de\n").arg(row).toUtf8());
+    }
+    QProcess process;
+    process.setProcessEnvironment(slowRead(environment(), list));
+    process.start(Program, {"--addresses", list, "--text", MailText, "--subject", "Sommerfest", "--config",
+                            configPath(), "--dry-run", outDir()});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    QElapsedTimer clock;
+    clock.start();
+    while (!hasOpen(process.processId(), list) && clock.elapsed() < 20000)
+        QThread::msleep(20);
+    ASSERT_TRUE(hasOpen(process.processId(), list)) << "the list was not opened";
+    ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
+    const bool ended = process.waitForFinished(20000);
+    if (!ended)
+        process.kill();
+    ASSERT_TRUE(ended) << "still reading after SIGTERM";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("nichts wurde versandt")));
+    EXPECT_TRUE(QDir(outDir()).entryList(QDir::Files).isEmpty());
+}
+
+// A file without any address: the error window's design text is no refused row.
+TEST_F(PostelloSendTest, AListWithoutAddressesListsNoDesignTextAsARefusedRow)
+{
+    const QString list = dir.filePath(QStringLiteral("ohne.csv"));
+    QFile f(list);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("kein Empfänger in dieser Zeile\n");
+    f.close();
+    const Outcome o = runSend({"--addresses", list, "--text", MailText, "--subject", "Sommerfest", "--config",
+                               configPath(), "--dry-run", outDir()});
+    EXPECT_EQ(o.exitCode, 2) << o.err.toStdString();
+    EXPECT_FALSE(o.err.contains(QStringLiteral("Memo1"))) << o.err.toStdString();
+}
+
 TEST_F(PostelloSendTest, CtrlCStopsBetweenTwoMailsWithStatus130)
 {
     POSTELLO_SKIP_WITHOUT_OWN_NETWORK();
@@ -1270,7 +1317,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"badSizeLimit", {"--max-size", "viel"}, "--max-size braucht eine Größe in MB"},
                     BadCase{"testMailWithDryRun", {"--test-mail", "1"}, "--test-mail sendet nur die Testmail und geht nicht mit --dry-run."},
                     BadCase{"ccNoAddress", {"--cc", "Vorstand"}, "Cc: „Vorstand“ ist nicht genau eine gültige Mailadresse."},
-                    BadCase{"tooLarge", {"--attach", MailText, "--max-size", "0.001"}, "mehr als die Grenze von 0.0 MB (mailtext.txt)"},
+                    BadCase{"tooLarge", {"--attach", MailText, "--max-size", "0.001"}, "mehr als die Grenze von 0,0 MB (mailtext.txt)"},
                     BadCase{"startNoTime", {"--start", "morgen"}, "--start verlangt eine Zeit wie „2026-03-06 20:00“, nicht „morgen“."},
                     BadCase{"hoursBackwards", {"--hours", "Mo-Fr 18-8"}, "--hours verlangt Versandzeiten wie „Mo-Fr 8-18“"}),
     [](const testing::TestParamInfo<BadCase> &info) { return info.param.name; });

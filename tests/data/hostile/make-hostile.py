@@ -18,8 +18,8 @@ MANIFEST = '<?xml version="1.0" encoding="UTF-8"?>\n<manifest:manifest ' \
            'manifest:full-path="content.xml" manifest:media-type="text/xml"/></manifest:manifest>'
 
 
-def ods(path, rows_xml):
-    content = '<?xml version="1.0" encoding="UTF-8"?>\n<office:document-content %s office:version="1.2">' \
+def ods(path, rows_xml, doctype=""):
+    content = '<?xml version="1.0" encoding="UTF-8"?>\n' + doctype + '<office:document-content %s office:version="1.2">' \
               '<office:body><office:spreadsheet><table:table table:name="Tabelle1">%s</table:table>' \
               '</office:spreadsheet></office:body></office:document-content>' % (OFFICE, rows_xml)
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
@@ -102,6 +102,13 @@ def small(folder):
         '<table:table-row><table:table-cell table:number-columns-repeated="16381"/></table:table-row>'
         '<table:table-row table:number-rows-repeated="1048574"><table:table-cell '
         'table:number-columns-repeated="16384"/></table:table-row>')
+    # Entities that expand to ten thousand million characters, in a cell and in an attribute.
+    laughs = '<!DOCTYPE d [<!ENTITY a "aaaaaaaaaa">' + "".join(
+        '<!ENTITY %s "%s">' % (chr(98 + i), ("&%s;" % chr(97 + i)) * 10) for i in range(9)) + "]>"
+    ods("ods-entity-expansion-in-cell.ods", HEADINGS + row("Anna", "&j;", "anna@example.org"), laughs)
+    ods("ods-entity-expansion-in-attribute.ods",
+        HEADINGS + '<table:table-row><table:table-cell office:value-type="string" table:formula="&j;">'
+        '<text:p>x</text:p></table:table-cell></table:table-row>', laughs)
     # A sheet with its headings and nothing else.
     ods("ods-headings-only.ods", HEADINGS)
     xlsx("xlsx-headings-only.xlsx", XHEADINGS)

@@ -99,6 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
         BudgetCase{"ods-single-huge-cell.ods",
                    "Die Tabelle %1 wird nicht importiert: Im Blatt „Tabelle1“ ist die Zelle B2 länger als 131068 "
                    "Zeichen."},
+        // Entities: expanded in a cell, stopped at the cell's bound; in an attribute, by expat's
+        // own bound on what entities may amplify.
+        BudgetCase{"ods-entity-expansion-in-cell.ods",
+                   "Die Tabelle %1 wird nicht importiert: Im Blatt „Tabelle1“ ist die Zelle B2 länger als 131068 "
+                   "Zeichen."},
+        BudgetCase{"ods-entity-expansion-in-attribute.ods",
+                   "Die Tabelle %1 ist beschädigt (limit on input amplification factor (from DTD and entities) "
+                   "breached, Zeile 2)."},
         BudgetCase{"xlsx-shared-string-huge.xlsx",
                    "Die Tabelle %1 wird nicht importiert: Ihr gemeinsamer Text Nr. 0 ist zu lang (mehr als 131068 "
                    "Zeichen)."}));
