@@ -209,6 +209,15 @@ struct ComposeTexts
     Text editorDiscard;        // asked before Escape or Cancel throws edits away
     Text editorDiscardYes;
     Text editorDiscardNo;
+    // The editor's two menus that put a field or a condition at the cursor: their buttons;
+    // the conditions on a woman (with "else" for a man), a man, an undecided sex, and a field
+    // (%1) that is not empty.
+    Text insertField;
+    Text insertCondition;
+    Text conditionWoman;
+    Text conditionMan;
+    Text conditionUndecided;
+    Text conditionFilled;
     Text pictureDialog;        // the picture file dialog's caption
     // A picture of the formatted text that may not go out: error list line (%1 the path, %2
     // one of pictureFaults): outside the text's folder and not picked in the editor, no

@@ -8,6 +8,7 @@
 #include "app/TMainForm.h"
 #include "app/gui/FormatEditor.h"
 #include "app/gui/MailingDialog.h"
+#include "sending/compose/MergeFields.h"
 #include "window/HeadlessWindow.h"
 
 #include <QAbstractButton>
@@ -22,10 +23,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QMenu>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QTimer>
 #include <QToolBar>
 
@@ -188,7 +191,7 @@ TEST(FormatEditorTest, EveryToolShowsAtTheStartingSize)
             }
         });
         (void)RunFormatEditor(nullptr, language, std::nullopt, QStringLiteral("Text"));
-        EXPECT_EQ(tools, 10);
+        EXPECT_EQ(tools, 12); // the ten tools, "Feld einfügen" and "Bedingung einfügen"
         EXPECT_TRUE(hidden.isEmpty()) << hidden.join(QStringLiteral(", ")).toStdString();
     }
 }
@@ -340,6 +343,66 @@ TEST(FormatEditorTest, KeepsThePickedPicturesAndPicksNoOther)
     ASSERT_TRUE(edited);
     EXPECT_EQ(edited->folder, QStringLiteral("/tmp/mail"));
     EXPECT_EQ(edited->pictures, QStringList{QStringLiteral("/tmp/bilder/logo.png")});
+}
+
+} // namespace
+
+namespace {
+
+// The editor's menus put a field at the cursor and a condition around the selected text, in
+// the interface's language, the list's own columns among the fields; the text they make is
+// one the run accepts.
+TEST(FormatEditorTest, InsertsFieldsAndConditionsSoNoOneMustKnowTheirSyntax)
+{
+    guiTestApp();
+    struct Case
+    {
+        Language language;
+        const char *field;     // the menu entry of the field menu
+        const char *condition; // ... of the condition menu
+        const char *expected;  // the edited text
+    };
+    const Case cases[] = {
+        {Language::German, "Vorname", "Frau, sonst Herr", "{{#wenn Frau}}Hallo{{#sonst}}{{/wenn}} {{Vorname}}"},
+        {Language::English, "FirstName", "Woman, else man", "{{#if Mrs}}Hallo{{#else}}{{/if}} {{FirstName}}"},
+        {Language::German, "Firma", "Firma nicht leer", "{{#wenn Firma}}Hallo{{/wenn}} {{Firma}}"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        whenDialogOpens([&c](QDialog &dialog) {
+            auto *edit = dialog.findChild<QTextEdit *>(QStringLiteral("editor"));
+            ASSERT_TRUE(edit);
+            const auto choose = [&dialog](const char *button, const char *entry) {
+                auto *tool = dialog.findChild<QToolButton *>(QString::fromLatin1(button));
+                ASSERT_TRUE(tool && tool->menu());
+                for (QAction *a : tool->menu()->actions()) {
+                    if (a->text() == QString::fromUtf8(entry)) {
+                        a->trigger();
+                        return;
+                    }
+                }
+                ADD_FAILURE() << "no entry " << entry;
+            };
+            QTextCursor cursor = edit->textCursor();
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertText(QStringLiteral(" "));
+            edit->setTextCursor(cursor);
+            choose("insertField", c.field);
+            cursor = edit->textCursor();
+            cursor.setPosition(0);
+            cursor.setPosition(5, QTextCursor::KeepAnchor); // "Hallo"
+            edit->setTextCursor(cursor);
+            choose("insertCondition", c.condition);
+        });
+        const std::optional<FormattedSource> edited =
+            RunFormatEditor(nullptr, c.language, std::nullopt, QStringLiteral("Hallo"), {QStringLiteral("Firma")});
+        ASSERT_TRUE(edited);
+        const FormattedText text = ReadFormatted(*edited);
+        const QStringList lines = FormattedPlainLines(text, {});
+        EXPECT_EQ(lines, QStringList{QString::fromUtf8(c.expected)});
+        const auto parsed = MergeTemplate::parse(lines.value(0), {QStringLiteral("Firma")});
+        EXPECT_TRUE(std::holds_alternative<MergeTemplate>(parsed));
+    }
 }
 
 } // namespace

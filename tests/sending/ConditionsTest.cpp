@@ -1,10 +1,13 @@
 // Conditions, fallbacks and formats in the texts of a mailing: what each recipient gets, and
 // the faults, each with its place.
 #include "recipients/Recipient.h"
+#include "recipients/RecipientState.h"
 #include "sending/compose/CellFormat.h"
 #include "sending/compose/FormattedText.h"
 #include "sending/compose/MailDraft.h"
 #include "sending/compose/MailMerge.h"
+#include "sending/compose/MailPreview.h"
+#include "sending/compose/Salutation.h"
 #include "sending/compose/MergeFields.h"
 
 #include <QDir>
@@ -406,6 +409,49 @@ TEST(MailMergeConditionsTest, FormattedTextAcrossRunsAndParagraphs)
     const MailDraft forHans = merge.personaliseText(draft, hans(), {});
     EXPECT_EQ(FormattedPlainLines(*forHans.formatted, {}), (QStringList{"Lieber Hans,", "", "Grüße"}));
     EXPECT_TRUE(FormattedHtml(*forHans.formatted, {}, [](const QString &p) { return p; }).contains(QStringLiteral("<b>Lieber</b>")));
+}
+
+} // namespace
+
+namespace {
+
+// The preview and the test mail make a row's mail with personalMail: its subject and text
+// show what that row gets, the salutation of the informal form among it, and the dates in
+// the interface's language.
+TEST(MailMergeConditionsTest, ThePreviewShowsWhatTheRowGets)
+{
+    RecipientState recipients;
+    recipients.list.setFieldNames(Columns);
+    recipients.codes.MaleCode = QStringLiteral("Herr");
+    recipients.codes.FemaleCode = QStringLiteral("Frau");
+    Recipient a = anna();
+    a.email = QStringLiteral("anna@example.de");
+    Recipient h = hans();
+    h.email = QStringLiteral("hans@example.de");
+    recipients.list.append(a);
+    recipients.list.append(h);
+    MailDraft draft = draftWith(QStringLiteral("{{#wenn Firma}}Für {{Firma}}{{#sonst}}Privat{{/wenn}}"),
+                                {QStringLiteral("{{Anrede}}"), QStringLiteral("seit {{Eintritt:Datum lang}}")});
+    draft.form = SalutationForm::Informal;
+    const struct
+    {
+        int row;
+        Language language;
+        const char *subject;
+        QStringList lines;
+    } cases[] = {
+        {1, De, "Für Berger & Söhne", {"Liebe Anna,", "seit 12. Juli 2027"}},
+        {2, De, "Privat", {"Lieber Hans,", "seit 3. Januar 2026"}},
+        {1, En, "Für Berger & Söhne", {"Dear Anna,", "seit 12 July 2027"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.subject);
+        const auto made = personalMail(draft, c.language, recipients, c.row);
+        const auto *mail = std::get_if<PersonalMail>(&made);
+        ASSERT_NE(mail, nullptr);
+        EXPECT_EQ(mail->draft.subject, QString::fromUtf8(c.subject));
+        EXPECT_EQ(mail->draft.textLines, c.lines);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/gui/FormatEditor.h"
 
+#include "sending/compose/MergeFields.h"
 #include "window/Texts.h"
 
 #include <QDialog>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -18,6 +20,7 @@
 #include <QTextEdit>
 #include <QTextList>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -293,6 +296,78 @@ void addTools(QToolBar *tools, QDialog &dialog, QTextEdit *edit, const ComposeTe
     }
 }
 
+// The marks a condition is written with, in the interface's language.
+struct ConditionMarks
+{
+    QString open, otherwise, close, woman, man, undecided;
+};
+ConditionMarks marksIn(Language language)
+{
+    if (language == Language::English)
+        return {QStringLiteral("{{#if %1}}"), QStringLiteral("{{#else}}"), QStringLiteral("{{/if}}"),
+                QStringLiteral("Mrs"), QStringLiteral("Mr"), QStringLiteral("undecided")};
+    return {QStringLiteral("{{#wenn %1}}"), QStringLiteral("{{#sonst}}"), QStringLiteral("{{/wenn}}"),
+            QStringLiteral("Frau"), QStringLiteral("Herr"), QStringLiteral("unbestimmt")};
+}
+
+// Puts `before` and `after` around the selection (or at the cursor), the selection kept between.
+void surround(QTextEdit *edit, const QString &before, const QString &after)
+{
+    QTextCursor cursor = edit->textCursor();
+    cursor.beginEditBlock();
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    QTextCursor at(edit->document());
+    at.setPosition(end);
+    at.insertText(after);
+    at.setPosition(start);
+    at.insertText(before);
+    cursor.endEditBlock();
+}
+
+// The two menus that put fields and conditions into the text, so that no one must know
+// how they are written.
+void addFieldMenus(QToolBar *tools, QTextEdit *edit, const ComposeTexts &texts, Language language,
+                   const QStringList &fieldNames)
+{
+    QStringList names;
+    for (const MergeFieldName &n : mergeFieldNames())
+        names.append(QString::fromLatin1(language == Language::English ? n.english : n.german));
+    names += fieldNames;
+
+    auto *fields = new QMenu(tools);
+    for (const QString &name : names) {
+        QAction *a = fields->addAction(name);
+        QObject::connect(a, &QAction::triggered, edit,
+                         [edit, name] { edit->textCursor().insertText(QStringLiteral("{{%1}}").arg(name)); });
+    }
+    auto *fieldButton = new QToolButton(tools);
+    fieldButton->setObjectName(QStringLiteral("insertField"));
+    fieldButton->setText(texts.insertField);
+    fieldButton->setMenu(fields);
+    fieldButton->setPopupMode(QToolButton::InstantPopup);
+    tools->addWidget(fieldButton);
+
+    const ConditionMarks m = marksIn(language);
+    auto *conditions = new QMenu(tools);
+    const auto addCondition = [&](const QString &label, const QString &before, const QString &after) {
+        QAction *a = conditions->addAction(label);
+        QObject::connect(a, &QAction::triggered, edit, [edit, before, after] { surround(edit, before, after); });
+    };
+    addCondition(texts.conditionWoman, m.open.arg(m.woman), m.otherwise + m.close);
+    addCondition(texts.conditionMan, m.open.arg(m.man), m.close);
+    addCondition(texts.conditionUndecided, m.open.arg(m.undecided), m.close);
+    conditions->addSeparator();
+    for (const QString &name : names)
+        addCondition(texts.conditionFilled.arg(name), m.open.arg(name), m.close);
+    auto *conditionButton = new QToolButton(tools);
+    conditionButton->setObjectName(QStringLiteral("insertCondition"));
+    conditionButton->setText(texts.insertCondition);
+    conditionButton->setMenu(conditions);
+    conditionButton->setPopupMode(QToolButton::InstantPopup);
+    tools->addWidget(conditionButton);
+}
+
 // The pictures of the mail's HTML as files the editor shows.
 QString fileAddress(const QString &path)
 {
@@ -302,7 +377,8 @@ QString fileAddress(const QString &path)
 } // namespace
 
 std::optional<FormattedSource> RunFormatEditor(QWidget *parent, Language language,
-                                               const std::optional<FormattedSource> &current, const QString &plain)
+                                               const std::optional<FormattedSource> &current, const QString &plain,
+                                               const QStringList &fieldNames)
 {
     const ComposeTexts &texts = textsFor(language).compose;
     EditorDialog dialog(parent, texts);
@@ -326,6 +402,7 @@ std::optional<FormattedSource> RunFormatEditor(QWidget *parent, Language languag
     // The pictures picked in the editor, before and now.
     QStringList picked = current ? current->pictures : QStringList();
     addTools(tools, dialog, edit, texts, folder, picked);
+    addFieldMenus(tools, edit, texts, language, fieldNames);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

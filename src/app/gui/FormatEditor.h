@@ -14,9 +14,12 @@ class QWidget;
 [[nodiscard]] FormattedText FormattedFromDocument(const QTextDocument &document);
 
 // The small formatting editor: bold, italic, underline, two headings, paragraph, bullets,
-// numbers, a link on the selected text and a picture from a file. Opens with `current` (or,
-// without it, `plain` as plain text); answers the edited text as clean HTML (the mail's own
-// simple form, not the editor's), or nullopt when cancelled. Modal.
+// numbers, a link on the selected text, a picture from a file, and two menus that put a
+// field ("{{Vorname}}", the list's `fieldNames` too) or a condition around the selection
+// ("{{#wenn Frau}}...{{#sonst}}...{{/wenn}}") in the interface's language. Opens with
+// `current` (or, without it, `plain` as plain text); answers the edited text as clean HTML
+// (the mail's own simple form, not the editor's), or nullopt when cancelled. Modal.
 [[nodiscard]] std::optional<FormattedSource> RunFormatEditor(QWidget *parent, Language language,
                                                              const std::optional<FormattedSource> &current,
-                                                             const QString &plain);
+                                                             const QString &plain,
+                                                             const QStringList &fieldNames = {});

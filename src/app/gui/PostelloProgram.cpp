@@ -83,7 +83,8 @@ PostelloProgram::PostelloProgram(QApplication &app, const QString &styleName, Pr
                                     [this] { return m_window->runOpenDialog(Dialog::OpenDialog2); });
         },
         [this](const std::optional<FormattedSource> &current, const QString &plain) {
-            return RunFormatEditor(m_window->dialogParent(), m_state.language(), current, plain);
+            return RunFormatEditor(m_window->dialogParent(), m_state.language(), current, plain,
+                                   m_state.recipients.list.fieldNames());
         });
     m_form->Erzeugung();
     // Each file dialog opens where its last file was chosen, also after a restart.
