@@ -27,7 +27,8 @@ echo "== Sanitizer build and suite: ${SECONDS} s"
 SECONDS=0
 echo "== Fuzz targets, ${fuzz_seconds} s each"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+# Exactly the targets run below, so that a target added to the list is always built.
+cmake --build --preset fuzz --target "${fuzz_targets[@]/#/fuzz_}"
 # New inputs go to a scratch folder, so the seeds in the repository stay as they are; the
 # targets' own files go to memory where there is some (the INI target syncs every write).
 scratch=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)

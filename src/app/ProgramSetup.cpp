@@ -65,10 +65,20 @@ bool makeConfigFolder(const ProgramPaths &paths)
 }
 
 ProgramTransports::ProgramTransports(ProgramState &st, const ProgramPaths &paths)
-    : m_smtp(st.config.smtpSettings, &st.config.oauth), m_systemMail(paths.sendmailPath), m_smtpChoice(&m_smtp)
+    : m_smtp(st.config.smtpSettings, &st.config.oauth), m_relay(st.config.smtpSettings, &st.config.oauth),
+      m_systemMail(paths.sendmailPath), m_smtpChoice(&m_smtp)
 {
+    if (const RelaySettings relay = SettingsRelay(paths.configFile); relay.on)
+        useRelay(relay.mailsPerConnection);
     ConfigState &config = st.config;
     if (!paths.configFile.isEmpty())
         config.oauth.setRefreshTokenStore(
             [&config, paths](const QString &refreshToken) { StoreRefreshToken(config, paths, refreshToken); });
+}
+
+void ProgramTransports::useRelay(int mailsPerConnection)
+{
+    m_relay.setMailsPerConnection(mailsPerConnection);
+    if (m_smtpChoice == &m_smtp)
+        m_smtpChoice = &m_relay;
 }

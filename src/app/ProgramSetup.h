@@ -3,6 +3,7 @@
 #include "platform/system/ProgramPaths.h"
 #include "sending/transport/MailTransport.h"
 #include "sending/transport/SystemMailTransport.h"
+#include "sending/transport/RelaySmtpTransport.h"
 #include "sending/transport/SmtpTransport.h"
 
 #include <memory>
@@ -37,11 +38,15 @@ public:
 
     // Sends what the SMTP client would send to `transport` instead (it must outlive this).
     void replaceSmtp(MailTransport &transport) { m_smtpChoice = &transport; }
+    // The own SMTP client serves a relay: one connection for up to `mailsPerConnection`
+    // mails (RelaySmtpTransport). Made so at start-up when the settings ask for it.
+    void useRelay(int mailsPerConnection);
 
     [[nodiscard]] MailTransports transports() { return MailTransports{&m_systemMail, m_smtpChoice}; }
 
 private:
     SmtpTransport m_smtp;
+    RelaySmtpTransport m_relay;
     SystemMailTransport m_systemMail;
     MailTransport *m_smtpChoice;
 };

@@ -824,6 +824,13 @@ const Texts German = {
             .goOn = "Am Tageslimit nicht mit Rückgabewert 3 anhalten, sondern bis zum nächsten Tag (und seinen "
                     "Versandzeiten) warten und weitermachen; was das Versandprotokoll als gesendet zeigt, wird "
                     "ausgelassen, und der Tag zählt nach dem Protokoll. Vorgabe: die der Versand-Datei.",
+            .relay = "Für einen Relay-Dienst (Amazon SES, SendGrid, Mailgun, Brevo, Googles SMTP-Relay): eine "
+                     "Verbindung trägt viele Mails, mit PIPELINING, wenn der Server es anbietet, und die festen "
+                     "Wartezeiten nach jeder Mail entfallen (es gelten nur --per-minute und --per-day). Nach einer "
+                     "gescheiterten Mail setzt RSET die Verbindung zurück, nach 421 oder einer verlorenen Verbindung "
+                     "kommt eine neue. Vorgabe: Relay=1 der Einstellungsdatei, sonst eine Verbindung je Mail.",
+            .perConnection = "Mit --relay: höchstens N Mails auf einer Verbindung (--relay ist damit gesetzt). "
+                             "Vorgabe: MailsProVerbindung der Einstellungsdatei, sonst 100.",
             .help = "Diesen Text zeigen.",
             .epilogue =
                 "Empfängerfelder in Betreff, Text und Anhangspfad werden für jeden Empfänger ausgefüllt:\n"
@@ -1581,6 +1588,13 @@ const Texts English = {
             .goOn = "At the daily limit, do not stop with exit status 3 but wait for the next day (and its sending "
                     "hours) and go on; what the send log shows sent is left out, and the day counts by the log. "
                     "Default: the mailing file's.",
+            .relay = "For a relay service (Amazon SES, SendGrid, Mailgun, Brevo, Google's SMTP relay): one "
+                     "connection carries many mails, with PIPELINING when the server offers it, and the fixed "
+                     "waits after each mail give way (only --per-minute and --per-day hold). After a failed mail "
+                     "RSET resets the connection; after 421 or a lost connection a new one is opened. Default: "
+                     "Relay=1 of the settings file, else one connection per mail.",
+            .perConnection = "With --relay: at most N mails on one connection (sets --relay). Default: "
+                             "MailsProVerbindung of the settings file, else 100.",
             .help = "Show this text.",
             .epilogue =
                 "Recipient fields in the subject, the text and the attachment path are filled in for each "

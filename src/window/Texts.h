@@ -291,6 +291,8 @@ struct HelpTexts
     Text start;
     Text hours;
     Text goOn;
+    Text relay;
+    Text perConnection;
     Text help;
     Text epilogue; // %1 the send log
 };

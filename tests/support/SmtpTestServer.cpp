@@ -46,6 +46,10 @@ SmtpTestServer::SmtpTestServer(const Options &options)
         arguments << QStringLiteral("--oauth-tokens") << options.oauthTokens;
     if (!options.refuseSender.isEmpty())
         arguments << QStringLiteral("--refuse-sender") << options.refuseSender;
+    if (options.once421 >= 0)
+        arguments << QStringLiteral("--once-421") << QString::number(options.once421);
+    if (options.pipelining)
+        arguments << QStringLiteral("--pipelining");
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!m_process.waitForStarted(10000))
@@ -71,6 +75,14 @@ SmtpTestServer::~SmtpTestServer()
         m_process.kill();
         m_process.waitForFinished(3000);
     }
+}
+
+int SmtpTestServer::connections() const
+{
+    QFile file(QDir(m_dir.path()).filePath(QStringLiteral("connections")));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return int(file.readAll().count('\n'));
 }
 
 QList<ReceivedMail> SmtpTestServer::messages() const

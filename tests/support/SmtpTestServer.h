@@ -64,6 +64,11 @@ public:
         // "N=REPLY": once N mails were taken, every MAIL FROM gets REPLY ("2=421 4.7.0 Too many
         // messages" closes the connection after it, as a rate limit does).
         QString refuseSender;
+        // Once this many mails were taken, the next MAIL FROM alone gets 421 and the
+        // connection closes (-1: never).
+        int once421 = -1;
+        // PIPELINING in the EHLO reply.
+        bool pipelining = false;
     };
 
     SmtpTestServer();
@@ -75,6 +80,8 @@ public:
     [[nodiscard]] quint16 port() const { return m_port; }
     // Every mail received so far, in order of arrival.
     [[nodiscard]] QList<ReceivedMail> messages() const;
+    // The connections taken so far.
+    [[nodiscard]] int connections() const;
 
 private:
     QTemporaryDir m_dir;

@@ -23,6 +23,10 @@ Misbehaviour for the tests of a mail's further tries, by the mail's recipient:
   --hold A          mails to A are stored, then no reply ever comes
   --refuse-sender N=REPLY  once N mails were taken, every MAIL FROM gets REPLY
                            (e.g. "421 4.7.0 Too many messages"); a 421 closes the connection
+  --once-421 N      once N mails were taken, the next MAIL FROM (only that one) gets
+                    "421 4.7.0 Try again later" and the connection closes
+  --pipelining      offers PIPELINING (RFC 2920) in its EHLO reply
+Each connection it takes adds a line to OUTDIR/connections.
 It ends when its standard input closes (the test process went away) or on SIGTERM.
 """
 import argparse
@@ -71,8 +75,13 @@ class Recorder:
         self.password = password.encode()
         self.count = 0
         self.refuse_sender = None  # (mails taken, reply)
+        self.once_421 = None  # mails taken before the one 421
 
     async def handle_MAIL(self, server, session, envelope, address, mail_options):
+        if self.once_421 is not None and self.count >= self.once_421:
+            self.once_421 = None
+            asyncio.get_running_loop().call_soon(server.transport.close)
+            return "421 4.7.0 Try again later"
         if self.refuse_sender is not None and self.count >= self.refuse_sender[0]:
             reply = self.refuse_sender[1]
             if reply.startswith("421"):
@@ -226,6 +235,8 @@ def main():
     parser.add_argument("--hold", default="")
     parser.add_argument("--oauth-tokens", default="")
     parser.add_argument("--refuse-sender", default="")
+    parser.add_argument("--once-421", type=int)
+    parser.add_argument("--pipelining", action="store_true")
     args = parser.parse_args()
 
     context = None
@@ -244,10 +255,18 @@ def main():
     if args.refuse_sender:
         after, _, reply = args.refuse_sender.partition("=")
         recorder.refuse_sender = (int(after), reply)
+    recorder.once_421 = args.once_421
+    if args.pipelining:
+        async def pipelining_ehlo(server, session, envelope, hostname, responses):
+            session.host_name = hostname
+            return responses[:-1] + ["250-PIPELINING", responses[-1]]
+        recorder.handle_EHLO = pipelining_ehlo
     break_data = counts(args.break_data)  # one budget for every connection
     excluded = [m for m in ("PLAIN", "LOGIN", "CRAM-MD5", "CRAM-SHA1", "XOAUTH2", "OAUTHBEARER") if m not in offered]
 
     def factory():
+        with open(os.path.join(args.outdir, "connections"), "a") as f:
+            f.write("1\n")
         return BreakingSMTP(recorder,
                             break_data=break_data,
                             hostname="postello.test",

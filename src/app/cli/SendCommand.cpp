@@ -104,6 +104,9 @@ MailTransports SendCommand::chosenTransports()
     // The dry run shows what the program's own client would send, one file per row.
     if (!m_options.dryRunDir.isEmpty())
         m_transports.replaceSmtp(m_dryRun);
+    else if (m_options.relay)
+        m_transports.useRelay(m_options.mailsPerConnection.value_or(
+            SettingsRelay(commandPaths(m_options).configFile).mailsPerConnection));
     return m_transports.transports();
 }
 

@@ -74,6 +74,8 @@ constexpr OptionSpec Specs[] = {
     {"start", "TIME", &HelpTexts::start},
     {"hours", "HOURS", &HelpTexts::hours},
     {"continue", nullptr, &HelpTexts::goOn},
+    {"relay", nullptr, &HelpTexts::relay},
+    {"per-connection", "N", &HelpTexts::perConnection},
 };
 
 // The description under an option, wrapped at about 100 columns.
@@ -384,7 +386,8 @@ QString readRules(const ParsedLine &line, const RuleTexts &says, SendOptions &o)
             return says.suppressNeedsFile;
     }
     for (auto [name, limit] : {std::pair{"per-minute", &o.perMinute}, std::pair{"per-day", &o.perDay},
-                               std::pair{"max-refusals", &o.maxRefusals}}) {
+                               std::pair{"max-refusals", &o.maxRefusals},
+                               std::pair{"per-connection", &o.mailsPerConnection}}) {
         if (!line.isSet(name))
             continue;
         *limit = numberIn(line.value(name), 0, std::numeric_limits<int>::max());
@@ -412,6 +415,8 @@ QString readSchedule(const ParsedLine &line, const ScheduleTexts &says, SendOpti
     }
     if (line.isSet("continue"))
         o.schedule.goOn = true;
+    // A bound per connection asks for the relay mode.
+    o.relay = line.isSet("relay") || o.mailsPerConnection.has_value();
     return {};
 }
 

@@ -71,6 +71,10 @@ struct SendOptions
     QDate since;                  // ... from this day on; invalid: the last 30 days
     // --start, --hours and --continue over the schedule of --mailing.
     MailingSchedule schedule;
+    // --relay: one connection for many mails, with at most this many on one (default: the
+    // settings' MailsProVerbindung, else 100).
+    bool relay = false;
+    std::optional<int> mailsPerConnection;
 };
 
 // The result of reading the command line: options, a request for help, or the reason the

@@ -342,10 +342,67 @@ void SmtpClient::beginData(const QString &from, const QStringList &recipients)
     startTlsIfWanted();
     login();
 
+    m_lastPipelined = m_pipelining && m_extensions.contains(QStringLiteral("PIPELINING"));
+    if (m_lastPipelined) {
+        pipelineEnvelope(from, recipients);
+        return;
+    }
     expect(command("MAIL FROM:<" + from.toUtf8() + '>'), {250}, &ErrorTexts::senderRefused, {from});
     for (const QString &recipient : recipients)
         expect(command("RCPT TO:<" + recipient.toUtf8() + '>'), {250, 251}, &ErrorTexts::recipientRefused, {recipient});
     expect(command("DATA"), {354}, &ErrorTexts::dataRefused);
+}
+
+void SmtpClient::pipelineEnvelope(const QString &from, const QStringList &recipients)
+{
+    QByteArray batch = "MAIL FROM:<" + from.toUtf8() + ">\r\n";
+    for (const QString &recipient : recipients)
+        batch += "RCPT TO:<" + recipient.toUtf8() + ">\r\n";
+    batch += "DATA\r\n";
+    m_connection->write(batch);
+    // Every reply is read, in order, whatever came before: the next command's reply must not
+    // be taken for this one's.
+    std::optional<PostelloError> refused;
+    const auto check = [&](const SmtpReply &reply, std::initializer_list<int> codes, PostelloError::Sentence what,
+                           const QStringList &values) {
+        if (refused)
+            return;
+        try {
+            expect(reply, codes, what, values);
+        } catch (const PostelloError &error) {
+            refused = error;
+        }
+    };
+    // After a refusal such as 421 the server may close the line: the refusal is what counts.
+    const auto next = [&] {
+        try {
+            return readReply(replyDeadline());
+        } catch (const PostelloError &) {
+            if (!refused)
+                throw;
+            closeConnection();
+            throw *refused;
+        }
+    };
+    check(next(), {250}, &ErrorTexts::senderRefused, {from});
+    for (const QString &recipient : recipients)
+        check(next(), {250, 251}, &ErrorTexts::recipientRefused, {recipient});
+    const SmtpReply data = next();
+    if (!refused) {
+        expect(data, {354}, &ErrorTexts::dataRefused);
+        return;
+    }
+    // The server would take data for the recipients it took: without any, it drops the mail.
+    if (data.code == 354)
+        closeConnection();
+    throw *refused;
+}
+
+void SmtpClient::reset()
+{
+    if (!isConnected())
+        throw PostelloError(ErrorKind::Socket, &ErrorTexts::noConnection);
+    expect(command("RSET"), {250}, &ErrorTexts::dataRefused);
 }
 
 void SmtpClient::runBeforeDataEnd()

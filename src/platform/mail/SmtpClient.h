@@ -113,6 +113,16 @@ public:
     void sendData(const QString &from, const QStringList &recipients, const QByteArray &data);
     // Says QUIT and closes. Never raises: the mail is decided before.
     void disconnect();
+    // RSET: ends a transaction that failed, so that the connection carries the next mail.
+    // Raises as a refused step does, or on a lost connection.
+    void reset();
+    // With the server offering PIPELINING (RFC 2920), MAIL FROM, every RCPT TO and DATA go out
+    // together and their replies are read and checked in order; the first refusal fails the
+    // mail. A refusal answered by 354 to DATA closes the connection without any data, so that
+    // nothing reaches the recipients that were taken. Off by default.
+    void setPipelining(bool on) { m_pipelining = on; }
+    // True when the last envelope went out pipelined.
+    [[nodiscard]] bool pipelined() const { return m_lastPipelined; }
 
     [[nodiscard]] bool isConnected() const;
     [[nodiscard]] bool isEncrypted() const;
@@ -149,6 +159,8 @@ private:
     void closeConnection();
     // Checks the envelope, upgrades and logs in where due, sends MAIL, RCPT and DATA.
     void beginData(const QString &from, const QStringList &recipients);
+    // MAIL, RCPT and DATA in one write, their replies checked in order.
+    void pipelineEnvelope(const QString &from, const QStringList &recipients);
     // Runs the before-data-end hook; closes the connection when it raises.
     void runBeforeDataEnd();
     // Waits for the data to leave and for the server's answer to it.
@@ -167,6 +179,8 @@ private:
     int m_dataEndTimeout = DefaultDataEndTimeout;
     bool m_useEhlo = true;
     bool m_plainLoginToLoopback = true;
+    bool m_pipelining = false;
+    bool m_lastPipelined = false;
 
     ConnectionFactory m_connectionFactory;
     std::unique_ptr<SmtpConnection> m_connection;

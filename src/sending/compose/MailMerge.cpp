@@ -186,6 +186,8 @@ MailDraft MailMerge::personaliseText(const MailDraft &draft, const Recipient &re
                         std::variant<MergeTemplate, MergeFieldFault> t = MergeTemplate::parseFragment(span.text, m_fieldNames);
                         if (const auto *parsed = std::get_if<MergeTemplate>(&t))
                             span.text = parsed->expand(values, {}, u" ", &state);
+                        else if (!state.active())
+                            continue; // a run that is no text of fields, under a condition that does not hold
                     } else if (!state.active()) {
                         // A picture or line break under a condition that does not hold.
                         continue;

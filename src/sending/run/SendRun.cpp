@@ -375,9 +375,12 @@ private:
         return std::nullopt;
     }
 
-    // The fixed 2 s after a mail; Stop ends the wait at once.
+    // The fixed 2 s after a mail; Stop ends the wait at once. A relay's transport waits only
+    // for the sending limits.
     void waitAfterMail()
     {
+        if (m_plan.transport->servesRelay())
+            return;
         PumpedWait(m_view.pump(), 1000, [this] { return m_run.flags.StopRequested; });
         if (!m_run.flags.StopRequested)
             m_view.pump().sleep(1000);
@@ -495,6 +498,7 @@ SendResult runRange(SendRunView &view, const SendRunContext &run)
     result.sendLog = run.sendLog;
     result.keepGoing = plan.keepGoing;
     const RunEnd end = RowLoop(plan, run, view, result).run();
+    plan.transport->runEnded();
     return finishRun(view, std::move(result), end);
 }
 

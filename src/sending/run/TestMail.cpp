@@ -58,6 +58,12 @@ TestMailResult SendTestMail(WindowOps &ui, Language language, RunFlags &flags, c
         self.lastName.clear();
         SendProgress progress(ui);
         progress.show(SendRunText::Connecting, 0);
+        // One mail: a connection kept for a next one is closed at once.
+        struct EndRun
+        {
+            MailTransport &transport;
+            ~EndRun() { transport.runEnded(); }
+        } endRun{transports[mailer]};
         transports[mailer].send(MailJob{self, personal, salutation, language},
                                                                   progress);
     } catch (const std::exception &e) {

@@ -83,6 +83,11 @@ public:
     // Sends one mail and shows its progress. Raises an error (a PostelloError, with the
     // server's reply or the mail program's code) when the mail did not go out.
     virtual void send(const MailJob &job, SendProgress &progress) = 0;
+    // True for a transport that serves a relay fast: the run's fixed waits after each mail
+    // give way to the sending limits alone.
+    [[nodiscard]] virtual bool servesRelay() const { return false; }
+    // The run has ended: a connection kept for the next mail is closed.
+    virtual void runEnded() {}
 };
 
 // The transport for each choice of the mailer.

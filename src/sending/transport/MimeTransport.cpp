@@ -9,12 +9,16 @@ void MimeTransport::send(const MailJob &job, SendProgress &progress)
     WithMailDiagnostic(job.language, [&] {
         const MailMessage message = composeMessage(job.recipient, job.draft, job.salutation);
 
+        // The half seconds around the delivery stay for every server but a relay's.
+        const bool pauses = !servesRelay();
         progress.show(DispatchText::Sending, 35);
-        progress.wait(500);
+        if (pauses)
+            progress.wait(500);
 
         deliver(job, message, progress);
 
         progress.show(DispatchText::Sent, 100);
-        progress.wait(500);
+        if (pauses)
+            progress.wait(500);
     });
 }

@@ -944,6 +944,37 @@ TEST_F(PostelloSendTest, RealRunSendsTheRangeAsTheDryRunComposedIt)
     }
 }
 
+// --relay sends the range over connections of --per-connection mails each, byte for byte the
+// mails of the normal mode; the setting Relay=1 does the same without the option.
+TEST_F(PostelloSendTest, RelayModeCarriesSeveralMailsOnOneConnection)
+{
+    POSTELLO_SKIP_WITHOUT_OWN_NETWORK();
+    const QStringList options = {"--first", "1", "--last", "3"};
+    ASSERT_EQ(runSend(dryRun(options)).exitCode, 0);
+    {
+        SmtpTestServer server({.port = 25, .pipelining = true});
+        const Outcome o = runSend(baseArguments() + options + QStringList{"--relay", "--per-connection", "2"});
+        ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(QStringLiteral("3 von 3 Mails versandt."))) << o.err.toStdString();
+        EXPECT_EQ(server.connections(), 2);
+        const QList<ReceivedMail> mails = server.messages();
+        ASSERT_EQ(mails.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(mails[i].rcptTos, QStringList{RowAddresses[i]});
+            EXPECT_EQ(withoutDateAndId(mails[i].raw), withoutDateAndId(readBytes(emlPath(1 + i))));
+        }
+    }
+    QFile config(configPath());
+    ASSERT_TRUE(config.open(QIODevice::Append));
+    config.write("Relay=1\r\n");
+    config.close();
+    SmtpTestServer server({.port = 25});
+    const Outcome o = runSend(baseArguments() + options + QStringList{"--resend"});
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_EQ(server.messages().size(), 3);
+    EXPECT_EQ(server.connections(), 1);
+}
+
 TEST_F(PostelloSendTest, AFailedMailInTheMiddleEndsWithStatus1AndTheResumeRow)
 {
     POSTELLO_SKIP_WITHOUT_OWN_NETWORK();
