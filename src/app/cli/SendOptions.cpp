@@ -76,6 +76,7 @@ constexpr OptionSpec Specs[] = {
     {"continue", nullptr, &HelpTexts::goOn},
     {"relay", nullptr, &HelpTexts::relay},
     {"per-connection", "N", &HelpTexts::perConnection},
+    {"schedule", nullptr, &HelpTexts::scheduleTimer},
 };
 
 // The description under an option, wrapped at about 100 columns.
@@ -397,8 +398,8 @@ QString readRules(const ParsedLine &line, const RuleTexts &says, SendOptions &o)
     return {};
 }
 
-// The start, the sending hours and going on by itself: the options over the mailing's. An empty
-// text when each has a valid value.
+// The start, the sending hours and going on by itself: the options over the mailing's; the
+// relay mode and the user timer. An empty text when each has a valid value.
 QString readSchedule(const ParsedLine &line, const ScheduleTexts &says, SendOptions &o, const Mailing *base)
 {
     if (base)
@@ -415,8 +416,11 @@ QString readSchedule(const ParsedLine &line, const ScheduleTexts &says, SendOpti
     }
     if (line.isSet("continue"))
         o.schedule.goOn = true;
-    // A bound per connection asks for the relay mode.
+    // A bound per connection (readRules) asks for the relay mode.
     o.relay = line.isSet("relay") || o.mailsPerConnection.has_value();
+    o.userTimer = line.isSet("schedule");
+    if (o.userTimer && !base)
+        return says.timerNeedsMailing;
     return {};
 }
 
@@ -488,7 +492,9 @@ SendOptionsResult readRun(const ParsedLine &line, Language language, const std::
     std::optional<Mailing> base;
     if (line.isSet("mailing")) {
         try {
-            base = readMailingFile(QFileInfo(line.value("mailing")).absoluteFilePath(), language).mailing;
+            const QString file = QFileInfo(line.value("mailing")).absoluteFilePath();
+            base = readMailingFile(file, language).mailing;
+            confineToFolderOf(*base, file);
         } catch (const std::exception &e) {
             return failure(ErrorSentence(e, language));
         }

@@ -1350,7 +1350,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"ccNoAddress", {"--cc", "Vorstand"}, "Cc: „Vorstand“ ist nicht genau eine gültige Mailadresse."},
                     BadCase{"tooLarge", {"--attach", MailText, "--max-size", "0.001"}, "mehr als die Grenze von 0,0 MB (mailtext.txt)"},
                     BadCase{"startNoTime", {"--start", "morgen"}, "--start verlangt eine Zeit wie „2026-03-06 20:00“, nicht „morgen“."},
-                    BadCase{"hoursBackwards", {"--hours", "Mo-Fr 18-8"}, "--hours verlangt Versandzeiten wie „Mo-Fr 8-18“"}),
+                    BadCase{"hoursBackwards", {"--hours", "Mo-Fr 18-8"}, "--hours verlangt Versandzeiten wie „Mo-Fr 8-18“"},
+                    BadCase{"timerWithoutMailing", {"--schedule"}, "--schedule braucht die Versand-Datei (--mailing FILE)"}),
     [](const testing::TestParamInfo<BadCase> &info) { return info.param.name; });
 
 TEST_F(PostelloSendTest, RequiredOptionsAndUnreadableInputs)
@@ -1685,6 +1686,31 @@ TEST_F(PostelloSendTest, PicturesOutsideTheTextsFolderStopTheRun)
     for (const QString &path : {dir.filePath(QStringLiteral("privat/id_test")), QStringLiteral("/etc/passwd"),
                                 QStringLiteral("/proc/self/environ")})
         EXPECT_TRUE(o.err.contains(outside.arg(QDir::toNativeSeparators(path)))) << o.err.toStdString();
+    EXPECT_TRUE(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files).isEmpty());
+}
+
+// A mailing file from elsewhere cannot widen where its pictures come from: a text folder or
+// "picked" pictures outside the mailing file's own folder count for nothing.
+TEST_F(PostelloSendTest, AMailingFileCannotNameAPictureFolderOutsideItsOwn)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("geteilt"))));
+    {
+        QFile picture(dir.filePath(QStringLiteral("ausweis.png")));
+        ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+        picture.write(QByteArray("\x89PNG\r\n\x1a\nprivat", 14));
+    }
+    const QString file = dir.filePath(QStringLiteral("geteilt/newsletter.postello"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("Postello-Mailing: 2\nAdressen: " + Addresses + "\nBetreff: Neues\nFormat: html\nTextordner: /\n"
+                 "Bild: " + dir.filePath(QStringLiteral("ausweis.png")) + "\nTextzeilen: 1\n\n<p>Hallo</p><img src=\""
+                 + dir.filePath(QStringLiteral("ausweis.png")) + "\">\n")
+                    .toUtf8());
+    }
+    const Outcome o = runSend({"--mailing", file, "--config", configPath(), "--dry-run", outDir()});
+    EXPECT_EQ(o.exitCode, 2) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(QStringLiteral("liegt nicht im Ordner des Textes"))) << o.err.toStdString();
     EXPECT_TRUE(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files).isEmpty());
 }
 
