@@ -195,7 +195,9 @@ void TMainForm::openMailing()
         if (!path)
             return;
         m_sentWhole = false;
-        ShowMailing(m_ui, m_st, readMailingFile(*path, m_st.language()).mailing, m_paths.firstNamesFile(),
+        Mailing opened = readMailingFile(*path, m_st.language()).mailing;
+        confineToFolderOf(opened, *path);
+        ShowMailing(m_ui, m_st, opened, m_paths.firstNamesFile(),
                     m_columnCheck);
         settleMailing();
     });

@@ -75,6 +75,28 @@ TEST(MailingFile, EveryFormOfAddressComesBackAndNoOtherIsRead)
     EXPECT_EQ(fault->key, QStringLiteral("Anrede"));
 }
 
+// The pictures a formatted mailing picked and the folder its text takes pictures from come
+// back from its file; from a file opened from elsewhere only where they lie in its folder.
+TEST(MailingFile, PicturesOfAnotherFolderAreConfinedToTheMailingFilesOwn)
+{
+    Mailing m;
+    m.formatted = FormattedSource{FormattedSource::Kind::Html, QStringLiteral("<p>x</p>"), QStringLiteral("/home/anna/Texte"),
+                                  {QStringLiteral("/home/anna/Texte/logo.png"), QStringLiteral("/home/anna/Bilder/fest.jpg")}};
+    const auto parsed = parseMailing(formatMailing(m));
+    ASSERT_TRUE(std::holds_alternative<MailingFile>(parsed));
+    EXPECT_EQ(std::get<MailingFile>(parsed).mailing.formatted, m.formatted);
+
+    Mailing shared = m;
+    confineToFolderOf(shared, QStringLiteral("/home/anna/Texte/newsletter.postello"));
+    EXPECT_EQ(shared.formatted->folder, QStringLiteral("/home/anna/Texte"));
+    EXPECT_EQ(shared.formatted->pictures, QStringList{QStringLiteral("/home/anna/Texte/logo.png")});
+    shared = m;
+    shared.formatted->folder = QStringLiteral("/");
+    confineToFolderOf(shared, QStringLiteral("/tmp/geteilt/newsletter.postello"));
+    EXPECT_EQ(shared.formatted->folder, QStringLiteral("/tmp/geteilt"));
+    EXPECT_TRUE(shared.formatted->pictures.isEmpty());
+}
+
 // Written by hand on another system: a byte-order mark, CR LF, a key this program does not
 // know; and files that are no mailing.
 TEST(MailingFile, ReadsAHandWrittenFileAndRefusesOthers)

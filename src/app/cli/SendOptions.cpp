@@ -461,7 +461,9 @@ SendOptionsResult readRun(const ParsedLine &line, Language language, const std::
     std::optional<Mailing> base;
     if (line.isSet("mailing")) {
         try {
-            base = readMailingFile(QFileInfo(line.value("mailing")).absoluteFilePath(), language).mailing;
+            const QString file = QFileInfo(line.value("mailing")).absoluteFilePath();
+            base = readMailingFile(file, language).mailing;
+            confineToFolderOf(*base, file);
         } catch (const std::exception &e) {
             return failure(ErrorSentence(e, language));
         }

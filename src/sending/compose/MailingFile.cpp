@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QUuid>
 
@@ -42,6 +43,7 @@ const QString Hours = QStringLiteral("Versandzeiten");
 const QString GoOn = QStringLiteral("Fortsetzen");
 const QString Format = QStringLiteral("Format");
 const QString TextFolder = QStringLiteral("Textordner");
+const QString Picture = QStringLiteral("Bild");
 const QString TextLines = QStringLiteral("Textzeilen");
 const QString State = QStringLiteral("Zustand");
 } // namespace Key
@@ -188,6 +190,8 @@ public:
                 return bad();
         } else if (key == Key::TextFolder)
             m_folder = value;
+        else if (key == Key::Picture)
+            m_pictures.append(value);
         else if (key == Key::TextLines) {
             const std::optional<int> n = ParseWholeNumber(value);
             if (!n || *n < 0)
@@ -211,6 +215,7 @@ public:
 
     [[nodiscard]] std::optional<FormattedSource::Kind> kind() const { return m_kind; }
     [[nodiscard]] const QString &folder() const { return m_folder; }
+    [[nodiscard]] const QStringList &pictures() const { return m_pictures; }
     [[nodiscard]] std::optional<int> textLines() const { return m_textLines; }
 
 private:
@@ -218,6 +223,7 @@ private:
     int m_version;
     std::optional<FormattedSource::Kind> m_kind;
     QString m_folder;
+    QStringList m_pictures;
     std::optional<int> m_textLines;
 };
 
@@ -291,6 +297,8 @@ QByteArray formatMailing(const Mailing &m, std::optional<MailingState> state)
     if (m.formatted) {
         add(Key::Format, kindName(m.formatted->kind));
         add(Key::TextFolder, m.formatted->folder);
+        for (const QString &picture : m.formatted->pictures)
+            add(Key::Picture, picture);
     }
     for (const auto &[key, value] : m.otherKeys)
         add(key, value);
@@ -363,7 +371,7 @@ std::variant<MailingFile, MailingFileFault> parseMailing(const QByteArray &bytes
             body.removeLast();
     }
     if (const std::optional<FormattedSource::Kind> kind = reader.kind())
-        m.formatted = FormattedSource{*kind, body.join(QLatin1Char('\n')), reader.folder()};
+        m.formatted = FormattedSource{*kind, body.join(QLatin1Char('\n')), reader.folder(), reader.pictures()};
     else
         m.text = body;
     return file;
@@ -395,6 +403,33 @@ void writeMailingFile(const QString &path, const Mailing &mailing, Language lang
         throw PostelloError(ErrorKind::FileOpen,
                             textsFor(language).mailingCannotWrite.arg(QDir::toNativeSeparators(path), file.errorString()),
                             path);
+}
+
+namespace {
+
+bool inOrBelow(const QString &path, const QString &folder)
+{
+    const QString inner = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString outer = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    return inner == outer || inner.startsWith(outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/'));
+}
+
+} // namespace
+
+void confineToFolderOf(Mailing &mailing, const QString &path)
+{
+    if (!mailing.formatted)
+        return;
+    FormattedSource &f = mailing.formatted.value();
+    const QString own = QFileInfo(path).absolutePath();
+    if (f.folder.isEmpty() || !inOrBelow(f.folder, own))
+        f.folder = own;
+    QStringList kept;
+    for (const QString &picture : std::as_const(f.pictures)) {
+        if (inOrBelow(picture, own))
+            kept.append(picture);
+    }
+    f.pictures = kept;
 }
 
 MailingFile readMailingFile(const QString &path, Language language)

@@ -54,3 +54,10 @@ void writeMailingFile(const QString &path, const Mailing &mailing, Language lang
 // Raises PostelloError naming the file (and the line) when it cannot be read or is no
 // mailing this program can open; a formatted text gets its plain form.
 [[nodiscard]] MailingFile readMailingFile(const QString &path, Language language);
+
+// A mailing file from elsewhere (opened by the person, given to postello-send) names the folder
+// its formatted text takes pictures from, and the pictures picked for it: both are outside
+// input that could reach any image on the machine. They are kept only where they lie in the
+// mailing file's own folder (`path`'s) or below it; the text's folder is that folder otherwise.
+// The kept mailing, which the program writes into the user's own folder, needs none of this.
+void confineToFolderOf(Mailing &mailing, const QString &path);

@@ -1688,4 +1688,29 @@ TEST_F(PostelloSendTest, PicturesOutsideTheTextsFolderStopTheRun)
     EXPECT_TRUE(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files).isEmpty());
 }
 
+// A mailing file from elsewhere cannot widen where its pictures come from: a text folder or
+// "picked" pictures outside the mailing file's own folder count for nothing.
+TEST_F(PostelloSendTest, AMailingFileCannotNameAPictureFolderOutsideItsOwn)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("geteilt"))));
+    {
+        QFile picture(dir.filePath(QStringLiteral("ausweis.png")));
+        ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+        picture.write(QByteArray("\x89PNG\r\n\x1a\nprivat", 14));
+    }
+    const QString file = dir.filePath(QStringLiteral("geteilt/newsletter.postello"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("Postello-Mailing: 2\nAdressen: " + Addresses + "\nBetreff: Neues\nFormat: html\nTextordner: /\n"
+                 "Bild: " + dir.filePath(QStringLiteral("ausweis.png")) + "\nTextzeilen: 1\n\n<p>Hallo</p><img src=\""
+                 + dir.filePath(QStringLiteral("ausweis.png")) + "\">\n")
+                    .toUtf8());
+    }
+    const Outcome o = runSend({"--mailing", file, "--config", configPath(), "--dry-run", outDir()});
+    EXPECT_EQ(o.exitCode, 2) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(QStringLiteral("liegt nicht im Ordner des Textes"))) << o.err.toStdString();
+    EXPECT_TRUE(QDir(outDir()).entryList({QStringLiteral("*.eml")}, QDir::Files).isEmpty());
+}
+
 } // namespace
