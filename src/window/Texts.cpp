@@ -826,6 +826,10 @@ const Texts German = {
                      "kommt eine neue. Vorgabe: Relay=1 der Einstellungsdatei, sonst eine Verbindung je Mail.",
             .perConnection = "Mit --relay: höchstens N Mails auf einer Verbindung (--relay ist damit gesetzt). "
                              "Vorgabe: MailsProVerbindung der Einstellungsdatei, sonst 100.",
+            .scheduleTimer = "Nichts jetzt senden: mit --mailing FILE einen systemd-Timer des Benutzers setzen, der zur "
+                             "nächsten erlaubten Zeit (Beginn, Versandzeiten, Tageslimit) „postello-send --mailing "
+                             "FILE --resume --continue“ startet, auch nach einem Neustart, und sich entfernt, wenn der "
+                             "Versand fertig ist. Nur unter Linux mit systemd.",
             .help = "Diesen Text zeigen.",
             .epilogue =
                 "Empfängerfelder in Betreff, Text und Anhangspfad werden für jeden Empfänger ausgefüllt:\n"
@@ -899,6 +903,11 @@ const Texts German = {
                           "Wiederherstellen setzt „Mails versenden“ ihn fort und wartet bis dahin.",
             .badStart = "--start verlangt eine Zeit wie „2026-03-06 20:00“, nicht „%1“.",
             .badHours = "--hours verlangt Versandzeiten wie „Mo-Fr 8-18“ oder „Mon-Fri 08:00-18:00“, nicht „%1“.",
+            .timerSet = "Der systemd-Timer %1 setzt den Versand ab %2 fort (auch nach einem Neustart) und entfernt "
+                        "sich, wenn er fertig ist. Vorher entfernen: %3",
+            .timerFailed = "Der systemd-Timer ließ sich nicht setzen: %1",
+            .timerNeedsMailing = "--schedule braucht die Versand-Datei (--mailing FILE), die der Timer fortsetzt.",
+            .timerBadPath = "Ein Pfad mit Zeilenumbruch oder Steuerzeichen kann in keiner systemd-Unit stehen: %1",
         },
 };
 
@@ -1568,6 +1577,10 @@ const Texts English = {
                      "Relay=1 of the settings file, else one connection per mail.",
             .perConnection = "With --relay: at most N mails on one connection (sets --relay). Default: "
                              "MailsProVerbindung of the settings file, else 100.",
+            .scheduleTimer = "Send nothing now: with --mailing FILE, set a systemd user timer that starts "
+                             "\"postello-send --mailing FILE --resume --continue\" at the next allowed time (start, "
+                             "sending hours, daily limit), also after a restart, and removes itself when the mailing is "
+                             "done. Linux with systemd only.",
             .help = "Show this text.",
             .epilogue =
                 "Recipient fields in the subject, the text and the attachment path are filled in for each "
@@ -1634,6 +1647,11 @@ const Texts English = {
                           "continues it and waits until then.",
             .badStart = "--start takes a time such as \"2026-03-06 20:00\", not \"%1\".",
             .badHours = "--hours takes sending hours such as \"Mon-Fri 8-18\" or \"Mo-Fr 08:00-18:00\", not \"%1\".",
+            .timerSet = "The systemd timer %1 goes on with the mailing from %2 (also after a restart) and removes "
+                        "itself when it is done. To remove it before: %3",
+            .timerFailed = "The systemd timer could not be set: %1",
+            .timerNeedsMailing = "--schedule needs the mailing file (--mailing FILE) for the timer to go on with.",
+            .timerBadPath = "A path with a line break or a control character cannot stand in a systemd unit: %1",
         },
 };
 

@@ -290,6 +290,7 @@ struct HelpTexts
     Text goOn;
     Text relay;
     Text perConnection;
+    Text scheduleTimer;
     Text help;
     Text epilogue; // %1 the send log
 };
@@ -306,6 +307,12 @@ struct ScheduleTexts
     // postello-send's --start and --hours with a value that is no time or no hours (%1).
     Text badStart;
     Text badHours;
+    // postello-send --schedule: the timer is set (%1 the unit, %2 when, %3 the command that
+    // removes it); it could not be set (%1 why); it needs --mailing; a path no unit can carry.
+    Text timerSet;
+    Text timerFailed;
+    Text timerNeedsMailing;
+    Text timerBadPath;
 };
 
 struct Texts

@@ -1,5 +1,8 @@
 #include "app/cli/SendCommand.h"
 
+#include "app/cli/UserTimer.h"
+#include "sending/run/ScheduleWait.h"
+
 #include "app/cli/ConsoleWindow.h"
 #include "app/cli/InterruptPump.h"
 #include "app/Languages.h"
@@ -26,6 +29,7 @@
 #include "window/ErrorSentence.h"
 #include "window/Texts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -146,6 +150,10 @@ int SendCommand::run()
             return SendExit::BadInput;
         reading.reset();
         return saveMailing();
+    }
+    if (m_options.userTimer) {
+        reading.reset();
+        return setUserTimer();
     }
     startWindow();
     if (!importAddresses() || !loadMailText() || !setRange())
@@ -360,6 +368,32 @@ void SendCommand::makeChoices()
     // The dry run shows what the program's own client would send, whatever the file says.
     m_choices.mailer = !m_options.dryRunDir.isEmpty() ? Mailer::Smtp : m_options.mailer.value_or(mailerOf(settings.SSL));
     m_draft = draftOf(m_choices.mailing, m_choices.sender);
+}
+
+int SendCommand::setUserTimer()
+{
+    const Texts &texts = textsFor(language());
+    QDateTime next;
+    try {
+        SendingLimits limits = SettingsLimits(m_paths.configFile, m_st.config.smtpSettings);
+        limits.perDay = m_options.perDay.value_or(limits.perDay);
+        next = NextRunTime(m_options.schedule, limits, m_paths.sendLogFile(), QDateTime::currentDateTime());
+    } catch (const PostelloError &error) {
+        return refuse(ErrorSentence(error, language()));
+    }
+    const QString folder = userUnitFolder();
+    const QString config = m_options.config.isEmpty() ? QString() : absolute(m_options.config);
+    const std::optional<UserTimerUnits> units =
+        userTimerUnits(m_options.base->id, QCoreApplication::applicationFilePath(), absolute(m_options.mailing), config,
+                       next, folder);
+    if (!units)
+        return refuse(texts.schedule.timerBadPath.arg(absolute(m_options.mailing)));
+    if (const QString failure = installUserTimer(*units, folder); !failure.isEmpty())
+        return refuse(texts.schedule.timerFailed.arg(failure));
+    m_ui.printLine(texts.schedule.timerSet.arg(units->name + QStringLiteral(".timer"),
+                                               next.toString(texts.timeFormat.str()),
+                                               QStringLiteral("systemctl --user disable --now %1.timer").arg(units->name)));
+    return SendExit::Sent;
 }
 
 int SendCommand::saveMailing()

@@ -60,6 +60,8 @@ private:
     // The mailing the options give, range as given; --save-mailing writes it.
     [[nodiscard]] Mailing mailingOfOptions() const;
     int saveMailing();
+    // --schedule: the mailing handed to a systemd user timer at its next time.
+    [[nodiscard]] int setUserTimer();
     [[nodiscard]] int sendRange();
     // The send button's run with the command line's answer to the question about rows sent
     // before; its end lands in m_result (runEnded).

@@ -73,6 +73,7 @@ constexpr OptionSpec Specs[] = {
     {"continue", nullptr, &HelpTexts::goOn},
     {"relay", nullptr, &HelpTexts::relay},
     {"per-connection", "N", &HelpTexts::perConnection},
+    {"schedule", nullptr, &HelpTexts::scheduleTimer},
 };
 
 // The description under an option, wrapped at about 100 columns.
@@ -394,8 +395,8 @@ QString readRules(const ParsedLine &line, const RuleTexts &says, SendOptions &o)
     return {};
 }
 
-// The start, the sending hours and going on by itself: the options over the mailing's. An empty
-// text when each has a valid value.
+// The start, the sending hours and going on by itself: the options over the mailing's; the
+// relay mode and the user timer. An empty text when each has a valid value.
 QString readSchedule(const ParsedLine &line, const ScheduleTexts &says, SendOptions &o, const Mailing *base)
 {
     if (base)
@@ -412,8 +413,11 @@ QString readSchedule(const ParsedLine &line, const ScheduleTexts &says, SendOpti
     }
     if (line.isSet("continue"))
         o.schedule.goOn = true;
-    // A bound per connection asks for the relay mode.
+    // A bound per connection (readRules) asks for the relay mode.
     o.relay = line.isSet("relay") || o.mailsPerConnection.has_value();
+    o.userTimer = line.isSet("schedule");
+    if (o.userTimer && !base)
+        return says.timerNeedsMailing;
     return {};
 }
 

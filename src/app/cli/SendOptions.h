@@ -70,6 +70,8 @@ struct SendOptions
     // settings' MailsProVerbindung, else 100).
     bool relay = false;
     std::optional<int> mailsPerConnection;
+    // --schedule: hand the mailing of --mailing to a systemd user timer and send nothing now.
+    bool userTimer = false;
 };
 
 // The result of reading the command line: options, a request for help, or the reason the

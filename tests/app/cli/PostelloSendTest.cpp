@@ -1350,7 +1350,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"ccNoAddress", {"--cc", "Vorstand"}, "Cc: „Vorstand“ ist nicht genau eine gültige Mailadresse."},
                     BadCase{"tooLarge", {"--attach", MailText, "--max-size", "0.001"}, "mehr als die Grenze von 0,0 MB (mailtext.txt)"},
                     BadCase{"startNoTime", {"--start", "morgen"}, "--start verlangt eine Zeit wie „2026-03-06 20:00“, nicht „morgen“."},
-                    BadCase{"hoursBackwards", {"--hours", "Mo-Fr 18-8"}, "--hours verlangt Versandzeiten wie „Mo-Fr 8-18“"}),
+                    BadCase{"hoursBackwards", {"--hours", "Mo-Fr 18-8"}, "--hours verlangt Versandzeiten wie „Mo-Fr 8-18“"},
+                    BadCase{"timerWithoutMailing", {"--schedule"}, "--schedule braucht die Versand-Datei (--mailing FILE)"}),
     [](const testing::TestParamInfo<BadCase> &info) { return info.param.name; });
 
 TEST_F(PostelloSendTest, RequiredOptionsAndUnreadableInputs)
