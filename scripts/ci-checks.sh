@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh clang libclang-rt-dev
 
 fuzz_seconds=${POSTELLO_FUZZ_SECONDS:-30}
-fuzz_targets=(address_file line_conversion ini_file list_files html_reader mailing_file merge_text)
+fuzz_targets=(address_file line_conversion ini_file list_files html_reader mailing_file merge_text bounce_report imap_response)
 
 SECONDS=0
 echo "== Windows-only code with mingw-w64"

@@ -812,6 +812,11 @@ const Texts German = {
                      "und Kleinschreibung zählt nicht). Vorgabe: das erste Blatt.",
             .keepDuplicates = "Doppelte Zeilen (gleiche Adresse und gleicher Name wie eine frühere Zeile) "
                                "behalten; ohne diese Option werden sie weggelassen und aufgeführt.",
+            .fetchBounces = "Rückläufer aus dem Posteingang des Absenders abholen (IMAP) und die Zeilen, deren Mail "
+                            "dauerhaft nicht zugestellt wurde, im Versandprotokoll als \"bounced\" vermerken; "
+                            "nichts wird gesendet.",
+            .suppressBounces = "Mit --fetch-bounces: diese Adressen auch auf die Sperrliste setzen.",
+            .since = "Mit --fetch-bounces: Mails ab diesem Tag (JJJJ-MM-TT) lesen; ohne: die letzten 30 Tage.",
             .start = "Nicht vor dieser Zeit senden (Ortszeit, „2026-03-06 20:00“): Der Lauf wartet mit einem "
                      "Countdown bis dahin; Strg+C beendet das Warten. Vorgabe: die der Versand-Datei, sonst sofort.",
             .hours = "Nur in diesen Versandzeiten senden, etwa „Mo-Fr 8-18“ oder „Mon-Fri 08:00-17:30“: außerhalb "
@@ -896,6 +901,24 @@ const Texts German = {
     .plainTextFilter = "Nur Text ",
     .browserSignInDone = "Postello: Anmeldung abgeschlossen, Sie können dieses Fenster schließen.",
     .unknownError = "Unbekannter Fehler.",
+    .bounces =
+        {
+            .fetchButton = "Rückläufer abholen",
+            .fetching = "Rückläufer werden von %1 abgeholt ...",
+            .bouncedLine = "Zurückgekommen: %1 (%2)",
+            .delayedLine = "Verzögert: %1 (%2)",
+            .failedLine = "Nicht zugestellt, nicht dauerhaft: %1 (%2)",
+            .unmatchedLine = "Keine Zeile eines Versands: %1 (%2)",
+            .summary = "%1 Mails angesehen, %2 Berichte: %3 Zeilen zurückgekommen, %4 verzögert, %5 ohne Zeile.",
+            .suppressQuestion = "%1 Adressen sind dauerhaft nicht zustellbar:\n%2\n\nAuf die Sperrliste setzen?",
+            .suppressed = "%1 Adressen auf die Sperrliste gesetzt: %2",
+            .suppressHint = "Mit --suppress-bounces kommen sie auf die Sperrliste.",
+            .noImapServer = "Kein Mailserver eingestellt, von dem die Rückläufer abgeholt werden könnten.",
+            .oauthNotYet = "Rückläufer lassen sich mit einer OAuth-Anmeldung noch nicht abholen; bitte das Postfach "
+                           "mit Benutzername und Passwort einstellen.",
+            .fetchAlone = "--fetch-bounces sendet nichts; --%1 passt nicht dazu.",
+            .sinceValue = "--since erwartet einen Tag als JJJJ-MM-TT, nicht \"%1\".",
+        },
     .schedule =
         {
             .waiting = "Wartet bis %1 (noch %2)",
@@ -1562,6 +1585,10 @@ const Texts English = {
                      "matter). Default: the first sheet.",
             .keepDuplicates = "Keep duplicate rows (the same address and name as an earlier row); without this "
                                "option they are left out and listed.",
+            .fetchBounces = "Fetch the delivery reports from the sender's inbox (IMAP) and mark the rows whose "
+                            "mail could not be delivered for good as \"bounced\" in the send log; nothing is sent.",
+            .suppressBounces = "With --fetch-bounces: put these addresses on the suppression list too.",
+            .since = "With --fetch-bounces: read the mails from this day on (YYYY-MM-DD); without: the last 30 days.",
             .start = "Send nothing before this time (local time, \"2026-03-06 20:00\"): the run waits until then "
                      "with a countdown; Ctrl+C ends the wait. Default: the mailing file's, else at once.",
             .hours = "Send only within these sending hours, such as \"Mon-Fri 8-18\" or \"Mo-Fr 08:00-17:30\": "
@@ -1640,6 +1667,24 @@ const Texts English = {
     .plainTextFilter = "Plain text ",
     .browserSignInDone = "Postello: Sign-in complete, you may close this window.",
     .unknownError = "Unknown error.",
+    .bounces =
+        {
+            .fetchButton = "Fetch bounces",
+            .fetching = "Fetching bounces from %1 ...",
+            .bouncedLine = "Bounced: %1 (%2)",
+            .delayedLine = "Delayed: %1 (%2)",
+            .failedLine = "Not delivered, not for good: %1 (%2)",
+            .unmatchedLine = "No row of a run: %1 (%2)",
+            .summary = "%1 mails looked at, %2 reports: %3 rows bounced, %4 delayed, %5 without a row.",
+            .suppressQuestion = "%1 addresses cannot be delivered to for good:\n%2\n\nPut them on the suppression list?",
+            .suppressed = "%1 addresses put on the suppression list: %2",
+            .suppressHint = "--suppress-bounces puts them on the suppression list.",
+            .noImapServer = "No mail server is set up to fetch the bounces from.",
+            .oauthNotYet = "Bounces cannot be fetched with an OAuth sign-in yet; please set up the mailbox with a user "
+                           "name and password.",
+            .fetchAlone = "--fetch-bounces sends nothing; --%1 does not go with it.",
+            .sinceValue = "--since wants a day as YYYY-MM-DD, not \"%1\".",
+        },
     .schedule =
         {
             .waiting = "Waiting until %1 (%2 left)",

@@ -285,6 +285,9 @@ struct HelpTexts
     Text column;
     Text sheet;
     Text keepDuplicates;
+    Text fetchBounces;
+    Text suppressBounces;
+    Text since;
     Text start;
     Text hours;
     Text goOn;
@@ -293,6 +296,25 @@ struct HelpTexts
     Text scheduleTimer;
     Text help;
     Text epilogue; // %1 the send log
+};
+
+// Fetching the delivery reports from the sender's mailbox (window and postello-send).
+struct BounceTexts
+{
+    Text fetchButton;      // the window's button
+    Text fetching;         // %1 the IMAP server
+    Text bouncedLine;      // %1 the address, %2 the reason
+    Text delayedLine;      // %1 the address, %2 the reason
+    Text failedLine;       // %1 the address, %2 the reason: failed, but not for good
+    Text unmatchedLine;    // %1 the address, %2 the reason: no row of the runs
+    Text summary;          // %1 mails looked at, %2 reports, %3 rows bounced, %4 delayed, %5 without a row
+    Text suppressQuestion; // %1 how many addresses, %2 the addresses
+    Text suppressed;       // %1 how many, %2 the addresses
+    Text suppressHint;     // postello-send without --suppress-bounces
+    Text noImapServer;     // no SMTP server to take the IMAP server from
+    Text oauthNotYet;      // the login is an OAuth sign-in
+    Text fetchAlone;       // %1 an option that does not go with --fetch-bounces
+    Text sinceValue;       // %1 what was given
 };
 
 // A run's start, its sending hours and going on by itself.
@@ -549,6 +571,7 @@ struct Texts
     Text plainTextFilter;
     Text browserSignInDone;
     Text unknownError;
+    BounceTexts bounces;
     ScheduleTexts schedule;
 
     [[nodiscard]] QString heading(int col) const { return headings[col]; }

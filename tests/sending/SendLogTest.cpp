@@ -124,7 +124,7 @@ TEST_F(SendLogTest, ANewLogStartsWithMarkAndHeaderOnceAndEveryLineEndsInCrLf)
     }
     const QByteArray bytes = readBytes(logPath());
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBFrun,time,address_file,address_file_sha256,mail_sha256,row,address,"
-                                 "outcome,reply,try,row_sha256,copies,mailing\r\n"));
+                                 "outcome,reply,try,row_sha256,copies,mailing,message_id\r\n"));
     EXPECT_EQ(bytes.count("run,time"), 1);
     EXPECT_EQ(bytes.count("\r\n"), 3);
     EXPECT_EQ(bytes.count('\n'), 3);
@@ -190,6 +190,33 @@ TEST_F(SendLogTest, ALogWithoutRowHashesIsReadAndContinued)
     EXPECT_TRUE(lines[0].rowHash.isEmpty());
     EXPECT_EQ(lines[1].rowHash, next.rowHash);
     EXPECT_EQ(lines[1].rowHash.size(), 64);
+}
+
+// A log of the version before the Message-ID column reads on, and a bounced line with the
+// mail's Message-ID reads back whole.
+TEST_F(SendLogTest, ALogWithoutMessageIdsIsReadAndContinuedWithBounces)
+{
+    QDir().mkpath(QFileInfo(logPath()).absolutePath());
+    QFile old(logPath());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("\xEF\xBB\xBFrun,time,address_file,address_file_sha256,mail_sha256,row,address,outcome,reply,try,"
+              "row_sha256,copies,mailing\r\n"
+              "r0,2024-05-03T12:00:00+02:00,/home/anna/Kunden.csv,aa11,mm22,3,familie@example.org,sent,250 Ok,1,,,m7\r\n");
+    old.close();
+    SendLog log(logPath());
+    log.open();
+    SendLogLine bounced = lineOf(QStringLiteral("r1"), 4, QStringLiteral("weg@example.org"), SendOutcome::Bounced, 0);
+    bounced.messageId = QStringLiteral("x1.y2@verein.example");
+    bounced.reply = QStringLiteral("5.1.1 550 User unknown");
+    log.append(bounced);
+
+    const std::vector<SendLogLine> lines = SendLog::read(logPath());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].mailing, QStringLiteral("m7"));
+    EXPECT_TRUE(lines[0].messageId.isEmpty());
+    EXPECT_EQ(lines[1].outcome, SendOutcome::Bounced);
+    EXPECT_EQ(lines[1].messageId, bounced.messageId);
+    EXPECT_EQ(lines[1].reply, bounced.reply);
 }
 
 TEST(RowHash, TellsPeopleApartButNotTheirRowNumbers)

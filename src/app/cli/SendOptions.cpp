@@ -68,6 +68,9 @@ constexpr OptionSpec Specs[] = {
     {"column", "MEANING=COLUMN", &HelpTexts::column},
     {"sheet", "NAME", &HelpTexts::sheet},
     {"keep-duplicates", nullptr, &HelpTexts::keepDuplicates},
+    {"fetch-bounces", nullptr, &HelpTexts::fetchBounces},
+    {"suppress-bounces", nullptr, &HelpTexts::suppressBounces},
+    {"since", "YYYY-MM-DD", &HelpTexts::since},
     {"start", "TIME", &HelpTexts::start},
     {"hours", "HOURS", &HelpTexts::hours},
     {"continue", nullptr, &HelpTexts::goOn},
@@ -457,6 +460,30 @@ std::optional<QString> takeUnsubscribe(QStringList &arguments)
     return unsubscribe;
 }
 
+// --fetch-bounces and its own options; nothing else goes with it.
+SendOptionsResult parseFetchBounces(const ParsedLine &line, const Texts &texts)
+{
+    static const QStringList allowed = {QStringLiteral("fetch-bounces"), QStringLiteral("suppress-bounces"),
+                                        QStringLiteral("since"),         QStringLiteral("suppress"),
+                                        QStringLiteral("config"),        QStringLiteral("english")};
+    for (const OptionSpec &spec : Specs) {
+        if (line.isSet(spec.name) && !allowed.contains(QString::fromLatin1(spec.name)))
+            return failure(texts.bounces.fetchAlone.arg(QString::fromLatin1(spec.name)));
+    }
+    SendOptions o;
+    o.fetchBounces = true;
+    o.suppressBounces = line.isSet("suppress-bounces");
+    o.english = line.isSet("english");
+    o.config = line.value("config");
+    o.suppress = line.value("suppress");
+    if (line.isSet("since")) {
+        o.since = QDate::fromString(line.value("since"), Qt::ISODate);
+        if (!o.since.isValid())
+            return failure(texts.bounces.sinceValue.arg(line.value("since")));
+    }
+    return runWith(o);
+}
+
 // A mailing to send, from a parsed command line that is not the sign-in.
 SendOptionsResult readRun(const ParsedLine &line, Language language, const std::optional<QString> &unsubscribe)
 {
@@ -529,5 +556,7 @@ SendOptionsResult parseSendOptions(const QStringList &arguments, const QString &
     const ParsedLine line(parser);
     if (line.isSet("sign-in"))
         return parseSignIn(line, texts);
+    if (line.isSet("fetch-bounces"))
+        return parseFetchBounces(line, texts);
     return readRun(line, language, unsubscribe);
 }

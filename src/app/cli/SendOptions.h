@@ -4,6 +4,7 @@
 #include "sending/compose/Mailing.h"
 #include "window/Language.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -64,6 +65,10 @@ struct SendOptions
     std::optional<int> testMail; // send this row's mail to the sender's own address only
     QStringList columns;        // --column MEANING=COLUMN choices for an address list with headings
     QString sheet;              // the sheet of a workbook to read; empty: the first
+    // --fetch-bounces: read the delivery reports and mark the rows; nothing is sent.
+    bool fetchBounces = false;
+    bool suppressBounces = false; // ... and put their addresses on the suppression list
+    QDate since;                  // ... from this day on; invalid: the last 30 days
     // --start, --hours and --continue over the schedule of --mailing.
     MailingSchedule schedule;
     // --relay: one connection for many mails, with at most this many on one (default: the

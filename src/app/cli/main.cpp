@@ -2,6 +2,7 @@
 #include "app/ProgramSetup.h"
 #include "app/ProgramState.h"
 #include "app/cli/ConsoleWindow.h"
+#include "app/cli/FetchBounces.h"
 #include "app/cli/SendCommand.h"
 #include "app/cli/SendOptions.h"
 #include "window/Texts.h"
@@ -44,5 +45,7 @@ int main(int argc, char **argv)
     ProgramState st;
     if (parsed.options.signIn)
         return runSignIn(parsed.options, ui, st.config);
+    if (parsed.options.fetchBounces)
+        return runFetchBounces(parsed.options, ui, st.config);
     return SendCommand(parsed.options, ui, st).run();
 }

@@ -133,8 +133,9 @@ private:
     {
         // Only at the line's end: the literal's bytes follow the line.
         const QByteArray &line = current();
+        // A literal needs its bytes and the line after them.
         if (ImapResponseReader::announcedLiteral(line, m_server) < 0 || line.lastIndexOf('{') != m_pos
-            || m_line >= m_literals.size())
+            || m_line >= m_literals.size() || m_line + 1 >= m_lines.size())
             unreadable(m_server, line);
         ImapValue out{ImapValue::Kind::String, m_literals[m_line], {}};
         ++m_line;

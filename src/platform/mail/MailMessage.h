@@ -76,6 +76,9 @@ public:
     // The Date header; an invalid value means "the moment the message is written".
     [[nodiscard]] const QDateTime &date() const { return m_date; }
     void setDate(const QDateTime &date) { m_date = date; }
+    // The Message-ID without its angle brackets; empty: the writer makes a new one.
+    [[nodiscard]] const QString &messageId() const { return m_messageId; }
+    void setMessageId(const QString &id) { m_messageId = id; }
 
     // Further header lines (name, value), written as given after the others. Values are
     // ASCII without control characters (MessageWriter refuses others).
@@ -106,4 +109,5 @@ private:
     QString m_html;
     QList<Picture> m_pictures;
     QDateTime m_date;
+    QString m_messageId;
 };

@@ -227,9 +227,14 @@ void setHeaders(GMimeMessage *mime, const MailMessage &message, GMimeFormatOptio
     GDateTime *date = newGDateTime(message.date());
     g_mime_message_set_date(mime, date);
     g_date_time_unref(date);
-    char *messageId = g_mime_utils_generate_message_id(messageIdDomain(message.from()).constData());
-    g_mime_message_set_message_id(mime, messageId);
-    g_free(messageId);
+    if (!message.messageId().isEmpty()) {
+        MailAddress::checkSafe(message.messageId());
+        g_mime_message_set_message_id(mime, message.messageId().toUtf8().constData());
+    } else {
+        char *messageId = g_mime_utils_generate_message_id(messageIdDomain(message.from()).constData());
+        g_mime_message_set_message_id(mime, messageId);
+        g_free(messageId);
+    }
 
     if (!message.from().isEmpty())
         addMailboxes(g_mime_message_get_from(mime), {message.from()});
@@ -406,6 +411,14 @@ QByteArray MessageWriter::toBytes() const
     bytes.reserve(d->expectedSize);
     write([&bytes](QByteArrayView piece) { bytes.append(piece); });
     return bytes;
+}
+
+QString MessageWriter::newMessageId(const MailAddress &from)
+{
+    char *id = g_mime_utils_generate_message_id(messageIdDomain(from).constData());
+    const QString text = QString::fromUtf8(id);
+    g_free(id);
+    return text;
 }
 
 QByteArray MessageWriter::toBytes(const MailMessage &message)

@@ -39,6 +39,8 @@ public:
     [[nodiscard]] qint64 expectedSize() const;
 
     [[nodiscard]] static QByteArray toBytes(const MailMessage &message);
+    // A new Message-ID (without angle brackets) in the sender's domain.
+    [[nodiscard]] static QString newMessageId(const MailAddress &from);
 
 private:
     struct Private;

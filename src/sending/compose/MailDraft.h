@@ -37,6 +37,9 @@ struct MailDraft
     // The formatted text read from extras.formatted (for a recipient: with the fields filled
     // in); `text` and `textLines` then hold its plain form.
     std::optional<FormattedText> formatted;
+    // The Message-ID the run gives a recipient's mail (without angle brackets), which the send
+    // log keeps so a delivery report can be linked to its row; empty: the writer makes one.
+    QString messageId;
 };
 
 struct Mailing;

@@ -76,6 +76,7 @@ MailMessage composeMessage(const Recipient &recipient, const MailDraft &draft, c
     message.setBccList(mailboxesOf(draft.copies.bcc));
     message.setReceiptRecipient(draft.receipt ? senderAddress(draft.senderAddress) : MailAddress());
     message.setSubject(draft.subject);
+    message.setMessageId(draft.messageId);
     if (!draft.listUnsubscribe.isEmpty()) {
         message.addHeader("List-Unsubscribe", draft.listUnsubscribe);
         if (draft.listUnsubscribePost)

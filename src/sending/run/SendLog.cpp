@@ -29,21 +29,24 @@
 namespace {
 
 constexpr char Bom[] = "\xEF\xBB\xBF";
-// A line of 12 fields lacks the mailing's id, one of 11 the copies too, one of 10 the row hash
-// as well: logs written by earlier versions stay readable, the missing fields read as empty.
+// A line of 13 fields lacks the Message-ID, one of 12 the mailing's id too, one of 11 the
+// copies as well, one of 10 the row hash as well: logs written by earlier versions stay
+// readable, the missing fields read as empty.
 constexpr int OldFieldCount = 10;
 constexpr int RowHashFieldCount = 11;
 constexpr int CopiesFieldCount = 12;
-constexpr int FieldCount = 13;
+constexpr int MailingFieldCount = 13;
+constexpr int FieldCount = 14;
 constexpr const char *Header = "run,time,address_file,address_file_sha256,mail_sha256,row,address,outcome,reply,try,"
-                               "row_sha256,copies,mailing\r\n";
+                               "row_sha256,copies,mailing,message_id\r\n";
 
 bool knownFieldCount(qsizetype count)
 {
-    return count == FieldCount || count == CopiesFieldCount || count == RowHashFieldCount || count == OldFieldCount;
+    return count == FieldCount || count == MailingFieldCount || count == CopiesFieldCount
+           || count == RowHashFieldCount || count == OldFieldCount;
 }
 
-constexpr std::array<const char *, 5> OutcomeWords = {"attempt", "sent", "failed", "unknown", "skipped"};
+constexpr std::array<const char *, 6> OutcomeWords = {"attempt", "sent", "failed", "unknown", "skipped", "bounced"};
 
 [[noreturn]] void fail(const QString &path, const QString &reason)
 {
@@ -203,8 +206,10 @@ std::optional<SendLogLine> lineOf(const Fields &fields)
         line.rowHash = QString::fromLatin1(fields[10]);
     if (fields.size() >= CopiesFieldCount)
         line.copies = fromCsvText(fields[11]);
-    if (fields.size() == FieldCount)
+    if (fields.size() >= MailingFieldCount)
         line.mailing = fromCsvText(fields[12]);
+    if (fields.size() == FieldCount)
+        line.messageId = fromCsvText(fields[13]);
     if (!rowOk || !tryOk || !line.time.isValid() || outcome == OutcomeWords.end())
         return std::nullopt;
     line.outcome = static_cast<SendOutcome>(outcome - OutcomeWords.begin());
@@ -341,7 +346,8 @@ QByteArray SendLog::format(const SendLogLine &line)
     out += QByteArray::number(line.tryNumber) + ',';
     out += csvText(line.rowHash) + ',';
     out += csvText(line.copies) + ',';
-    out += csvText(line.mailing) + "\r\n";
+    out += csvText(line.mailing) + ',';
+    out += csvText(line.messageId) + "\r\n";
     return out;
 }
 
@@ -509,6 +515,7 @@ public:
             m_pending.insert(key, {address.key(), line.rowHash, line.time});
             return;
         case SendOutcome::Sent:
+        case SendOutcome::Bounced: // it went out; the address is dead, sending again helps nobody
             state.sent = later(state.sent, line.time);
             break;
         case SendOutcome::Unknown:
@@ -632,7 +639,7 @@ EarlierSends FindEarlierSends(const QString &logPath, const LoggedMail &mail, co
             return;
         const bool sameHash = fields[4] == QByteArrayView(mailHash);
         const bool sameMail = sameHash
-                              || (!mailingId.isEmpty() && fields.size() == FieldCount
+                              || (!mailingId.isEmpty() && fields.size() >= MailingFieldCount
                                   && fields[12] == QByteArrayView(mailingId));
         if (!sameMail && !otherMailSince.isValid())
             return;

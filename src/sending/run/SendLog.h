@@ -14,8 +14,9 @@ struct Recipient;
 
 // What one line of the send log says about one try of one mail. An Attempt line is written
 // right before the mail leaves for good, the try's outcome line after the answer; an
-// attempt without an outcome means the program or the machine died in between.
-enum class SendOutcome { Attempt, Sent, Failed, Unknown, Skipped };
+// attempt without an outcome means the program or the machine died in between. A Bounced
+// line comes later, from the report of a mail that was sent and then not delivered.
+enum class SendOutcome { Attempt, Sent, Failed, Unknown, Skipped, Bounced };
 
 // One line of the send log.
 struct SendLogLine
@@ -33,6 +34,7 @@ struct SendLogLine
     QString rowHash;         // RowHash() of the row; empty in lines of logs written before it was kept
     QString copies;          // the mail's added addresses (CopyAddresses::logText()); empty: none or an older log
     QString mailing;         // the id of the mailing the run sent; empty in lines of older logs
+    QString messageId;       // the mail's Message-ID without its angle brackets; empty: none known
 };
 
 // The send log: an append-only CSV file (UTF-8 with a byte-order mark and a header line, so

@@ -1,5 +1,7 @@
 #include "sending/run/SendRun.h"
 
+#include "platform/mail/MailAddress.h"
+#include "platform/mail/MessageWriter.h"
 #include "platform/system/EventPump.h"
 #include "recipients/RecipientState.h"
 #include "sending/compose/MailDraft.h"
@@ -184,6 +186,8 @@ MailTries sendRow(const RunPlan &plan, const SendRunContext &run, SendRunView &v
         salutation = BuildSalutation(recipient, plan.draft, run.language, plan.recipients.codes, true);
         const PersonalMail mail = personalise(*plan.merge, plan.draft, recipient, salutation, run.language);
         WithMailDiagnostic(run.language, [&] { personal = mail.sendable(); });
+        // One Message-ID for all tries of the mail, known to the log before the first.
+        personal.messageId = MessageWriter::newMessageId(MailAddress::parse(personal.senderAddress));
     } catch (const std::exception &e) {
         tries.end = MailTries::End::Failed;
         tries.failure = ErrorLine(e, run.language);
@@ -197,6 +201,7 @@ MailTries sendRow(const RunPlan &plan, const SendRunContext &run, SendRunView &v
     }
     SendLogLine entry = plan.log ? plan.log->entryFor(recipient) : SendLogLine();
     entry.copies = personal.copies.logText();
+    entry.messageId = personal.messageId;
     TryContext context{view, run.language, run.flags, plan.log ? &plan.log->log() : nullptr, entry, nullptr,
                        run.now};
     if (run.observer)

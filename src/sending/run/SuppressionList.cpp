@@ -104,7 +104,7 @@ SuppressionList SuppressionList::read(const QString &path, Missing missing)
     return list;
 }
 
-void SuppressionList::add(const QString &path, const QString &address)
+void SuppressionList::add(const QString &path, const QString &address, const QString &comment)
 {
     const QStringList addresses = addressesOf(address);
     if (addresses.isEmpty() || read(path).contains(address))
@@ -120,8 +120,13 @@ void SuppressionList::add(const QString &path, const QString &address)
         if (file.read(1) != "\n")
             bytes += '\n';
     }
+    QByteArray note;
+    // On one line (no line break of a server's text starts a line of its own), and short
+    // enough that the line stays within MostLineBytes beside the longest address.
+    if (const QString oneLine = comment.simplified(); !oneLine.isEmpty())
+        note = " # " + oneLine.left(180).toUtf8();
     for (const QString &bare : addresses)
-        bytes += bare.toUtf8() + '\n';
+        bytes += bare.toUtf8() + note + '\n';
     if (file.write(bytes) != bytes.size() || !file.flush())
         cannot(&ErrorTexts::fileCannotOpen, path, file);
 }

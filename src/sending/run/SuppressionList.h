@@ -34,9 +34,10 @@ public:
     // more than MostBytes or MostLines, or a line is longer than MostLineBytes.
     [[nodiscard]] static SuppressionList read(const QString &path, Missing missing = Missing::IsEmpty);
     // Adds `address` (its bare address) to the list at `path`, making the folder and the file
-    // when missing; an address the list holds already is not written again. Raises
+    // when missing; an address the list holds already is not written again. A `comment`
+    // (why, since when) follows it after " # ", on one line and cut to fit. Raises
     // PostelloError (ErrorKind::FileOpen) when the file cannot be written.
-    static void add(const QString &path, const QString &address);
+    static void add(const QString &path, const QString &address, const QString &comment = {});
 
     [[nodiscard]] bool isEmpty() const { return m_addresses.isEmpty(); }
     [[nodiscard]] qsizetype size() const { return m_addresses.size(); }

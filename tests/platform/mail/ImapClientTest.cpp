@@ -75,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MalformedCase{"taggedData", {"P0001 1 EXISTS"}, {}},
                       MalformedCase{"noTag", {"HELLO"}, {}},
                       MalformedCase{"literalInMidLine", {"* 1 FETCH (BODY[] {3} UID 1)"}, {"abc"}},
+                      MalformedCase{"literalOnTheLastLine", {"* 1 FETCH (BODY[] {2}"}, {"ab"}},
                       MalformedCase{"literalSizeOfThirteenDigits", {"* 1 FETCH (BODY[] {1234567890123}"}, {"x"}}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/mail/ImapClient.h"
+#include "sending/run/BounceReport.h"
+#include "sending/run/SendLog.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+struct SmtpSettings;
+
+// Where the delivery reports are read: the sender's mailbox over IMAP.
+struct ImapAccount
+{
+    QString host;
+    quint16 port = 993;
+    ImapSecurity security = ImapSecurity::ImplicitTls;
+    QString user;
+    QString password;
+    // Processed reports go into this folder when it is named; else they stay where they are.
+    QString processedFolder;
+};
+
+// The IMAP server of a known provider from the SMTP server's name (smtp.office365.com ->
+// outlook.office365.com, smtp.gmail.com -> imap.gmail.com, ...), else "imap." in place of
+// "smtp."; port 993 with TLS; the same login. `server`, `port`, `security` (0 TLS, 1 STARTTLS,
+// 2 none) given where the settings name them.
+[[nodiscard]] ImapAccount ImapAccountFor(const SmtpSettings &smtp, const QString &server = {}, int port = 0,
+                                         int security = -1);
+
+// The reports found in a mailbox's inbox since a day.
+struct FetchedReports
+{
+    QList<BounceReport> reports;
+    int looked = 0; // mails of the day range whose header was read
+};
+
+// Logs in (the client set up by the caller: host, TLS, login), reads the header of every mail
+// of the inbox since `since`, fetches whole only those that may be reports (at most
+// `mostReports`, newest first), reads them, and moves them to `account.processedFolder` when
+// named. Raises what ImapClient raises.
+[[nodiscard]] FetchedReports FetchBounceReports(ImapClient &client, QDate since, const QString &processedFolder = {},
+                                                int mostReports = 2000);
+
+// One recipient of a report, linked to the row it is about.
+struct BounceFinding
+{
+    enum class Kind {
+        Bounced,   // a permanent failure of a row's mail
+        Delayed,   // a delay or a 4.x.x failure: reported, never suppressed
+        Failed,    // failed without a permanent status: reported, never suppressed
+        Unmatched, // no row of the runs (or the sender's own address): reported, never suppressed
+    };
+    Kind kind = Kind::Unmatched;
+    BounceRecipient recipient;
+    QString messageId;
+    std::optional<SendLogLine> line; // the row's sent line
+
+    [[nodiscard]] QString address() const { return line ? line->address : recipient.finalRecipient; }
+};
+
+// Links each recipient of the reports to its row: by the returned mail's Message-ID among the
+// sent lines (and then only to the row whose address the report names), failing that by the
+// address among the rows sent since `since` (of `mailingId` when given). Delivered, relayed
+// and expanded recipients are left out; the sender's own address is never a row's.
+[[nodiscard]] QList<BounceFinding> LinkBounces(const QList<BounceReport> &reports, const std::vector<SendLogLine> &log,
+                                               const QString &senderAddress, const QDateTime &since,
+                                               const QString &mailingId = {});
+
+// Writes a "bounced" line with the reason for each Bounced finding whose row the log does not
+// show bounced yet; returns how many. Raises as SendLog::append() does.
+int RecordBounces(SendLog &log, const QList<BounceFinding> &findings, const std::vector<SendLogLine> &existing,
+                  const QDateTime &now);
+
+// Puts the address of each Bounced finding on the suppression list with the day and the
+// reason as its comment; returns the addresses added. Raises as SuppressionList::add() does.
+QStringList SuppressBounces(const QString &suppressionFile, const QList<BounceFinding> &findings, QDate today);

@@ -1,0 +1,219 @@
+// postello-send --fetch-bounces as its own process, between real servers: a mailing of ten
+// goes out through aiosmtpd, the reports of three dead addresses (and a delay, a report about
+// no row, an out-of-office answer) lie in the sender's Dovecot inbox; fetching them marks the
+// three rows bounced, the suppression list takes them only when asked, and the next run of
+// the same list leaves them out.
+#include "sending/run/SendLog.h"
+
+#include "support/ImapTestServer.h"
+#include "support/SmtpTestServer.h"
+#include "support/TestApplication.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Program = QStringLiteral(POSTELLO_OUTPUT_DIR "/postello-send");
+const QString MailText = QStringLiteral(POSTELLO_TEST_DATA "/cli/mailtext.txt");
+const QString Sender = QStringLiteral("info@verein.example");
+
+struct Outcome
+{
+    int exitCode = -1;
+    QString err;
+};
+
+QByteArray dsn(const QString &recipient, const QString &messageId, const char *action, const char *status,
+               const char *diagnostic)
+{
+    return QStringLiteral("From: Mail Delivery System <MAILER-DAEMON@mx.example.org>\r\n"
+                          "To: %1\r\nSubject: Undelivered Mail Returned to Sender\r\n"
+                          "Message-ID: <dsn.%2>\r\nMIME-Version: 1.0\r\nAuto-Submitted: auto-replied\r\n"
+                          "Content-Type: multipart/report; report-type=delivery-status; boundary=\"R\"\r\n\r\n"
+                          "--R\r\nContent-Type: text/plain\r\n\r\nThe mail could not be delivered.\r\n"
+                          "--R\r\nContent-Type: message/delivery-status\r\n\r\nReporting-MTA: dns; mx.example.org\r\n\r\n"
+                          "Final-Recipient: rfc822; %3\r\nAction: %4\r\nStatus: %5\r\nDiagnostic-Code: smtp; %6\r\n"
+                          "--R\r\nContent-Type: text/rfc822-headers\r\n\r\nMessage-ID: <%2>\r\nTo: %3\r\n\r\n--R--\r\n")
+        .arg(Sender, messageId, recipient, QLatin1String(action), QLatin1String(status), QLatin1String(diagnostic))
+        .toUtf8();
+}
+
+QString messageIdOf(const QByteArray &mail)
+{
+    static const QRegularExpression id(QStringLiteral("^Message-Id: <([^>]+)>"),
+                                       QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    return id.match(QString::fromUtf8(mail)).captured(1);
+}
+
+class FetchBouncesTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ensureCoreApplication(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::exists(Program));
+        ASSERT_TRUE(dir.isValid());
+        QFile list(addresses());
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        const QStringList names = {"Anna", "Bernd", "Carla", "Dora", "Emil", "Frieda", "Gustav", "Hanna", "Ingo", "Jana"};
+        for (int i = 1; i <= 10; ++i)
+            list.write(QStringLiteral(";%1;Muster;%1 Muster;%2;;;;;;;;;;;;;;;;;;;;\r\n")
+                           .arg(names[i - 1], address(i))
+                           .toUtf8());
+    }
+
+    static QString address(int row) { return QStringLiteral("mitglied%1@example.org").arg(row); }
+    QString addresses() const { return dir.filePath(QStringLiteral("mitglieder.csv")); }
+    QString configPath() const { return dir.filePath(QStringLiteral("Postello.ini")); }
+    QString logPath() const { return dir.filePath(QStringLiteral("data/Postello/Versandprotokoll.csv")); }
+    QString suppressionPath() const { return dir.filePath(QStringLiteral("data/Postello/Sperrliste.txt")); }
+
+    void writeConfig(quint16 smtpPort, quint16 imapPort)
+    {
+        QFile f(configPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        // The plain IMAP port on this machine itself: a password may go there without TLS.
+        f.write(QStringLiteral("[Smtp0]\r\nServerName=127.0.0.1\r\nServerPort=%1\r\nSecurity=3\r\nServerUser=anna\r\n"
+                               "ServerPassword=geheim\r\nAbsender=%2\r\nMeinName=Verein\r\nSSL=1\r\n"
+                               "ImapServer=127.0.0.1\r\nImapPort=%3\r\nImapSecurity=2\r\n")
+                    .arg(smtpPort)
+                    .arg(Sender)
+                    .arg(imapPort)
+                    .toUtf8());
+    }
+
+    Outcome run(const QStringList &arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+        process.setProcessEnvironment(env);
+        process.start(Program, arguments);
+        EXPECT_TRUE(process.waitForStarted(10000));
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QStringList mailing(const QString &subject) const
+    {
+        return {QStringLiteral("--addresses"), addresses(), QStringLiteral("--text"), MailText,
+                QStringLiteral("--subject"), subject, QStringLiteral("--config"), configPath()};
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(FetchBouncesTest, ThreeDeadAddressesAreMarkedAndLeftOutNextTime)
+{
+    SmtpTestServer smtp;
+    ImapTestServer imap;
+    writeConfig(smtp.port(), imap.plainPort());
+
+    const Outcome sent = run(mailing(QStringLiteral("Einladung")));
+    ASSERT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+    const QList<ReceivedMail> mails = smtp.messages();
+    ASSERT_EQ(mails.size(), 10) << sent.err.toStdString();
+
+    // Each mail's Message-ID is in the log beside its row.
+    QHash<QString, QString> idOf; // address -> Message-ID
+    for (const ReceivedMail &mail : mails)
+        idOf.insert(mail.rcptTos.value(0), messageIdOf(mail.raw));
+    int logged = 0;
+    for (const SendLogLine &line : SendLog::read(logPath())) {
+        if (line.outcome != SendOutcome::Sent)
+            continue;
+        ++logged;
+        EXPECT_EQ(line.messageId, idOf.value(line.address)) << line.address.toStdString();
+        EXPECT_FALSE(line.messageId.isEmpty());
+    }
+    EXPECT_EQ(logged, 10);
+
+    for (const int row : {2, 5, 9})
+        imap.deliver(dsn(address(row), idOf.value(address(row)), "failed", "5.1.1",
+                         "550 5.1.1 <user>: Recipient address rejected: User unknown"));
+    imap.deliver(dsn(address(4), idOf.value(address(4)), "delayed", "4.2.2", "452 4.2.2 Mailbox full"));
+    imap.deliver(dsn(QStringLiteral("fremd@example.net"), QStringLiteral("unknown.1@elsewhere"), "failed", "5.1.1",
+                     "550 5.1.1 no such user"));
+    imap.deliver(dsn(Sender, QStringLiteral("self.1@verein.example"), "failed", "5.1.1", "550 5.1.1 no such user"));
+    imap.deliver("From: Eva7 <" + address(7).toUtf8() + ">\r\nSubject: Automatische Antwort: Einladung\r\n"
+                 "Auto-Submitted: auto-replied\r\n\r\nIch bin im Urlaub.\r\n");
+
+    const Outcome fetched = run({QStringLiteral("--fetch-bounces"), QStringLiteral("--config"), configPath()});
+    ASSERT_EQ(fetched.exitCode, 0) << fetched.err.toStdString();
+    EXPECT_TRUE(fetched.err.contains(QStringLiteral("Verzögert: ") + address(4))) << fetched.err.toStdString();
+    EXPECT_TRUE(fetched.err.contains(QStringLiteral("--suppress-bounces"))) << fetched.err.toStdString();
+    EXPECT_FALSE(QFile::exists(suppressionPath()));
+
+    const auto bouncedRows = [this] {
+        QStringList rows;
+        for (const SendLogLine &line : SendLog::read(logPath())) {
+            if (line.outcome == SendOutcome::Bounced)
+                rows.append(line.address);
+        }
+        rows.sort();
+        return rows;
+    };
+    const QStringList dead = {address(2), address(5), address(9)};
+    EXPECT_EQ(bouncedRows(), dead);
+
+    const Outcome suppressed =
+        run({QStringLiteral("--fetch-bounces"), QStringLiteral("--suppress-bounces"), QStringLiteral("--config"), configPath()});
+    ASSERT_EQ(suppressed.exitCode, 0) << suppressed.err.toStdString();
+    EXPECT_EQ(bouncedRows(), dead); // marked once
+    QFile list(suppressionPath());
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    QStringList listed;
+    for (const QByteArray &line : list.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        EXPECT_TRUE(line.contains(" # " + QDate::currentDate().toString(Qt::ISODate).toUtf8() + " bounced: 550 5.1.1"))
+            << line.constData();
+        listed.append(QString::fromUtf8(line.left(line.indexOf(' '))));
+    }
+    listed.sort();
+    EXPECT_EQ(listed, dead);
+
+    // The next mailing to the first five rows: rows 2 and 5 are left out.
+    const Outcome next = run(mailing(QStringLiteral("Einladung, zweiter Teil"))
+                             + QStringList{QStringLiteral("--last"), QStringLiteral("5")});
+    ASSERT_EQ(next.exitCode, 0) << next.err.toStdString();
+    const QList<ReceivedMail> all = smtp.messages();
+    ASSERT_EQ(all.size(), 13) << next.err.toStdString();
+    for (qsizetype i = 10; i < all.size(); ++i)
+        EXPECT_FALSE(dead.contains(all[i].rcptTos.value(0))) << all[i].rcptTos.value(0).toStdString();
+}
+
+TEST_F(FetchBouncesTest, AMailboxThatCannotBeReadFailsWithTheServersWords)
+{
+    ImapTestServer imap;
+    writeConfig(25, imap.plainPort());
+    QFile f(configPath());
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("\r\n");
+    f.close();
+    QString text;
+    {
+        QFile in(configPath());
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        text = QString::fromUtf8(in.readAll()).replace(QStringLiteral("ServerPassword=geheim"), QStringLiteral("ServerPassword=falsch"));
+    }
+    QFile out(configPath());
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(text.toUtf8());
+    out.close();
+    const Outcome o = run({QStringLiteral("--fetch-bounces"), QStringLiteral("--english"), QStringLiteral("--config"), configPath()});
+    EXPECT_EQ(o.exitCode, 1) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(QStringLiteral("refused the login"))) << o.err.toStdString();
+    EXPECT_FALSE(o.err.contains(QStringLiteral("falsch")));
+}
+
+} // namespace
