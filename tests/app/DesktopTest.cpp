@@ -7,6 +7,7 @@
 #include "support/TypeInto.h"
 #include "support/ProgramHarness.h"
 #include "support/OwnNetwork.h"
+#include "support/ProgramOnDesktop.h"
 #include "support/PythonMailParser.h"
 #include "support/ScriptedSmtpServer.h"
 #include "support/SmtpTestServer.h"
@@ -569,83 +570,6 @@ TEST_F(Desktop, TheResumeQuestionComesAboveTheSendingWindowAndTakesAClick)
     EXPECT_EQ(server.dataEnds(), 2) << "skipped rows were sent again";
 }
 
-// The program itself, started with a configuration and data folder of its own on the desktop.
-class RunningProgram
-{
-public:
-    explicit RunningProgram(const QString &home) : m_home(home)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        m_process.setProcessEnvironment(env);
-    }
-    ~RunningProgram()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(Patience);
-        }
-    }
-
-    [[nodiscard]] QString configFolder() const { return m_home + QStringLiteral("/config"); }
-    [[nodiscard]] QString keptMailing() const { return configFolder() + QStringLiteral("/Postello/Aktuell.mailing"); }
-    bool start()
-    {
-        m_process.start(QStringLiteral(POSTELLO_OUTPUT_DIR "/postello"), {});
-        return m_process.waitForStarted(Patience);
-    }
-    // The program's windows on the screen, as xdotool finds them.
-    [[nodiscard]] QStringList visibleWindows(const QString &name = QStringLiteral(".")) const
-    {
-        QProcess search;
-        search.start(QStringLiteral("xdotool"),
-                     {"search", "--onlyvisible", "--pid", QString::number(m_process.processId()), "--name", name});
-        search.waitForFinished(Patience);
-        return QString::fromUtf8(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    // The screen point of a control of the main window, by the design (the window at its design size).
-    [[nodiscard]] QPoint pointOf(Control c) const
-    {
-        const QStringList main = visibleWindows(QStringLiteral("^Postello 1"));
-        if (main.isEmpty())
-            return {};
-        // (xdotool's own geometry counts the window manager's frame twice.)
-        QProcess geometry;
-        geometry.start(QStringLiteral("xwininfo"), {"-id", main.first()});
-        geometry.waitForFinished(Patience);
-        QPoint at;
-        for (const QString &line : QString::fromUtf8(geometry.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-            const QString field = line.trimmed();
-            if (field.startsWith(QStringLiteral("Absolute upper-left X:")))
-                at.setX(field.section(QLatin1Char(':'), 1).toInt());
-            else if (field.startsWith(QStringLiteral("Absolute upper-left Y:")))
-                at.setY(field.section(QLatin1Char(':'), 1).toInt());
-        }
-        const ControlDesign &d = designOf(c);
-        at += QPoint(d.x + d.width / 2, d.y + d.height / 2);
-        for (Control parent = d.parent; parent != Control::MainForm; parent = designOf(parent).parent)
-            at += QPoint(designOf(parent).x, designOf(parent).y);
-        return at;
-    }
-    // SIGTERM, as a desktop sends at log-out; true once the program has ended, normally and
-    // with status 0. Says how long it took.
-    bool terminate()
-    {
-        QElapsedTimer sinceSignal;
-        sinceSignal.start();
-        if (::kill(static_cast<pid_t>(m_process.processId()), SIGTERM) != 0)
-            return false;
-        const bool ended = m_process.waitForFinished(Patience);
-        std::cout << (ended ? "ended " : "still running ") << sinceSignal.elapsed() << " ms after SIGTERM\n";
-        return ended && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
-    }
-
-private:
-    QString m_home;
-    QProcess m_process;
-};
-
 QByteArray contentsOf(const QString &path)
 {
     QFile f(path);
@@ -657,7 +581,7 @@ QByteArray contentsOf(const QString &path)
 TEST_F(Desktop, SigtermWhileTheQuestionAtStartIsOpenEndsTheProgram)
 {
     m_program.reset();
-    RunningProgram program(m_dir.path());
+    ProgramOnDesktop program(QStringLiteral(POSTELLO_OUTPUT_DIR "/postello"), m_dir.path());
     ASSERT_TRUE(QDir().mkpath(program.configFolder() + QStringLiteral("/Postello")));
     const QByteArray kept = "Postello-Mailing: 1\nAdressen: \nBetreff: Sommerfest\nZustand: Entwurf\n\nLiebe Freunde,\n";
     {
@@ -667,7 +591,7 @@ TEST_F(Desktop, SigtermWhileTheQuestionAtStartIsOpenEndsTheProgram)
     }
     ASSERT_TRUE(program.start());
     // The main window and the question.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return program.visibleWindows().size() >= 2; }, Patience))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.windows().size() >= 2; }, Patience))
         << "the question did not show";
     EXPECT_TRUE(program.terminate());
     EXPECT_EQ(contentsOf(program.keptMailing()), kept) << "the mailing the question was about is gone";
@@ -678,9 +602,9 @@ TEST_F(Desktop, SigtermWhileTheQuestionAtStartIsOpenEndsTheProgram)
 TEST_F(Desktop, SigtermWhileAHandlersDialogIsOpenEndsTheProgramAndKeepsTheMailing)
 {
     m_program.reset();
-    RunningProgram program(m_dir.path());
+    ProgramOnDesktop program(QStringLiteral(POSTELLO_OUTPUT_DIR "/postello"), m_dir.path());
     ASSERT_TRUE(program.start());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !program.visibleWindows(QStringLiteral("^Postello 1")).isEmpty(); },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !program.windows(QStringLiteral("^Postello 1")).isEmpty(); },
                                 Patience));
     const QPoint subject = program.pointOf(Control::edtSubject);
     ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(subject.x()), QString::number(subject.y()), "click",
@@ -690,7 +614,7 @@ TEST_F(Desktop, SigtermWhileAHandlersDialogIsOpenEndsTheProgramAndKeepsTheMailin
         << contentsOf(program.keptMailing()).constData();
     const QPoint open = program.pointOf(Control::MailingOpenBut);
     ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(open.x()), QString::number(open.y()), "click", "1"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return program.visibleWindows().size() >= 2; }, Patience))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.windows().size() >= 2; }, Patience))
         << "the file dialog did not show";
 
     EXPECT_TRUE(program.terminate());

@@ -10,6 +10,7 @@
 #include "sending/run/ScheduleWait.h"
 #include "sending/run/SendLog.h"
 #include "sending/run/SendRun.h"
+#include "sending/transport/RelaySmtpTransport.h"
 #include "window/HeadlessWindow.h"
 
 #include <QMap>
@@ -144,11 +145,14 @@ protected:
 
     // The run on a clock of the day that the virtual pump moves: `start` at tick 0. Each pass
     // of the pump moves a minute, so that days of waiting take a few thousand passes.
-    SendResult run(const MailingSchedule &schedule, SendingLimits limits, const QDateTime &start)
+    SendResult run(const MailingSchedule &schedule, SendingLimits limits, const QDateTime &start,
+                   MailTransport *smtp = nullptr)
     {
         ui.virtualPump().setQuantum(60'000);
         const quint32 at = ui.virtualPump().tickCount();
         ProgramTransports transports(st, paths);
+        if (smtp)
+            transports.replaceSmtp(*smtp);
         SendRunContext context{st.language(), st.run, st.recipients, transports.transports(), nullptr,
                                paths.sendLogFile()};
         context.ask = [](const QString &, const QString &, const QString &, const QString &) { return Answer::Yes; };
@@ -211,6 +215,21 @@ TEST_F(ScheduledRunTest, GoesOnByItselfUntilTheThirdAllowedDay)
     }
     const QMap<QDate, int> expected{{Monday, 5}, {Monday.addDays(1), 5}, {Monday.addDays(2), 2}};
     EXPECT_EQ(perDay, expected);
+}
+
+// The same in relay mode: each day's mails share one connection, closed while the run waits.
+TEST_F(ScheduledRunTest, InRelayModeEachDayHasOneConnection)
+{
+    fill(12);
+    MailingSchedule schedule;
+    schedule.hours = SendingHours::parse(QStringLiteral("Mon-Fri 8-18"));
+    schedule.goOn = true;
+    RelaySmtpTransport relay(st.config.smtpSettings);
+    const SendResult result = run(schedule, {0, 5}, QDateTime(Friday, QTime(12, 0)), &relay);
+    EXPECT_EQ(result.end, SendResult::End::Finished);
+    EXPECT_EQ(result.sent, 12);
+    EXPECT_EQ(server->messages().size(), 12);
+    EXPECT_EQ(server->connections(), 3); // Friday, Monday, Tuesday
 }
 
 // Without going on by itself, the day's limit ends the run as before, naming the next allowed

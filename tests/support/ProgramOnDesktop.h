@@ -5,6 +5,7 @@
 // xdotool as a person does.
 #include "window/MainFormDesign.h"
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <iostream>
 
 // Runs xdotool and waits for it; true when it did what it was told.
 inline bool runXdotool(const QStringList &args, int patienceMs = 20000)
@@ -28,10 +30,10 @@ public:
     static constexpr int Patience = 20000; // ms; only a failing test waits this long
 
     // `program`: the executable; `home`: the folder whose config/ and data/ it uses.
-    ProgramOnDesktop(QString program, const QString &home) : m_program(std::move(program))
+    ProgramOnDesktop(QString program, const QString &home) : m_program(std::move(program)), m_home(home)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder());
         env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         m_process.setProcessEnvironment(env);
@@ -53,7 +55,20 @@ public:
         ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
         m_process.waitForFinished(Patience);
     }
-    [[nodiscard]] QProcess &process() { return m_process; }
+    // SIGTERM, as a desktop sends at log-out; true once the program has ended, normally and
+    // with status 0. Says how long it took.
+    bool terminate()
+    {
+        QElapsedTimer sinceSignal;
+        sinceSignal.start();
+        if (::kill(static_cast<pid_t>(m_process.processId()), SIGTERM) != 0)
+            return false;
+        const bool ended = m_process.waitForFinished(Patience);
+        std::cout << (ended ? "ended " : "still running ") << sinceSignal.elapsed() << " ms after SIGTERM\n";
+        return ended && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+    [[nodiscard]] QString configFolder() const { return m_home + QStringLiteral("/config"); }
+    [[nodiscard]] QString keptMailing() const { return configFolder() + QStringLiteral("/Postello/Aktuell.mailing"); }
     // The program's windows on the screen whose name matches `name`, as xdotool finds them.
     [[nodiscard]] QStringList windows(const QString &name = QStringLiteral(".")) const
     {
@@ -106,5 +121,6 @@ private:
     [[nodiscard]] QString questionWindow() const { return windows(QStringLiteral("^Postello$")).value(0); }
 
     QString m_program;
+    QString m_home;
     QProcess m_process;
 };

@@ -353,6 +353,8 @@ private:
             }
             if (next <= now)
                 return std::nullopt;
+            // No connection kept idle for hours: the next mail opens its own.
+            m_plan.transport->runEnded();
             const bool came = WaitUntil(
                 m_view.pump(), [this] { return nowOf(m_run); }, next,
                 [&](qint64 secondsLeft) { m_view.scheduleWait(next, secondsLeft); },
