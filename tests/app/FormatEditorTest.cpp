@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,8 +92,10 @@ TEST(MailingDialogTest, ListsEveryAttachmentWithTheTotalAndTakesTheCopies)
         f.write(QByteArray(1024 * 1024, 'x'));
     }
     QString total;
+    QString limit;
     whenDialogOpens([&](QDialog &dialog) {
         total = dialog.findChild<QLabel *>(QStringLiteral("total"))->text();
+        limit = dialog.findChild<QDoubleSpinBox *>(QStringLiteral("sizeLimit"))->text();
         auto *list = dialog.findChild<QListWidget *>(QStringLiteral("attachments"));
         list->setCurrentRow(0);
         dialog.findChild<QPushButton *>(QStringLiteral("remove"))->click();
@@ -105,6 +108,7 @@ TEST(MailingDialogTest, ListsEveryAttachmentWithTheTotalAndTakesTheCopies)
     const std::optional<Mailing> chosen = RunMailingDialog(nullptr, Language::German, current);
 
     EXPECT_EQ(total, QStringLiteral("2 Datei(en), zusammen 2,0 MB"));
+    EXPECT_EQ(limit, QStringLiteral("20,0"));
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->attachments, QStringList{b});
     EXPECT_EQ(chosen->cc, QStringLiteral("{{Vorstand}}"));
@@ -135,6 +139,7 @@ TEST(MailingDialogTest, TakesTypedPathsWithFieldsAndEditsEntriesVisibly)
         editButton = dialog.findChild<QPushButton *>(QStringLiteral("edit"))->text();
         QTest::keyClicks(path, card);
         QTest::keyClick(path, Qt::Key_Return); // adds, does not close the dialog
+        EXPECT_TRUE(dialog.isVisible()) << "Enter in the path field closed the dialog";
         path->setText(gone);
         dialog.findChild<QPushButton *>(QStringLiteral("add"))->click();
         // The first entry edited through the button, as the person sees it.

@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -31,6 +33,29 @@ QString totalText(const QListWidget &list, const ComposeTexts &texts, Language l
         bytes += QFileInfo(list.item(i)->data(Qt::UserRole).toString()).size();
     return texts.attachmentsTotal.arg(QString::number(list.count()), megabytesText(bytes, language));
 }
+
+// Takes Enter in the path field for the add button, so the dialog's OK does not close it.
+class EnterAdds : public QObject
+{
+public:
+    EnterAdds(QPushButton *add, QObject *parent) : QObject(parent), m_add(add) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_add->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPushButton *m_add;
+};
 
 // An entry shows its path, and says so when a file without fields is missing.
 void showEntry(QListWidgetItem *item, const ComposeTexts &texts)
@@ -98,8 +123,8 @@ QListWidget *addAttachmentList(QDialog &dialog, QVBoxLayout *layout, const Compo
         add->setEnabled(!path->text().trimmed().isEmpty());
     };
     QObject::connect(path, &QLineEdit::textChanged, &dialog, update);
-    // Enter in the path field adds it, not the dialog's OK.
-    QObject::connect(path, &QLineEdit::returnPressed, add, &QPushButton::click);
+    // Enter in the path field adds it and leaves the dialog open (not the dialog's OK).
+    path->installEventFilter(new EnterAdds(add, path));
     QObject::connect(add, &QPushButton::clicked, &dialog, [list, path, update, &texts] {
         const QString typed = path->text().trimmed();
         if (typed.isEmpty())
@@ -151,7 +176,8 @@ struct CopyEdits
     QDoubleSpinBox *limit;
 };
 
-CopyEdits addCopyEdits(QDialog &dialog, QVBoxLayout *layout, const ComposeTexts &texts, const Mailing &current)
+CopyEdits addCopyEdits(QDialog &dialog, QVBoxLayout *layout, const ComposeTexts &texts, Language language,
+                       const Mailing &current)
 {
     auto *form = new QFormLayout;
     const auto addEdit = [&](const char *name, const QString &text, const Text &caption) {
@@ -168,6 +194,8 @@ CopyEdits addCopyEdits(QDialog &dialog, QVBoxLayout *layout, const ComposeTexts 
     edits.limit->setObjectName(QStringLiteral("sizeLimit"));
     edits.limit->setRange(0, 10000);
     edits.limit->setDecimals(1);
+    // "20,0" in the German interface, as every size it shows.
+    edits.limit->setLocale(QLocale(language == Language::English ? QLocale::English : QLocale::German));
     edits.limit->setValue(double(current.sizeLimit) / (1024 * 1024));
     form->addRow(texts.sizeLimitLabel, edits.limit);
     layout->addLayout(form);
@@ -185,12 +213,14 @@ std::optional<Mailing> RunMailingDialog(QWidget *parent, Language language, cons
     dialog.setWindowTitle(texts.mailingCaption);
     auto *layout = new QVBoxLayout(&dialog);
     QListWidget *list = addAttachmentList(dialog, layout, texts, language, current.attachments, browse);
-    const CopyEdits edits = addCopyEdits(dialog, layout, texts, current);
+    const CopyEdits edits = addCopyEdits(dialog, layout, texts, language, current);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
     dialog.resize(600, 460);
+    // Opened to add a file: the path field takes what is typed first.
+    dialog.findChild<QLineEdit *>(QStringLiteral("path"))->setFocus();
 
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
