@@ -244,6 +244,34 @@ TEST_F(StartedProgram, ARadioChoiceRaisesItsEventOnlyWhenItChanges)
     ui().setEventSink(&m_program->form());
 }
 
+// The five forms of address fit the group as the window opens, in both languages: each item
+// inside the frame, none over another, each as high as its text.
+TEST_F(StartedProgram, EveryFormOfAddressShowsWholeInItsGroup)
+{
+    QWidget *group = ui().widget(Control::AnredeWahl);
+    ASSERT_TRUE(group);
+    const std::pair<const char *, const char *> languages[] = {{"ImageBrit", "Liebe(r) Vorname,"},
+                                                               {"ImageDeut", "Dear first name,"}};
+    for (const auto &[flag, informal] : languages) {
+        SCOPED_TRACE(informal);
+        const auto buttons = group->findChildren<QRadioButton *>();
+        ASSERT_EQ(buttons.size(), 5);
+        EXPECT_EQ(buttons[4]->text(), QString::fromUtf8(informal));
+        for (qsizetype i = 0; i < buttons.size(); ++i) {
+            const QRect r = buttons[i]->geometry();
+            EXPECT_TRUE(buttons[i]->isVisible()) << i;
+            EXPECT_TRUE(group->rect().contains(r)) << i;
+            EXPECT_GE(r.height(), buttons[i]->fontMetrics().height()) << i;
+            if (i > 0) {
+                EXPECT_LE(buttons[i - 1]->geometry().bottom(), r.top()) << i;
+            }
+        }
+        // The other language next.
+        QTest::mouseClick(ui().widget(std::string_view(flag) == "ImageBrit" ? Control::ImageBrit : Control::ImageDeut),
+                          Qt::LeftButton);
+    }
+}
+
 TEST_F(StartedProgram, TheUsersActionsReachTheSink)
 {
     RecordingSink sink;

@@ -215,7 +215,12 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"unknownFieldWithFallback", "{{Vornam|Mitglied}}", K::UnknownName, "{{Vornam|Mitglied}}", 1, 1},
         FaultCase{"unknownFormat", "am {{Eintritt:Wochentag}}", K::UnknownFormat, "{{Eintritt:Wochentag}}", 1, 4},
         FaultCase{"tooManyDecimals", "{{Beitrag:Zahl 7}}", K::UnknownFormat, "{{Beitrag:Zahl 7}}", 1, 1},
-        FaultCase{"unclosedTag", "{{#wenn Frau", K::Unclosed, "{{#wenn Frau", 1, 1}),
+        FaultCase{"unclosedTag", "{{#wenn Frau", K::Unclosed, "{{#wenn Frau", 1, 1},
+        // A field made long by outside text is quoted cut, so that the message stays readable.
+        FaultCase{"longFieldIsQuotedCut",
+                  "x {{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{}}",
+                  K::UnknownName,
+                  "{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{…", 1, 3}),
     [](const testing::TestParamInfo<FaultCase> &info) { return info.param.name; });
 
 TEST(ConditionDepthTest, IsBoundedAndTheBoundItselfParses)

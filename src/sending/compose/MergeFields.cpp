@@ -27,6 +27,8 @@ static_assert(std::size(Names) == MergeFieldCount);
 
 // An unclosed field is quoted with this much of the rest of its line.
 constexpr qsizetype UnclosedQuoteLength = 30;
+// A field or condition is quoted whole up to this length.
+constexpr qsizetype FieldQuoteLength = 80;
 
 bool isBlank(QChar c)
 {
@@ -392,7 +394,10 @@ std::optional<MergeFieldFault> MergeTemplate::parseParagraph(QStringView text, c
             return MergeFieldFault{MergeFieldFault::Kind::Unclosed, quoted, line, int(open + 1), 0, {}};
         }
         const QStringView inside = text.mid(open + 2, close - open - 2);
-        const QString quoted = text.mid(open, close + 2 - open).toString();
+        // A fault quotes the field as written, cut where outside text made it long.
+        QString quoted = text.mid(open, std::min(close + 2 - open, FieldQuoteLength + 1)).toString();
+        if (quoted.size() > FieldQuoteLength)
+            quoted = quoted.left(FieldQuoteLength) + QChar(0x2026);
         // A wrap where the field begins stands before it; wraps inside it vanish.
         addWrapsBefore(open + 1);
         while (nextWrap < wraps.size() && wraps[nextWrap] < close + 2)
@@ -730,8 +735,11 @@ std::optional<MergeFieldFault> MergeTemplate::unfitFormat(const MergeValues &val
         const QString &value = valueOf(p, values);
         if (formatCell(value, *p.format, values.language()))
             continue;
+        QString shown = value.left(FieldQuoteLength);
+        if (value.size() > FieldQuoteLength)
+            shown += QChar(0x2026);
         return MergeFieldFault{MergeFieldFault::Kind::NotDateOrNumber, p.quoted, p.line, p.column,
-                               values[MergeField::Row].toInt(), value};
+                               values[MergeField::Row].toInt(), shown};
     }
     return std::nullopt;
 }

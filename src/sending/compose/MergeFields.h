@@ -127,7 +127,7 @@ struct MergeFieldFault
     int line = 1;   // from 1
     int column = 1; // of the first brace, from 1, in UTF-16 code units
     int row = 0;    // NotDateOrNumber: the list's row
-    QString value;  // NotDateOrNumber: the cell
+    QString value;  // NotDateOrNumber: the cell (cut after 80 characters)
 };
 
 // A text with fields, parsed once and expanded for every recipient. A value goes in as plain
