@@ -931,6 +931,12 @@ const Texts German = {
             .timerFailed = "Der systemd-Timer ließ sich nicht setzen: %1",
             .timerNeedsMailing = "--schedule braucht die Versand-Datei (--mailing FILE), die der Timer fortsetzt.",
             .timerBadPath = "Ein Pfad mit Zeilenumbruch oder Steuerzeichen kann in keiner systemd-Unit stehen: %1",
+            .dialogGroup = "Versandzeit",
+            .dialogStart = "Beginn:",
+            .dialogHours = "Versandzeiten",
+            .dialogHoursHint = "jederzeit, oder z. B. Mo-Fr 8-18",
+            .dialogGoOn = "Am Tageslimit und außerhalb der Versandzeiten warten und von selbst weitersenden",
+            .dialogBadHours = "„%1“ sind keine Versandzeiten; gemeint ist etwa „Mo-Fr 8-18“ oder „Mo,Mi 09:30-17:00“.",
         },
 };
 
@@ -1697,6 +1703,12 @@ const Texts English = {
             .timerFailed = "The systemd timer could not be set: %1",
             .timerNeedsMailing = "--schedule needs the mailing file (--mailing FILE) for the timer to go on with.",
             .timerBadPath = "A path with a line break or a control character cannot stand in a systemd unit: %1",
+            .dialogGroup = "Sending time",
+            .dialogStart = "Start:",
+            .dialogHours = "Sending hours",
+            .dialogHoursHint = "any time, or e.g. Mon-Fri 8-18",
+            .dialogGoOn = "At the day's limit and outside the hours, wait and go on sending by itself",
+            .dialogBadHours = "\"%1\" are no sending hours; meant is e.g. \"Mon-Fri 8-18\" or \"Mon,Wed 09:30-17:00\".",
         },
 };
 

@@ -335,6 +335,14 @@ struct ScheduleTexts
     Text timerFailed;
     Text timerNeedsMailing;
     Text timerBadPath;
+    // The attachments dialog's part for the schedule: its group, the start's check box, the
+    // hours' label and hint, the check box for going on by itself; hours that are none (%1).
+    Text dialogGroup;
+    Text dialogStart;
+    Text dialogHours;
+    Text dialogHoursHint;
+    Text dialogGoOn;
+    Text dialogBadHours;
 };
 
 struct Texts

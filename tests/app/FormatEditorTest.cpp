@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDateTimeEdit>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -78,6 +80,47 @@ void whenDialogOpens(const std::function<void(QDialog &)> &act)
         }
         ADD_FAILURE() << "no dialog";
     });
+}
+
+// The dialog sets when the mailing may send: a start, sending hours and going on by itself;
+// hours that are none keep the dialog open, marked, until they are mended.
+TEST(MailingDialogTest, SetsTheStartTheHoursAndGoingOnByItself)
+{
+    bool keptOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QCheckBox *>(QStringLiteral("hasStart"))->setChecked(true);
+        dialog->findChild<QDateTimeEdit *>(QStringLiteral("start"))->setDateTime(QDateTime(QDate(2027, 3, 5), QTime(20, 0)));
+        auto *hours = dialog->findChild<QLineEdit *>(QStringLiteral("hours"));
+        hours->setText(QStringLiteral("Mo-Fr 8 bis 18"));
+        dialog->findChild<QCheckBox *>(QStringLiteral("goOn"))->setChecked(true);
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        buttons->button(QDialogButtonBox::Ok)->click();
+        keptOpen = dialog->isVisible() && hours->toolTip().contains(QStringLiteral("keine Versandzeiten"));
+        hours->setText(QStringLiteral("Mo-Fr 8-18"));
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    const std::optional<Mailing> chosen = RunMailingDialog(nullptr, Language::German, Mailing{});
+    EXPECT_TRUE(keptOpen);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->schedule.start, QDateTime(QDate(2027, 3, 5), QTime(20, 0)));
+    ASSERT_TRUE(chosen->schedule.hours.has_value());
+    EXPECT_EQ(chosen->schedule.hours->text(), QStringLiteral("Mon-Fri 08:00-18:00"));
+    EXPECT_TRUE(chosen->schedule.goOn);
+
+    // Opened again, it shows them; unticked, the start goes.
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->findChild<QLineEdit *>(QStringLiteral("hours"))->text(), QStringLiteral("Mon-Fri 08:00-18:00"));
+        dialog->findChild<QCheckBox *>(QStringLiteral("hasStart"))->setChecked(false);
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    const std::optional<Mailing> again = RunMailingDialog(nullptr, Language::German, *chosen);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_FALSE(again->schedule.start.isValid());
+    EXPECT_EQ(again->schedule.hours, chosen->schedule.hours);
 }
 
 TEST(MailingDialogTest, ListsEveryAttachmentWithTheTotalAndTakesTheCopies)

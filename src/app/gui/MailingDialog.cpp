@@ -2,7 +2,10 @@
 
 #include "window/Texts.h"
 
+#include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QDialog>
+#include <QGroupBox>
 #include <QSignalBlocker>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -202,6 +205,44 @@ CopyEdits addCopyEdits(QDialog &dialog, QVBoxLayout *layout, const ComposeTexts 
     return edits;
 }
 
+// When the mailing may send: a start (ticked to have one), the sending hours (empty: any time)
+// and whether the run goes on by itself at the day's limit and outside the hours.
+struct ScheduleEdits
+{
+    QCheckBox *hasStart;
+    QDateTimeEdit *start;
+    QLineEdit *hours;
+    QCheckBox *goOn;
+};
+
+ScheduleEdits addScheduleEdits(QDialog &dialog, QVBoxLayout *layout, const ScheduleTexts &texts,
+                               const MailingSchedule &current)
+{
+    auto *group = new QGroupBox(texts.dialogGroup, &dialog);
+    auto *form = new QFormLayout(group);
+    ScheduleEdits edits{new QCheckBox(texts.dialogStart, group), new QDateTimeEdit(group), new QLineEdit(group),
+                        new QCheckBox(texts.dialogGoOn, group)};
+    edits.hasStart->setObjectName(QStringLiteral("hasStart"));
+    edits.start->setObjectName(QStringLiteral("start"));
+    edits.hours->setObjectName(QStringLiteral("hours"));
+    edits.goOn->setObjectName(QStringLiteral("goOn"));
+    edits.start->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+    edits.start->setCalendarPopup(true);
+    edits.hasStart->setChecked(current.start.isValid());
+    edits.start->setDateTime(current.start.isValid() ? current.start
+                                                     : QDateTime::currentDateTime().addSecs(3600));
+    edits.start->setEnabled(current.start.isValid());
+    QObject::connect(edits.hasStart, &QCheckBox::toggled, edits.start, &QWidget::setEnabled);
+    edits.hours->setText(current.hours ? current.hours->text() : QString());
+    edits.hours->setPlaceholderText(texts.dialogHoursHint);
+    edits.goOn->setChecked(current.goOn);
+    form->addRow(edits.hasStart, edits.start);
+    form->addRow(texts.dialogHours.str() + QLatin1Char(':'), edits.hours);
+    form->addRow(edits.goOn);
+    layout->addWidget(group);
+    return edits;
+}
+
 } // namespace
 
 std::optional<Mailing> RunMailingDialog(QWidget *parent, Language language, const Mailing &current,
@@ -214,8 +255,20 @@ std::optional<Mailing> RunMailingDialog(QWidget *parent, Language language, cons
     auto *layout = new QVBoxLayout(&dialog);
     QListWidget *list = addAttachmentList(dialog, layout, texts, language, current.attachments, browse);
     const CopyEdits edits = addCopyEdits(dialog, layout, texts, language, current);
+    const ScheduleTexts &says = textsFor(language).schedule;
+    const ScheduleEdits schedule = addScheduleEdits(dialog, layout, says, current.schedule);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    // Sending hours that are none stay in the dialog, marked, with what is meant.
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        const QString hours = schedule.hours->text().trimmed();
+        if (!hours.isEmpty() && !SendingHours::parse(hours)) {
+            schedule.hours->setToolTip(says.dialogBadHours.arg(hours));
+            schedule.hours->setStyleSheet(QStringLiteral("border: 2px solid #c0392b;"));
+            schedule.hours->setFocus();
+            return;
+        }
+        dialog.accept();
+    });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
     dialog.resize(600, 460);
@@ -238,5 +291,8 @@ std::optional<Mailing> RunMailingDialog(QWidget *parent, Language language, cons
     chosen.bcc = edits.bcc->text();
     chosen.replyTo = edits.replyTo->text();
     chosen.sizeLimit = qint64(edits.limit->value() * 1024 * 1024);
+    chosen.schedule.start = schedule.hasStart->isChecked() ? schedule.start->dateTime() : QDateTime();
+    chosen.schedule.hours = SendingHours::parse(schedule.hours->text().trimmed());
+    chosen.schedule.goOn = schedule.goOn->isChecked();
     return chosen;
 }
