@@ -179,6 +179,28 @@ protected:
         return readMailingFile(m_paths.keptMailing, Language::German).state;
     }
 
+    // The main form again, its mails written as .eml files into `out`: the window's events go
+    // to it, and the mailing of prepare() is set, with a sender.
+    struct WritingForm
+    {
+        WritingForm(HeadlessWindow &ui, ProgramState &st, const ProgramPaths &paths)
+            : written(out.path()), form(ui, st, paths, MailTransports{&written, &written})
+        {
+        }
+        QTemporaryDir out;
+        EmlFileTransport written;
+        TMainForm form;
+    };
+    std::unique_ptr<WritingForm> formWritingMails()
+    {
+        auto running = std::make_unique<WritingForm>(ui(), *m_st, m_paths);
+        ui().setEventSink(&running->form);
+        running->form.started();
+        prepare();
+        ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
+        return running;
+    }
+
     HeadlessWindow &ui() const { return *m_ui; }
 
     QTemporaryDir m_dir;
@@ -250,13 +272,8 @@ TEST_F(KeptMailing, AProgramThatDidNotCloseOffersItsMailingBack)
 // The window closed (or SIGTERM) in the middle of a run leaves a run that did not finish.
 TEST_F(KeptMailing, AWindowClosedDuringARunOffersTheUnfinishedRunBack)
 {
-    QTemporaryDir out;
-    EmlFileTransport written(out.path());
-    TMainForm running{ui(), *m_st, m_paths, MailTransports{&written, &written}};
-    ui().setEventSink(&running);
-    running.started();
-    prepare();
-    ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
+    const std::unique_ptr<WritingForm> running = formWritingMails();
+    const QTemporaryDir &out = running->out;
     ui().virtualPump().schedule(300, [&] { ui().closeWindow(Control::MainForm); });
     ASSERT_TRUE(ui().click(Control::SendBut));
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 1);
@@ -273,13 +290,8 @@ TEST_F(KeptMailing, AWindowClosedDuringARunOffersTheUnfinishedRunBack)
 // with the time its next mail may go, and the restored mailing keeps its schedule.
 TEST_F(KeptMailing, AWaitingRunIsOfferedWithItsNextTime)
 {
-    QTemporaryDir out;
-    EmlFileTransport written(out.path());
-    TMainForm running{ui(), *m_st, m_paths, MailTransports{&written, &written}};
-    ui().setEventSink(&running);
-    running.started();
-    prepare();
-    ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
+    const std::unique_ptr<WritingForm> running = formWritingMails();
+    const QTemporaryDir &out = running->out;
     const QDateTime start = QDateTime(QDate::currentDate().addDays(2), QTime(9, 30));
     m_st->mailing.schedule.start = start;
     m_st->mailing.schedule.goOn = true;
@@ -465,13 +477,8 @@ TEST_F(KeptMailing, TheColumnsConfirmedForAListWithHeadingsComeBackWithTheMailin
 // did not finish, it stays the same mailing, whose rows that got it are offered to skip.
 TEST_F(KeptMailing, AFinishedMailingChangedAfterwardsIsTheNextMailing)
 {
-    QTemporaryDir out;
-    EmlFileTransport written(out.path());
-    TMainForm running{ui(), *m_st, m_paths, MailTransports{&written, &written}};
-    ui().setEventSink(&running);
-    running.started();
-    prepare();
-    ui().setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
+    const std::unique_ptr<WritingForm> running = formWritingMails();
+    const QTemporaryDir &out = running->out;
     const auto mails = [&] { return QDir(out.path()).entryList(QDir::Files).size(); };
     ASSERT_TRUE(ui().click(Control::SendBut));
     ASSERT_EQ(mails(), 3);

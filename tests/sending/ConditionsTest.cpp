@@ -326,14 +326,14 @@ TEST(MailMergeConditionsTest, SubjectTextAttachmentAndCopiesFollowTheRecipient)
 
     Recipient a = anna();
     a.email = QStringLiteral("anna@example.de");
-    const MailDraft forAnna = merge.personalise(draft, a, QString());
+    const MailDraft forAnna = personalise(merge, draft, a, QString(), Language::German).sendable();
     EXPECT_EQ(forAnna.subject, QStringLiteral("Liebe Anna"));
     EXPECT_EQ(forAnna.textLines, (QStringList{"Firma Berger & Söhne", "Ende"}));
     EXPECT_EQ(forAnna.text, QStringLiteral("Firma Berger & Söhne\r\nEnde"));
     EXPECT_EQ(forAnna.attachment, QStringLiteral("/tmp/firma.pdf"));
     EXPECT_EQ(copiesFor(draft, a, QString(), De).cc, (QStringList{"chef@example.de", "anna@example.de"}));
 
-    const MailDraft forHans = merge.personalise(draft, hans(), QString());
+    const MailDraft forHans = personalise(merge, draft, hans(), QString(), Language::German).sendable();
     EXPECT_EQ(forHans.subject, QStringLiteral("Lieber Hans"));
     EXPECT_EQ(forHans.textLines, QStringList{QStringLiteral("Ende")});
     EXPECT_EQ(forHans.attachment, QStringLiteral("/tmp/privat.pdf"));
@@ -390,7 +390,8 @@ TEST(MailMergeConditionsTest, ACellTheFormatCannotShowIsFoundWithItsRow)
     EXPECT_EQ(mergeProblemText(*problem, De),
               QStringLiteral("Das Feld „{{Eintritt:Datum lang}}“ im Mailtext, Zeile 2, Spalte 6, verlangt ein Datum oder "
                              "eine Zahl, aber Empfänger 2 hat dort „seit Mai“."));
-    EXPECT_EQ(merge.personalise(draft, anna(), {}).textLines, (QStringList{"Hallo", "seit 12 July 2027"}));
+    EXPECT_EQ(personalise(merge, draft, anna(), {}, Language::German).sendable().textLines,
+              (QStringList{"Hallo", "seit 12 July 2027"}));
 }
 
 // A condition of a formatted text may open in one run and close in another paragraph; what

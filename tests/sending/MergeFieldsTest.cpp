@@ -3,6 +3,7 @@
 #include "recipients/Recipient.h"
 #include "sending/compose/MailDraft.h"
 #include "sending/compose/MailMerge.h"
+#include "sending/compose/MailPreview.h"
 #include "sending/compose/MergeFields.h"
 #include "platform/system/PostelloError.h"
 
@@ -207,7 +208,7 @@ TEST(MailMergeTest, ADraftWithoutDoubleBracesStaysAsItIs)
         const auto parsed = MailMerge::parse(draft);
         const auto &merge = std::get<MailMerge>(parsed);
         EXPECT_FALSE(merge.personalAttachment());
-        const MailDraft d = merge.personalise(draft, mueller(), Salutation);
+        const MailDraft d = personalise(merge, draft, mueller(), Salutation, Language::German).sendable();
         EXPECT_EQ(d.subject, draft.subject);
         EXPECT_EQ(d.textLines, draft.textLines);
         EXPECT_EQ(d.text, draft.text);
@@ -224,14 +225,14 @@ TEST(MailMergeTest, PersonalisesSubjectTextAndAttachment)
     const auto parsed = MailMerge::parse(draft);
     const auto &merge = std::get<MailMerge>(parsed);
     EXPECT_TRUE(merge.personalAttachment());
-    const MailDraft d = merge.personalise(draft, r, Salutation);
+    const MailDraft d = personalise(merge, draft, r, Salutation, Language::German).sendable();
     EXPECT_EQ(d.subject, QStringLiteral("Für Jürgen Josef Müller"));
     EXPECT_EQ(d.textLines, (QStringList{Salutation, "Ihre Nr. 7"}));
     EXPECT_EQ(d.text, Salutation + QStringLiteral("\r\nIhre Nr. 7"));
     EXPECT_EQ(d.attachment, QStringLiteral("/srv/Müller-7.pdf"));
 
     r.lastName = QStringLiteral("../../home/x/.ssh/id_rsa");
-    EXPECT_THROW((void)merge.personalise(draft, r, Salutation), PostelloError);
+    EXPECT_THROW((void)personalise(merge, draft, r, Salutation, Language::German).sendable(), PostelloError);
     EXPECT_FALSE(merge.attachmentFor(r, Salutation).fitsAPath);
 }
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-QString address(int row) { return QStringLiteral("empfaenger%1@example.org").arg(row); }
+QString address(int row) { return rowAddress(row); }
 
 // A headless window holding rows of recipients, sending with the program's own client to the
 // test server on port 25, with the send log in the test's folder.
@@ -40,23 +40,7 @@ protected:
         st.recipients.AddressFile = {dir.filePath(QStringLiteral("Liste.csv")), QStringLiteral("5a1e")};
     }
 
-    void fill(int rows)
-    {
-        for (int r = 1; r <= rows; ++r)
-            putRecipient(ui, st.recipients, r,
-                         recipientOf(QStringLiteral("Herr"), QString(), QStringLiteral("Vor%1").arg(r),
-                                     QStringLiteral("Nach%1").arg(r), address(r)));
-        ui.type(Control::VonEd, QStringLiteral("1"));
-        ui.type(Control::BisED, QString::number(rows));
-        ui.type(Control::edtSubject, QStringLiteral("Einladung"));
-        ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
-        ui.setChosenItem(Control::SSLTYP, 1);
-        ui.setEnabled(Control::SendBut, true);
-        st.recipients.codes.MaleCode = QStringLiteral("Herr");
-        st.recipients.codes.FemaleCode = QStringLiteral("Frau");
-        st.config.smtpSettings.ServerName = QStringLiteral("127.0.0.1");
-        st.config.smtpSettings.ServerPort = 25;
-    }
+    void fill(int rows) { fillLocalRun(ui, st, rows); }
 
     void startServer(SmtpTestServer::Options options)
     {

@@ -18,7 +18,7 @@
 
 namespace {
 
-QString address(int row) { return QStringLiteral("empfaenger%1@example.org").arg(row); }
+QString address(int row) { return rowAddress(row); }
 
 struct RelayCase
 {
@@ -44,22 +44,7 @@ protected:
         st.recipients.AddressFile = {dir.filePath(QStringLiteral("Liste.csv")), QStringLiteral("5a1e")};
     }
 
-    void fill(int rows)
-    {
-        for (int r = 1; r <= rows; ++r)
-            putRecipient(ui, st.recipients, r,
-                         recipientOf(QStringLiteral("Herr"), QString(), QStringLiteral("Vor%1").arg(r),
-                                     QStringLiteral("Nach%1").arg(r), address(r)));
-        ui.type(Control::VonEd, QStringLiteral("1"));
-        ui.type(Control::BisED, QString::number(rows));
-        ui.type(Control::edtSubject, QStringLiteral("Einladung"));
-        ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
-        ui.setChosenItem(Control::SSLTYP, 1);
-        st.recipients.codes.MaleCode = QStringLiteral("Herr");
-        st.recipients.codes.FemaleCode = QStringLiteral("Frau");
-        st.config.smtpSettings.ServerName = QStringLiteral("127.0.0.1");
-        st.config.smtpSettings.ServerPort = 25;
-    }
+    void fill(int rows) { fillLocalRun(ui, st, rows); }
 
     SendResult run(MailTransport &smtp)
     {

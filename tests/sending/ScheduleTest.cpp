@@ -110,7 +110,7 @@ TEST(Schedule, CountdownText)
 
 // --- Runs that wait ---
 
-QString address(int row) { return QStringLiteral("empfaenger%1@example.org").arg(row); }
+QString address(int row) { return rowAddress(row); }
 
 class ScheduledRunTest : public testing::Test
 {
@@ -125,23 +125,7 @@ protected:
         server = std::make_unique<SmtpTestServer>(SmtpTestServer::Options{.port = 25});
     }
 
-    void fill(int rows)
-    {
-        for (int r = 1; r <= rows; ++r)
-            putRecipient(ui, st.recipients, r,
-                         recipientOf(QStringLiteral("Herr"), QString(), QStringLiteral("Vor%1").arg(r),
-                                     QStringLiteral("Nach%1").arg(r), address(r)));
-        ui.type(Control::VonEd, QStringLiteral("1"));
-        ui.type(Control::BisED, QString::number(rows));
-        ui.type(Control::edtSubject, QStringLiteral("Einladung"));
-        ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
-        ui.setChosenItem(Control::SSLTYP, 1);
-        ui.setEnabled(Control::SendBut, true);
-        st.recipients.codes.MaleCode = QStringLiteral("Herr");
-        st.recipients.codes.FemaleCode = QStringLiteral("Frau");
-        st.config.smtpSettings.ServerName = QStringLiteral("127.0.0.1");
-        st.config.smtpSettings.ServerPort = 25;
-    }
+    void fill(int rows) { fillLocalRun(ui, st, rows); }
 
     // The run on a clock of the day that the virtual pump moves: `start` at tick 0. Each pass
     // of the pump moves a minute, so that days of waiting take a few thousand passes.

@@ -9,6 +9,7 @@
 #include "sending/compose/Salutation.h"
 #include "sending/run/SendRun.h"
 #include "support/RecipientRows.h"
+#include "window/HeadlessWindow.h"
 
 #include <QString>
 
@@ -91,4 +92,28 @@ inline void sendRow(MailTransport &transport, WindowOps &ui, const ProgramState 
     SendProgress progress(ui);
     transport.send(MailJob{recipient, draft, BuildSalutation(recipient, draft, st.language(), st.recipients.codes, true)},
                    progress);
+}
+
+// The address of row `row` in the lists fillLocalRun() makes.
+inline QString rowAddress(int row) { return QStringLiteral("empfaenger%1@example.org").arg(row); }
+
+// `rows` recipients ("Herr VorN NachN", rowAddress(N)) in the list and the grid, the mailing
+// "Einladung" to all of them typed, the sender absender@example.org, and the program's own
+// client to the plain session on 127.0.0.1, port 25.
+inline void fillLocalRun(HeadlessWindow &ui, ProgramState &st, int rows)
+{
+    for (int r = 1; r <= rows; ++r)
+        putRecipient(ui, st.recipients, r,
+                     recipientOf(QStringLiteral("Herr"), QString(), QStringLiteral("Vor%1").arg(r),
+                                 QStringLiteral("Nach%1").arg(r), rowAddress(r)));
+    ui.type(Control::VonEd, QStringLiteral("1"));
+    ui.type(Control::BisED, QString::number(rows));
+    ui.type(Control::edtSubject, QStringLiteral("Einladung"));
+    ui.setText(Control::SenderAdr, QStringLiteral("absender@example.org"));
+    ui.setChosenItem(Control::SSLTYP, 1);
+    ui.setEnabled(Control::SendBut, true);
+    st.recipients.codes.MaleCode = QStringLiteral("Herr");
+    st.recipients.codes.FemaleCode = QStringLiteral("Frau");
+    st.config.smtpSettings.ServerName = QStringLiteral("127.0.0.1");
+    st.config.smtpSettings.ServerPort = 25;
 }

@@ -216,29 +216,6 @@ MailDraft MailMerge::personaliseText(const MailDraft &draft, const Recipient &re
     return d;
 }
 
-MailDraft MailMerge::personalise(const MailDraft &draft, const Recipient &recipient, const QString &salutation) const
-{
-    MailDraft d = personaliseText(draft, recipient, salutation);
-    if (m_attachment) {
-        const PersonalPath personal = attachmentFor(recipient, salutation);
-        // The grid may have been sorted since the check before the first mail.
-        if (!personal.fitsAPath)
-            throw fieldInPathError(recipient.row, personal.path);
-        d.attachment = personal.path;
-    }
-    if (!m_more.empty()) {
-        QStringList more;
-        const QList<PersonalPath> all = attachmentsFor(draft, recipient, salutation);
-        for (qsizetype i = draft.attachment.isEmpty() ? 0 : 1; i < all.size(); ++i) {
-            if (!all[i].fitsAPath)
-                throw fieldInPathError(recipient.row, all[i].path);
-            more.append(all[i].path);
-        }
-        d.extras.attachments = more;
-    }
-    return d;
-}
-
 qint64 MailMerge::addedBytes(const MailDraft &draft, const Recipient &recipient, const QString &salutation) const
 {
     if (!personalText())

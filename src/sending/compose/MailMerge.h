@@ -57,12 +57,10 @@ public:
     // their own.
     [[nodiscard]] bool personalAttachment() const;
 
-    // The draft as `recipient` gets it, with `salutation` (the row's salutation line without
-    // line break) as the value of {{Anrede}}. Line breaks in a value become blanks in the
-    // subject. Raises PostelloError when a value does not fit into the attachment path.
-    [[nodiscard]] MailDraft personalise(const MailDraft &draft, const Recipient &recipient,
-                                        const QString &salutation) const;
-    // The same for the subject and the text only; the attachment path stays as written.
+    // The subject and the text as `recipient` gets them, with `salutation` (the row's salutation
+    // line without line break) as {{Anrede}}; line breaks in a value become blanks in the
+    // subject. The attachment paths stay as written: personalise() (MailPreview.h) makes the
+    // whole mail of a row.
     [[nodiscard]] MailDraft personaliseText(const MailDraft &draft, const Recipient &recipient,
                                             const QString &salutation) const;
 
