@@ -829,4 +829,24 @@ const Texts EnglishTexts = {
             .dialogGoOn = "At the day's limit and outside the hours, wait and go on sending by itself",
             .dialogBadHours = "\"%1\" are no sending hours; meant is e.g. \"Mon-Fri 8-18\" or \"Mon,Wed 09:30-17:00\".",
         },
+    .presets =
+        {
+            .internalOnly = "Warning: %1 delivers only to recipients in your own organisation (since 2025). Mails "
+                            "to addresses outside it are refused; it does not serve a mailing to members or "
+                            "customers, which needs a relay service.",
+            .withRegion = "%1, region %2",
+            .relayMode = "%1: relay mode, one connection for up to %2 mails, without the fixed waits.",
+            .ports = "Ports: %1 with STARTTLS, %2 with TLS from the first byte.",
+            .portsStartTls = "Port: %1 with STARTTLS.",
+            .limits = "Limits of a new account: %1. Enter your account's in Postello.ini (MailsProSekunde, "
+                      "MailsProMinute, EmpfaengerProTag; 0 switches a limit off).",
+            .noLimits = "No fixed limits published; enter your account's in Postello.ini (MailsProSekunde, "
+                        "MailsProMinute, EmpfaengerProTag).",
+            .perSecond = "%1 mails a second",
+            .perMinute = "%1 mails a minute",
+            .perDay = "%1 recipients a day",
+            .recipientsPerMail = "%1 recipients a mail",
+            .runNote = "postello-send: %1",
+            .tooManyRecipients = "The mail has %1 recipients; the server takes at most %2 a mail.",
+        },
 };

@@ -887,4 +887,24 @@ const Texts GermanTexts = {
             .dialogGoOn = "Am Tageslimit und außerhalb der Versandzeiten warten und von selbst weitersenden",
             .dialogBadHours = "„%1“ sind keine Versandzeiten; gemeint ist etwa „Mo-Fr 8-18“ oder „Mo,Mi 09:30-17:00“.",
         },
+    .presets =
+        {
+            .internalOnly = "Achtung: %1 stellt nur an Empfänger der eigenen Organisation zu (seit 2025). Mails an "
+                            "Adressen außerhalb werden abgewiesen; für Rundschreiben an Mitglieder oder Kunden "
+                            "taugt der Server nicht, dafür braucht es einen Relay-Dienst.",
+            .withRegion = "%1, Region %2",
+            .relayMode = "%1: Relay-Modus, eine Verbindung für bis zu %2 Mails, ohne die festen Wartezeiten.",
+            .ports = "Ports: %1 mit STARTTLS, %2 mit TLS von Anfang an.",
+            .portsStartTls = "Port: %1 mit STARTTLS.",
+            .limits = "Grenzen eines neuen Kontos: %1. Die Ihres Kontos tragen Sie in Postello.ini ein "
+                      "(MailsProSekunde, MailsProMinute, EmpfaengerProTag; 0 schaltet eine Grenze ab).",
+            .noLimits = "Keine festen Grenzen veröffentlicht; die Ihres Kontos tragen Sie in Postello.ini ein "
+                        "(MailsProSekunde, MailsProMinute, EmpfaengerProTag).",
+            .perSecond = "%1 Mails je Sekunde",
+            .perMinute = "%1 Mails je Minute",
+            .perDay = "%1 Empfänger am Tag",
+            .recipientsPerMail = "%1 Empfänger je Mail",
+            .runNote = "postello-send: %1",
+            .tooManyRecipients = "Die Mail hat %1 Empfänger; der Server nimmt höchstens %2 je Mail.",
+        },
 };

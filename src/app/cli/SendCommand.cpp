@@ -109,8 +109,7 @@ MailTransports SendCommand::chosenTransports()
     if (!m_options.dryRunDir.isEmpty())
         m_transports.replaceSmtp(m_dryRun);
     else if (m_options.relay)
-        m_transports.useRelay(m_options.mailsPerConnection.value_or(
-            SettingsRelay(commandPaths(m_options).configFile).mailsPerConnection));
+        m_transports.useRelay(m_options.mailsPerConnection);
     return m_transports.transports();
 }
 

@@ -178,7 +178,8 @@ void Anhalten(WindowOps &ui, RunFlags &flags);
 // A list that cannot be read ends the run before the first mail with End::Error.
 //
 // Sending limits (SendRunContext::limits): before a mail that would be the (perMinute + 1)th
-// within a minute the run waits, counting down in `Sendlab` (Stop ends the wait); once the
+// within a minute the run waits, counting down in `Sendlab` (Stop ends the wait), and likewise,
+// without a countdown, before the (perSecond + 1)th within a second; once the
 // recipients mailed today, by the send log (every run, every mail) and this run, reach
 // perDay, the run ends before the next mail with End::DailyLimit, naming the row to go on
 // from and the next day's start.

@@ -7,15 +7,15 @@
 #include "platform/mail/SaslOtp.h"
 #include "platform/mail/SaslPlain.h"
 #include "platform/mail/SaslSKey.h"
+#include "platform/mail/MailMessage.h"
 #include "platform/mail/SmtpClient.h"
 #include "platform/mail/UserPassProvider.h"
 #include "platform/oauth/OAuthSession.h"
 #include "platform/system/PostelloError.h"
-#include "platform/text/IniFile.h"
 #include "sending/transport/RefusalScope.h"
 #include "sending/transport/SmtpTransport.h"
+#include "window/Texts.h"
 
-#include <QFileInfo>
 
 #include <utility>
 
@@ -31,19 +31,6 @@ bool lineLost(const PostelloError &error, const SmtpClient *client)
 }
 
 } // namespace
-
-RelaySettings SettingsRelay(const QString &configFile)
-{
-    RelaySettings relay;
-    if (configFile.isEmpty() || !QFileInfo::exists(configFile))
-        return relay;
-    const IniFile ini(configFile);
-    const QString section = QStringLiteral("Smtp0");
-    relay.on = ini.readInteger(section, QStringLiteral("Relay"), 0) == 1;
-    relay.mailsPerConnection =
-        qMax(1, ini.readInteger(section, QStringLiteral("MailsProVerbindung"), DefaultMailsPerConnection));
-    return relay;
-}
 
 RelaySmtpTransport::RelaySmtpTransport(const SmtpSettings &settings, OAuthSession *oauth)
     : m_settings(settings), m_oauth(oauth)
@@ -186,6 +173,10 @@ void RelaySmtpTransport::deliver(const MailJob &job, const MailMessage &message,
         ~Clear() { progress = nullptr; }
     } clear{m_progress};
     progress.show(70);
+    if (const qsizetype recipients = message.envelopeRecipients().size();
+        m_recipientsPerMail > 0 && recipients > m_recipientsPerMail)
+        throw PostelloError(ErrorKind::Range,
+                            textsFor(job.language).presets.tooManyRecipients.arg(recipients).arg(m_recipientsPerMail));
     try {
         deliverOnce(message, progress);
     } catch (const PostelloError &error) {
