@@ -177,7 +177,11 @@ std::variant<RunPlan, SendResult> prepareRun(SendRunView &view, const SendRunCon
 MailTries sendRow(const RunPlan &plan, const SendRunContext &run, SendRunView &view, const Recipient &recipient,
                   int index, int total)
 {
-    view.connecting();
+    // A relay's connection is kept from mail to mail: its transport tells of a new one.
+    if (plan.transport->servesRelay())
+        view.mailStarting();
+    else
+        view.connecting();
     MailTries tries;
     MailDraft personal;
     QString salutation;

@@ -23,7 +23,7 @@ struct RunFlags;
 
 // The texts the run puts into `Sendlab` (the same in both interface languages).
 namespace SendRunText {
-inline constexpr const char *Connecting = "Verbinde mit Mail Server";
+inline constexpr const char *Connecting = DispatchText::Connecting;
 inline constexpr const char *Finished = "... Finished / Fertig !!!";
 inline constexpr const char *Failed = "... Error / Fehler !!!";
 inline constexpr const char *Stopped = "Break / Abbruch";

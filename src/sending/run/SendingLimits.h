@@ -15,11 +15,11 @@ inline constexpr int DefaultMaxRefusals = 10;
 // refuse before a run that goes on past refused recipients stops (0: no end).
 struct SendingLimits
 {
-    int perSecond = 0;
     int perMinute = 0;
     int perDay = 0;
-    int recipientsPerMail = 0;
     int maxRefusals = DefaultMaxRefusals;
+    int perSecond = 0;
+    int recipientsPerMail = 0;
 
     [[nodiscard]] bool any() const { return perSecond > 0 || perMinute > 0 || perDay > 0; }
 };

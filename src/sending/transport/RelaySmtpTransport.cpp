@@ -105,6 +105,8 @@ void RelaySmtpTransport::open()
         m_progress->handingOver();
     });
     ++m_opened;
+    if (m_progress)
+        m_progress->show(DispatchText::Connecting, 35);
     client->connectToServer();
     m_client = std::move(client);
 }
@@ -136,6 +138,7 @@ void RelaySmtpTransport::deliverOnce(const MailMessage &message, SendProgress &p
         m_handedOver = false;
         try {
             ready();
+            progress.show(DispatchText::Sending, 70);
             m_client->send(message);
             ++m_onConnection;
             progress.accepted(m_client->acceptedReply());
@@ -172,7 +175,6 @@ void RelaySmtpTransport::deliver(const MailJob &job, const MailMessage &message,
         SendProgress *&progress;
         ~Clear() { progress = nullptr; }
     } clear{m_progress};
-    progress.show(70);
     if (const qsizetype recipients = message.envelopeRecipients().size();
         m_recipientsPerMail > 0 && recipients > m_recipientsPerMail)
         throw PostelloError(ErrorKind::Range,
