@@ -37,6 +37,7 @@ fi
 
 conf=$dir/conf queue=$dir/queue data=$dir/data
 mkdir -p "$conf" "$data"
+chmod 755 "$dir"
 # The queue as Postfix's own set-up makes it (postfix-files), but without any group access:
 # no program here is setgid postdrop.
 for sub in active bounce corrupt defer deferred flush hold incoming maildrop private public saved trace; do
