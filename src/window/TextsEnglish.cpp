@@ -728,9 +728,11 @@ const Texts EnglishTexts = {
                      "connection carries many mails, with PIPELINING when the server offers it, and the fixed "
                      "waits after each mail give way (only --per-minute and --per-day hold). After a failed mail "
                      "RSET resets the connection; after 421 or a lost connection a new one is opened. Default: "
-                     "Relay=1 of the settings file, else one connection per mail.",
+                     "Relay of the settings file (1 on, 0 off); without the key relay mode for the known relay "
+                     "services by the server's name, else one connection per mail.",
             .perConnection = "With --relay: at most N mails on one connection (sets --relay). Default: "
-                             "MailsProVerbindung of the settings file, else 100.",
+                             "MailsProVerbindung of the settings file, else the relay service's (SendGrid: 5000), else "
+                             "100.",
             .scheduleTimer = "Send nothing now: with --mailing FILE, set a systemd user timer that starts "
                              "\"postello-send --mailing FILE --resume --continue\" at the next allowed time (start, "
                              "sending hours, daily limit), also after a restart, and removes itself when the mailing is "

@@ -779,9 +779,12 @@ const Texts GermanTexts = {
                      "Verbindung trägt viele Mails, mit PIPELINING, wenn der Server es anbietet, und die festen "
                      "Wartezeiten nach jeder Mail entfallen (es gelten nur --per-minute und --per-day). Nach einer "
                      "gescheiterten Mail setzt RSET die Verbindung zurück, nach 421 oder einer verlorenen Verbindung "
-                     "kommt eine neue. Vorgabe: Relay=1 der Einstellungsdatei, sonst eine Verbindung je Mail.",
+                     "kommt eine neue. Vorgabe: Relay der Einstellungsdatei (1 an, 0 aus), ohne den Schlüssel der "
+                     "Relay-Modus für die bekannten Relay-Dienste nach dem Namen des Servers, sonst eine Verbindung "
+                     "je Mail.",
             .perConnection = "Mit --relay: höchstens N Mails auf einer Verbindung (--relay ist damit gesetzt). "
-                             "Vorgabe: MailsProVerbindung der Einstellungsdatei, sonst 100.",
+                             "Vorgabe: MailsProVerbindung der Einstellungsdatei, sonst die des Relay-Dienstes (SendGrid: "
+                             "5000), sonst 100.",
             .scheduleTimer = "Nichts jetzt senden: mit --mailing FILE einen systemd-Timer des Benutzers setzen, der zur "
                              "nächsten erlaubten Zeit (Beginn, Versandzeiten, Tageslimit) „postello-send --mailing "
                              "FILE --resume --continue“ startet, auch nach einem Neustart, und sich entfernt, wenn der "
