@@ -375,6 +375,7 @@ void TMainForm::signInNow()
     if (tokens.refreshToken.isEmpty())
         throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::noRefreshToken);
     m_st.config.smtpSettings.OAuthRefreshToken = tokens.refreshToken;
+    m_st.config.smtpSettings.OAuthGrantedScopes = grantedScopes(tokens, provider);
     StoreSignIn(m_st.config, m_paths);
     m_st.config.oauth.adopt(tokens);
     ShowSignInState(m_ui, m_st.config, m_st.language());

@@ -10,6 +10,7 @@
 #include "platform/system/StopSignals.h"
 #include "platform/text/IniFile.h"
 #include "sending/run/BounceFetch.h"
+#include "sending/run/MailboxLogin.h"
 #include "sending/run/SendLog.h"
 #include "sending/run/SuppressionList.h"
 #include "window/ErrorSentence.h"
@@ -38,10 +39,9 @@ int runFetchBounces(const SendOptions &options, ConsoleWindow &ui, ConfigState &
     LoadConfig(ui, st, paths);
     const SmtpSettings &cfg = st.smtpSettings;
     const auto say = [&ui](const QString &line) { ui.printLine(QStringLiteral("postello-send: ") + line); };
-    if (cfg.usesOAuth()) {
-        say(says.oauthNotYet.str());
-        return SendExit::BadInput;
-    }
+    // A renewal's rotated refresh token goes into the file, as after a run.
+    st.oauth.setRefreshTokenStore(
+        [&st, paths](const QString &refreshToken) { StoreRefreshToken(st, paths, refreshToken); });
     const IniFile ini(paths.configFile);
     bool portOk = false;
     const int port = ini.readString(ConfigSection, QStringLiteral("ImapPort"), {}).toInt(&portOk);
@@ -61,13 +61,8 @@ int runFetchBounces(const SendOptions &options, ConsoleWindow &ui, ConfigState &
                                                            : absolute(options.suppress);
     try {
         ImapClient client;
-        client.setHost(account.host);
-        client.setPort(account.port);
-        client.setSecurity(account.security);
-        client.setUsername(account.user);
-        client.setPassword(account.password);
-        client.setStopCheck([] { return StopSignals::received(); });
         say(says.fetching.arg(QStringLiteral("%1:%2").arg(account.host).arg(account.port)));
+        OpenMailbox(client, account, &st.oauth, [] { return StopSignals::received(); });
         const FetchedReports fetched = FetchBounceReports(client, since, account.processedFolder);
         client.logout();
 

@@ -49,7 +49,9 @@ ImapAccount ImapAccountFor(const SmtpSettings &smtp, const QString &server, int 
 {
     ImapAccount account;
     account.user = smtp.ServerUser;
-    account.password = smtp.ServerPassword;
+    account.oauth = smtp.usesOAuth();
+    if (!account.oauth)
+        account.password = smtp.ServerPassword;
     const QString smtpHost = smtp.ServerName.trimmed().toLower();
     if (!server.trimmed().isEmpty()) {
         account.host = server.trimmed();

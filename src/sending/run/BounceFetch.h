@@ -21,7 +21,9 @@ struct ImapAccount
     quint16 port = 993;
     ImapSecurity security = ImapSecurity::ImplicitTls;
     QString user;
-    QString password;
+    QString password; // empty with an OAuth sign-in
+    // The login is the OAuth sign-in's access token (OpenMailbox), not the password.
+    bool oauth = false;
     // Processed reports go into this folder when it is named; else they stay where they are.
     QString processedFolder;
 };
@@ -29,7 +31,8 @@ struct ImapAccount
 // The IMAP server of a known provider from the SMTP server's name (smtp.office365.com ->
 // outlook.office365.com, smtp.gmail.com -> imap.gmail.com, ...), else "imap." in place of
 // "smtp."; port 993 with TLS; the same login. `server`, `port`, `security` (0 TLS, 1 STARTTLS,
-// 2 none) given where the settings name them.
+// 2 none) given where the settings name them. With OAuth as the login type the account logs
+// in with the sign-in, and carries no password.
 [[nodiscard]] ImapAccount ImapAccountFor(const SmtpSettings &smtp, const QString &server = {}, int port = 0,
                                          int security = -1);
 

@@ -1,0 +1,111 @@
+#include "sending/run/MailboxLogin.h"
+
+#include "platform/mail/SaslOAuth.h"
+#include "platform/mail/SaslPlain.h"
+#include "platform/mail/UserPassProvider.h"
+#include "platform/oauth/OAuthSession.h"
+#include "platform/system/PostelloError.h"
+
+namespace {
+
+constexpr qsizetype MostAnswerShown = 300;
+
+QString serverOf(const ImapAccount &account)
+{
+    return QStringLiteral("%1:%2").arg(account.host).arg(account.port);
+}
+
+void connectUnlessConnected(ImapClient &client)
+{
+    if (!client.isConnected())
+        client.connectToServer();
+}
+
+void logInWithPassword(ImapClient &client, const ImapAccount &account)
+{
+    client.clearSaslMechanisms();
+    client.addSaslMechanism(std::make_unique<SaslPlain>(std::make_shared<UserPassProvider>(account.user, account.password)));
+    client.setUsername(account.user);
+    client.setPassword(account.password);
+    connectUnlessConnected(client);
+    client.login();
+}
+
+// The bearer mechanisms with this token; the client tries XOAUTH2 (all that Microsoft 365
+// offers) before OAUTHBEARER, each only where the server offers it.
+void useToken(ImapClient &client, const QString &user, const QString &token)
+{
+    const auto credentials = std::make_shared<UserPassProvider>(user, token);
+    client.clearSaslMechanisms();
+    client.addSaslMechanism(std::make_unique<SaslOAuthBearer>(credentials));
+    client.addSaslMechanism(std::make_unique<SaslXOAuth2>(credentials));
+    // No LOGIN: the user name and password of the client stay empty.
+    client.setUsername({});
+    client.setPassword({});
+}
+
+void requireMailboxScope(const OAuthSession &oauth)
+{
+    if (!oauth.allowsMailbox())
+        throw PostelloError(ErrorKind::SignInNeeded, &ErrorTexts::mailboxScopeMissing, {oauth.config().mailboxScope});
+}
+
+bool isRefusedToken(const PostelloError &error)
+{
+    return error.sentence() == &ErrorTexts::loginRefused;
+}
+
+// A token request that ended because the user stopped is the stop.
+QString tokenOrStopped(const std::function<QString()> &token, const std::function<bool()> &stopped,
+                       const ImapAccount &account)
+{
+    try {
+        return token();
+    } catch (const PostelloError &error) {
+        if (error.kind() == ErrorKind::SignInCancelled && stopped && stopped())
+            throw PostelloError(ErrorKind::Stopped, &ErrorTexts::stoppedByUser, {serverOf(account)});
+        throw;
+    }
+}
+
+} // namespace
+
+void OpenMailbox(ImapClient &client, const ImapAccount &account, OAuthSession *oauth,
+                 const std::function<bool()> &stopped)
+{
+    client.setHost(account.host);
+    client.setPort(account.port);
+    client.setSecurity(account.security);
+    if (stopped)
+        client.setStopCheck(stopped);
+    if (!account.oauth) {
+        logInWithPassword(client, account);
+        return;
+    }
+    if (!oauth)
+        throw PostelloError(ErrorKind::OAuthSettings, &ErrorTexts::oauthWithoutSignIn);
+    requireMailboxScope(*oauth);
+    const CancelCheck cancelled = [stopped] { return stopped && stopped(); };
+    QString token = tokenOrStopped([&] { return oauth->accessToken(cancelled); }, stopped, account);
+    requireMailboxScope(*oauth); // a renewal may have told what the grant holds
+    for (bool renewed = false;; renewed = true) {
+        useToken(client, account.user, token);
+        connectUnlessConnected(client);
+        try {
+            client.login();
+            return;
+        } catch (const PostelloError &error) {
+            if (error.kind() == ErrorKind::SaslNotSupported)
+                throw PostelloError(ErrorKind::SaslNotSupported, &ErrorTexts::mailboxNoTokenLogin, {serverOf(account)});
+            if (!isRefusedToken(error))
+                throw;
+            if (renewed) {
+                oauth->forgetAccessToken();
+                throw PostelloError(ErrorKind::SignInNeeded, &ErrorTexts::mailboxTokenRefused,
+                                    {serverOf(account), error.detail().trimmed().left(MostAnswerShown)});
+            }
+        }
+        token = tokenOrStopped([&] { return oauth->renew(cancelled); }, stopped, account);
+        requireMailboxScope(*oauth);
+    }
+}
