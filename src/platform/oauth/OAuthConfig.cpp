@@ -80,9 +80,16 @@ QString assumedGrant(const OAuthConfig &config)
 
 QString renewalScopes(const OAuthConfig &config, const QString &granted)
 {
-    if (config.mailboxScope.isEmpty() || grantHolds(granted, config.mailboxScope))
-        return config.scopes;
-    QStringList words = config.scopes.split(u' ', Qt::SkipEmptyParts);
-    words.removeIf([&config](const QString &word) { return word.compare(config.mailboxScope, Qt::CaseInsensitive) == 0; });
-    return words.join(u' ');
+    static const QString offlineAccess = QStringLiteral("offline_access");
+    QStringList asked;
+    bool holdsAny = false;
+    for (const QString &word : config.scopes.split(u' ', Qt::SkipEmptyParts)) {
+        if (word == offlineAccess) {
+            asked.append(word);
+        } else if (grantHolds(granted, word)) {
+            asked.append(word);
+            holdsAny = true;
+        }
+    }
+    return holdsAny ? asked.join(u' ') : config.scopes;
 }

@@ -52,9 +52,11 @@ struct OAuthPreset
 // provider for its scopes.
 [[nodiscard]] QString assumedGrant(const OAuthConfig &config);
 
-// The scopes a renewal of the access token asks for: the sign-in's, less the mailbox scope
-// when the grant does not hold it, since a provider refuses a renewal that asks for more than
-// the user granted (Microsoft's AADSTS65001) and sending would fail with it.
+// The scopes a renewal of the access token asks for: the sign-in's that the grant holds, and
+// offline_access (which token answers leave out), since a provider refuses a renewal that asks
+// for more than the user granted (RFC 6749, 6; Microsoft's AADSTS65001) and sending would fail
+// with it. A grant that holds none of them (a provider that names its scopes in other words)
+// leaves the sign-in's scopes as they are.
 [[nodiscard]] QString renewalScopes(const OAuthConfig &config, const QString &granted);
 
 // The configuration the program uses: for a preset, its endpoints and scopes, the mailbox

@@ -31,14 +31,24 @@ void logInWithPassword(ImapClient &client, const ImapAccount &account)
     client.login();
 }
 
-// The bearer mechanisms with this token; the client tries XOAUTH2 (all that Microsoft 365
-// offers) before OAUTHBEARER, each only where the server offers it.
+// The bearer mechanism for this token that the server offers: XOAUTH2 (all that Microsoft 365
+// knows), else OAUTHBEARER; one only, since the other would fail alike and a server makes each
+// failed login wait longer. Before STARTTLS a server may name neither yet: then both are
+// registered, and the client takes the one offered after the upgrade.
 void useToken(ImapClient &client, const QString &user, const QString &token)
 {
     const auto credentials = std::make_shared<UserPassProvider>(user, token);
+    const bool xoauth2 = client.hasCapability("AUTH=XOAUTH2");
+    const bool oauthBearer = client.hasCapability("AUTH=OAUTHBEARER");
     client.clearSaslMechanisms();
-    client.addSaslMechanism(std::make_unique<SaslOAuthBearer>(credentials));
-    client.addSaslMechanism(std::make_unique<SaslXOAuth2>(credentials));
+    if (oauthBearer && !xoauth2)
+        client.addSaslMechanism(std::make_unique<SaslOAuthBearer>(credentials));
+    else if (xoauth2)
+        client.addSaslMechanism(std::make_unique<SaslXOAuth2>(credentials));
+    else {
+        client.addSaslMechanism(std::make_unique<SaslOAuthBearer>(credentials));
+        client.addSaslMechanism(std::make_unique<SaslXOAuth2>(credentials));
+    }
     // No LOGIN: the user name and password of the client stay empty.
     client.setUsername({});
     client.setPassword({});
@@ -89,8 +99,8 @@ void OpenMailbox(ImapClient &client, const ImapAccount &account, OAuthSession *o
     QString token = tokenOrStopped([&] { return oauth->accessToken(cancelled); }, stopped, account);
     requireMailboxScope(*oauth); // a renewal may have told what the grant holds
     for (bool renewed = false;; renewed = true) {
-        useToken(client, account.user, token);
         connectUnlessConnected(client);
+        useToken(client, account.user, token);
         try {
             client.login();
             return;
