@@ -56,7 +56,10 @@ ImapTestServer::ImapTestServer(const Options &options) : m_user(options.user)
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     QStringList arguments = {m_dir.path(), cert, key, options.user, options.password, QString::number(m_plainPort),
                              QString::number(m_tlsPort)};
-    if (!options.oauthIntrospectionUrl.isEmpty())
+    const bool oauth = !options.oauthIntrospectionUrl.isEmpty();
+    if (!options.smtpAuthUser.isEmpty() || oauth)
+        arguments << (options.smtpAuthUser.isEmpty() ? QString() : smtpAuthSocket()) << options.smtpAuthUser;
+    if (oauth)
         arguments << options.oauthIntrospectionUrl << options.oauthScope;
     m_process.start(QStringLiteral(POSTELLO_SOURCE_DIR "/tests/support/imap_server.sh"), arguments);
     if (!m_process.waitForStarted(10000))
@@ -89,6 +92,16 @@ QString ImapTestServer::log() const
 QString ImapTestServer::maildir() const
 {
     return m_dir.filePath(QStringLiteral("home/%1/Maildir").arg(m_user));
+}
+
+QString ImapTestServer::mailboxBase() const
+{
+    return m_dir.filePath(QStringLiteral("home"));
+}
+
+QString ImapTestServer::smtpAuthSocket() const
+{
+    return m_dir.filePath(QStringLiteral("auth-smtp"));
 }
 
 void ImapTestServer::deliver(const QByteArray &mail, const QString &folder) const

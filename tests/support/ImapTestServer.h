@@ -33,6 +33,9 @@ public:
         // (OAuthTestServer::url("/introspect")); with `oauthScope` the token must hold it.
         QString oauthIntrospectionUrl;
         QString oauthScope;
+        // A mail server's user (Postfix's "postfix") that may ask Dovecot to check logins
+        // over smtpAuthSocket(); empty: no such socket.
+        QString smtpAuthUser;
     };
     explicit ImapTestServer(const Options &options);
     ImapTestServer() : ImapTestServer(Options()) {}
@@ -44,6 +47,10 @@ public:
     [[nodiscard]] quint16 tlsPort() const { return m_tlsPort; }
     // The Maildir folder of the account (its INBOX), to put mails there as delivery would.
     [[nodiscard]] QString maildir() const;
+    // The folder of every mailbox's home (LOCAL/Maildir below it), where a mail server delivers.
+    [[nodiscard]] QString mailboxBase() const;
+    // The socket on which Dovecot checks logins for a mail server (Options::smtpAuthUser).
+    [[nodiscard]] QString smtpAuthSocket() const;
     // Puts a mail into the account's folder ("" for INBOX, else e.g. "Sent") as delivery does.
     void deliver(const QByteArray &mail, const QString &folder = {}) const;
     // Dovecot's log so far (its logins and refusals), for a failing test's output.

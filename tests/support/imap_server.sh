@@ -2,14 +2,19 @@
 # A real IMAP server for the tests: Debian's Dovecot on 127.0.0.1 with a configuration folder
 # of its own. Writes the configuration into DIR and runs Dovecot in the foreground until it
 # is ended (SIGTERM). One account USER / PASSWORD, Maildir under DIR/home, the special
-# folders Sent, Drafts, Junk and Trash made at the first login.
-#   imap_server.sh DIR CERT KEY USER PASSWORD PLAIN_PORT TLS_PORT [INTROSPECTION_URL [SCOPE]]
+# folders Sent, Drafts, Junk and Trash made at the first login. With AUTH_SOCKET and
+# SOCKET_USER, Dovecot also checks logins for a mail server (Postfix's smtpd_sasl_type
+# dovecot) over that socket, which only SOCKET_USER may use.
 # With INTROSPECTION_URL the account also logs in with an OAuth 2.0 access token (XOAUTH2,
 # OAUTHBEARER): Dovecot's oauth2 passdb asks that endpoint (RFC 7662, POST) about each token
-# and takes it when it is active, names USER and, with SCOPE, holds that scope.
+# and takes it when it is active, names USER and, with SCOPE, holds that scope (AUTH_SOCKET
+# and SOCKET_USER may be empty then).
+#   imap_server.sh DIR CERT KEY USER PASSWORD PLAIN_PORT TLS_PORT [AUTH_SOCKET SOCKET_USER
+#                  [INTROSPECTION_URL [SCOPE]]]
 set -euo pipefail
 dir=$1 cert=$2 key=$3 user=$4 password=$5 plain_port=$6 tls_port=$7
-introspection=${8:-} scope=${9:-}
+auth_socket=${8:-} socket_user=${9:-}
+introspection=${10:-} scope=${11:-}
 mkdir -p "$dir/run" "$dir/state" "$dir/home"
 
 # Dovecot does not give mail to root: as root the mail belongs to its own user.
@@ -113,4 +118,14 @@ service stats {
   }
 }
 CONF
+if [ -n "$auth_socket" ]; then
+  cat >> "$dir/dovecot.conf" <<CONF
+service auth {
+  unix_listener $auth_socket {
+    mode = 0600
+    user = $socket_user
+  }
+}
+CONF
+fi
 exec /usr/sbin/dovecot -F -c "$dir/dovecot.conf"

@@ -1,9 +1,13 @@
 #include "sending/run/BounceFetch.h"
 
+#include "config/Configuration.h"
 #include "config/SmtpSettings.h"
 #include "platform/mail/MailAddress.h"
+#include "platform/text/IniFile.h"
+#include "sending/run/MailboxLogin.h"
 #include "sending/run/SuppressionList.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -211,4 +215,85 @@ QStringList SuppressBounces(const QString &suppressionFile, const QList<BounceFi
         added.append(address);
     }
     return added;
+}
+
+QList<BounceFinding> BounceSummary::toSuppress() const
+{
+    QList<BounceFinding> out;
+    QSet<QString> seen;
+    for (const BounceFinding &finding : findings) {
+        if (finding.kind != BounceFinding::Kind::Bounced || !finding.line)
+            continue;
+        const QString address = bare(finding.line->address);
+        if (seen.contains(address))
+            continue;
+        seen.insert(address);
+        out.append(finding);
+    }
+    return out;
+}
+
+BounceMailbox BounceMailboxOf(const SmtpSettings &smtp, const QString &configFile)
+{
+    BounceMailbox mailbox;
+    QString server;
+    int port = 0;
+    int security = -1;
+    QString folder;
+    if (!configFile.isEmpty() && QFileInfo::exists(configFile)) {
+        const IniFile ini(configFile);
+        server = ini.readString(ConfigSection, QStringLiteral("ImapServer"), {});
+        port = ini.readInteger(ConfigSection, QStringLiteral("ImapPort"), 0);
+        security = ini.readInteger(ConfigSection, QStringLiteral("ImapSecurity"), -1);
+        folder = ini.readString(ConfigSection, QStringLiteral("ImapBounceFolder"), {});
+    }
+    mailbox.account = ImapAccountFor(smtp, server, port, security);
+    mailbox.account.processedFolder = folder.trimmed();
+    if (mailbox.account.host.isEmpty())
+        mailbox.refusal = BounceRefusal::NoServer;
+    return mailbox;
+}
+
+int BounceWaitMinutes(const QString &configFile)
+{
+    if (configFile.isEmpty() || !QFileInfo::exists(configFile))
+        return 0;
+    const IniFile ini(configFile);
+    return std::clamp(ini.readInteger(ConfigSection, QStringLiteral("RuecklaeuferNachMinuten"), 0), 0, 24 * 60);
+}
+
+BounceSummary FetchBounces(const BounceFetchJob &job)
+{
+    BounceSummary summary;
+    const ImapAccount &account = job.account;
+    summary.server = QStringLiteral("%1:%2").arg(account.host).arg(account.port);
+    ImapClient client;
+    OpenMailbox(client, account, job.oauth, job.stop);
+    const FetchedReports fetched = FetchBounceReports(client, job.since, account.processedFolder);
+    client.logout();
+    summary.looked = fetched.looked;
+    summary.reports = int(fetched.reports.size());
+
+    const std::vector<SendLogLine> log = job.sendLog.isEmpty() ? std::vector<SendLogLine>() : SendLog::read(job.sendLog);
+    const QDateTime rowsSince = job.rowsSince.isValid() ? job.rowsSince : QDateTime(job.since, QTime(0, 0));
+    for (const SendLogLine &line : log) {
+        if (line.outcome == SendOutcome::Sent && (!rowsSince.isValid() || line.time >= rowsSince)
+            && (job.mailingId.isEmpty() || line.mailing == job.mailingId))
+            ++summary.sent;
+    }
+    summary.findings = LinkBounces(fetched.reports, log, job.senderAddress, rowsSince, job.mailingId);
+    for (const BounceFinding &finding : summary.findings) {
+        switch (finding.kind) {
+        case BounceFinding::Kind::Bounced: ++summary.bounced; break;
+        case BounceFinding::Kind::Delayed: ++summary.delayed; break;
+        case BounceFinding::Kind::Failed: ++summary.failed; break;
+        case BounceFinding::Kind::Unmatched: ++summary.unmatched; break;
+        }
+    }
+    if (summary.bounced > 0 && !job.sendLog.isEmpty()) {
+        SendLog sendLog(job.sendLog, job.language);
+        sendLog.open();
+        summary.recorded = RecordBounces(sendLog, summary.findings, log, job.now ? job.now() : QDateTime::currentDateTime());
+    }
+    return summary;
 }

@@ -21,13 +21,16 @@ void connectUnlessConnected(ImapClient &client)
         client.connectToServer();
 }
 
+// LOGIN, or AUTHENTICATE PLAIN where the server refuses LOGIN (LOGINDISABLED).
 void logInWithPassword(ImapClient &client, const ImapAccount &account)
 {
+    connectUnlessConnected(client);
     client.clearSaslMechanisms();
-    client.addSaslMechanism(std::make_unique<SaslPlain>(std::make_shared<UserPassProvider>(account.user, account.password)));
+    if (client.hasCapability("LOGINDISABLED"))
+        client.addSaslMechanism(
+            std::make_unique<SaslPlain>(std::make_shared<UserPassProvider>(account.user, account.password)));
     client.setUsername(account.user);
     client.setPassword(account.password);
-    connectUnlessConnected(client);
     client.login();
 }
 
@@ -94,6 +97,8 @@ void OpenMailbox(ImapClient &client, const ImapAccount &account, OAuthSession *o
     }
     if (!oauth)
         throw PostelloError(ErrorKind::OAuthSettings, &ErrorTexts::oauthWithoutSignIn);
+    if (!oauth->isSignedIn())
+        throw PostelloError(ErrorKind::SignInNeeded, &ErrorTexts::noStoredSignIn);
     requireMailboxScope(*oauth);
     const CancelCheck cancelled = [stopped] { return stopped && stopped(); };
     QString token = tokenOrStopped([&] { return oauth->accessToken(cancelled); }, stopped, account);

@@ -10,8 +10,8 @@ class OAuthSession;
 // Opens the sender's mailbox on `client`, the one way to it for fetching bounces and for the
 // copy in Sent: sets the account's server, port and security (the rest of the client's set-up,
 // such as a TLS handler, stays the caller's), connects unless connected, and logs in. The
-// server's CAPABILITY chooses the mechanism: with the password AUTHENTICATE PLAIN where
-// offered, else LOGIN; with an OAuth sign-in (account.oauth) XOAUTH2 or OAUTHBEARER with the
+// server's CAPABILITY chooses the mechanism: with the password LOGIN, or AUTHENTICATE PLAIN
+// where the server refuses LOGIN; with an OAuth sign-in (account.oauth) XOAUTH2 or OAUTHBEARER with the
 // access token of `oauth`, never LOGIN, so the token goes nowhere a password would.
 //
 // Before anything is sent, a grant that lacks the scope the mailbox needs ends the login
