@@ -259,8 +259,7 @@ TEST_F(BounceWindowTest, YesSuppressesExactlyTheBouncedAndPostelloCheckShowsThem
 }
 
 // A mailbox that cannot be read: the message names the server and its reply, and nothing
-// changes; without a server it says so before any connection, and an OAuth login without a
-// sign-in says that none is stored.
+// changes; an OAuth login without a sign-in says that none is stored.
 TEST_F(BounceWindowTest, AMailboxThatCannotBeReadIsSaidWithTheServerAndItsReply)
 {
     sendTen();
@@ -278,20 +277,8 @@ TEST_F(BounceWindowTest, AMailboxThatCannotBeReadIsSaidWithTheServerAndItsReply)
     EXPECT_TRUE(bouncedInLog().isEmpty());
     EXPECT_EQ(ui.rowState(2), RowState::Sent);
 
-    // No server of its own, and none to take from the SMTP server's name.
-    {
-        QFile f(paths.configFile);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    }
-    st.config.smtpSettings.ServerName.clear();
-    ASSERT_TRUE(ui.click(Control::BounceBut));
-    EXPECT_EQ(ui.messages().last(), says.noImapServer.str());
-
+    // OAuth as the login type, but no sign-in (the settings' tables test the other refusals).
     st.config.smtpSettings.SMTPAuthenticationType = static_cast<int>(LoginType::OAuth);
-    ASSERT_TRUE(ui.click(Control::BounceBut));
-    EXPECT_EQ(ui.messages().last(), says.noImapServer.str());
-
-    writeSettings();
     ASSERT_TRUE(ui.click(Control::BounceBut));
     EXPECT_EQ(ui.messages().last(), says.fetchFailed.arg(server, textsFor(Language::German).errors.noStoredSignIn.str()));
     EXPECT_TRUE(bouncedInLog().isEmpty());
