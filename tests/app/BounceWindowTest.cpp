@@ -11,15 +11,18 @@
 #include "window/Texts.h"
 
 #include "support/ImapTestServer.h"
+#include "support/ScriptedImapServer.h"
 #include "support/ProgramHarness.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestApplication.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -337,6 +340,60 @@ TEST_F(BounceWindowTest, StopDuringTheWaitFetchesNothing)
     EXPECT_TRUE(bouncedInLog().isEmpty());
     EXPECT_EQ(ui.text(Control::Sendlab), QString::fromUtf8(SendRunText::Stopped));
     EXPECT_TRUE(ui.isEnabled(Control::BounceBut));
+}
+
+// A server that falls silent while the window fetches: the window goes on handling clicks, and
+// Stop ends the session at once, with nothing asked and the controls unlocked again.
+TEST(BounceWindowStopTest, StopEndsAFetchFromASilentServer)
+{
+    ensureCoreApplication();
+    ScriptedImapServer server;
+    server.script("UID SEARCH", ScriptedImapServer::Silence);
+    QTemporaryDir dir;
+    const ProgramPaths paths = pathsIn(dir.path());
+    {
+        QFile f(paths.configFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[Smtp0]\r\nServerName=127.0.0.1\r\nServerUser=anna\r\nAbsender=%1\r\n"
+                               "ImapServer=127.0.0.1\r\nImapPort=%2\r\nImapSecurity=2\r\n")
+                    .arg(Sender)
+                    .arg(server.port())
+                    .toUtf8());
+    }
+    HeadlessWindow ui;
+    ProgramState st;
+    ProgramTransports transports{st, paths};
+    TMainForm form{ui, st, paths, transports.transports()};
+    ui.setEventSink(&form);
+    form.Erzeugung();
+    st.config.smtpSettings.ServerPassword = QStringLiteral("geheim");
+    bool stopUsable = false;
+    bool clicked = false;
+    QTimer stop;
+    QObject::connect(&stop, &QTimer::timeout, [&] {
+        if (!clicked && server.commands().size() >= 3 && server.commands().last().startsWith("UID SEARCH")) {
+            stopUsable = ui.isEnabled(Control::StopBut);
+            clicked = ui.click(Control::StopBut);
+        }
+    });
+    stop.start(20);
+    const qsizetype messagesBefore = ui.messages().size();
+
+    ASSERT_TRUE(ui.click(Control::BounceBut));
+
+    EXPECT_TRUE(stopUsable);
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(ui.text(Control::Sendlab), QString::fromUtf8(SendRunText::Stopped));
+    EXPECT_EQ(ui.messages().size(), messagesBefore);
+    EXPECT_TRUE(ui.questions().isEmpty());
+    EXPECT_FALSE(st.run.SendRunActive);
+    EXPECT_TRUE(ui.isEnabled(Control::BounceBut));
+    EXPECT_FALSE(ui.isEnabled(Control::StopBut));
+    // The session was closed: the server sees the connection end once it gets to read it.
+    for (int pass = 0; pass < 400 && server.peerConnected(); ++pass)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(server.peerConnected());
+    ui.setEventSink(nullptr);
 }
 
 } // namespace
