@@ -235,8 +235,9 @@ TEST_F(BounceWindowTest, YesSuppressesExactlyTheBouncedAndPostelloCheckShowsThem
     {
         QFile f(list);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QStringList names = {"Anna", "Bernd", "Carla", "Dora", "Emil", "Frieda", "Gustav", "Hanna", "Ingo", "Jana"};
         for (int row = 1; row <= 10; ++row)
-            f.write(QStringLiteral("Herr;Vor%1;Nach%1;;%2\r\n").arg(row).arg(rowAddress(row)).toUtf8());
+            f.write(QStringLiteral(";%1;Muster;;%2\r\n").arg(names[row - 1], rowAddress(row)).toUtf8());
     }
     QProcess check;
     check.start(QStringLiteral(POSTELLO_OUTPUT_DIR "/postello-check"),
@@ -258,6 +259,18 @@ TEST_F(BounceWindowTest, YesSuppressesExactlyTheBouncedAndPostelloCheckShowsThem
         EXPECT_TRUE(bounced[i].startsWith(QStringLiteral("bounced: %1 %2 550 5.1.1").arg(row).arg(rowAddress(row))))
             << bounced[i].toStdString();
         EXPECT_EQ(suppressedRows.value(i), QStringLiteral("suppressed: %1 %2").arg(row).arg(rowAddress(row)));
+    }
+
+    // The same list imported into the window: its bounced rows show it at once.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(POSTELLO_SOURCE_DIR "/data/Vornamen.csv"), paths.firstNamesFile()));
+    ui.queueDialogAnswer(Dialog::OpenDialog1, list);
+    ASSERT_TRUE(ui.click(Control::ImportBut));
+    ASSERT_EQ(st.recipients.list.size(), 10) << ui.memoLines(Control::FehlForm_Memo1).join(u'\n').toStdString();
+    for (int row = 1; row <= 10; ++row) {
+        EXPECT_EQ(ui.rowState(row), DeadRows.contains(row) ? RowState::Bounced : RowState::None) << row;
+        if (DeadRows.contains(row)) {
+            EXPECT_TRUE(ui.rowToolTip(row).startsWith(QStringLiteral("Zurückgekommen: 550 5.1.1"))) << row;
+        }
     }
 }
 
