@@ -73,6 +73,9 @@ struct SmtpSettings
     QString OAuthDeviceUrl;            // custom provider only
     QString OAuthScopes;               // custom provider only
     QString OAuthRefreshToken;         // plain text in memory; protected in the file like the password
+    // The scopes the stored sign-in granted, as the provider named them (no secret); empty
+    // for a sign-in stored before they were kept.
+    QString OAuthGrantedScopes;
 
     [[nodiscard]] WireSecurity wireSecurity() const { return wireSecurityOf(ServerPort, securityChoiceOf(Security)); }
     [[nodiscard]] bool usesOAuth() const { return SMTPAuthenticationType == static_cast<int>(LoginType::OAuth); }

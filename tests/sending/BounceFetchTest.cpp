@@ -214,6 +214,7 @@ TEST_P(BounceMailboxOfTest, TakesTheSettingsKeysOrRefuses)
     smtp.ServerName = QString::fromUtf8(c.smtpServer);
     smtp.SMTPAuthenticationType = c.loginType;
     smtp.ServerUser = QStringLiteral("anna");
+    smtp.ServerPassword = QStringLiteral("geheim");
     const BounceMailbox mailbox = BounceMailboxOf(smtp, ini);
     EXPECT_EQ(mailbox.refusal, c.refusal);
     if (c.refusal != BounceRefusal::None)
@@ -223,6 +224,9 @@ TEST_P(BounceMailboxOfTest, TakesTheSettingsKeysOrRefuses)
     EXPECT_EQ(mailbox.account.security, c.security);
     EXPECT_EQ(mailbox.account.processedFolder, QString::fromUtf8(c.folder));
     EXPECT_EQ(mailbox.account.user, QStringLiteral("anna"));
+    const bool oauth = c.loginType == static_cast<int>(LoginType::OAuth);
+    EXPECT_EQ(mailbox.account.oauth, oauth);
+    EXPECT_EQ(mailbox.account.password, oauth ? QString() : QStringLiteral("geheim"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,8 +240,9 @@ INSTANTIATE_TEST_SUITE_P(
         MailboxCase{"portNoNumber", "smtp.web.de", 1, "ImapPort=abc\r\n", "imap.web.de", 993, ImapSecurity::ImplicitTls,
                     "", BounceRefusal::None},
         MailboxCase{"noServerAnywhere", "", 1, "", "", 0, ImapSecurity::ImplicitTls, "", BounceRefusal::NoServer},
-        MailboxCase{"oauthSignIn", "smtp.office365.com", 2, "", "", 0, ImapSecurity::ImplicitTls, "",
-                    BounceRefusal::OAuthNotYet}),
+        // The OAuth sign-in reads the mailbox too, with no password.
+        MailboxCase{"oauthSignIn", "smtp.office365.com", 2, "", "outlook.office365.com", 993,
+                    ImapSecurity::ImplicitTls, "", BounceRefusal::None}),
     [](const testing::TestParamInfo<MailboxCase> &info) { return info.param.name; });
 
 // The wait before a run's end fetches: off by default, a day at most.
