@@ -10,7 +10,9 @@
 #include "window/HeadlessWindow.h"
 #include "window/Texts.h"
 
+#include "platform/oauth/BrowserSignIn.h"
 #include "support/ImapTestServer.h"
+#include "support/OAuthTestServer.h"
 #include "support/ScriptedImapServer.h"
 #include "support/ProgramHarness.h"
 #include "support/SmtpTestServer.h"
@@ -408,6 +410,76 @@ TEST(BounceWindowStopTest, StopEndsAFetchFromASilentServer)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_FALSE(server.peerConnected());
     ui.setEventSink(nullptr);
+}
+
+// The window's "Fetch bounces" with an OAuth 2.0 sign-in: the same round, the mailbox opened
+// with the sign-in's token at a Dovecot that checks it at the tests' provider; a sign-in
+// without the mailbox scope is told to sign in again, and nothing is marked.
+TEST(BounceWindowOAuthTest, TheSignInOpensTheMailboxOnlyWithItsScope)
+{
+    ensureCoreApplication();
+    for (const bool granted : {true, false}) {
+        OAuthTestServer provider({.withheldScope = granted ? QString() : QStringLiteral("imap")});
+        const QString account = QStringLiteral("anna@example.test");
+        ImapTestServer imap({.user = account, .oauthIntrospectionUrl = provider.url(QStringLiteral("/introspect")),
+                             .oauthScope = QStringLiteral("imap")});
+        SmtpTestServer smtp;
+        QTemporaryDir dir;
+        const ProgramPaths paths = pathsIn(dir.path());
+        {
+            QFile f(paths.configFile);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("[Smtp0]\r\nImapServer=127.0.0.1\r\nImapPort=%1\r\nImapSecurity=2\r\n")
+                        .arg(imap.plainPort())
+                        .toUtf8());
+        }
+        HeadlessWindow ui;
+        ProgramState st;
+        ProgramTransports transports{st, paths};
+        TMainForm form{ui, st, paths, transports.transports()};
+        ui.setEventSink(&form);
+        form.Erzeugung();
+        fillLocalRun(ui, st, 3);
+        SmtpSettings &settings = st.config.smtpSettings;
+        settings.ServerPort = smtp.port();
+        settings.Security = static_cast<int>(SecurityChoice::Plain);
+        settings.Absender = Sender;
+        settings.ServerUser = account;
+        settings.SMTPAuthenticationType = static_cast<int>(LoginType::OAuth);
+        const OAuthConfig config = provider.mailboxConfig();
+        BrowserStandIn browser;
+        BrowserSignInOptions options;
+        options.openBrowser = [&browser](const QUrl &url) { browser.open(url); };
+        options.timeLimitMs = 20000;
+        const OAuthTokens tokens = signInWithBrowser(config, options);
+        st.config.oauth.setSignIn(config, tokens.refreshToken, grantedScopes(tokens, config));
+        st.config.oauth.adopt(tokens);
+
+        ASSERT_TRUE(ui.click(Control::SendBut));
+        ASSERT_EQ(smtp.messages().size(), 3) << ui.messages().join(u'\n').toStdString();
+        const QString id = messageIdOf(smtp.messages().at(1).raw);
+        imap.deliver(dsn(rowAddress(2), id, "failed", "5.1.1", "550 5.1.1 User unknown"));
+        ui.queueAnswer(Answer::No);
+        const qsizetype messagesBefore = ui.messages().size();
+        ASSERT_TRUE(ui.click(Control::BounceBut));
+        const QString server = QStringLiteral("127.0.0.1:%1").arg(imap.plainPort());
+        if (granted) {
+            ASSERT_FALSE(ui.questions().isEmpty());
+            const BounceTexts &says = textsFor(Language::German).bounces;
+            EXPECT_TRUE(ui.questions().last()[0].startsWith(says.windowSummary.arg(server).arg(3).arg(1).arg(0).arg(0)))
+                << ui.questions().last()[0].toStdString() << imap.log().toStdString();
+            EXPECT_EQ(ui.rowState(2), RowState::Bounced);
+        } else {
+            ASSERT_EQ(ui.messages().size(), messagesBefore + 1);
+            EXPECT_TRUE(ui.messages().last().contains(
+                QStringLiteral("Die Anmeldung erlaubt keinen Zugriff auf das Postfach (imap wurde nicht gewährt)")))
+                << ui.messages().last().toStdString();
+            EXPECT_EQ(ui.rowState(2), RowState::Sent);
+            EXPECT_EQ(provider.stats().value(u"introspections"_qs).toInt(), 0); // no token went to the mailbox
+        }
+        EXPECT_TRUE(ui.errors().isEmpty()) << ui.errors().join(u'\n').toStdString();
+        ui.setEventSink(nullptr);
+    }
 }
 
 } // namespace
