@@ -388,6 +388,18 @@ void TMainForm::signInStateClicked()
     });
 }
 
+void TMainForm::mailboxClicked()
+{
+    guarded([&] {
+        if (!m_mailboxDialog)
+            return;
+        SmtpSettings shown = m_st.config.smtpSettings;
+        shown.ServerName = m_ui.text(Control::SMTPServer);
+        shown.ServerUser = m_ui.text(Control::edtAccount);
+        m_mailboxDialog(shown);
+    });
+}
+
 void TMainForm::openSignInDialog()
 {
     m_ui.setText(Control::edtAccount, m_signInDialog(m_ui.text(Control::edtAccount)));
@@ -539,6 +551,7 @@ void TMainForm::controlEvent(Control control, UserEvent event)
     case C::cboAuthType: if (event == E::ItemChosen) authTypeChosen(); break;
     case C::SMTPPort: if (event == E::Edited) portEdited(); break;
     case C::SignInState: if (event == E::Click) signInStateClicked(); break;
+    case C::MailboxBut: if (event == E::Click) mailboxClicked(); break;
     case C::MainForm: if (event == E::Close) mainFormClosed(); break;
     case C::VorschauZurueck: if (event == E::Click) previewBack(); break;
     case C::VorschauWeiter: if (event == E::Click) previewNext(); break;

@@ -41,6 +41,11 @@ public:
     using SignInDialog = std::function<QString(const QString &account)>;
     void setSignInDialog(SignInDialog dialog) { m_signInDialog = std::move(dialog); }
     void signInStateClicked(); // SignInState click: the sign-in dialog
+    // The window's mailbox dialog (none by default), opened by MailboxBut: it gets the saved
+    // settings with the SMTP server and user the window shows, and stores what it changed.
+    using MailboxDialog = std::function<void(const SmtpSettings &shown)>;
+    void setMailboxDialog(MailboxDialog dialog) { m_mailboxDialog = std::move(dialog); }
+    void mailboxClicked(); // MailboxBut click: the mailbox dialog
     // The window's dialogs for the mailing: the attachments and copies (answers the changed
     // choice, nullopt when cancelled) and the formatting editor (given the formatted text or,
     // without one, the memo's plain text; answers the edited text, nullopt when cancelled).
@@ -159,6 +164,7 @@ private:
     bool m_closed = false;      // the main window was closed
     bool m_runBrokenOff = false; // ... in the middle of a run
     SignInDialog m_signInDialog;
+    MailboxDialog m_mailboxDialog;
     MailingDialog m_mailingDialog;
     EditorDialog m_editorDialog;
     ColumnCheck m_columnCheck;

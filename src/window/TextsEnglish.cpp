@@ -45,6 +45,7 @@ constexpr CaptionText EnglishCaptions[] = {
     {Control::chkKeepGoing, -1, "Go on past refused recipients"},
     {Control::AnhaengeBut, -1, "Attachments, copies ..."},
     {Control::FormatBut, -1, "Format text ..."},
+    {Control::MailboxBut, -1, "Mailbox ..."},
 };
 
 // The English server example reads "e.g " without a point, as the window shows it.
@@ -828,5 +829,29 @@ const Texts EnglishTexts = {
             .dialogHoursHint = "any time, or e.g. Mon-Fri 8-18",
             .dialogGoOn = "At the day's limit and outside the hours, wait and go on sending by itself",
             .dialogBadHours = "\"%1\" are no sending hours; meant is e.g. \"Mon-Fri 8-18\" or \"Mon,Wed 09:30-17:00\".",
+        },
+    .mailbox =
+        {
+            .dialogTitle = "Mailbox (IMAP)",
+            .serverCaption = "IMAP server:",
+            .portCaption = "Port:",
+            .securityCaption = "Security:",
+            .securityItems = {"TLS", "STARTTLS", "none (this computer only)"},
+            .loginNote = "Login as for the SMTP server: %1",
+            .bounceFolderCaption = "Folder for processed bounces:",
+            .bounceFolderHint = "empty: they stay in the inbox",
+            .sentCopyOption = "Keep a copy in Sent",
+            .keepsCopyItself = "%1 keeps a copy itself",
+            .ownClientOnly = "Only when Postello itself sends, not through the standard mail program.",
+            .sentFolderCaption = "Folder for the copies:",
+            .sentFolderHint = "empty: the server's Sent folder",
+            .saveButton = "Save",
+            .cancelButton = "Cancel",
+            .badPort = "\"%1\" is no port; meant is a number from 1 to 65535.",
+            .copyFailedLine = "No copy in Sent for row %1 (%2): %3",
+            .noSentFolder = "The mailbox names no folder for sent mail; please name one in the mailbox settings.",
+            .copiesGivenUp = "no connection to the mailbox, no further try in this run (%1)",
+            .copiesCounted = "%1 copies kept in \"%2\", %3 not.",
+            .copyNotNeeded = "%1 keeps a copy in Sent itself; --sent-copy adds no second one.",
         },
 };

@@ -47,6 +47,7 @@ constexpr CaptionText GermanCaptions[] = {
     {Control::chkKeepGoing, -1, "Bei abgelehnten Empfängern weiter senden"},
     {Control::AnhaengeBut, -1, "Anhänge, Kopien ..."},
     {Control::FormatBut, -1, "Formatieren ..."},
+    {Control::MailboxBut, -1, "Postfach ..."},
 };
 
 const PlaceholderText GermanPlaceholders[] = {
@@ -886,5 +887,30 @@ const Texts GermanTexts = {
             .dialogHoursHint = "jederzeit, oder z. B. Mo-Fr 8-18",
             .dialogGoOn = "Am Tageslimit und außerhalb der Versandzeiten warten und von selbst weitersenden",
             .dialogBadHours = "„%1“ sind keine Versandzeiten; gemeint ist etwa „Mo-Fr 8-18“ oder „Mo,Mi 09:30-17:00“.",
+        },
+    .mailbox =
+        {
+            .dialogTitle = "Postfach (IMAP)",
+            .serverCaption = "IMAP-Server:",
+            .portCaption = "Port:",
+            .securityCaption = "Sicherheit:",
+            .securityItems = {"TLS", "STARTTLS", "keine (nur auf diesem Rechner)"},
+            .loginNote = "Anmeldung wie beim SMTP-Server: %1",
+            .bounceFolderCaption = "Ordner für verarbeitete Rückläufer:",
+            .bounceFolderHint = "leer: sie bleiben im Posteingang",
+            .sentCopyOption = "Kopie in 'Gesendet' ablegen",
+            .keepsCopyItself = "%1 legt selbst eine Kopie ab",
+            .ownClientOnly = "Nur beim Versand mit Postello selbst, nicht über das Standard-Mailprogramm.",
+            .sentFolderCaption = "Ordner für die Kopien:",
+            .sentFolderHint = "leer: der Ordner „Gesendet“ des Servers",
+            .saveButton = "Speichern",
+            .cancelButton = "Abbrechen",
+            .badPort = "„%1“ ist kein Port; gemeint ist eine Zahl von 1 bis 65535.",
+            .copyFailedLine = "Keine Kopie in „Gesendet“ für Zeile %1 (%2): %3",
+            .noSentFolder = "Das Postfach nennt keinen Ordner für gesendete Mails; bitte einen in den "
+                            "Postfach-Einstellungen nennen.",
+            .copiesGivenUp = "keine Verbindung zum Postfach, in diesem Lauf kein weiterer Versuch (%1)",
+            .copiesCounted = "%1 Kopien in „%2“ abgelegt, %3 nicht.",
+            .copyNotNeeded = "%1 legt selbst eine Kopie in „Gesendet“ ab; --sent-copy legt keine zweite dazu.",
         },
 };

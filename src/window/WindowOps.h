@@ -45,8 +45,10 @@ enum class Control {
     chkKeepGoing,
     // Main window, beside the mail text's label: the mailing's attachments and copies, the editor
     AnhaengeBut, FormatBut,
+    // Beside the login type: the mailbox over IMAP (bounces, copies in "Sent")
+    MailboxBut,
 };
-inline constexpr int ControlCount = static_cast<int>(Control::FormatBut) + 1;
+inline constexpr int ControlCount = static_cast<int>(Control::MailboxBut) + 1;
 
 // The design name of a control ("ImportBut", "FehlForm.Memo1", ...), for messages and tests.
 [[nodiscard]] QString controlName(Control c);

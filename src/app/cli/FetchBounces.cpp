@@ -8,7 +8,6 @@
 #include "config/Configuration.h"
 #include "platform/mail/ImapClient.h"
 #include "platform/system/StopSignals.h"
-#include "platform/text/IniFile.h"
 #include "sending/run/BounceFetch.h"
 #include "sending/run/SendLog.h"
 #include "sending/run/SuppressionList.h"
@@ -42,14 +41,7 @@ int runFetchBounces(const SendOptions &options, ConsoleWindow &ui, ConfigState &
         say(says.oauthNotYet.str());
         return SendExit::BadInput;
     }
-    const IniFile ini(paths.configFile);
-    bool portOk = false;
-    const int port = ini.readString(ConfigSection, QStringLiteral("ImapPort"), {}).toInt(&portOk);
-    bool securityOk = false;
-    const int security = ini.readString(ConfigSection, QStringLiteral("ImapSecurity"), {}).toInt(&securityOk);
-    ImapAccount account = ImapAccountFor(cfg, ini.readString(ConfigSection, QStringLiteral("ImapServer"), {}),
-                                         portOk ? port : 0, securityOk ? security : -1);
-    account.processedFolder = ini.readString(ConfigSection, QStringLiteral("ImapBounceFolder"), {});
+    const ImapAccount account = ImapAccountOf(cfg);
     if (account.host.isEmpty()) {
         say(says.noImapServer.str());
         return SendExit::BadInput;
@@ -61,11 +53,7 @@ int runFetchBounces(const SendOptions &options, ConsoleWindow &ui, ConfigState &
                                                            : absolute(options.suppress);
     try {
         ImapClient client;
-        client.setHost(account.host);
-        client.setPort(account.port);
-        client.setSecurity(account.security);
-        client.setUsername(account.user);
-        client.setPassword(account.password);
+        SetUpImapClient(client, account);
         client.setStopCheck([] { return StopSignals::received(); });
         say(says.fetching.arg(QStringLiteral("%1:%2").arg(account.host).arg(account.port)));
         const FetchedReports fetched = FetchBounceReports(client, since, account.processedFolder);

@@ -70,6 +70,22 @@ ImapAccount ImapAccountFor(const SmtpSettings &smtp, const QString &server, int 
     return account;
 }
 
+ImapAccount ImapAccountOf(const SmtpSettings &settings)
+{
+    ImapAccount account = ImapAccountFor(settings, settings.ImapServer, settings.ImapPort, settings.ImapSecurity);
+    account.processedFolder = settings.ImapBounceFolder;
+    return account;
+}
+
+void SetUpImapClient(ImapClient &client, const ImapAccount &account)
+{
+    client.setHost(account.host);
+    client.setPort(account.port);
+    client.setSecurity(account.security);
+    client.setUsername(account.user);
+    client.setPassword(account.password);
+}
+
 FetchedReports FetchBounceReports(ImapClient &client, QDate since, const QString &processedFolder, int mostReports)
 {
     FetchedReports fetched;

@@ -33,6 +33,14 @@ struct ImapAccount
 [[nodiscard]] ImapAccount ImapAccountFor(const SmtpSettings &smtp, const QString &server = {}, int port = 0,
                                          int security = -1);
 
+// The mailbox the settings name: their IMAP server, port, security and folder for processed
+// reports, each the provider's default where the settings leave it empty (ImapAccountFor),
+// with the login of the SMTP server.
+[[nodiscard]] ImapAccount ImapAccountOf(const SmtpSettings &settings);
+
+// Sets up `client` for `account`: host, port, security, login. Nothing is sent yet.
+void SetUpImapClient(ImapClient &client, const ImapAccount &account);
+
 // The reports found in a mailbox's inbox since a day.
 struct FetchedReports
 {
