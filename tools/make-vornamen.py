@@ -27,7 +27,8 @@ Rule for the supplement, which decides over the package:
   lists as a last name far more often than as a first name (Wagner, Yılmaz), and a known
   last name makes the analysis swap the names of a line whose first name it does not know;
 - every name with ä, ö, ü or đ also gets its spelling with ae, oe, ue, dj (Juergen, Oezlem,
-  Djordje), unless that spelling is an entry already; the spelling of a supplement name
+  Djordje), and one with ø or å its spelling with oe, aa (Oeystein, Aasa), unless that
+  spelling is an entry already; the spelling of a supplement name
   decides over a package entry of that spelling. (The lookup's fold finds Jurgen and Dorde.)
 
 Output: UTF-8 with byte-order mark, one "Name;letter" per line, sorted; package names get an
@@ -63,10 +64,12 @@ MERGED_CHECKS = {"Maria": "w", "Andrea": "w", "Jürgen": "m", "Juergen": "m", "H
                  "Kai": "m", "Kim": "g", "Toni": "m", "Luca": "m", "Merle": "w", "Urs": "m",
                  "Małgorzata": "w", "Paweł": "m", "Büşra": "w", "Şükrü": "m", "Çağla": "w",
                  "İbrahim": "m", "Ismet": "m", "Nicola": "g", "Oezlem": "w",
-                 "Buesra": "w", "Djordje": "m", "Yilmaz": None, "Wagner": None}
-# The spellings of ä, ö, ü and đ that German systems and e-mail addresses use.
+                 "Buesra": "w", "Djordje": "m", "Yilmaz": None, "Wagner": None,
+                 "Sjoerd": "m", "Oeystein": "m", "Aasa": "w", "Kari": "g", "Gösta": "m",
+                 "Aegidius": "m", "Seppl": "m", "Kasia": "w", "Jaś": "m", "Wally": "w"}
+# The spellings of ä, ö, ü, đ, ø and å that German systems and e-mail addresses use.
 TYPED = str.maketrans({"ä": "ae", "ö": "oe", "ü": "ue", "Ä": "Ae", "Ö": "Oe", "Ü": "Ue",
-                       "đ": "dj", "Đ": "Dj"})
+                       "đ": "dj", "Đ": "Dj", "ø": "oe", "Ø": "Oe", "å": "aa", "Å": "Aa"})
 
 
 def fetch_package(workdir: pathlib.Path) -> pathlib.Path:

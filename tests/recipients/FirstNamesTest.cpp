@@ -168,8 +168,13 @@ TEST(LoadFirstNames, ShippedListKnowsCommonNames)
         {QStringLiteral("Håkon"), "m"}, {"Sunniva", "w"}, {"Kjell", "m"}, {"Vibeke", "w"},
         {QStringLiteral("Barış"), "m"}, {"Baris", "m"}, {QStringLiteral("Çağatay"), "m"}, {"Bedirhan", "m"},
         {QStringLiteral("Bünyamin"), "m"}, {"Alparslan", "m"},
+        // Dutch and Frisian, Nordic, older southern German and Austrian names, Polish pet names;
+        // ø and å also as people type them
+        {"Sjoerd", "m"}, {"Femke", "w"}, {"Arie", "m"}, {QStringLiteral("Øystein"), "m"}, {"Oeystein", "m"},
+        {QStringLiteral("Åsa"), "w"}, {"Aasa", "w"}, {"Seppl", "m"}, {"Wally", "w"}, {"Aegidius", "m"},
+        {"Kasia", "w"}, {QStringLiteral("Małgosia"), "w"}, {"Tomek", "m"}, {"Piotrek", "m"},
         // names both sexes bear in numbers
-        {"Kim", "g"}, {"Deniz", "g"}, {"Nicola", "g"},
+        {"Kim", "g"}, {"Deniz", "g"}, {"Nicola", "g"}, {"Kari", "g"},
         // frequent last names the supplement takes out of the package, in every spelling
         {"Wagner", ""}, {"Yilmaz", ""}, {QStringLiteral("Yılmaz"), ""},
     };

@@ -4,7 +4,9 @@
 #include "sending/compose/Salutation.h"
 #include "window/HeadlessWindow.h"
 #include "recipients/RecipientTypes.h"
+#include "recipients/ImportHarness.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -197,6 +199,65 @@ const SexCase SexCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Salutation, SalutationSexTable, ::testing::ValuesIn(SexCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Recipients of the communities whose names the shipped first-name table learnt last: one
+// line of an address file, imported with data/Vornamen.csv, greeted in the formal form. Each
+// of these names gave "Frau/Herr" before (unknown, or a wrong or undecided letter).
+struct CommunityCase
+{
+    const char *name;
+    bool english;
+    const char *firstName, *lastName;
+    const char *expected;
+};
+
+void PrintTo(const CommunityCase &c, std::ostream *os) { *os << c.name; }
+
+class CommunitySalutationTable : public ::testing::TestWithParam<CommunityCase>
+{};
+
+TEST_P(CommunitySalutationTable, GreetsByTheShippedTable)
+{
+    const CommunityCase &c = GetParam();
+    ImportHarness h;
+    QFile::remove(h.firstNames);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(POSTELLO_SOURCE_DIR "/data/Vornamen.csv"), h.firstNames));
+    h.st.interfaceLanguage.LanguageIsEnglish = c.english;
+    h.write(QStringLiteral("Liste.csv"),
+            QByteArray("\xEF\xBB\xBF;") + c.firstName + ';' + c.lastName + ";;someone@example.org\r\n");
+    h.import(h.path(QStringLiteral("Liste.csv")));
+    ASSERT_EQ(h.st.recipients.RecipientCount, 1) << h.refused().join(QLatin1Char('\n')).toStdString();
+    h.ui.setChosenItem(Control::AnredeWahl, 1);
+    h.ui.setChecked(Control::chkTitel, false);
+    EXPECT_EQ(BuildSalutation(h.ui, h.st.language(), h.st.recipients, 1, true), QString::fromUtf8(c.expected));
+}
+
+const CommunityCase CommunityCases[] = {
+    // Dutch and Frisian
+    {"DutchMan", De, "Sjoerd", "de Vries", "Sehr geehrter Herr de Vries,"},
+    {"DutchManOnceUndecided", De, "Arie", "Bakker", "Sehr geehrter Herr Bakker,"},
+    {"FrisianWoman", De, "Froukje", "Visser", "Sehr geehrte Frau Visser,"},
+    {"DutchWomanInEnglish", En, "Maaike", "Jansen", "Dear Mrs. Jansen,"},
+    // Danish, Norwegian, Swedish
+    {"NorwegianMan", De, "Øystein", "Berg", "Sehr geehrter Herr Berg,"},
+    {"NorwegianManTyped", De, "Oeystein", "Dahl", "Sehr geehrter Herr Dahl,"},
+    {"SwedishWomanOnceUndecided", De, "Åsa", "Lindqvist", "Sehr geehrte Frau Lindqvist,"},
+    {"DanishManInEnglish", En, "Troels", "Madsen", "Dear Mr. Madsen,"},
+    {"NorwegianWomanFinnishManStaysNeutral", De, "Kari", "Nieminen", "Sehr geehrte(r) Frau/Herr Nieminen,"},
+    // older southern German and Austrian names
+    {"BavarianMan", De, "Seppl", "Huber", "Sehr geehrter Herr Huber,"},
+    {"AustrianManTyped", De, "Aegidius", "Moser", "Sehr geehrter Herr Moser,"},
+    {"AustrianWomanOnceAMan", De, "Wally", "Gruber", "Sehr geehrte Frau Gruber,"},
+    {"BavarianWoman", De, "Gundi", "Lechner", "Sehr geehrte Frau Lechner,"},
+    // Polish pet names
+    {"PolishPetNameWoman", De, "Małgosia", "Wiśniewska", "Sehr geehrte Frau Wiśniewska,"},
+    {"PolishPetNameWomanPlain", De, "Zosia", "Kowalska", "Sehr geehrte Frau Kowalska,"},
+    {"PolishPetNameMan", De, "Piotrek", "Lewandowski", "Sehr geehrter Herr Lewandowski,"},
+    {"PolishPetNameManPlain", En, "Jas", "Kowalczyk", "Dear Mr. Kowalczyk,"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Salutation, CommunitySalutationTable, ::testing::ValuesIn(CommunityCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
