@@ -12,6 +12,8 @@
 #include "recipients/RecipientTypes.h"
 #include "sending/compose/MailDraft.h"
 #include "sending/compose/MailPreview.h"
+#include "sending/run/BounceFetch.h"
+#include "sending/run/BounceWindow.h"
 #include "sending/run/RunRowStates.h"
 #include "sending/run/SendLogLock.h"
 #include "sending/run/PreviewWindow.h"
@@ -277,11 +279,18 @@ void TMainForm::SendAll()
         // The mailing as it stands when Send is clicked; the pause may change during the run.
         run.choices = runChoices();
         run.choices.pauseText = [this] { return m_st.mailing.pause; };
+        const QDateTime runStart = QDateTime::currentDateTime();
+        const SendResult result = ::SendAll(m_ui, run);
         // Sent to the whole range: closing the window then loses nothing the person would miss.
-        if (::SendAll(m_ui, run).end == SendResult::End::Finished && !m_closed) {
+        if (result.end == SendResult::End::Finished && !m_closed) {
             settleMailing();
             m_sentWhole = true;
         }
+        // The reports of this run's mails, after the wait the settings name (none by default).
+        const int wait = BounceWaitMinutes(m_paths.configFile);
+        if (wait > 0 && result.sent > 0 && !m_closed
+            && WaitBeforeFetchingBounces(m_ui, m_st.run, m_st.language(), wait) && !m_closed)
+            fetchBouncesSince(runStart, m_st.mailing.id);
     });
     // The run has ended: the kept mailing is edited again, or, with the window closed in the
     // middle of the run, stays a run that did not finish.
@@ -307,6 +316,34 @@ void TMainForm::suppressRow(int row)
                                                                           QDir::toNativeSeparators(suppressionFile())));
     });
 }
+void TMainForm::fetchBounces()
+{
+    guarded([&] {
+        if (waitsForRun(textsFor(m_st.language()).bounces.fetchWaits))
+            return;
+        fetchBouncesSince(QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0)), QString());
+    });
+}
+
+void TMainForm::fetchBouncesSince(const QDateTime &rowsSince, const QString &mailingId)
+{
+    const BounceMailbox mailbox = BounceMailboxOf(m_st.config.smtpSettings);
+    if (mailbox.refusal != BounceRefusal::None) {
+        m_ui.messageBox(BounceRefusalText(mailbox.refusal, m_st.language()));
+        return;
+    }
+    BounceWindowJob job;
+    job.fetch.account = mailbox.account;
+    job.fetch.since = rowsSince.date();
+    job.fetch.rowsSince = rowsSince;
+    job.fetch.mailingId = mailingId;
+    job.fetch.senderAddress = m_st.config.smtpSettings.Absender;
+    job.fetch.sendLog = m_paths.sendLogFile();
+    job.fetch.language = m_st.language();
+    job.suppressionFile = suppressionFile();
+    (void)FetchBouncesInWindow(m_ui, m_st.run, m_st.recipients.list, m_st.language(), job);
+}
+
 void TMainForm::Anhalten() { guarded([&] { ::Anhalten(m_ui, m_st.run); }); }
 void TMainForm::AnhangSelektieren()
 {
@@ -559,6 +596,7 @@ void TMainForm::controlEvent(Control control, UserEvent event)
     case C::MailingSaveBut: if (event == E::Click) saveMailing(); break;
     case C::AnhaengeBut: if (event == E::Click) editAttachments(); break;
     case C::FormatBut: if (event == E::Click) formatText(); break;
+    case C::BounceBut: if (event == E::Click) fetchBounces(); break;
     default: break;
     }
     // What the person changed of the mailing goes into it, and the kept mailing follows

@@ -107,6 +107,9 @@ public:
     // Puts the address of a row (1 to the list's last) on the suppression list and says so;
     // the grid's context menu leads here.
     void suppressRow(int row);
+    // BounceBut click: the reports of the last 30 days fetched from the sender's mailbox, the
+    // bounced rows marked, and, when the person agrees, their addresses suppressed.
+    void fetchBounces();
     // The heading column and the data row under a point of the grid (0: none); MausLos uses them.
     [[nodiscard]] int GibSpalte(int x, int y) const;
     [[nodiscard]] int GibZeile(int x, int y) const;
@@ -129,6 +132,9 @@ private:
     // True while a run goes on, after a message box told `why` the action waits: the run
     // sends to the list as it stood at Send, so nothing changes the list under it.
     [[nodiscard]] bool waitsForRun(const QString &why);
+    // Fetches the bounces in the window for the mails sent since `rowsSince` (of `mailingId`
+    // when given); a mailbox the settings cannot read is said in a message box.
+    void fetchBouncesSince(const QDateTime &rowsSince, const QString &mailingId);
     // The mailing as it stands, the settings' sender and the mailer they show.
     [[nodiscard]] RunChoices runChoices() const;
 

@@ -56,6 +56,7 @@ QString rowStateText(RowState state, const QString &reason, Language language)
     case RowState::Skipped: return texts.rowSkipped.str();
     case RowState::Suppressed: return texts.rowSuppressed.str();
     case RowState::Left: return texts.rowLeft.str();
+    case RowState::Bounced: return texts.rowBounced.arg(reason);
     }
     return {};
 }

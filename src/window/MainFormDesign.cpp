@@ -141,6 +141,8 @@ std::vector<ControlDesign> buildDesign()
         // Beside the mail text's label: the mailing's attachments and copies, the editor
         {C::AnhaengeBut, K::Button, C::Panel3, 210, 13, 108, 22, de(C::AnhaengeBut), {}, -1, true, 11},
         {C::FormatBut, K::Button, C::Panel3, 322, 13, 86, 22, de(C::FormatBut), {}, -1, true, 11},
+        // Beside the list's label: the bounces from the sender's mailbox
+        {C::BounceBut, K::Button, C::Panel4, 436, 13, 136, 22, de(C::BounceBut), {}, -1, true, 11},
         // Beside the login type, unlocked with the server fields: the mailbox dialog
         {C::MailboxBut, K::Button, C::MainForm, 876, 222, 75, 21, de(C::MailboxBut), {}, -1, false, 11},
     };
@@ -219,6 +221,7 @@ QString controlName(Control c)
         "VorschauBetreff", "VorschauAnhangLab", "VorschauAnhang", "VorschauText", "VorschauZurueck", "VorschauWeiter",
         "chkKeepGoing",
         "AnhaengeBut", "FormatBut",
+        "BounceBut",
         "MailboxBut",
     };
     static_assert(std::size(names) == ControlCount);

@@ -163,6 +163,8 @@ struct ListStateTexts
     Text rowSkipped;
     Text rowSuppressed;
     Text rowLeft;
+    // ... and bounced, after the reports were fetched (%1 the reason: status and the server's words).
+    Text rowBounced;
 };
 
 // Several attachments, copies, the test mail and the formatted text (one block, for the
@@ -315,6 +317,31 @@ struct BounceTexts
     Text oauthNotYet;      // the login is an OAuth sign-in
     Text fetchAlone;       // %1 an option that does not go with --fetch-bounces
     Text sinceValue;       // %1 what was given
+    // The window. The reports could not be read (%1 the server, %2 why); the server's reply
+    // under it (%1).
+    Text fetchFailed;
+    Text serverReply;
+    // What a fetch found (%1 the server, %2 mails sent, %3 bounced, %4 delayed, %5 without a
+    // row); failed but not for good (%1); copies kept in the Sent folder (%1).
+    Text windowSummary;
+    Text failedCount;
+    Text copiesKept;
+    // A line of the question's list (%1 the address, %2 the reason); the rest not listed (%1).
+    Text suppressLine;
+    Text moreAddresses;
+    // The question's answers.
+    Text suppressYes;
+    Text suppressNo;
+    Text suppressCancel;
+    // After "yes" (%1 how many, %2 the suppression list).
+    Text suppressedWindow;
+    // `Sendlab` while the end of a run waits before fetching (%1 the countdown), and while fetching.
+    Text waitingToFetch;
+    Text fetchingLabel;
+    // `Status` after a fetch (%1 sent, %2 bounced, %3 delayed).
+    Text statusLine;
+    // The button clicked while a run goes on.
+    Text fetchWaits;
 };
 
 // A run's start, its sending hours and going on by itself.

@@ -45,6 +45,7 @@ constexpr CaptionText EnglishCaptions[] = {
     {Control::chkKeepGoing, -1, "Go on past refused recipients"},
     {Control::AnhaengeBut, -1, "Attachments, copies ..."},
     {Control::FormatBut, -1, "Format text ..."},
+    {Control::BounceBut, -1, "Fetch bounces"},
     {Control::MailboxBut, -1, "Mailbox ..."},
 };
 
@@ -561,6 +562,7 @@ const Texts EnglishTexts = {
             .rowSkipped = "Skipped: sent before",
             .rowSuppressed = "Skipped: on the suppression list",
             .rowLeft = "Left: the run did not get this far",
+            .rowBounced = "Bounced: %1",
         },
     .refusedWindowCaption = "Addresses without First Name or Sending Error",
     .refusalReasons = {"no first name found", "role address without a person", "empty field in quotes",
@@ -783,8 +785,8 @@ const Texts EnglishTexts = {
                 "nothing was sent\n"
                 "  130  stopped with Ctrl+C; the message names the row to resume from\n",
         },
-    .checkUsage = "usage: postello-check [--english] [--keep-duplicates] [--suppress FILE] [--sheet NAME] [--column "
-                  "MEANING=COLUMN]... ADDRESSFILE\n"
+    .checkUsage = "usage: postello-check [--english] [--keep-duplicates] [--suppress FILE] [--send-log FILE] "
+                  "[--sheet NAME] [--column MEANING=COLUMN]... ADDRESSFILE\n"
                   "       postello-check [--english] --text MAILTEXT [--subject SUBJECT] [ADDRESSFILE]",
     .textChecked = "%1: fields, conditions and formats are fine.",
     .mailingOpenTitle = "Open mailing",
@@ -810,6 +812,21 @@ const Texts EnglishTexts = {
                            "name and password.",
             .fetchAlone = "--fetch-bounces sends nothing; --%1 does not go with it.",
             .sinceValue = "--since wants a day as YYYY-MM-DD, not \"%1\".",
+            .fetchFailed = "The bounces could not be fetched from %1: %2",
+            .serverReply = "The server's reply: %1",
+            .windowSummary = "Bounces from %1:\n%2 mails sent, %3 bounced, %4 delayed, %5 without a row of a run.",
+            .failedCount = "%1 not delivered, but not for good.",
+            .copiesKept = "%1 copies kept in \"Sent\".",
+            .suppressLine = "%1 – %2",
+            .moreAddresses = "… and %1 more",
+            .suppressYes = "Suppress them",
+            .suppressNo = "Do not suppress",
+            .suppressCancel = "Cancel",
+            .suppressedWindow = "%1 addresses are now on the suppression list %2.",
+            .waitingToFetch = "Fetching bounces in %1",
+            .fetchingLabel = "Fetching bounces ...",
+            .statusLine = "%1 sent, %2 bounced, %3 delayed",
+            .fetchWaits = "The bounces can be fetched once the run has ended.",
         },
     .schedule =
         {

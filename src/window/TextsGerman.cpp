@@ -47,6 +47,7 @@ constexpr CaptionText GermanCaptions[] = {
     {Control::chkKeepGoing, -1, "Bei abgelehnten Empfängern weiter senden"},
     {Control::AnhaengeBut, -1, "Anhänge, Kopien ..."},
     {Control::FormatBut, -1, "Formatieren ..."},
+    {Control::BounceBut, -1, "Rückläufer abholen"},
     {Control::MailboxBut, -1, "Postfach ..."},
 };
 
@@ -595,6 +596,7 @@ const Texts GermanTexts = {
             .rowSkipped = "Übersprungen: schon früher gesendet",
             .rowSuppressed = "Übersprungen: auf der Sperrliste",
             .rowLeft = "Offen: der Lauf kam nicht bis hierher",
+            .rowBounced = "Zurückgekommen: %1",
         },
     .refusedWindowCaption = "Adressen ohne Vornamen oder mit Sendefehler",
     .refusalReasons = {"kein Vorname erkennbar", "Funktionsadresse ohne Person", "leeres Feld in Anführungszeichen",
@@ -841,8 +843,8 @@ const Texts GermanTexts = {
                 "       es wurde nichts gesendet\n"
                 "  130  mit Strg+C angehalten; die Meldung nennt die Zeile, ab der es weitergeht\n",
         },
-    .checkUsage = "Aufruf: postello-check [--english] [--keep-duplicates] [--suppress FILE] [--sheet NAME] [--column "
-                  "MEANING=COLUMN]... ADDRESSFILE\n"
+    .checkUsage = "Aufruf: postello-check [--english] [--keep-duplicates] [--suppress FILE] [--send-log FILE] "
+                  "[--sheet NAME] [--column MEANING=COLUMN]... ADDRESSFILE\n"
                   "       postello-check [--english] --text MAILTEXT [--subject BETREFF] [ADDRESSFILE]",
     .textChecked = "%1: Felder, Bedingungen und Formate sind in Ordnung.",
     .mailingOpenTitle = "Versand öffnen",
@@ -868,6 +870,22 @@ const Texts GermanTexts = {
                            "mit Benutzername und Passwort einstellen.",
             .fetchAlone = "--fetch-bounces sendet nichts; --%1 passt nicht dazu.",
             .sinceValue = "--since erwartet einen Tag als JJJJ-MM-TT, nicht \"%1\".",
+            .fetchFailed = "Die Rückläufer ließen sich nicht von %1 abholen: %2",
+            .serverReply = "Antwort des Servers: %1",
+            .windowSummary = "Rückläufer von %1:\n%2 Mails gesendet, %3 zurückgekommen, %4 verzögert, %5 ohne Zeile "
+                             "eines Versands.",
+            .failedCount = "%1 nicht zugestellt, aber nicht dauerhaft.",
+            .copiesKept = "%1 Kopien in „Gesendet“ abgelegt.",
+            .suppressLine = "%1 – %2",
+            .moreAddresses = "… und %1 weitere",
+            .suppressYes = "Auf die Sperrliste",
+            .suppressNo = "Nicht sperren",
+            .suppressCancel = "Abbrechen",
+            .suppressedWindow = "%1 Adressen stehen jetzt auf der Sperrliste %2.",
+            .waitingToFetch = "Rückläufer abholen in %1",
+            .fetchingLabel = "Rückläufer abholen ...",
+            .statusLine = "%1 gesendet, %2 zurückgekommen, %3 verzögert",
+            .fetchWaits = "Die Rückläufer lassen sich abholen, wenn der Versand zu Ende ist.",
         },
     .schedule =
         {

@@ -45,6 +45,8 @@ enum class Control {
     chkKeepGoing,
     // Main window, beside the mail text's label: the mailing's attachments and copies, the editor
     AnhaengeBut, FormatBut,
+    // Main window, beside the list's label: the bounces fetched from the sender's mailbox
+    BounceBut,
     // Beside the login type: the mailbox over IMAP (bounces, copies in "Sent")
     MailboxBut,
 };

@@ -1,6 +1,10 @@
 #include "sending/run/BounceFetch.h"
 
+#include "config/ConfigState.h"
+#include "config/Configuration.h"
 #include "config/SmtpSettings.h"
+#include "platform/system/ProgramPaths.h"
+#include "window/HeadlessWindow.h"
 #include "sending/run/SuppressionList.h"
 
 #include <QFile>
@@ -181,6 +185,81 @@ TEST(ImapAccountForTest, SettingsNameTheirOwnServer)
     EXPECT_EQ(account.host, QStringLiteral("imap.example.org"));
     EXPECT_EQ(account.port, 143);
     EXPECT_EQ(account.security, ImapSecurity::StartTls);
+}
+
+// The mailbox of the settings: the file's keys, the provider's server, or a refusal before any
+// connection.
+struct MailboxCase
+{
+    const char *name;
+    const char *smtpServer;
+    int loginType;
+    const char *ini; // the [Smtp0] keys beside the SMTP settings
+    const char *host;
+    int port;
+    ImapSecurity security;
+    const char *folder;
+    BounceRefusal refusal;
+};
+
+class BounceMailboxOfTest : public ::testing::TestWithParam<MailboxCase>
+{};
+
+TEST_P(BounceMailboxOfTest, TakesTheSettingsKeysOrRefuses)
+{
+    const MailboxCase &c = GetParam();
+    QTemporaryDir dir;
+    ProgramPaths paths;
+    paths.configFile = dir.filePath(QStringLiteral("Postello.ini"));
+    paths.keyFile = dir.filePath(QStringLiteral("password.key"));
+    QFile f(paths.configFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("[Smtp0]\r\nServerName=") + c.smtpServer + "\r\nSMTPAuthenticationType="
+            + QByteArray::number(c.loginType) + "\r\nServerUser=anna\r\n" + c.ini);
+    f.close();
+    // The settings as the program loads them from the file.
+    HeadlessWindow ui;
+    ConfigState st;
+    LoadConfig(ui, st, paths);
+    const BounceMailbox mailbox = BounceMailboxOf(st.smtpSettings);
+    EXPECT_EQ(mailbox.refusal, c.refusal);
+    if (c.refusal != BounceRefusal::None)
+        return;
+    EXPECT_EQ(mailbox.account.host, QString::fromUtf8(c.host));
+    EXPECT_EQ(mailbox.account.port, c.port);
+    EXPECT_EQ(mailbox.account.security, c.security);
+    EXPECT_EQ(mailbox.account.processedFolder, QString::fromUtf8(c.folder));
+    EXPECT_EQ(mailbox.account.user, QStringLiteral("anna"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, BounceMailboxOfTest,
+    ::testing::Values(
+        MailboxCase{"providersServer", "smtp.gmail.com", 1, "", "imap.gmail.com", 993, ImapSecurity::ImplicitTls, "",
+                    BounceRefusal::None},
+        MailboxCase{"ownServerStartTls", "smtp.gmail.com", 1,
+                    "ImapServer=mail.verein.example\r\nImapPort=10143\r\nImapSecurity=1\r\nImapBounceFolder=Erledigt\r\n",
+                    "mail.verein.example", 10143, ImapSecurity::StartTls, "Erledigt", BounceRefusal::None},
+        MailboxCase{"portNoNumber", "smtp.web.de", 1, "ImapPort=abc\r\n", "imap.web.de", 993, ImapSecurity::ImplicitTls,
+                    "", BounceRefusal::None},
+        MailboxCase{"noServerAnywhere", "", 1, "", "", 0, ImapSecurity::ImplicitTls, "", BounceRefusal::NoServer},
+        MailboxCase{"oauthSignIn", "smtp.office365.com", 2, "", "", 0, ImapSecurity::ImplicitTls, "",
+                    BounceRefusal::OAuthNotYet}),
+    [](const testing::TestParamInfo<MailboxCase> &info) { return info.param.name; });
+
+// The wait before a run's end fetches: off by default, a day at most.
+TEST(BounceWaitMinutesTest, OffUnlessTheSettingsNameIt)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("Postello.ini"));
+    EXPECT_EQ(BounceWaitMinutes(ini), 0);
+    for (const auto &[text, minutes] : {std::pair{"", 0}, {"15", 15}, {"-3", 0}, {"999999", 1440}, {"bald", 0}}) {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("[Smtp0]\r\nRuecklaeuferNachMinuten=") + text + "\r\n");
+        f.close();
+        EXPECT_EQ(BounceWaitMinutes(ini), minutes) << text;
+    }
 }
 
 } // namespace

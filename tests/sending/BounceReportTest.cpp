@@ -52,6 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "RESOLVER.ADR.RecipientNotFound; Recipient not found"},
         ReportCase{"gmail-no-such-user.eml", BounceReport::Form::DeliveryStatus, "mailing7.row12@gmail.com",
                    "nobody.here@example.com", "failed", "5.1.1", true, "User unknown in virtual mailbox table"},
+        // Postfix's own report, as its virtual agent bounces a mailbox that does not exist: a
+        // folded Content-Type whose boundary holds a slash, "X-Postfix;" as the diagnostic's
+        // type, and Original-Recipient without a space after "rfc822;".
+        ReportCase{"postfix-unknown-virtual-user.eml", BounceReport::Form::DeliveryStatus,
+                   "run1.row3.5f2c@example.test", "nobody@example.test", "failed", "5.1.1", true,
+                   "unknown user: \"nobody@example.test\""},
         ReportCase{"gmail-delayed.eml", BounceReport::Form::DeliveryStatus, "mailing7.row13@gmail.com",
                    "voll@example.net", "delayed", "4.2.2", false, "over quota"},
         ReportCase{"report-nested-in-mixed.eml", BounceReport::Form::DeliveryStatus, "nested.row5@verein.example",
@@ -80,6 +86,19 @@ TEST(BounceReaderTest, NestedReportKeepsEveryRecipient)
     EXPECT_EQ(report->recipients[1].action, QStringLiteral("delivered"));
     EXPECT_FALSE(report->recipients[1].isPermanent());
     EXPECT_EQ(report->reportingMta, QStringLiteral("mail.example.org"));
+}
+
+// Postfix names the original recipient without a space after "rfc822;", its reporting MTA
+// after "dns;", and its header alone (folded Content-Type) shows it as a report.
+TEST(BounceReaderTest, PostfixReportNamesOriginalRecipientAndReportingMta)
+{
+    const QByteArray mail = fixture("postfix-unknown-virtual-user.eml");
+    const std::optional<BounceReport> report = BounceReader::read(mail);
+    ASSERT_TRUE(report);
+    ASSERT_EQ(report->recipients.size(), 1);
+    EXPECT_EQ(report->recipients[0].originalRecipient, QStringLiteral("nobody@example.test"));
+    EXPECT_EQ(report->reportingMta, QStringLiteral("mail.example.test"));
+    EXPECT_TRUE(BounceReader::mayBeReport(mail.left(mail.indexOf("\r\n\r\n") + 4)));
 }
 
 TEST(BounceReaderTest, AnOutOfOfficeAnswerIsNoReport)

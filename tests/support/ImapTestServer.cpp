@@ -54,9 +54,11 @@ ImapTestServer::ImapTestServer(const Options &options) : m_user(options.user)
     while (m_tlsPort == m_plainPort)
         m_tlsPort = freePort();
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_process.start(QStringLiteral(POSTELLO_SOURCE_DIR "/tests/support/imap_server.sh"),
-                    {m_dir.path(), cert, key, options.user, options.password, QString::number(m_plainPort),
-                     QString::number(m_tlsPort)});
+    QStringList arguments = {m_dir.path(), cert, key, options.user, options.password, QString::number(m_plainPort),
+                             QString::number(m_tlsPort)};
+    if (!options.smtpAuthUser.isEmpty())
+        arguments << smtpAuthSocket() << options.smtpAuthUser;
+    m_process.start(QStringLiteral(POSTELLO_SOURCE_DIR "/tests/support/imap_server.sh"), arguments);
     if (!m_process.waitForStarted(10000))
         throw std::runtime_error("ImapTestServer: the script does not start");
     QElapsedTimer clock;
@@ -83,6 +85,16 @@ ImapTestServer::~ImapTestServer()
 QString ImapTestServer::maildir() const
 {
     return m_dir.filePath(QStringLiteral("home/%1/Maildir").arg(m_user));
+}
+
+QString ImapTestServer::mailboxBase() const
+{
+    return m_dir.filePath(QStringLiteral("home"));
+}
+
+QString ImapTestServer::smtpAuthSocket() const
+{
+    return m_dir.filePath(QStringLiteral("auth-smtp"));
 }
 
 void ImapTestServer::deliver(const QByteArray &mail, const QString &folder) const

@@ -22,6 +22,9 @@ public:
         QString password = QStringLiteral("geheim");
         // The test certificate for "mail.example.net" only, which no client here may accept.
         bool wrongHostCertificate = false;
+        // A mail server's user (Postfix's "postfix") that may ask Dovecot to check logins
+        // over smtpAuthSocket(); empty: no such socket.
+        QString smtpAuthUser;
     };
     explicit ImapTestServer(const Options &options);
     ImapTestServer() : ImapTestServer(Options()) {}
@@ -33,6 +36,10 @@ public:
     [[nodiscard]] quint16 tlsPort() const { return m_tlsPort; }
     // The Maildir folder of the account (its INBOX), to put mails there as delivery would.
     [[nodiscard]] QString maildir() const;
+    // The folder of every mailbox's home (LOCAL/Maildir below it), where a mail server delivers.
+    [[nodiscard]] QString mailboxBase() const;
+    // The socket on which Dovecot checks logins for a mail server (Options::smtpAuthUser).
+    [[nodiscard]] QString smtpAuthSocket() const;
     // Puts a mail into the account's folder ("" for INBOX, else e.g. "Sent") as delivery does.
     void deliver(const QByteArray &mail, const QString &folder = {}) const;
 

@@ -2,10 +2,13 @@
 # A real IMAP server for the tests: Debian's Dovecot on 127.0.0.1 with a configuration folder
 # of its own. Writes the configuration into DIR and runs Dovecot in the foreground until it
 # is ended (SIGTERM). One account USER / PASSWORD, Maildir under DIR/home, the special
-# folders Sent, Drafts, Junk and Trash made at the first login.
-#   imap_server.sh DIR CERT KEY USER PASSWORD PLAIN_PORT TLS_PORT
+# folders Sent, Drafts, Junk and Trash made at the first login. With AUTH_SOCKET and
+# SOCKET_USER, Dovecot also checks logins for a mail server (Postfix's smtpd_sasl_type
+# dovecot) over that socket, which only SOCKET_USER may use.
+#   imap_server.sh DIR CERT KEY USER PASSWORD PLAIN_PORT TLS_PORT [AUTH_SOCKET SOCKET_USER]
 set -euo pipefail
 dir=$1 cert=$2 key=$3 user=$4 password=$5 plain_port=$6 tls_port=$7
+auth_socket=${8:-} socket_user=${9:-}
 mkdir -p "$dir/run" "$dir/state" "$dir/home"
 
 # Dovecot does not give mail to root: as root the mail belongs to its own user.
@@ -89,4 +92,14 @@ service stats {
   }
 }
 CONF
+if [ -n "$auth_socket" ]; then
+  cat >> "$dir/dovecot.conf" <<CONF
+service auth {
+  unix_listener $auth_socket {
+    mode = 0600
+    user = $socket_user
+  }
+}
+CONF
+fi
 exec /usr/sbin/dovecot -F -c "$dir/dovecot.conf"

@@ -6,10 +6,9 @@
 #include "app/ProgramSetup.h"
 #include "app/ProgramState.h"
 #include "config/Configuration.h"
-#include "platform/mail/ImapClient.h"
 #include "platform/system/StopSignals.h"
 #include "sending/run/BounceFetch.h"
-#include "sending/run/SendLog.h"
+#include "sending/run/BounceWindow.h"
 #include "sending/run/SuppressionList.h"
 #include "window/ErrorSentence.h"
 #include "window/Texts.h"
@@ -35,69 +34,46 @@ int runFetchBounces(const SendOptions &options, ConsoleWindow &ui, ConfigState &
         paths.configFile = absolute(options.config);
     paths.keptMailing.clear();
     LoadConfig(ui, st, paths);
-    const SmtpSettings &cfg = st.smtpSettings;
     const auto say = [&ui](const QString &line) { ui.printLine(QStringLiteral("postello-send: ") + line); };
-    if (cfg.usesOAuth()) {
-        say(says.oauthNotYet.str());
-        return SendExit::BadInput;
-    }
-    const ImapAccount account = ImapAccountOf(cfg);
-    if (account.host.isEmpty()) {
-        say(says.noImapServer.str());
+    const BounceMailbox mailbox = BounceMailboxOf(st.smtpSettings);
+    if (mailbox.refusal != BounceRefusal::None) {
+        say(BounceRefusalText(mailbox.refusal, language));
         return SendExit::BadInput;
     }
     const QDate today = QDate::currentDate();
-    const QDate since = options.since.isValid() ? options.since : today.addDays(-30);
-    const QString logPath = paths.sendLogFile();
+    BounceFetchJob job;
+    job.account = mailbox.account;
+    job.since = options.since.isValid() ? options.since : today.addDays(-30);
+    job.senderAddress = st.smtpSettings.Absender;
+    job.sendLog = paths.sendLogFile();
+    job.language = language;
+    job.stop = [] { return StopSignals::received(); };
     const QString suppression = options.suppress.isEmpty() ? DefaultSuppressionFile(paths.sendLogFolder)
                                                            : absolute(options.suppress);
     try {
-        ImapClient client;
-        SetUpImapClient(client, account);
-        client.setStopCheck([] { return StopSignals::received(); });
-        say(says.fetching.arg(QStringLiteral("%1:%2").arg(account.host).arg(account.port)));
-        const FetchedReports fetched = FetchBounceReports(client, since, account.processedFolder);
-        client.logout();
-
-        const std::vector<SendLogLine> log = SendLog::read(logPath);
-        const QList<BounceFinding> findings =
-            LinkBounces(fetched.reports, log, cfg.Absender, QDateTime(since, QTime(0, 0)));
-        int bounced = 0;
-        int delayed = 0;
-        int unmatched = 0;
-        for (const BounceFinding &finding : findings) {
+        say(says.fetching.arg(QStringLiteral("%1:%2").arg(job.account.host).arg(job.account.port)));
+        const BounceSummary summary = FetchBounces(job);
+        for (const BounceFinding &finding : summary.findings) {
             const QString reason = finding.recipient.reason();
             switch (finding.kind) {
-            case BounceFinding::Kind::Bounced:
-                ++bounced;
-                say(says.bouncedLine.arg(finding.address(), reason));
-                break;
-            case BounceFinding::Kind::Delayed:
-                ++delayed;
-                say(says.delayedLine.arg(finding.address(), reason));
-                break;
-            case BounceFinding::Kind::Failed:
-                say(says.failedLine.arg(finding.address(), reason));
-                break;
-            case BounceFinding::Kind::Unmatched:
-                ++unmatched;
-                say(says.unmatchedLine.arg(finding.address(), reason));
-                break;
+            case BounceFinding::Kind::Bounced: say(says.bouncedLine.arg(finding.address(), reason)); break;
+            case BounceFinding::Kind::Delayed: say(says.delayedLine.arg(finding.address(), reason)); break;
+            case BounceFinding::Kind::Failed: say(says.failedLine.arg(finding.address(), reason)); break;
+            case BounceFinding::Kind::Unmatched: say(says.unmatchedLine.arg(finding.address(), reason)); break;
             }
         }
-        if (bounced > 0 && !logPath.isEmpty()) {
-            SendLog sendLog(logPath, language);
-            sendLog.open();
-            (void)RecordBounces(sendLog, findings, log, QDateTime::currentDateTime());
-        }
         if (options.suppressBounces) {
-            const QStringList added = SuppressBounces(suppression, findings, today);
+            const QStringList added = SuppressBounces(suppression, summary.findings, today);
             if (!added.isEmpty())
                 say(says.suppressed.arg(added.size()).arg(added.join(QStringLiteral(", "))));
-        } else if (bounced > 0) {
+        } else if (summary.bounced > 0) {
             say(says.suppressHint.str());
         }
-        say(says.summary.arg(fetched.looked).arg(fetched.reports.size()).arg(bounced).arg(delayed).arg(unmatched));
+        say(says.summary.arg(summary.looked)
+                .arg(summary.reports)
+                .arg(summary.bounced)
+                .arg(summary.delayed)
+                .arg(summary.unmatched));
     } catch (const std::exception &error) {
         say(ErrorSentence(error, language));
         return SendExit::MailFailed;

@@ -7,7 +7,9 @@
 // "duplicate: ", each row with the address and name of an earlier row (left out of the rows
 // printed, the rows after it moving up, unless --keep-duplicates keeps it), then, after
 // "suppressed: ", each accepted row whose address is on the suppression list (--suppress FILE,
-// or the window's list beside the send log), with its row number.
+// or the window's list beside the send log), with its row number, and, after "bounced: ", each
+// accepted row whose address the send log (--send-log FILE, or the window's) shows bounced,
+// with its row number and the reason.
 // Exit status: 0 when at least one recipient was accepted, 1 when none (or the file is no
 // address list), 2 when a file could not be read, the command line is wrong or no column
 // gives the address.
@@ -29,6 +31,7 @@
 #include "recipients/RecipientState.h"
 #include "sending/compose/MailDraft.h"
 #include "sending/compose/MailMerge.h"
+#include "sending/run/SendLog.h"
 #include "sending/run/SuppressionList.h"
 #include "window/ErrorSentence.h"
 #include "window/Texts.h"
@@ -86,6 +89,7 @@ struct CheckOptions
     Language language = Language::German;
     QString suppressionFile;
     bool suppressionNamed = false; // by --suppress: it must be there
+    QString sendLog;               // the send log whose bounced rows are told
     QString sheet;             // the sheet of a workbook to read; empty: the first
     QStringList columnChoices; // --column MEANING=COLUMN
     bool keepDuplicates = false;
@@ -116,6 +120,9 @@ std::optional<CheckOptions> readArguments(QStringList args)
         o.suppressionFile = QFileInfo(*suppress).absoluteFilePath();
         o.suppressionNamed = true;
     }
+    o.sendLog = standardProgramPaths().sendLogFile();
+    if (const std::optional<QString> log = takeValue(args, QStringLiteral("--send-log")))
+        o.sendLog = QFileInfo(*log).absoluteFilePath();
     o.sheet = takeValue(args, QStringLiteral("--sheet")).value_or(QString());
     if (const std::optional<QString> text = takeValue(args, QStringLiteral("--text")))
         o.textFile = QFileInfo(*text).absoluteFilePath();
@@ -152,8 +159,8 @@ std::optional<CheckOptions> readArguments(QStringList args)
 class RowPrinter
 {
 public:
-    RowPrinter(const CheckOptions &options, SuppressionList suppression)
-        : m_language(options.language), m_suppression(std::move(suppression)),
+    RowPrinter(const CheckOptions &options, SuppressionList suppression, QHash<QString, SendLogLine> bounced)
+        : m_language(options.language), m_suppression(std::move(suppression)), m_bounced(std::move(bounced)),
           m_review(options.keepDuplicates ? ImportReview::Duplicates::Keep : ImportReview::Duplicates::LeaveOut,
                    options.language)
     {}
@@ -165,6 +172,9 @@ public:
             return;
         if (m_suppression.contains(r.email))
             m_suppressedRows += QStringLiteral("suppressed: %1 %2\n").arg(r.row).arg(r.email);
+        if (const auto it = m_bounced.constFind(r.email.trimmed().toLower()); it != m_bounced.constEnd())
+            m_bouncedRows += QStringLiteral("bounced: ") + QString::number(r.row) + u' ' + r.email + u' '
+                             + it->reply.simplified() + u'\n';
         m_line.resize(0); // keeps its capacity from row to row (clear() would not)
         for (int col = 0; col < RecipientColumn::Count; ++col) {
             if (col > 0)
@@ -192,18 +202,20 @@ public:
             out += QStringLiteral("warning: ") + problem + QLatin1Char('\n');
         for (const QString &line : m_review.duplicateLines())
             out += QStringLiteral("duplicate: ") + line + QLatin1Char('\n');
-        return out + m_suppressedRows;
+        return out + m_suppressedRows + m_bouncedRows;
     }
 
 private:
     Language m_language;
     SuppressionList m_suppression;
+    QHash<QString, SendLogLine> m_bounced; // by address
     ImportReview m_review;
     QStringList m_fieldNames; // the further columns of a list with headings
     QString m_line;
     Utf8Out m_out;
     QString m_refused;
     QString m_suppressedRows;
+    QString m_bouncedRows;
 };
 
 // Imports the list as the window does, without a window, and prints what it reads; the exit
@@ -213,7 +225,8 @@ int check(const CheckOptions &options)
     RecipientState st;
     RowPrinter printer(options, SuppressionList::read(options.suppressionFile, options.suppressionNamed
                                                                                    ? SuppressionList::Missing::IsError
-                                                                                   : SuppressionList::Missing::IsEmpty));
+                                                                                   : SuppressionList::Missing::IsEmpty),
+                       options.sendLog.isEmpty() ? QHash<QString, SendLogLine>() : BouncedAddresses(options.sendLog));
     ImportSteps steps;
     steps.keepList = false; // each row goes out as it comes
     steps.lines.accepted = [&printer](const Recipient &r) { printer.accepted(r); };

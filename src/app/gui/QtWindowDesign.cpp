@@ -325,6 +325,8 @@ void QtWindow::layoutContent()
     grow(Control::Memo1, 0, memoDw, dh);
     grow(Control::Panel4, memoDw, gridDw, dh);
     grow(Control::Adressen, 0, gridDw, dh);
+    // The bounces' button stays at the right end of the list's heading.
+    grow(Control::BounceBut, gridDw, 0, 0);
     for (std::size_t i = 0; i < std::size(UnnamedPanels); ++i) {
         const UnnamedPanel &p = UnnamedPanels[i];
         // The headings keep their height; the frame around the memo grows with it.

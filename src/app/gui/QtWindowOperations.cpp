@@ -219,6 +219,7 @@ void QtWindow::setRowState(int row, RowState state, const QString &toolTip)
     case RowState::Skipped:
     case RowState::Suppressed: tint = QColor(0xD4, 0xDA, 0xE8); break;
     case RowState::Left: tint = QColor(0xFF, 0xF6, 0xC4); break;
+    case RowState::Bounced: tint = QColor(0xE8, 0xC4, 0xE8); break;
     }
     m_grid->SetRowMark(row, tint, toolTip);
 }

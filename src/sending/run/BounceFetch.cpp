@@ -1,9 +1,12 @@
 #include "sending/run/BounceFetch.h"
 
+#include "config/Configuration.h"
 #include "config/SmtpSettings.h"
 #include "platform/mail/MailAddress.h"
+#include "platform/text/IniFile.h"
 #include "sending/run/SuppressionList.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -225,4 +228,84 @@ QStringList SuppressBounces(const QString &suppressionFile, const QList<BounceFi
         added.append(address);
     }
     return added;
+}
+
+QList<BounceFinding> BounceSummary::toSuppress() const
+{
+    QList<BounceFinding> out;
+    QSet<QString> seen;
+    for (const BounceFinding &finding : findings) {
+        if (finding.kind != BounceFinding::Kind::Bounced || !finding.line)
+            continue;
+        const QString address = bare(finding.line->address);
+        if (seen.contains(address))
+            continue;
+        seen.insert(address);
+        out.append(finding);
+    }
+    return out;
+}
+
+BounceMailbox BounceMailboxOf(const SmtpSettings &smtp)
+{
+    BounceMailbox mailbox;
+    // Reading the mailbox with the sign-in's token needs its IMAP scope: not yet.
+    if (smtp.usesOAuth()) {
+        mailbox.refusal = BounceRefusal::OAuthNotYet;
+        return mailbox;
+    }
+    mailbox.account = ImapAccountOf(smtp);
+    if (mailbox.account.host.isEmpty())
+        mailbox.refusal = BounceRefusal::NoServer;
+    return mailbox;
+}
+
+int BounceWaitMinutes(const QString &configFile)
+{
+    if (configFile.isEmpty() || !QFileInfo::exists(configFile))
+        return 0;
+    const IniFile ini(configFile);
+    return std::clamp(ini.readInteger(ConfigSection, QStringLiteral("RuecklaeuferNachMinuten"), 0), 0, 24 * 60);
+}
+
+BounceSummary FetchBounces(const BounceFetchJob &job)
+{
+    BounceSummary summary;
+    const ImapAccount &account = job.account;
+    summary.server = QStringLiteral("%1:%2").arg(account.host).arg(account.port);
+    ImapClient client;
+    client.setHost(account.host);
+    client.setPort(account.port);
+    client.setSecurity(account.security);
+    client.setUsername(account.user);
+    client.setPassword(account.password);
+    if (job.stop)
+        client.setStopCheck(job.stop);
+    const FetchedReports fetched = FetchBounceReports(client, job.since, account.processedFolder);
+    client.logout();
+    summary.looked = fetched.looked;
+    summary.reports = int(fetched.reports.size());
+
+    const std::vector<SendLogLine> log = job.sendLog.isEmpty() ? std::vector<SendLogLine>() : SendLog::read(job.sendLog);
+    const QDateTime rowsSince = job.rowsSince.isValid() ? job.rowsSince : QDateTime(job.since, QTime(0, 0));
+    for (const SendLogLine &line : log) {
+        if (line.outcome == SendOutcome::Sent && (!rowsSince.isValid() || line.time >= rowsSince)
+            && (job.mailingId.isEmpty() || line.mailing == job.mailingId))
+            ++summary.sent;
+    }
+    summary.findings = LinkBounces(fetched.reports, log, job.senderAddress, rowsSince, job.mailingId);
+    for (const BounceFinding &finding : summary.findings) {
+        switch (finding.kind) {
+        case BounceFinding::Kind::Bounced: ++summary.bounced; break;
+        case BounceFinding::Kind::Delayed: ++summary.delayed; break;
+        case BounceFinding::Kind::Failed: ++summary.failed; break;
+        case BounceFinding::Kind::Unmatched: ++summary.unmatched; break;
+        }
+    }
+    if (summary.bounced > 0 && !job.sendLog.isEmpty()) {
+        SendLog sendLog(job.sendLog, job.language);
+        sendLog.open();
+        summary.recorded = RecordBounces(sendLog, summary.findings, log, job.now ? job.now() : QDateTime::currentDateTime());
+    }
+    return summary;
 }

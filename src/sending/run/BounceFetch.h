@@ -3,12 +3,14 @@
 #include "platform/mail/ImapClient.h"
 #include "sending/run/BounceReport.h"
 #include "sending/run/SendLog.h"
+#include "window/Language.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -88,3 +90,68 @@ int RecordBounces(SendLog &log, const QList<BounceFinding> &findings, const std:
 // Puts the address of each Bounced finding on the suppression list with the day and the
 // reason as its comment; returns the addresses added. Raises as SuppressionList::add() does.
 QStringList SuppressBounces(const QString &suppressionFile, const QList<BounceFinding> &findings, QDate today);
+
+// What keeps the bounces from being fetched before any connection is made.
+enum class BounceRefusal {
+    None,
+    NoServer,    // no IMAP server in the settings and none to take from the SMTP server's name
+    OAuthNotYet, // the login is an OAuth 2.0 sign-in, which the mailbox is not read with yet
+};
+
+// The mailbox of the settings, where the reports to the sender arrive.
+struct BounceMailbox
+{
+    ImapAccount account;
+    BounceRefusal refusal = BounceRefusal::None;
+};
+
+// The mailbox of the settings (ImapAccountOf: their IMAP server, port and security, else the
+// provider's from the SMTP server's name, the same login, ImapBounceFolder for processed
+// reports). The one place that decides whether a login can read the mailbox at all.
+[[nodiscard]] BounceMailbox BounceMailboxOf(const SmtpSettings &smtp);
+
+// How many minutes after a run its end fetches the bounces, by the settings file's key
+// RuecklaeuferNachMinuten (0, the default: it does not; at most a day).
+[[nodiscard]] int BounceWaitMinutes(const QString &configFile);
+
+// What one fetch of the bounces is to do.
+struct BounceFetchJob
+{
+    ImapAccount account;
+    QDate since;          // the inbox's mails from this day on
+    QDateTime rowsSince;  // rows linked by their address: those sent since (invalid: since's start)
+    QString mailingId;    // ... of this mailing only (empty: of every mailing)
+    QString senderAddress;
+    QString sendLog;      // the rows are this log's; its bounced rows get their line (empty: no log)
+    Language language = Language::German;
+    std::function<bool()> stop;      // ends the session at once when it becomes true
+    std::function<QDateTime()> now;  // the time the bounced lines are written with (empty: the system's)
+};
+
+// What a fetch found.
+struct BounceSummary
+{
+    QString server;      // "host:port"
+    int looked = 0;      // mails of the day range whose header was read
+    int reports = 0;     // delivery reports among them
+    int sent = 0;        // mails the send log shows sent to the rows looked at
+    int bounced = 0;     // rows that bounced for good
+    int delayed = 0;
+    int failed = 0;      // failed, but not for good
+    int unmatched = 0;   // reported recipients that are no row
+    int recorded = 0;    // bounced lines this fetch wrote into the send log
+    // Mails whose copy went into the Sent folder, where the caller knows it (a run's end).
+    std::optional<int> copiesKept;
+    QList<BounceFinding> findings;
+
+    // The Bounced findings, one per address: what the suppression list may take.
+    [[nodiscard]] QList<BounceFinding> toSuppress() const;
+};
+
+// The one path from the mailbox to the send log, for the window and for postello-send:
+// connects and logs in to `job.account`, reads the reports since `job.since`
+// (FetchBounceReports), links them to the send log's rows (LinkBounces) and writes the
+// bounced lines (RecordBounces). Suppressing stays the caller's step (SuppressBounces), after
+// the person agreed. Raises what ImapClient raises (a refused login, no connection, EStopped
+// when `job.stop` ended it), and as SendLog::read() and append() do.
+[[nodiscard]] BounceSummary FetchBounces(const BounceFetchJob &job);

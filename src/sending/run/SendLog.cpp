@@ -659,3 +659,22 @@ EarlierSends FindEarlierSends(const QString &logPath, const LoggedMail &mail, co
     });
     return finder.result();
 }
+
+QHash<QString, SendLogLine> BouncedAddresses(const QString &logPath)
+{
+    QHash<QString, SendLogLine> bounced;
+    Fields fields;
+    std::array<QByteArray, FieldCount> unquoted;
+    eachLine(logPath, [&](QByteArrayView text) {
+        if (!csvFields(text, fields, unquoted))
+            return;
+        std::optional<SendLogLine> line = lineOf(fields);
+        if (!line || line->outcome != SendOutcome::Bounced)
+            return;
+        const QString key = addressKey(line->address);
+        const auto it = bounced.constFind(key);
+        if (it == bounced.constEnd() || !(it->time > line->time))
+            bounced.insert(key, std::move(*line));
+    });
+    return bounced;
+}

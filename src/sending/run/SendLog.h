@@ -3,6 +3,7 @@
 #include "window/Language.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -143,3 +144,8 @@ struct EarlierSends
 // range needs. Raises as SendLog::read() does.
 [[nodiscard]] EarlierSends FindEarlierSends(const QString &logPath, const LoggedMail &mail, const QList<Recipient> &range,
                                             const QDateTime &otherMailSince = {});
+
+// The addresses (trimmed, lower case) that the log at `logPath` shows bounced, each with its
+// latest bounced line (its reply holds the reason). Read as a stream: only the bounced lines
+// are kept. Raises as SendLog::read() does.
+[[nodiscard]] QHash<QString, SendLogLine> BouncedAddresses(const QString &logPath);

@@ -119,7 +119,7 @@ private:
     static constexpr std::array Locked = {
         Control::SendBut,     Control::ImportBut,  Control::ConfigBut, Control::SConfigBut, Control::SSLTYP,
         Control::SMTPServer,  Control::SMTPPort,   Control::edtAccount, Control::edtPassword, Control::cboAuthType,
-        Control::ReplyName,   Control::SenderAdr,  Control::SenderName, Control::MailboxBut,
+        Control::ReplyName,   Control::SenderAdr,  Control::SenderName, Control::BounceBut,  Control::MailboxBut,
     };
     WindowOps &m_ui;
     RunFlags &m_flags;

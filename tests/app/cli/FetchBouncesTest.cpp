@@ -1,11 +1,14 @@
-// postello-send --fetch-bounces as its own process, between real servers: a mailing of ten
+// postello-send --fetch-bounces as its own process, between real servers. A mailing of ten
 // goes out through aiosmtpd, the reports of three dead addresses (and a delay, a report about
 // no row, an out-of-office answer) lie in the sender's Dovecot inbox; fetching them marks the
 // three rows bounced, the suppression list takes them only when asked, and the next run of
-// the same list leaves them out.
+// the same list leaves them out. And the same through a real mail system: Postfix takes the
+// ten after a login, bounces the three to mailboxes that do not exist with its own reports
+// into the sender's Dovecot inbox, where they are fetched.
 #include "sending/run/SendLog.h"
 
 #include "support/ImapTestServer.h"
+#include "support/PostfixTestServer.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestApplication.h"
 
@@ -45,6 +48,11 @@ QByteArray dsn(const QString &recipient, const QString &messageId, const char *a
         .toUtf8();
 }
 
+std::string joined(const QStringList &list)
+{
+    return list.join(u' ').toStdString();
+}
+
 QString messageIdOf(const QByteArray &mail)
 {
     static const QRegularExpression id(QStringLiteral("^Message-Id: <([^>]+)>"),
@@ -61,33 +69,78 @@ protected:
     {
         ASSERT_TRUE(QFile::exists(Program));
         ASSERT_TRUE(dir.isValid());
+        writeList(QStringLiteral("example.org"));
+    }
+
+    // The list of ten members, mitglied1@DOMAIN to mitglied10@DOMAIN.
+    void writeList(const QString &domain) const
+    {
         QFile list(addresses());
-        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
         const QStringList names = {"Anna", "Bernd", "Carla", "Dora", "Emil", "Frieda", "Gustav", "Hanna", "Ingo", "Jana"};
         for (int i = 1; i <= 10; ++i)
             list.write(QStringLiteral(";%1;Muster;%1 Muster;%2;;;;;;;;;;;;;;;;;;;;\r\n")
-                           .arg(names[i - 1], address(i))
+                           .arg(names[i - 1], address(i, domain))
                            .toUtf8());
     }
 
-    static QString address(int row) { return QStringLiteral("mitglied%1@example.org").arg(row); }
+    static QString local(int row) { return QStringLiteral("mitglied%1").arg(row); }
+    static QString address(int row, const QString &domain = QStringLiteral("example.org"))
+    {
+        return local(row) + u'@' + domain;
+    }
     QString addresses() const { return dir.filePath(QStringLiteral("mitglieder.csv")); }
     QString configPath() const { return dir.filePath(QStringLiteral("Postello.ini")); }
     QString logPath() const { return dir.filePath(QStringLiteral("data/Postello/Versandprotokoll.csv")); }
     QString suppressionPath() const { return dir.filePath(QStringLiteral("data/Postello/Sperrliste.txt")); }
 
-    void writeConfig(quint16 smtpPort, quint16 imapPort)
+    // `login`: the SMTP server asks for the login (anna / geheim) too, and is the sender's own
+    // mail server, a relay (no fixed waits between the mails).
+    void writeConfig(quint16 smtpPort, quint16 imapPort, const QString &sender = Sender, bool login = false)
     {
         QFile f(configPath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        // The plain IMAP port on this machine itself: a password may go there without TLS.
+        // The plain ports on this machine itself: a password may go there without TLS.
         f.write(QStringLiteral("[Smtp0]\r\nServerName=127.0.0.1\r\nServerPort=%1\r\nSecurity=3\r\nServerUser=anna\r\n"
                                "ServerPassword=geheim\r\nAbsender=%2\r\nMeinName=Verein\r\nSSL=1\r\n"
-                               "ImapServer=127.0.0.1\r\nImapPort=%3\r\nImapSecurity=2\r\n")
+                               "ImapServer=127.0.0.1\r\nImapPort=%3\r\nImapSecurity=2\r\n%4")
                     .arg(smtpPort)
-                    .arg(Sender)
+                    .arg(sender)
                     .arg(imapPort)
+                    .arg(login ? QStringLiteral("SMTPAuthenticationType=1\r\nRelay=1\r\n") : QString())
                     .toUtf8());
+    }
+
+    // The addresses whose latest line in the send log has this outcome, sorted.
+    QStringList rowsWhoseLatestLineIs(SendOutcome outcome) const
+    {
+        QHash<QString, SendOutcome> latest;
+        for (const SendLogLine &line : SendLog::read(logPath())) {
+            if (line.outcome != SendOutcome::Attempt)
+                latest.insert(line.address, line.outcome);
+        }
+        QStringList rows;
+        for (auto it = latest.cbegin(); it != latest.cend(); ++it) {
+            if (it.value() == outcome)
+                rows.append(it.key());
+        }
+        rows.sort();
+        return rows;
+    }
+
+    // The suppression list's lines as address -> comment.
+    QHash<QString, QString> suppressed() const
+    {
+        QHash<QString, QString> listed;
+        QFile list(suppressionPath());
+        if (!list.open(QIODevice::ReadOnly))
+            return listed;
+        for (const QByteArray &line : list.readAll().split('\n')) {
+            const QString text = QString::fromUtf8(line).trimmed();
+            if (!text.isEmpty())
+                listed.insert(text.section(u' ', 0, 0), text.section(u' ', 1));
+        }
+        return listed;
     }
 
     Outcome run(const QStringList &arguments) const
@@ -190,6 +243,82 @@ TEST_F(FetchBouncesTest, ThreeDeadAddressesAreMarkedAndLeftOutNextTime)
     ASSERT_EQ(all.size(), 13) << next.err.toStdString();
     for (qsizetype i = 10; i < all.size(); ++i)
         EXPECT_FALSE(dead.contains(all[i].rcptTos.value(0))) << all[i].rcptTos.value(0).toStdString();
+}
+
+// The whole way through a real mail system: postello-send submits the ten to Postfix with a
+// login; Postfix takes every recipient at RCPT TO, delivers seven and bounces the three whose
+// mailboxes do not exist, with its own reports (report-type=delivery-status, Final-Recipient,
+// Status 5.1.1) into the sender's Dovecot inbox.
+TEST_F(FetchBouncesTest, ThroughPostfixThreeUnknownMailboxesBounceAndTheNextRunLeavesThemOut)
+{
+    if (const QString reason = PostfixTestServer::unavailableReason(); !reason.isEmpty())
+        GTEST_SKIP() << reason.toStdString();
+    const QList<int> deadRows = {2, 5, 9};
+    QStringList liveMailboxes;
+    for (int row = 1; row <= 10; ++row) {
+        if (!deadRows.contains(row))
+            liveMailboxes.append(local(row));
+    }
+    PostfixTestServer mail({.mailboxes = liveMailboxes});
+    const QString domain = QStringLiteral("example.test");
+    const QString sender = mail.address(QStringLiteral("anna"));
+    writeList(domain);
+    writeConfig(mail.smtpPort(), mail.imap().plainPort(), sender, true);
+    QStringList dead, live;
+    for (int row = 1; row <= 10; ++row)
+        (deadRows.contains(row) ? dead : live).append(address(row, domain));
+    dead.sort();
+    live.sort();
+
+    const Outcome sent = run(mailing(QStringLiteral("Einladung")));
+    ASSERT_EQ(sent.exitCode, 0) << sent.err.toStdString() << mail.log().toStdString();
+    EXPECT_EQ(rowsWhoseLatestLineIs(SendOutcome::Sent).size(), 10) << sent.err.toStdString();
+    // Every mail was taken after the login; the reports arrive once Postfix's queue is empty.
+    ASSERT_TRUE(mail.waitUntilQueueEmpty()) << mail.log().toStdString();
+    for (int row = 1; row <= 10; ++row)
+        EXPECT_EQ(mail.mailCount(local(row)), deadRows.contains(row) ? 0 : 1) << row;
+    ASSERT_EQ(mail.mailCount(QStringLiteral("anna")), 3) << mail.log().toStdString();
+    EXPECT_TRUE(mail.log().contains(QStringLiteral("sasl_username=anna"))) << mail.log().toStdString();
+
+    const Outcome fetched = run({QStringLiteral("--fetch-bounces"), QStringLiteral("--config"), configPath()});
+    ASSERT_EQ(fetched.exitCode, 0) << fetched.err.toStdString();
+    EXPECT_EQ(joined(rowsWhoseLatestLineIs(SendOutcome::Bounced)), joined(dead)) << fetched.err.toStdString();
+    EXPECT_EQ(joined(rowsWhoseLatestLineIs(SendOutcome::Sent)), joined(live));
+    for (const SendLogLine &line : SendLog::read(logPath())) {
+        if (line.outcome == SendOutcome::Bounced) {
+            EXPECT_TRUE(line.reply.contains(QStringLiteral("5.1.1"))) << line.reply.toStdString();
+        }
+    }
+    EXPECT_TRUE(suppressed().isEmpty()) << "suppressed before it was asked";
+
+    const Outcome confirmed = run({QStringLiteral("--fetch-bounces"), QStringLiteral("--suppress-bounces"),
+                                   QStringLiteral("--config"), configPath()});
+    ASSERT_EQ(confirmed.exitCode, 0) << confirmed.err.toStdString();
+    const QHash<QString, QString> listed = suppressed();
+    QStringList listedAddresses = listed.keys();
+    listedAddresses.sort();
+    EXPECT_EQ(joined(listedAddresses), joined(dead));
+    for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
+        // "# DAY bounced: 5.1.1 unknown user: ..." as Postfix's virtual agent said it.
+        EXPECT_TRUE(it.value().startsWith(QStringLiteral("# ") + QDate::currentDate().toString(Qt::ISODate)
+                                          + QStringLiteral(" bounced: 5.1.1")))
+            << it.key().toStdString() << ": " << it.value().toStdString();
+        EXPECT_TRUE(it.value().contains(QStringLiteral("unknown user"))) << it.value().toStdString();
+    }
+    EXPECT_EQ(joined(rowsWhoseLatestLineIs(SendOutcome::Bounced)), joined(dead));
+    EXPECT_EQ(joined(rowsWhoseLatestLineIs(SendOutcome::Sent)), joined(live));
+
+    // The next mailing to the same list goes to the seven only: each live mailbox gets its
+    // second mail, no dead address is tried, no further report comes.
+    const Outcome next = run(mailing(QStringLiteral("Einladung, zweiter Teil")));
+    ASSERT_EQ(next.exitCode, 0) << next.err.toStdString();
+    ASSERT_TRUE(mail.waitUntilQueueEmpty()) << mail.log().toStdString();
+    for (int row = 1; row <= 10; ++row)
+        EXPECT_EQ(mail.mailCount(local(row)), deadRows.contains(row) ? 0 : 2) << row;
+    EXPECT_EQ(mail.mailCount(QStringLiteral("anna")), 3);
+    EXPECT_EQ(mail.log().count(QStringLiteral("status=bounced")), 3) << mail.log().toStdString();
+    for (const QString &address : dead)
+        EXPECT_EQ(mail.log().count(QStringLiteral("to=<") + address + u'>'), 1) << address.toStdString();
 }
 
 TEST_F(FetchBouncesTest, AMailboxThatCannotBeReadFailsWithTheServersWords)
