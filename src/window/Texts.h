@@ -329,12 +329,15 @@ struct BounceTexts
     // A line of the question's list (%1 the address, %2 the reason); the rest not listed (%1).
     Text suppressLine;
     Text moreAddresses;
+    // The question for one address (%1 its line), where suppressQuestion asks for several.
+    Text suppressQuestionOne;
     // The question's answers.
     Text suppressYes;
     Text suppressNo;
     Text suppressCancel;
-    // After "yes" (%1 how many, %2 the suppression list).
+    // After "yes" (%1 how many, %2 the suppression list); for one address (%1 the list).
     Text suppressedWindow;
+    Text suppressedWindowOne;
     // `Sendlab` while the end of a run waits before fetching (%1 the countdown), and while fetching.
     Text waitingToFetch;
     Text fetchingLabel;

@@ -259,7 +259,7 @@ TEST_F(BounceWindowTest, YesSuppressesExactlyTheBouncedAndPostelloCheckShowsThem
 }
 
 // A mailbox that cannot be read: the message names the server and its reply, and nothing
-// changes; without a server, and with an OAuth sign-in, it says why before any connection.
+// changes; with an OAuth sign-in it says why before any connection.
 TEST_F(BounceWindowTest, AMailboxThatCannotBeReadIsSaidWithTheServerAndItsReply)
 {
     sendTen();
@@ -277,16 +277,7 @@ TEST_F(BounceWindowTest, AMailboxThatCannotBeReadIsSaidWithTheServerAndItsReply)
     EXPECT_TRUE(bouncedInLog().isEmpty());
     EXPECT_EQ(ui.rowState(2), RowState::Sent);
 
-    // No server of its own, and none to take from the SMTP server's name.
-    {
-        QFile f(paths.configFile);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    }
-    st.config.smtpSettings.ServerName.clear();
-    st.config.smtpSettings.ImapServer.clear(); // the settings as the program holds them
-    ASSERT_TRUE(ui.click(Control::BounceBut));
-    EXPECT_EQ(ui.messages().last(), says.noImapServer.str());
-
+    // An OAuth sign-in: said before any connection (the settings' tables test the other refusals).
     st.config.smtpSettings.SMTPAuthenticationType = static_cast<int>(LoginType::OAuth);
     ASSERT_TRUE(ui.click(Control::BounceBut));
     EXPECT_EQ(ui.messages().last(), says.oauthNotYet.str());

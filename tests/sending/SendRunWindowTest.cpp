@@ -6,19 +6,23 @@
 #include "support/TypeInto.h"
 #include "support/PythonMailParser.h"
 #include "support/SmtpTestServer.h"
+#include "support/ImapTestServer.h"
 
 #include "SendmailStandIns.h"
 
 #include "app/gui/PostelloProgram.h"
 #include "platform/mapi/SimpleMapi.h"
 #include "support/ProgramHarness.h"
+#include "sending/run/SendLog.h"
 #include "sending/run/SendRun.h"
 #include "sending/run/SuppressionList.h"
+#include "window/Texts.h"
 #include "grid/TStringGridPlus.h"
 
 #include <QFile>
 #include <QHelpEvent>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QToolTip>
 #include <QFileDialog>
 #include <QJsonArray>
@@ -150,6 +154,13 @@ protected:
         ASSERT_TRUE(ui.isChecked(Control::chkTitel));
         QTest::mouseClick(ui.widget(Control::SelectBut), Qt::LeftButton);
         ASSERT_EQ(ui.text(Control::FName), dir.filePath("Programm.pdf"));
+    }
+
+    // The file dialogs and message boxes are no longer answered.
+    void stopAnswering()
+    {
+        m_timer.stop();
+        m_timer.disconnect();
     }
 
     QTemporaryDir dir;
@@ -284,6 +295,105 @@ TEST_F(SendRunWindowTest, TheGridShowsEachRowsStateAfterARun)
         QTest::qWait(500);
         QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
     }
+}
+
+// "Rückläufer abholen" in the real window: after a run of three through the program's own
+// client, the report of one dead address lies in the sender's Dovecot inbox. The button asks
+// in a question box that names the address and its reason, with three answers; "Nicht
+// sperren" suppresses nothing, and the row shows that it bounced. With POSTELLO_SCREENSHOT=
+// FILE.png (on a desktop, tests/support/on-desktop.sh) the screen is saved while the box shows.
+TEST_F(SendRunWindowTest, TheBounceButtonAsksBeforeSuppressing)
+{
+    SmtpTestServer server;
+    ImapTestServer imap;
+    writeFile(dir.filePath("Postello.ini"),
+              QStringLiteral("[Smtp0]\r\nServerName=127.0.0.1\r\nServerPort=%1\r\nSecurity=3\r\nServerUser=anna\r\n"
+                             "ServerPassword=geheim\r\nAbsender=absender@example.org\r\nMeinName=Erika Muster\r\nSSL=1\r\n"
+                             "ImapServer=127.0.0.1\r\nImapPort=%2\r\nImapSecurity=2\r\n")
+                  .arg(server.port())
+                  .arg(imap.plainPort())
+                  .toUtf8());
+    const ProgramPaths paths = pathsIn(dir.path());
+    PostelloProgram program(guiTestApp(), VisualStyle::ProgramStyle, paths);
+    program.show();
+    QtWindow &ui = program.window();
+    answerDialogs({dir.filePath("liste.csv"), dir.filePath("text.txt")});
+    QTest::mouseClick(ui.widget(Control::ImportBut), Qt::LeftButton);
+    ASSERT_EQ(ui.text(Control::BisED), "3");
+    QTest::keyClicks(ui.widget(Control::edtSubject), QStringLiteral("Einladung zum Sommerfest"));
+    QTest::mouseDClick(static_cast<QPlainTextEdit *>(ui.widget(Control::Memo1))->viewport(), Qt::LeftButton);
+    QTest::mouseClick(ui.widget(Control::SendBut), Qt::LeftButton);
+    ASSERT_EQ(server.messages().size(), 3) << boxes.join(u'\n').toStdString();
+    stopAnswering();
+
+    static const QRegularExpression id(QStringLiteral("^Message-Id: <([^>]+)>"),
+                                       QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    const QString dead = QStringLiteral("anna.berger@example.org");
+    QString deadId;
+    for (const ReceivedMail &mail : server.messages()) {
+        if (mail.rcptTos.value(0) == dead)
+            deadId = id.match(QString::fromUtf8(mail.raw)).captured(1);
+    }
+    ASSERT_FALSE(deadId.isEmpty());
+    imap.deliver(QStringLiteral(
+                     "From: Mail Delivery System <MAILER-DAEMON@mx.example.org>\r\nTo: absender@example.org\r\n"
+                     "Subject: Undelivered Mail Returned to Sender\r\nMIME-Version: 1.0\r\n"
+                     "Content-Type: multipart/report; report-type=delivery-status; boundary=\"R\"\r\n\r\n"
+                     "--R\r\nContent-Type: text/plain\r\n\r\nThe mail could not be delivered.\r\n"
+                     "--R\r\nContent-Type: message/delivery-status\r\n\r\nReporting-MTA: dns; mx.example.org\r\n\r\n"
+                     "Final-Recipient: rfc822; %1\r\nAction: failed\r\nStatus: 5.1.1\r\n"
+                     "Diagnostic-Code: smtp; 550 5.1.1 <%1>: Recipient address rejected: User unknown\r\n"
+                     "--R\r\nContent-Type: text/rfc822-headers\r\n\r\nMessage-ID: <%2>\r\nTo: %1\r\n\r\n--R--\r\n")
+                     .arg(dead, deadId)
+                     .toUtf8());
+
+    const BounceTexts &says = textsFor(Language::German).bounces;
+    QString asked;
+    QStringList buttons;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (!asked.isEmpty()) { // the next box: what was done
+            boxes << box->text();
+            box->accept();
+            return;
+        }
+        asked = box->text();
+        for (QAbstractButton *button : box->buttons())
+            buttons << button->text();
+        if (const QString shot = qEnvironmentVariable("POSTELLO_SCREENSHOT"); !shot.isEmpty()) {
+            QTest::qWait(500);
+            QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
+        }
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == says.suppressNo.str())
+                button->click();
+        }
+    });
+    answer.start(20);
+    QTest::mouseClick(ui.widget(Control::BounceBut), Qt::LeftButton);
+    answer.stop();
+
+    EXPECT_TRUE(asked.contains(dead + QStringLiteral(" – 550 5.1.1"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(says.suppressQuestionOne.arg(dead + QStringLiteral(" – 550 5.1.1"))
+                                   .left(says.suppressQuestionOne.str().indexOf(u'%') + dead.size() + 12))) << asked.toStdString();
+    buttons.sort();
+    QStringList expected{says.suppressYes, says.suppressNo, says.suppressCancel};
+    expected.sort();
+    EXPECT_EQ(buttons, expected);
+    EXPECT_FALSE(QFile::exists(DefaultSuppressionFile(paths.sendLogFolder)));
+    int row = 0;
+    for (int r = 1; r <= 3; ++r) {
+        if (ui.cell(RecipientColumn::Email, r) == dead)
+            row = r;
+    }
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(ui.rowState(row), RowState::Bounced);
+    EXPECT_TRUE(ui.grid().RowToolTip(row).startsWith(QStringLiteral("Zurückgekommen: 550 5.1.1"))) << row;
+    EXPECT_EQ(ui.text(Control::Status), says.statusLine.arg(3).arg(1).arg(0));
+    EXPECT_TRUE(ui.isEnabled(Control::BounceBut));
 }
 
 } // namespace

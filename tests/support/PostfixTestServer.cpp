@@ -57,17 +57,23 @@ PostfixTestServer::PostfixTestServer(const Options &options) : m_domain(options.
     const passwd *mailUser = ::getpwnam("dovecot");
     if (mailUser == nullptr)
         throw std::runtime_error("PostfixTestServer: no user dovecot (dovecot-core)");
-    m_smtpPort = freePort();
-    while (m_smtpPort == m_imap->plainPort() || m_smtpPort == m_imap->tlsPort())
+    // A port found free may be taken by another test before Postfix binds it: then Postfix
+    // ends at once, and it tries another.
+    for (int attempt = 1;; ++attempt) {
         m_smtpPort = freePort();
-    QStringList arguments = {m_dir.path(),
-                             m_imap->mailboxBase(),
-                             m_imap->smtpAuthSocket(),
-                             m_domain,
-                             QString::number(m_smtpPort),
-                             QString::number(mailUser->pw_uid),
-                             QString::number(mailUser->pw_gid),
-                             options.user};
+        while (m_smtpPort == m_imap->plainPort() || m_smtpPort == m_imap->tlsPort())
+            m_smtpPort = freePort();
+        if (start(QString::number(mailUser->pw_uid), QString::number(mailUser->pw_gid), options))
+            return;
+        if (attempt == 3)
+            throw std::runtime_error("PostfixTestServer: Postfix did not start: " + log().toStdString());
+    }
+}
+
+bool PostfixTestServer::start(const QString &uid, const QString &gid, const Options &options)
+{
+    QStringList arguments = {m_dir.path(), m_imap->mailboxBase(), m_imap->smtpAuthSocket(), m_domain,
+                             QString::number(m_smtpPort), uid, gid, options.user};
     arguments += options.mailboxes;
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     m_process.start(QStringLiteral(POSTELLO_SOURCE_DIR "/tests/support/postfix_server.sh"), arguments);
@@ -76,10 +82,13 @@ PostfixTestServer::PostfixTestServer(const Options &options) : m_domain(options.
     QElapsedTimer clock;
     clock.start();
     while (!greets(m_smtpPort)) {
-        if (m_process.state() == QProcess::NotRunning || clock.elapsed() > 20000)
-            throw std::runtime_error("PostfixTestServer: Postfix did not start: " + log().toStdString());
+        if (m_process.state() == QProcess::NotRunning)
+            return false;
+        if (clock.elapsed() > 20000)
+            throw std::runtime_error("PostfixTestServer: Postfix does not answer: " + log().toStdString());
         QThread::msleep(50);
     }
+    return true;
 }
 
 PostfixTestServer::~PostfixTestServer()

@@ -55,6 +55,8 @@ public:
     [[nodiscard]] QString log() const;
 
 private:
+    // Starts Postfix on m_smtpPort; false when it ended before it answered.
+    [[nodiscard]] bool start(const QString &uid, const QString &gid, const Options &options);
     [[nodiscard]] int queuedFiles() const;
 
     QString m_domain;

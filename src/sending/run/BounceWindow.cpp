@@ -178,12 +178,15 @@ std::optional<BounceSummary> FetchBouncesInWindow(WindowOps &ui, RunFlags &flags
         lines.append(says.suppressLine.arg(bare(finding.line->address), cut(finding.recipient.reason())));
     if (candidates.size() > ListedAddresses)
         lines.append(says.moreAddresses.arg(candidates.size() - ListedAddresses));
+    const QString listed = lines.join(u'\n');
     const QString question = told + QStringLiteral("\n\n")
-                             + says.suppressQuestion.arg(candidates.size()).arg(lines.join(u'\n'));
+                             + (candidates.size() == 1 ? says.suppressQuestionOne.arg(listed)
+                                                       : says.suppressQuestion.arg(candidates.size()).arg(listed));
     const Answer answer = ui.askYesNoCancel(question, says.suppressYes, says.suppressNo, says.suppressCancel);
     if (answer != Answer::Yes)
         return fetched;
     const QStringList added = SuppressBounces(job.suppressionFile, candidates, QDate::currentDate());
-    ui.messageBox(says.suppressedWindow.arg(added.size()).arg(QDir::toNativeSeparators(job.suppressionFile)));
+    const QString file = QDir::toNativeSeparators(job.suppressionFile);
+    ui.messageBox(added.size() == 1 ? says.suppressedWindowOne.arg(file) : says.suppressedWindow.arg(added.size()).arg(file));
     return fetched;
 }
