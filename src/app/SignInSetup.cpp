@@ -35,8 +35,10 @@ bool takeSignInChoice(ConfigState &st, const SignInChoice &choice)
         return false;
     // Only what the provider sees counts: own endpoints typed in while a preset is chosen
     // change nothing for the sign-in of the preset.
-    if (oauthConfigOf(cfg) != before)
+    if (oauthConfigOf(cfg) != before) {
         cfg.OAuthRefreshToken.clear();
+        cfg.OAuthGrantedScopes.clear();
+    }
     syncOAuthSession(st);
     return true;
 }
@@ -56,6 +58,7 @@ void signInWith(ConfigState &st, const ProgramPaths &paths, const SignInChoice &
         throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::noRefreshToken);
     wanted.ServerUser = account.trimmed();
     wanted.OAuthRefreshToken = tokens.refreshToken;
+    wanted.OAuthGrantedScopes = grantedScopes(tokens, config);
 
     const SmtpSettings before = st.smtpSettings;
     st.smtpSettings = wanted;
@@ -72,11 +75,14 @@ void signInWith(ConfigState &st, const ProgramPaths &paths, const SignInChoice &
 void signOut(ConfigState &st, const ProgramPaths &paths)
 {
     const QString before = st.smtpSettings.OAuthRefreshToken;
+    const QString grantBefore = st.smtpSettings.OAuthGrantedScopes;
     st.smtpSettings.OAuthRefreshToken.clear();
+    st.smtpSettings.OAuthGrantedScopes.clear();
     try {
         StoreSignIn(st, paths);
     } catch (...) {
         st.smtpSettings.OAuthRefreshToken = before;
+        st.smtpSettings.OAuthGrantedScopes = grantBefore;
         syncOAuthSession(st);
         throw;
     }

@@ -341,6 +341,7 @@ void TMainForm::fetchBouncesSince(const QDateTime &rowsSince, const QString &mai
     job.fetch.senderAddress = m_st.config.smtpSettings.Absender;
     job.fetch.sendLog = m_paths.sendLogFile();
     job.fetch.language = m_st.language();
+    job.fetch.oauth = &m_st.config.oauth;
     job.suppressionFile = suppressionFile();
     (void)FetchBouncesInWindow(m_ui, m_st.run, m_st.recipients.list, m_st.language(), job);
 }
@@ -413,6 +414,7 @@ void TMainForm::signInNow()
     if (tokens.refreshToken.isEmpty())
         throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::noRefreshToken);
     m_st.config.smtpSettings.OAuthRefreshToken = tokens.refreshToken;
+    m_st.config.smtpSettings.OAuthGrantedScopes = grantedScopes(tokens, provider);
     StoreSignIn(m_st.config, m_paths);
     m_st.config.oauth.adopt(tokens);
     ShowSignInState(m_ui, m_st.config, m_st.language());

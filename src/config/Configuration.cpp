@@ -32,6 +32,7 @@ const QString OAuthTokenUrl = QStringLiteral("OAuthTokenUrl");
 const QString OAuthDeviceUrl = QStringLiteral("OAuthDeviceUrl");
 const QString OAuthScopes = QStringLiteral("OAuthScopes");
 const QString OAuthRefreshToken = QStringLiteral("OAuthRefreshToken");
+const QString OAuthGrantedScopes = QStringLiteral("OAuthGrantedScopes");
 const QString ImapServer = QStringLiteral("ImapServer");
 const QString ImapPort = QStringLiteral("ImapPort");
 const QString ImapSecurity = QStringLiteral("ImapSecurity");
@@ -83,7 +84,8 @@ QList<std::pair<QString, QString>> oauthEntries(const SmtpSettings &cfg, const Q
             {Key::OAuthTokenUrl, cfg.OAuthTokenUrl},
             {Key::OAuthDeviceUrl, cfg.OAuthDeviceUrl},
             {Key::OAuthScopes, cfg.OAuthScopes},
-            {Key::OAuthRefreshToken, protectedOrEmpty(cfg.OAuthRefreshToken, keyFile)}};
+            {Key::OAuthRefreshToken, protectedOrEmpty(cfg.OAuthRefreshToken, keyFile)},
+            {Key::OAuthGrantedScopes, cfg.OAuthRefreshToken.isEmpty() ? QString() : cfg.OAuthGrantedScopes}};
 }
 
 } // namespace
@@ -108,7 +110,8 @@ OAuthConfig oauthConfigOf(const SmtpSettings &cfg)
 
 void syncOAuthSession(ConfigState &st)
 {
-    st.oauth.setSignIn(oauthConfigOf(st.smtpSettings), st.smtpSettings.OAuthRefreshToken);
+    st.oauth.setSignIn(oauthConfigOf(st.smtpSettings), st.smtpSettings.OAuthRefreshToken,
+                       st.smtpSettings.OAuthGrantedScopes);
 }
 
 namespace {
@@ -201,6 +204,8 @@ void LoadConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths)
     // A refresh token that cannot be turned back counts as no sign-in: the user signs in again.
     cfg.OAuthRefreshToken = UnprotectPassword(ini.readString(s, Key::OAuthRefreshToken, QString()), paths.keyFile)
                                 .value_or(QString());
+    // Absent for a sign-in stored before the granted scopes were kept: assumedGrant() stands.
+    cfg.OAuthGrantedScopes = boundedScope(ini.readString(s, Key::OAuthGrantedScopes, QString()));
     syncOAuthSession(st);
     // Absent in every file whose mailbox settings were never saved: the provider's defaults.
     cfg.ImapServer = ini.readString(s, Key::ImapServer, QString()).trimmed();

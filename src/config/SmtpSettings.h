@@ -73,6 +73,9 @@ struct SmtpSettings
     QString OAuthDeviceUrl;            // custom provider only
     QString OAuthScopes;               // custom provider only
     QString OAuthRefreshToken;         // plain text in memory; protected in the file like the password
+    // The scopes the stored sign-in granted, as the provider named them (no secret); empty
+    // for a sign-in stored before they were kept.
+    QString OAuthGrantedScopes;
 
     // The mailbox over IMAP, with the login of the SMTP server: where bounces are fetched and
     // sent copies kept. Empty (0): the provider's own from ServerName (ImapAccountFor). The

@@ -314,7 +314,6 @@ struct BounceTexts
     Text suppressed;       // %1 how many, %2 the addresses
     Text suppressHint;     // postello-send without --suppress-bounces
     Text noImapServer;     // no SMTP server to take the IMAP server from
-    Text oauthNotYet;      // the login is an OAuth sign-in
     Text fetchAlone;       // %1 an option that does not go with --fetch-bounces
     Text sinceValue;       // %1 what was given
     // The window. The reports could not be read (%1 the server, %2 why); the server's reply

@@ -323,6 +323,16 @@ const Texts EnglishTexts = {
                 "lasting sign-in.",
             .noBrowserSignIn = "This program cannot open a browser for the sign-in; run postello-send --sign-in.",
             .oauthWithoutSignIn = "OAuth 2.0 is the login type, but this program has no sign-in.",
+            .mailboxScopeMissing =
+                "The sign-in does not allow access to the mailbox (it was not granted %1). Please sign in again: "
+                "choose \"Configuration\", then the button beside \"Sign-in:\" and \"Sign in\" there, or run "
+                "postello-send --sign-in.",
+            .mailboxTokenRefused =
+                "The sign-in does not allow access to the mailbox: %1 refused it (%2). Please sign in again: "
+                "choose \"Configuration\", then the button beside \"Sign-in:\" and \"Sign in\" there, or run "
+                "postello-send --sign-in. At Microsoft 365, IMAP must also be switched on for the mailbox.",
+            .mailboxNoTokenLogin = "The mailbox server %1 offers no login with an OAuth 2.0 sign-in (XOAUTH2 or "
+                                   "OAUTHBEARER).",
             // Refusals of the sender, the account or the connection
             .accountLoginRefused =
                 "The server refused the login: the user name or the password is wrong, or the provider takes no "
@@ -808,8 +818,6 @@ const Texts EnglishTexts = {
             .suppressed = "%1 addresses put on the suppression list: %2",
             .suppressHint = "--suppress-bounces puts them on the suppression list.",
             .noImapServer = "No mail server is set up to fetch the bounces from.",
-            .oauthNotYet = "Bounces cannot be fetched with an OAuth sign-in yet; please set up the mailbox with a user "
-                           "name and password.",
             .fetchAlone = "--fetch-bounces sends nothing; --%1 does not go with it.",
             .sinceValue = "--since wants a day as YYYY-MM-DD, not \"%1\".",
             .fetchFailed = "The bounces could not be fetched from %1: %2",

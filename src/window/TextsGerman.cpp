@@ -350,6 +350,16 @@ const Texts GermanTexts = {
                 "Dieses Programm kann für die Anmeldung keinen Browser öffnen; bitte postello-send --sign-in "
                 "aufrufen.",
             .oauthWithoutSignIn = "OAuth 2.0 ist als Login-Typ gewählt, aber dieses Programm hat keine Anmeldung.",
+            .mailboxScopeMissing =
+                "Die Anmeldung erlaubt keinen Zugriff auf das Postfach (%1 wurde nicht gewährt). Bitte melden Sie "
+                "sich neu an: „Konfiguration“, dann den Knopf neben „Anmeldung:“ und dort „Anmelden“, oder "
+                "postello-send --sign-in.",
+            .mailboxTokenRefused =
+                "Die Anmeldung erlaubt keinen Zugriff auf das Postfach: %1 hat sie abgelehnt (%2). Bitte melden Sie "
+                "sich neu an: „Konfiguration“, dann den Knopf neben „Anmeldung:“ und dort „Anmelden“, oder "
+                "postello-send --sign-in. Bei Microsoft 365 muss für das Postfach außerdem IMAP eingeschaltet sein.",
+            .mailboxNoTokenLogin = "Der Postfach-Server %1 bietet keine Anmeldung mit OAuth 2.0 an (XOAUTH2 oder "
+                                   "OAUTHBEARER).",
             // Refusals of the sender, the account or the connection
             .accountLoginRefused =
                 "Der Server hat die Anmeldung abgelehnt: Benutzername oder Passwort stimmen nicht, oder der Anbieter "
@@ -866,8 +876,6 @@ const Texts GermanTexts = {
             .suppressed = "%1 Adressen auf die Sperrliste gesetzt: %2",
             .suppressHint = "Mit --suppress-bounces kommen sie auf die Sperrliste.",
             .noImapServer = "Kein Mailserver eingestellt, von dem die Rückläufer abgeholt werden könnten.",
-            .oauthNotYet = "Rückläufer lassen sich mit einer OAuth-Anmeldung noch nicht abholen; bitte das Postfach "
-                           "mit Benutzername und Passwort einstellen.",
             .fetchAlone = "--fetch-bounces sendet nichts; --%1 passt nicht dazu.",
             .sinceValue = "--since erwartet einen Tag als JJJJ-MM-TT, nicht \"%1\".",
             .fetchFailed = "Die Rückläufer ließen sich nicht von %1 abholen: %2",

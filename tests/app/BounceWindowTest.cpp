@@ -259,7 +259,7 @@ TEST_F(BounceWindowTest, YesSuppressesExactlyTheBouncedAndPostelloCheckShowsThem
 }
 
 // A mailbox that cannot be read: the message names the server and its reply, and nothing
-// changes; with an OAuth sign-in it says why before any connection.
+// changes; an OAuth login without a sign-in says that none is stored.
 TEST_F(BounceWindowTest, AMailboxThatCannotBeReadIsSaidWithTheServerAndItsReply)
 {
     sendTen();
@@ -277,10 +277,11 @@ TEST_F(BounceWindowTest, AMailboxThatCannotBeReadIsSaidWithTheServerAndItsReply)
     EXPECT_TRUE(bouncedInLog().isEmpty());
     EXPECT_EQ(ui.rowState(2), RowState::Sent);
 
-    // An OAuth sign-in: said before any connection (the settings' tables test the other refusals).
+    // OAuth as the login type, but no sign-in (the settings' tables test the other refusals).
     st.config.smtpSettings.SMTPAuthenticationType = static_cast<int>(LoginType::OAuth);
     ASSERT_TRUE(ui.click(Control::BounceBut));
-    EXPECT_EQ(ui.messages().last(), says.oauthNotYet.str());
+    EXPECT_EQ(ui.messages().last(), says.fetchFailed.arg(server, textsFor(Language::German).errors.noStoredSignIn.str()));
+    EXPECT_TRUE(bouncedInLog().isEmpty());
     EXPECT_TRUE(ui.errors().isEmpty()) << ui.errors().join(u'\n').toStdString();
 }
 

@@ -1,4 +1,5 @@
 #include "app/ProgramState.h"
+#include "app/SignInSetup.h"
 #include "app/TMainForm.h"
 #include "config/Configuration.h"
 #include "config/PasswordProtection.h"
@@ -636,7 +637,10 @@ TEST_F(ConfigurationTest, SavingOAuthWithoutASignInStartsTheSignIn)
     QList<OAuthConfig> asked;
     m_form->setSignIn([&](const OAuthConfig &config) {
         asked.append(config);
-        return OAuthTokens{QStringLiteral("at-1"), QStringLiteral("rt-new"), QDateTime::currentDateTimeUtc().addSecs(3600)};
+        // As Microsoft answers: the scopes granted, without offline_access.
+        return OAuthTokens{QStringLiteral("at-1"), QStringLiteral("rt-new"), QDateTime::currentDateTimeUtc().addSecs(3600),
+                           QStringLiteral("https://outlook.office.com/IMAP.AccessAsUser.All "
+                                          "https://outlook.office.com/SMTP.Send")};
     });
     ASSERT_TRUE(ui().click(Control::ConfigBut));
     ASSERT_TRUE(ui().choose(Control::cboAuthType, 2));
@@ -649,10 +653,35 @@ TEST_F(ConfigurationTest, SavingOAuthWithoutASignInStartsTheSignIn)
     EXPECT_EQ(asked[0].clientId, u"my-app"_qs);
     EXPECT_TRUE(asked[0].scopes.contains(u"SMTP.Send"_qs));
     EXPECT_TRUE(asked[0].scopes.contains(u"offline_access"_qs));
+    // The mailbox in the same consent: bounces and the copy in Sent need it.
+    EXPECT_TRUE(asked[0].scopes.contains(u"https://outlook.office.com/IMAP.AccessAsUser.All"_qs));
     EXPECT_EQ(ui().text(Control::SignInState), u"angemeldet als anna@example.org"_qs);
     EXPECT_FALSE(iniBytes().contains("rt-new"));
+    // The scopes granted stand beside the refresh token (they are no secret).
+    EXPECT_TRUE(iniBytes().contains("\nOAuthGrantedScopes=https://outlook.office.com/IMAP.AccessAsUser.All "
+                                    "https://outlook.office.com/SMTP.Send\n"))
+        << iniBytes().toStdString();
     restart();
     EXPECT_EQ(m_st.config.oauth.refreshToken(), u"rt-new"_qs);
+    EXPECT_TRUE(m_st.config.oauth.allowsMailbox());
+}
+
+// A Microsoft 365 sign-in stored before the program asked for the mailbox: it was granted
+// sending alone. It keeps sending (a renewal asks for no more than that) and the mailbox is not
+// tried with it.
+TEST_F(ConfigurationTest, ASignInStoredWithoutItsScopesCountsAsTheSendingGrantOfThatTime)
+{
+    writeIni("[Smtp0]\nServerUser=anna@example.org\nSSL=1\nSMTPAuthenticationType=2\nOAuthProvider=0\n"
+             "OAuthClientId=my-app\nOAuthRefreshToken=rt-from-before\n");
+    start();
+    const OAuthSession &session = m_st.config.oauth;
+    EXPECT_FALSE(session.allowsMailbox());
+    EXPECT_EQ(renewalScopes(session.config(), session.grantedScopes()),
+              u"https://outlook.office.com/SMTP.Send offline_access"_qs);
+    // Signing out forgets the scopes with the token.
+    signOut(m_st.config, m_paths);
+    EXPECT_FALSE(iniBytes().contains("rt-from-before"));
+    EXPECT_FALSE(iniBytes().contains("OAuthGrantedScopes=h"));
 }
 
 TEST_F(ConfigurationTest, TheSignInStateOpensTheSignInDialogWhileTheSettingsAreUnlocked)

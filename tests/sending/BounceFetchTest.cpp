@@ -215,7 +215,7 @@ TEST_P(BounceMailboxOfTest, TakesTheSettingsKeysOrRefuses)
     QFile f(paths.configFile);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray("[Smtp0]\r\nServerName=") + c.smtpServer + "\r\nSMTPAuthenticationType="
-            + QByteArray::number(c.loginType) + "\r\nServerUser=anna\r\n" + c.ini);
+            + QByteArray::number(c.loginType) + "\r\nServerUser=anna\r\nServerPassword=geheim\r\n" + c.ini);
     f.close();
     // The settings as the program loads them from the file.
     HeadlessWindow ui;
@@ -230,6 +230,9 @@ TEST_P(BounceMailboxOfTest, TakesTheSettingsKeysOrRefuses)
     EXPECT_EQ(mailbox.account.security, c.security);
     EXPECT_EQ(mailbox.account.processedFolder, QString::fromUtf8(c.folder));
     EXPECT_EQ(mailbox.account.user, QStringLiteral("anna"));
+    const bool oauth = c.loginType == static_cast<int>(LoginType::OAuth);
+    EXPECT_EQ(mailbox.account.oauth, oauth);
+    EXPECT_EQ(mailbox.account.password, oauth ? QString() : QStringLiteral("geheim"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -243,8 +246,9 @@ INSTANTIATE_TEST_SUITE_P(
         MailboxCase{"portNoNumber", "smtp.web.de", 1, "ImapPort=abc\r\n", "imap.web.de", 993, ImapSecurity::ImplicitTls,
                     "", BounceRefusal::None},
         MailboxCase{"noServerAnywhere", "", 1, "", "", 0, ImapSecurity::ImplicitTls, "", BounceRefusal::NoServer},
-        MailboxCase{"oauthSignIn", "smtp.office365.com", 2, "", "", 0, ImapSecurity::ImplicitTls, "",
-                    BounceRefusal::OAuthNotYet}),
+        // The OAuth sign-in reads the mailbox too, with no password.
+        MailboxCase{"oauthSignIn", "smtp.office365.com", 2, "", "outlook.office365.com", 993,
+                    ImapSecurity::ImplicitTls, "", BounceRefusal::None}),
     [](const testing::TestParamInfo<MailboxCase> &info) { return info.param.name; });
 
 // The wait before a run's end fetches: off by default, a day at most.

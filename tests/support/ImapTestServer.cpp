@@ -56,8 +56,11 @@ ImapTestServer::ImapTestServer(const Options &options) : m_user(options.user)
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     QStringList arguments = {m_dir.path(), cert, key, options.user, options.password, QString::number(m_plainPort),
                              QString::number(m_tlsPort)};
-    if (!options.smtpAuthUser.isEmpty())
-        arguments << smtpAuthSocket() << options.smtpAuthUser;
+    const bool oauth = !options.oauthIntrospectionUrl.isEmpty();
+    if (!options.smtpAuthUser.isEmpty() || oauth)
+        arguments << (options.smtpAuthUser.isEmpty() ? QString() : smtpAuthSocket()) << options.smtpAuthUser;
+    if (oauth)
+        arguments << options.oauthIntrospectionUrl << options.oauthScope;
     m_process.start(QStringLiteral(POSTELLO_SOURCE_DIR "/tests/support/imap_server.sh"), arguments);
     if (!m_process.waitForStarted(10000))
         throw std::runtime_error("ImapTestServer: the script does not start");
@@ -65,9 +68,7 @@ ImapTestServer::ImapTestServer(const Options &options) : m_user(options.user)
     clock.start();
     while (!answers(m_plainPort, true) || !answers(m_tlsPort, false)) {
         if (m_process.state() == QProcess::NotRunning || clock.elapsed() > 20000) {
-            QFile log(m_dir.filePath(QStringLiteral("dovecot.log")));
-            (void)log.open(QIODevice::ReadOnly);
-            throw std::runtime_error("ImapTestServer: Dovecot did not start: " + log.readAll().toStdString());
+            throw std::runtime_error("ImapTestServer: Dovecot did not start: " + log().toStdString());
         }
         QThread::msleep(50);
     }
@@ -80,6 +81,12 @@ ImapTestServer::~ImapTestServer()
         m_process.kill();
         m_process.waitForFinished(3000);
     }
+}
+
+QString ImapTestServer::log() const
+{
+    QFile file(m_dir.filePath(QStringLiteral("dovecot.log")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 QString ImapTestServer::maildir() const

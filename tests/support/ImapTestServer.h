@@ -12,6 +12,12 @@
 //   ImapTestServer server({.user = "anna", .password = "geheim"});
 //   client.setPort(server.tlsPort()); ...
 //
+// With the tests' OAuth provider, Dovecot checks real tokens:
+//
+//   OAuthTestServer provider;
+//   ImapTestServer server({.user = "anna@example.test", .oauthIntrospectionUrl =
+//                          provider.url("/introspect"), .oauthScope = "imap"});
+//
 // Raises std::runtime_error when Dovecot is missing or does not start.
 class ImapTestServer
 {
@@ -22,6 +28,11 @@ public:
         QString password = QStringLiteral("geheim");
         // The test certificate for "mail.example.net" only, which no client here may accept.
         bool wrongHostCertificate = false;
+        // Not empty: the account also logs in with an OAuth 2.0 access token (XOAUTH2,
+        // OAUTHBEARER), which Dovecot's oauth2 passdb checks at this introspection endpoint
+        // (OAuthTestServer::url("/introspect")); with `oauthScope` the token must hold it.
+        QString oauthIntrospectionUrl;
+        QString oauthScope;
         // A mail server's user (Postfix's "postfix") that may ask Dovecot to check logins
         // over smtpAuthSocket(); empty: no such socket.
         QString smtpAuthUser;
@@ -42,6 +53,8 @@ public:
     [[nodiscard]] QString smtpAuthSocket() const;
     // Puts a mail into the account's folder ("" for INBOX, else e.g. "Sent") as delivery does.
     void deliver(const QByteArray &mail, const QString &folder = {}) const;
+    // Dovecot's log so far (its logins and refusals), for a failing test's output.
+    [[nodiscard]] QString log() const;
 
 private:
     QTemporaryDir m_dir;

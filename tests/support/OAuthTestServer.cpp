@@ -23,6 +23,8 @@ OAuthTestServer::OAuthTestServer(const Options &options) : m_options(options)
         arguments << QStringLiteral("--client-secret") << options.clientSecret;
     if (options.google)
         arguments << QStringLiteral("--google");
+    if (!options.withheldScope.isEmpty())
+        arguments << QStringLiteral("--withhold") << options.withheldScope;
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!m_process.waitForStarted(10000))
         throw std::runtime_error("OAuthTestServer: /usr/bin/python3 does not start");
@@ -63,6 +65,14 @@ OAuthConfig OAuthTestServer::config() const
     config.tokenUrl = url(QStringLiteral("/token"));
     config.deviceUrl = url(QStringLiteral("/device"));
     config.scopes = QStringLiteral("mail offline_access");
+    return config;
+}
+
+OAuthConfig OAuthTestServer::mailboxConfig() const
+{
+    OAuthConfig config = this->config();
+    config.scopes = QStringLiteral("mail imap offline_access");
+    config.mailboxScope = QStringLiteral("imap");
     return config;
 }
 

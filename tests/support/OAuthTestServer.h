@@ -12,9 +12,10 @@
 #include <memory>
 
 // The tests' own OAuth 2.0 provider (tests/support/oauth_server.py) on 127.0.0.1: PKCE-checked
-// authorization, token, refresh and device endpoints, and admin calls that expire every access
-// token or revoke every refresh token. It keeps the valid access tokens in tokensFile(), which
-// SmtpTestServer's XOAUTH2/OAUTHBEARER check reads. Started in the constructor, stopped in the
+// authorization, token, refresh and device endpoints, the scopes granted, a token
+// introspection endpoint (url("/introspect"), which ImapTestServer's Dovecot asks), and admin
+// calls that expire every access token or revoke every refresh token. It keeps the valid
+// access tokens in tokensFile(), which SmtpTestServer's XOAUTH2/OAUTHBEARER check reads. Started in the constructor, stopped in the
 // destructor; raises std::runtime_error when it cannot start.
 class OAuthTestServer
 {
@@ -30,6 +31,8 @@ public:
         // (invalid_scope); a refresh keeps the refresh token; a refresh token expires 7 days
         // after its sign-in (an app in the status "Testing"), refused with Google's text.
         bool google = false;
+        // A scope the sign-ins are not granted, though asked for (consent withheld).
+        QString withheldScope;
     };
 
     OAuthTestServer();
@@ -41,8 +44,12 @@ public:
     [[nodiscard]] quint16 port() const { return m_port; }
     [[nodiscard]] QString url(const QString &path) const;
     [[nodiscard]] QString tokensFile() const { return m_dir.filePath(QStringLiteral("tokens.json")); }
-    // A custom provider configuration for this server (with its client secret).
+    // A custom provider configuration for this server (with its client secret), scopes
+    // "mail offline_access".
     [[nodiscard]] OAuthConfig config() const;
+    // The same for sending and the mailbox: scopes "mail imap offline_access", "imap" the
+    // scope the mailbox needs (as the presets know theirs).
+    [[nodiscard]] OAuthConfig mailboxConfig() const;
 
     // Every access token handed out so far stops working at the SMTP server.
     void expireAccessTokens();
@@ -55,7 +62,7 @@ public:
     // A hostile provider from now on (see oauth_server.py): e.g. "redirect=URL&status=302",
     // "echo=1", "token_type=MAC".
     void misbehave(const QByteArray &form);
-    // {"refreshes": n, "codes": n, "requests": n}
+    // {"refreshes": n, "codes": n, "requests": n, "introspections": n, "refresh_scopes": [...]}
     [[nodiscard]] QJsonObject stats();
     // POSTs a form and returns the status and the JSON body.
     std::pair<int, QJsonObject> post(const QString &path, const QByteArray &form);

@@ -5,10 +5,16 @@
 # folders Sent, Drafts, Junk and Trash made at the first login. With AUTH_SOCKET and
 # SOCKET_USER, Dovecot also checks logins for a mail server (Postfix's smtpd_sasl_type
 # dovecot) over that socket, which only SOCKET_USER may use.
-#   imap_server.sh DIR CERT KEY USER PASSWORD PLAIN_PORT TLS_PORT [AUTH_SOCKET SOCKET_USER]
+# With INTROSPECTION_URL the account also logs in with an OAuth 2.0 access token (XOAUTH2,
+# OAUTHBEARER): Dovecot's oauth2 passdb asks that endpoint (RFC 7662, POST) about each token
+# and takes it when it is active, names USER and, with SCOPE, holds that scope (AUTH_SOCKET
+# and SOCKET_USER may be empty then).
+#   imap_server.sh DIR CERT KEY USER PASSWORD PLAIN_PORT TLS_PORT [AUTH_SOCKET SOCKET_USER
+#                  [INTROSPECTION_URL [SCOPE]]]
 set -euo pipefail
 dir=$1 cert=$2 key=$3 user=$4 password=$5 plain_port=$6 tls_port=$7
 auth_socket=${8:-} socket_user=${9:-}
+introspection=${10:-} scope=${11:-}
 mkdir -p "$dir/run" "$dir/state" "$dir/home"
 
 # Dovecot does not give mail to root: as root the mail belongs to its own user.
@@ -22,6 +28,24 @@ fi
 uid=$(id -u "$mail_user") gid=$(id -g "$mail_user")
 
 printf '%s:{PLAIN}%s\n' "$user" "$password" > "$dir/passwd"
+mechanisms="plain login"
+oauth_passdb=""
+if [ -n "$introspection" ]; then
+  mechanisms="plain login xoauth2 oauthbearer"
+  {
+    echo "introspection_mode = post"
+    echo "introspection_url = $introspection"
+    echo "username_attribute = username"
+    echo "active_attribute = active"
+    echo "active_value = true"
+    [ -z "$scope" ] || echo "scope = $scope"
+  } > "$dir/oauth2.conf"
+  oauth_passdb="passdb {
+  driver = oauth2
+  mechanisms = xoauth2 oauthbearer
+  args = $dir/oauth2.conf
+}"
+fi
 cat > "$dir/dovecot.conf" <<CONF
 base_dir = $dir/run
 state_dir = $dir/state
@@ -34,14 +58,16 @@ ssl_cert = <$cert
 ssl_key = <$key
 ssl_min_protocol = TLSv1.2
 disable_plaintext_auth = yes
-auth_mechanisms = plain login
+auth_mechanisms = $mechanisms
 auth_failure_delay = 0
 default_login_user = $login_user
 default_internal_user = $internal_user
 default_internal_group = $(id -gn "$internal_user")
 first_valid_uid = 1
+$oauth_passdb
 passdb {
   driver = passwd-file
+  mechanisms = plain login
   args = scheme=PLAIN username_format=%u $dir/passwd
 }
 userdb {

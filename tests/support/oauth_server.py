@@ -2,7 +2,7 @@
 """A small OAuth 2.0 provider for the tests, on 127.0.0.1 only.
 
   oauth_server.py --tokens FILE [--client-id ID] [--user USER] [--access-lifetime SECONDS]
-                  [--client-secret SECRET] [--google]
+                  [--client-secret SECRET] [--google] [--withhold SCOPE]
 
 Prints "READY <port>" once it listens. Endpoints:
   GET  /authorize      the browser step: checks client_id, a loopback redirect_uri and an S256
@@ -12,9 +12,13 @@ Prints "READY <port>" once it listens. Endpoints:
                        device code grant
   POST /device         device authorization (RFC 8628)
   POST /device/approve user_code=...: what the user does on the other device
+  POST /introspect     token=... (RFC 7662, as Dovecot's oauth2 passdb asks): {"active": true,
+                       "username": USER, "scope": the token's scopes} or {"active": false}
   POST /admin/expire   every access token handed out stops being valid (the SMTP server refuses it)
   POST /admin/revoke   every refresh token is revoked
-  GET  /admin/stats    {"refreshes": n, "codes": n, "requests": n}  (requests: to /token and /device)
+  GET  /admin/stats    {"refreshes": n, "codes": n, "requests": n, "introspections": n,
+                       "refresh_scopes": [the scope of each refresh request]}
+                       (requests: to /token and /device)
   POST /admin/misbehave a hostile provider from now on, by the form's fields:
                        redirect=URL [status=307]: /token and /device answer with that redirect
                        (/token/moved and /device/moved are the endpoints themselves);
@@ -23,6 +27,11 @@ Prints "READY <port>" once it listens. Endpoints:
 --client-secret: the code exchange and the refresh need this client_secret (missing:
 invalid_request "client_secret is missing.", wrong: invalid_client "Unauthorized"), as Google's
 token endpoint does for "Desktop app" clients.
+Scopes: a sign-in grants the scopes it asked for ("mail" when it asked for none), less the one
+of --withhold (the user or the organisation did not consent to it); the token answer names them
+without offline_access, as Microsoft's does. A refresh grants the scopes it asks for, and refuses
+(invalid_scope) one that asks for a scope its sign-in was not granted; without a scope it keeps
+the grant.
 --google: as Google is documented to behave: the device endpoint refuses the mail scope
 (invalid_scope); a refresh hands out a new access token only and keeps the refresh token; a
 refresh token expires 7 days after its sign-in (an app in the status "Testing"); a revoked or
@@ -46,21 +55,23 @@ from urllib.parse import parse_qs, urlencode, urlsplit
 
 
 class Provider:
-    def __init__(self, tokens_file, client_id, user, lifetime, client_secret="", google=False):
+    def __init__(self, tokens_file, client_id, user, lifetime, client_secret="", google=False, withhold=""):
         self.lock = threading.Lock()
+        self.withhold = withhold
         self.client_secret = client_secret
         self.google = google
         self.tokens_file = tokens_file
         self.client_id = client_id
         self.user = user
         self.lifetime = lifetime
-        self.codes = {}      # code -> (challenge, redirect_uri)
-        self.refresh = {}    # refresh token -> (user, time of its sign-in)
+        self.codes = {}      # code -> (challenge, redirect_uri, scope asked for)
+        self.refresh = {}    # refresh token -> (user, time of its sign-in, scopes granted)
         self.clock = 0       # seconds added to the real time by /admin/advance
         self.refresh_lifetime = 7 * 24 * 3600 if google else None
         self.access = {}     # access token -> user
-        self.devices = {}    # device code -> {"user_code", "approved"}
-        self.stats = {"refreshes": 0, "codes": 0, "requests": 0}
+        self.access_scope = {}  # access token -> its scopes
+        self.devices = {}    # device code -> {"user_code", "approved", "scope"}
+        self.stats = {"refreshes": 0, "codes": 0, "requests": 0, "introspections": 0, "refresh_scopes": []}
         self.misbehave = {}
         self.save()
 
@@ -73,30 +84,38 @@ class Provider:
     def now(self):
         return time.time() + self.clock
 
-    def issue(self, user, with_refresh=True):
+    def grant(self, asked):
+        """The scopes a sign-in that asked for `asked` is granted."""
+        words = asked.split() or ["mail"]
+        return [w for w in words if w != self.withhold]
+
+    def issue(self, user, granted, with_refresh=True, signed_in=None):
         access = "at-" + secrets.token_urlsafe(24)
         self.access[access] = user
+        named = " ".join(w for w in granted if w != "offline_access")
+        self.access_scope[access] = named
         self.save()
         answer = {"access_token": access, "token_type": self.misbehave.get("token_type", "Bearer"),
-                  "expires_in": self.lifetime, "scope": "mail"}
+                  "expires_in": self.lifetime, "scope": named}
         if with_refresh:
             refresh = "rt-" + secrets.token_urlsafe(24)
-            self.refresh[refresh] = (user, self.now())
+            self.refresh[refresh] = (user, self.now() if signed_in is None else signed_in, granted)
             answer["refresh_token"] = refresh
         return answer
 
     def take_refresh(self, token):
-        """The user of a valid refresh token, or None. Google keeps the token; others rotate it."""
+        """(user, time of its sign-in, grant) of a valid refresh token, or None. Google keeps
+        the token; others rotate it."""
         entry = self.refresh.get(token)
         if entry is None:
             return None
-        user, signed_in = entry
+        user, signed_in, granted = entry
         if self.refresh_lifetime is not None and self.now() - signed_in > self.refresh_lifetime:
             del self.refresh[token]
             return None
         if not self.google:
             del self.refresh[token]
-        return user
+        return entry
 
 
 def is_loopback_redirect(uri):
@@ -154,7 +173,7 @@ class Handler(BaseHTTPRequestHandler):
             return self.reply(302, None, [("Location", target)])
         code = "code-" + secrets.token_urlsafe(16)
         with p.lock:
-            p.codes[code] = (query["code_challenge"], redirect)
+            p.codes[code] = (query["code_challenge"], redirect, query.get("scope", ""))
         target = redirect + "?" + urlencode({"code": code, "state": query.get("state", "")})
         self.reply(302, None, [("Location", target)])
 
@@ -173,6 +192,13 @@ class Handler(BaseHTTPRequestHandler):
             if path == "/admin/misbehave":
                 p.misbehave.update(form)
                 return self.reply(200, {})
+            if path == "/introspect":
+                p.stats["introspections"] += 1
+                token = form.get("token", "")
+                if token not in p.access:
+                    return self.reply(200, {"active": False})
+                return self.reply(200, {"active": True, "username": p.access[token],
+                                        "scope": p.access_scope.get(token, ""), "client_id": p.client_id})
             if path in ("/token", "/device", "/token/moved", "/device/moved"):
                 p.stats["requests"] += 1
             if path in ("/token", "/device") and "redirect" in p.misbehave:
@@ -190,7 +216,7 @@ class Handler(BaseHTTPRequestHandler):
                     return self.error("invalid_scope", "Invalid device flow scope: " + form.get("scope", ""))
                 device_code = "dc-" + secrets.token_urlsafe(16)
                 user_code = "%04d-%04d" % (secrets.randbelow(10000), secrets.randbelow(10000))
-                p.devices[device_code] = {"user_code": user_code, "approved": False}
+                p.devices[device_code] = {"user_code": user_code, "approved": False, "scope": form.get("scope", "")}
                 host = "http://127.0.0.1:%d" % self.server.server_address[1]
                 return self.reply(200, {"device_code": device_code, "user_code": user_code,
                                         "verification_uri": host + "/device/verify",
@@ -215,22 +241,34 @@ class Handler(BaseHTTPRequestHandler):
                 entry = p.codes.pop(form.get("code", ""), None)
                 if entry is None:
                     return self.error("invalid_grant", "unknown or used code")
-                challenge, redirect = entry
+                challenge, redirect, asked = entry
                 if form.get("redirect_uri") != redirect:
                     return self.error("invalid_grant", "redirect_uri differs")
                 if s256(form.get("code_verifier", "")) != challenge:
                     return self.error("invalid_grant", "PKCE verification failed")
                 p.stats["codes"] += 1
-                return self.reply(200, p.issue(p.user))
+                return self.reply(200, p.issue(p.user, p.grant(asked)))
             if grant == "refresh_token":
-                user = p.take_refresh(form.get("refresh_token", ""))
-                if user is None:
+                p.stats["refresh_scopes"].append(form.get("scope", ""))
+                token = form.get("refresh_token", "")
+                entry = p.refresh.get(token)
+                asked = form.get("scope", "").split()
+                if entry is not None and any(w not in entry[2] for w in asked):
+                    return self.error("invalid_scope", "the scopes asked for were not all granted")
+                entry = p.take_refresh(token)
+                if entry is None:
                     if p.misbehave.get("echo"):
                         return self.error("invalid_grant", "bad token " + form.get("refresh_token", ""))
                     return self.error("invalid_grant", "Token has been expired or revoked." if p.google
                                       else "refresh token revoked or unknown")
+                user, signed_in, granted = entry
                 p.stats["refreshes"] += 1
-                return self.reply(200, p.issue(user, with_refresh=not p.google))
+                # The new refresh token keeps the grant and the time of the sign-in.
+                answer = p.issue(user, granted, with_refresh=not p.google, signed_in=signed_in)
+                if asked:
+                    p.access_scope[answer["access_token"]] = " ".join(w for w in asked if w != "offline_access")
+                    answer["scope"] = p.access_scope[answer["access_token"]]
+                return self.reply(200, answer)
             if grant == "urn:ietf:params:oauth:grant-type:device_code":
                 device = p.devices.get(form.get("device_code", ""))
                 if device is None:
@@ -238,7 +276,7 @@ class Handler(BaseHTTPRequestHandler):
                 if not device["approved"]:
                     return self.error("authorization_pending")
                 del p.devices[form["device_code"]]
-                return self.reply(200, p.issue(p.user))
+                return self.reply(200, p.issue(p.user, p.grant(device["scope"])))
             return self.error("unsupported_grant_type")
 
 
@@ -250,9 +288,10 @@ def main():
     parser.add_argument("--access-lifetime", type=int, default=3600)
     parser.add_argument("--client-secret", default="")
     parser.add_argument("--google", action="store_true")
+    parser.add_argument("--withhold", default="")
     args = parser.parse_args()
     Handler.provider = Provider(args.tokens, args.client_id, args.user, args.access_lifetime,
-                                args.client_secret, args.google)
+                                args.client_secret, args.google, args.withhold)
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     print("READY %d" % server.server_address[1], flush=True)

@@ -35,6 +35,9 @@ int runFetchBounces(const SendOptions &options, ConsoleWindow &ui, ConfigState &
     paths.keptMailing.clear();
     LoadConfig(ui, st, paths);
     const auto say = [&ui](const QString &line) { ui.printLine(QStringLiteral("postello-send: ") + line); };
+    // A renewal's rotated refresh token goes into the file, as after a run.
+    st.oauth.setRefreshTokenStore(
+        [&st, paths](const QString &refreshToken) { StoreRefreshToken(st, paths, refreshToken); });
     const BounceMailbox mailbox = BounceMailboxOf(st.smtpSettings);
     if (mailbox.refusal != BounceRefusal::None) {
         say(BounceRefusalText(mailbox.refusal, language));
@@ -48,6 +51,7 @@ int runFetchBounces(const SendOptions &options, ConsoleWindow &ui, ConfigState &
     job.sendLog = paths.sendLogFile();
     job.language = language;
     job.stop = [] { return StopSignals::received(); };
+    job.oauth = &st.oauth;
     const QString suppression = options.suppress.isEmpty() ? DefaultSuppressionFile(paths.sendLogFolder)
                                                            : absolute(options.suppress);
     try {

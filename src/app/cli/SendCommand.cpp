@@ -692,6 +692,7 @@ int runSignIn(const SendOptions &options, ConsoleWindow &ui, ConfigState &st)
         if (tokens.refreshToken.isEmpty())
             throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::noRefreshToken);
         cfg.OAuthRefreshToken = tokens.refreshToken;
+        cfg.OAuthGrantedScopes = grantedScopes(tokens, config);
         StoreSignIn(st, paths);
         st.oauth.adopt(tokens);
     } catch (const PostelloError &error) {

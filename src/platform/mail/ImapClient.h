@@ -89,6 +89,8 @@ public:
     // Registers a SASL mechanism; the login tries the offered ones from the last registered to
     // the first, before LOGIN.
     void addSaslMechanism(std::unique_ptr<SaslMechanism> mechanism);
+    // Forgets the registered mechanisms (before a login with new credentials).
+    void clearSaslMechanisms() { m_mechanisms.clear(); }
     void setConnectTimeout(int milliseconds) { m_connectTimeout = milliseconds; }
     void setReadTimeout(int milliseconds) { m_readTimeout = milliseconds; }
     void setBudget(const ImapBudget &budget) { m_budget = budget; }

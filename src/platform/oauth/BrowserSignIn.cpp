@@ -136,6 +136,7 @@ struct SignInProgress
     bool granted = false;
     std::optional<QString> refused; // the provider's error at the redirect
     QString tokenType;
+    QString scope; // as the token answer names it
     bool cancelled = false;
 
     [[nodiscard]] bool ended(const LoopbackReplyHandler &handler) const
@@ -149,6 +150,7 @@ void watchFlow(QOAuth2AuthorizationCodeFlow &flow, LoopbackReplyHandler &handler
 {
     QObject::connect(&handler, &QAbstractOAuthReplyHandler::tokensReceived, [&progress](const QVariantMap &values) {
         progress.tokenType = values.value(QStringLiteral("token_type")).toString();
+        progress.scope = boundedScope(values.value(QStringLiteral("scope")).toString());
     });
     QObject::connect(&flow, &QAbstractOAuth::authorizeWithBrowser, [&options](const QUrl &url) {
         if (options.openBrowser)
@@ -209,9 +211,10 @@ void throwUnlessGranted(const LoopbackReplyHandler &handler, const SignInProgres
     TokenClient::requireBearer(progress.tokenType, host);
 }
 
-OAuthTokens tokensOf(const QOAuth2AuthorizationCodeFlow &flow, const QString &host)
+OAuthTokens tokensOf(const QOAuth2AuthorizationCodeFlow &flow, const SignInProgress &progress, const QString &host)
 {
     OAuthTokens tokens;
+    tokens.scope = progress.scope;
     tokens.accessToken = flow.token();
     tokens.refreshToken = flow.refreshToken();
     tokens.expiresAt = flow.expirationAt().isValid() ? flow.expirationAt().toUTC()
@@ -247,5 +250,5 @@ OAuthTokens signInWithBrowser(const OAuthConfig &config, const BrowserSignInOpti
 
     const QString host = QUrl(config.tokenUrl).host();
     throwUnlessGranted(handler, progress, host);
-    return tokensOf(flow, host);
+    return tokensOf(flow, progress, host);
 }

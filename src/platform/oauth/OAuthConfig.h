@@ -20,7 +20,10 @@ struct OAuthConfig
     QString authorizationUrl; // the browser's sign-in page (authorization endpoint)
     QString tokenUrl;         // token endpoint: code exchange and refresh
     QString deviceUrl;        // device authorization endpoint (RFC 8628); empty: none
-    QString scopes;           // space-separated
+    QString scopes;           // asked for at sign-in, space-separated
+    // The scope the mailbox (IMAP) needs, one of `scopes`; empty where it is not known (an own
+    // provider): the mailbox server's answer then tells.
+    QString mailboxScope;
 
     [[nodiscard]] bool operator==(const OAuthConfig &) const = default;
 };
@@ -39,6 +42,23 @@ struct OAuthPreset
 // The provider of a stored number; anything unknown is Custom.
 [[nodiscard]] OAuthProviderKind oauthProviderOf(int stored);
 
-// The configuration the program uses: for a preset, its endpoints and scopes (whatever the
-// file says about them), for Custom the given ones; the client ID as given.
+// Whether the scopes of a grant (space-separated, as the provider named them) hold `scope`.
+// Case does not count, and a scope named without its resource ("IMAP.AccessAsUser.All" for
+// "https://outlook.office.com/IMAP.AccessAsUser.All") counts as that scope.
+[[nodiscard]] bool grantHolds(const QString &granted, const QString &scope);
+
+// The grant of a sign-in stored before the program kept the scopes granted: the presets
+// asked for sending alone then (Google's one scope covers the mailbox as well); an own
+// provider for its scopes.
+[[nodiscard]] QString assumedGrant(const OAuthConfig &config);
+
+// The scopes a renewal of the access token asks for: the sign-in's that the grant holds, and
+// offline_access (which token answers leave out), since a provider refuses a renewal that asks
+// for more than the user granted (RFC 6749, 6; Microsoft's AADSTS65001) and sending would fail
+// with it. A grant that holds none of them (a provider that names its scopes in other words)
+// leaves the sign-in's scopes as they are.
+[[nodiscard]] QString renewalScopes(const OAuthConfig &config, const QString &granted);
+
+// The configuration the program uses: for a preset, its endpoints and scopes, the mailbox
+// scope among them (whatever the file says about them), for Custom the given ones; the client ID as given.
 [[nodiscard]] OAuthConfig effectiveOAuthConfig(const OAuthConfig &stored);

@@ -1,10 +1,11 @@
 #include "platform/oauth/OAuthSession.h"
 
-void OAuthSession::setSignIn(const OAuthConfig &config, const QString &refreshToken)
+void OAuthSession::setSignIn(const OAuthConfig &config, const QString &refreshToken, const QString &grantedScopes)
 {
     if (config == m_config && refreshToken == m_refreshToken.value())
         return;
     m_config = config;
+    m_granted = grantedScopes.isEmpty() ? assumedGrant(config).simplified() : grantedScopes;
     m_clientSecret = config.clientSecret;
     m_refreshToken = refreshToken;
     forgetAccessToken();
@@ -14,6 +15,8 @@ void OAuthSession::adopt(const OAuthTokens &tokens)
 {
     m_accessToken = tokens.accessToken;
     m_expiresAt = tokens.expiresAt;
+    if (!tokens.scope.isEmpty())
+        m_granted = tokens.scope;
     if (!tokens.refreshToken.isEmpty() && tokens.refreshToken != m_refreshToken.value()) {
         m_refreshToken = tokens.refreshToken;
         if (m_store)
@@ -38,6 +41,8 @@ QString OAuthSession::accessToken(const CancelCheck &cancelled)
 QString OAuthSession::renew(const CancelCheck &cancelled)
 {
     forgetAccessToken();
-    adopt(TokenClient::refresh(m_config, m_refreshToken.value(), cancelled));
+    OAuthConfig asked = m_config;
+    asked.scopes = renewalScopes(m_config, m_granted);
+    adopt(TokenClient::refresh(asked, m_refreshToken.value(), cancelled));
     return m_accessToken.value();
 }

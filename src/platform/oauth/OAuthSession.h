@@ -12,17 +12,26 @@
 // the access token in memory (never written anywhere). accessToken() hands out the one it
 // holds unless it runs out within RenewMargin, else it renews it first; renew() does so
 // whatever the expiry, for a server that refused the token. A refresh token the provider
-// rotates goes to the store callback, so the file keeps the newest one.
+// rotates goes to the store callback, so the file keeps the newest one. It knows the scopes
+// the sign-in granted (as stored with it, else the assumed grant of an older sign-in, and
+// what each token answer names), so a renewal asks for no more than was granted and the
+// mailbox is not tried with a token that cannot open it.
 class OAuthSession
 {
 public:
     static constexpr int RenewMarginSeconds = 60;
 
-    // A new configuration or refresh token forgets the access token in memory.
-    void setSignIn(const OAuthConfig &config, const QString &refreshToken);
+    // A new configuration or refresh token forgets the access token in memory and takes
+    // `grantedScopes` (empty: the assumed grant, assumedGrant()); the same sign-in keeps what
+    // it knows.
+    void setSignIn(const OAuthConfig &config, const QString &refreshToken, const QString &grantedScopes = {});
     [[nodiscard]] const OAuthConfig &config() const { return m_config; }
     [[nodiscard]] const QString &refreshToken() const { return m_refreshToken.value(); }
     [[nodiscard]] bool isSignedIn() const { return !m_refreshToken.value().isEmpty(); }
+    // The scopes of the grant, space-separated.
+    [[nodiscard]] const QString &grantedScopes() const { return m_granted; }
+    // Whether the grant holds the scope the mailbox needs (true where none is known).
+    [[nodiscard]] bool allowsMailbox() const { return grantHolds(m_granted, m_config.mailboxScope); }
 
     // Takes the tokens of a sign-in.
     void adopt(const OAuthTokens &tokens);
@@ -43,5 +52,6 @@ private:
     HeldSecret m_refreshToken;
     HeldSecret m_accessToken;
     QDateTime m_expiresAt;
+    QString m_granted;
     std::function<void(const QString &)> m_store;
 };

@@ -13,6 +13,16 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+QString grantedScopes(const OAuthTokens &tokens, const OAuthConfig &asked)
+{
+    return tokens.scope.isEmpty() ? asked.scopes.simplified() : tokens.scope;
+}
+
+QString boundedScope(const QString &scope)
+{
+    return scope.left(OAuthTokens::MaxScopeLength).simplified();
+}
+
 namespace TokenClient {
 
 namespace {
@@ -142,6 +152,7 @@ OAuthTokens tokensFrom(const QJsonObject &answer, const QString &endpoint)
     OAuthTokens tokens;
     tokens.accessToken = answer.value(QStringLiteral("access_token")).toString();
     tokens.refreshToken = answer.value(QStringLiteral("refresh_token")).toString();
+    tokens.scope = boundedScope(answer.value(QStringLiteral("scope")).toString());
     if (tokens.accessToken.isEmpty())
         throw PostelloError(ErrorKind::OAuthProvider, &ErrorTexts::noAccessToken, {host});
     // expires_in is a number by RFC 6749; some providers send it as text.

@@ -18,7 +18,18 @@ struct OAuthTokens
     QString accessToken;
     QString refreshToken; // empty when the provider kept the old one
     QDateTime expiresAt;  // UTC
+    // The scopes granted as the provider named them (at most MaxScopeLength characters);
+    // empty when it named none, which means the ones asked for (RFC 6749, 5.1).
+    QString scope;
+
+    static constexpr qsizetype MaxScopeLength = 4096;
 };
+
+// The scopes a sign-in granted: those the tokens name, else the ones `asked` for.
+[[nodiscard]] QString grantedScopes(const OAuthTokens &tokens, const OAuthConfig &asked);
+
+// A provider's "scope" as kept: single spaces, cut at OAuthTokens::MaxScopeLength.
+[[nodiscard]] QString boundedScope(const QString &scope);
 
 // The answer of a device authorization endpoint (RFC 8628, 3.2).
 struct DeviceAuthorization
@@ -61,7 +72,7 @@ void requireBearer(const QString &tokenType, const QString &host);
 // as SignInNeeded) and for a token type other than Bearer.
 [[nodiscard]] OAuthTokens tokensFrom(const QJsonObject &answer, const QString &endpoint);
 
-// A new access token for the refresh token (RFC 6749, 6). A refused refresh token raises
+// A new access token for the refresh token (RFC 6749, 6), asking for `config.scopes`. A refused refresh token raises
 // SignInNeeded; `cancelled` ends the wait for the answer at once (ErrorKind::SignInCancelled).
 [[nodiscard]] OAuthTokens refresh(const OAuthConfig &config, const QString &refreshToken,
                                   const CancelCheck &cancelled = {});

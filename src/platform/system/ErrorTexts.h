@@ -110,6 +110,13 @@ struct ErrorTexts
     Text noRefreshToken;
     Text noBrowserSignIn;
     Text oauthWithoutSignIn;
+    // The mailbox (IMAP) with an OAuth sign-in: the grant lacks the scope the mailbox needs
+    // (%1 the scope), or the mailbox server refused the token even after a renewal (%1 the
+    // server, %2 its answer); both ask the user to sign in again. The server offers no login
+    // with a token (%1 the server).
+    Text mailboxScopeMissing;
+    Text mailboxTokenRefused;
+    Text mailboxNoTokenLogin;
 
     // A refusal of the sender, the account or the connection: what the provider means and
     // what to do (the server's reply follows). A login with a wrong user name or password; a

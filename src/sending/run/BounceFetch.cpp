@@ -4,6 +4,7 @@
 #include "config/SmtpSettings.h"
 #include "platform/mail/MailAddress.h"
 #include "platform/text/IniFile.h"
+#include "sending/run/MailboxLogin.h"
 #include "sending/run/SuppressionList.h"
 
 #include <QFileInfo>
@@ -52,7 +53,9 @@ ImapAccount ImapAccountFor(const SmtpSettings &smtp, const QString &server, int 
 {
     ImapAccount account;
     account.user = smtp.ServerUser;
-    account.password = smtp.ServerPassword;
+    account.oauth = smtp.usesOAuth();
+    if (!account.oauth)
+        account.password = smtp.ServerPassword;
     const QString smtpHost = smtp.ServerName.trimmed().toLower();
     if (!server.trimmed().isEmpty()) {
         account.host = server.trimmed();
@@ -78,15 +81,6 @@ ImapAccount ImapAccountOf(const SmtpSettings &settings)
     ImapAccount account = ImapAccountFor(settings, settings.ImapServer, settings.ImapPort, settings.ImapSecurity);
     account.processedFolder = settings.ImapBounceFolder;
     return account;
-}
-
-void SetUpImapClient(ImapClient &client, const ImapAccount &account)
-{
-    client.setHost(account.host);
-    client.setPort(account.port);
-    client.setSecurity(account.security);
-    client.setUsername(account.user);
-    client.setPassword(account.password);
 }
 
 FetchedReports FetchBounceReports(ImapClient &client, QDate since, const QString &processedFolder, int mostReports)
@@ -249,11 +243,6 @@ QList<BounceFinding> BounceSummary::toSuppress() const
 BounceMailbox BounceMailboxOf(const SmtpSettings &smtp)
 {
     BounceMailbox mailbox;
-    // Reading the mailbox with the sign-in's token needs its IMAP scope: not yet.
-    if (smtp.usesOAuth()) {
-        mailbox.refusal = BounceRefusal::OAuthNotYet;
-        return mailbox;
-    }
     mailbox.account = ImapAccountOf(smtp);
     if (mailbox.account.host.isEmpty())
         mailbox.refusal = BounceRefusal::NoServer;
@@ -274,13 +263,7 @@ BounceSummary FetchBounces(const BounceFetchJob &job)
     const ImapAccount &account = job.account;
     summary.server = QStringLiteral("%1:%2").arg(account.host).arg(account.port);
     ImapClient client;
-    client.setHost(account.host);
-    client.setPort(account.port);
-    client.setSecurity(account.security);
-    client.setUsername(account.user);
-    client.setPassword(account.password);
-    if (job.stop)
-        client.setStopCheck(job.stop);
+    OpenMailbox(client, account, job.oauth, job.stop);
     const FetchedReports fetched = FetchBounceReports(client, job.since, account.processedFolder);
     client.logout();
     summary.looked = fetched.looked;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class OAuthSession;
 struct SmtpSettings;
 
 // Where the delivery reports are read: the sender's mailbox over IMAP.
@@ -23,7 +24,9 @@ struct ImapAccount
     quint16 port = 993;
     ImapSecurity security = ImapSecurity::ImplicitTls;
     QString user;
-    QString password;
+    QString password; // empty with an OAuth sign-in
+    // The login is the OAuth sign-in's access token (OpenMailbox), not the password.
+    bool oauth = false;
     // Processed reports go into this folder when it is named; else they stay where they are.
     QString processedFolder;
 };
@@ -31,7 +34,8 @@ struct ImapAccount
 // The IMAP server of a known provider from the SMTP server's name (smtp.office365.com ->
 // outlook.office365.com, smtp.gmail.com -> imap.gmail.com, ...), else "imap." in place of
 // "smtp."; port 993 with TLS; the same login. `server`, `port`, `security` (0 TLS, 1 STARTTLS,
-// 2 none) given where the settings name them.
+// 2 none) given where the settings name them. With OAuth as the login type the account logs
+// in with the sign-in, and carries no password.
 [[nodiscard]] ImapAccount ImapAccountFor(const SmtpSettings &smtp, const QString &server = {}, int port = 0,
                                          int security = -1);
 
@@ -39,9 +43,6 @@ struct ImapAccount
 // reports, each the provider's default where the settings leave it empty (ImapAccountFor),
 // with the login of the SMTP server.
 [[nodiscard]] ImapAccount ImapAccountOf(const SmtpSettings &settings);
-
-// Sets up `client` for `account`: host, port, security, login. Nothing is sent yet.
-void SetUpImapClient(ImapClient &client, const ImapAccount &account);
 
 // The reports found in a mailbox's inbox since a day.
 struct FetchedReports
@@ -94,8 +95,7 @@ QStringList SuppressBounces(const QString &suppressionFile, const QList<BounceFi
 // What keeps the bounces from being fetched before any connection is made.
 enum class BounceRefusal {
     None,
-    NoServer,    // no IMAP server in the settings and none to take from the SMTP server's name
-    OAuthNotYet, // the login is an OAuth 2.0 sign-in, which the mailbox is not read with yet
+    NoServer, // no IMAP server in the settings and none to take from the SMTP server's name
 };
 
 // The mailbox of the settings, where the reports to the sender arrive.
@@ -106,8 +106,9 @@ struct BounceMailbox
 };
 
 // The mailbox of the settings (ImapAccountOf: their IMAP server, port and security, else the
-// provider's from the SMTP server's name, the same login, ImapBounceFolder for processed
-// reports). The one place that decides whether a login can read the mailbox at all.
+// provider's from the SMTP server's name, the same login (the password, or the OAuth sign-in),
+// and ImapBounceFolder as the folder for processed reports). The one place that decides
+// whether the mailbox can be read at all.
 [[nodiscard]] BounceMailbox BounceMailboxOf(const SmtpSettings &smtp);
 
 // How many minutes after a run its end fetches the bounces, by the settings file's key
@@ -125,6 +126,7 @@ struct BounceFetchJob
     QString sendLog;      // the rows are this log's; its bounced rows get their line (empty: no log)
     Language language = Language::German;
     std::function<bool()> stop;      // ends the session at once when it becomes true
+    OAuthSession *oauth = nullptr;   // the sign-in, for an account that logs in with OAuth
     std::function<QDateTime()> now;  // the time the bounced lines are written with (empty: the system's)
 };
 
@@ -149,9 +151,11 @@ struct BounceSummary
 };
 
 // The one path from the mailbox to the send log, for the window and for postello-send:
-// connects and logs in to `job.account`, reads the reports since `job.since`
+// connects and logs in to `job.account` (OpenMailbox: the password or `job.oauth`'s token),
+// reads the reports since `job.since`
 // (FetchBounceReports), links them to the send log's rows (LinkBounces) and writes the
 // bounced lines (RecordBounces). Suppressing stays the caller's step (SuppressBounces), after
-// the person agreed. Raises what ImapClient raises (a refused login, no connection, EStopped
-// when `job.stop` ended it), and as SendLog::read() and append() do.
+// the person agreed. Raises what ImapClient and OpenMailbox raise (a refused login, a sign-in
+// that does not allow the mailbox, no connection, EStopped when `job.stop` ended it), and as
+// SendLog::read() and append() do.
 [[nodiscard]] BounceSummary FetchBounces(const BounceFetchJob &job);

@@ -79,7 +79,6 @@ QString BounceRefusalText(BounceRefusal refusal, Language language)
     switch (refusal) {
     case BounceRefusal::None: return {};
     case BounceRefusal::NoServer: return says.noImapServer.str();
-    case BounceRefusal::OAuthNotYet: return says.oauthNotYet.str();
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "config/SmtpSettings.h"
 #include "platform/mail/ImapClient.h"
 #include "platform/system/PostelloError.h"
+#include "sending/run/MailboxLogin.h"
 #include "window/ErrorSentence.h"
 #include "window/Texts.h"
 
@@ -47,9 +48,9 @@ bool SentCopyWanted(const SmtpSettings &settings)
     return settings.SentCopy && !ProviderKeepingSentCopy(settings.ServerName);
 }
 
-SentCopyTarget SentCopyTargetOf(const SmtpSettings &settings)
+SentCopyTarget SentCopyTargetOf(const SmtpSettings &settings, OAuthSession *oauth)
 {
-    return {ImapAccountOf(settings), settings.SentFolder, {}};
+    return {ImapAccountOf(settings), settings.SentFolder, oauth, {}};
 }
 
 SentCopies::SentCopies(SentCopyTarget target, Language language, std::function<bool()> stopRequested)
@@ -81,15 +82,13 @@ void SentCopies::open()
 {
     drop();
     m_client = std::make_unique<ImapClient>();
-    SetUpImapClient(*m_client, m_target.account);
     m_client->setReadTimeout(ReadTimeout);
     if (m_stopRequested)
         m_client->setStopCheck(m_stopRequested);
     if (m_target.setUp)
         m_target.setUp(*m_client);
     ++m_opened;
-    m_client->connectToServer();
-    m_client->login();
+    OpenMailbox(*m_client, m_target.account, m_target.oauth, m_stopRequested);
     if (m_folder.isEmpty())
         m_folder = findFolder();
 }

@@ -12,6 +12,7 @@
 #include <optional>
 
 class ImapClient;
+class OAuthSession;
 struct SmtpSettings;
 
 // The provider that keeps a copy of every mail submitted over its SMTP server in the
@@ -24,16 +25,19 @@ struct SmtpSettings;
 [[nodiscard]] bool SentCopyWanted(const SmtpSettings &settings);
 
 // Where the copies go: the mailbox, the folder the person named (empty: the one with the
-// \Sent special use), and how a client is set up beyond the account (tests: a trusted CA).
+// \Sent special use), the OAuth sign-in when the mailbox is opened with one, and how a client
+// is set up beyond the account (tests: a trusted CA).
 struct SentCopyTarget
 {
     ImapAccount account;
     QString folder;
+    OAuthSession *oauth = nullptr;
     std::function<void(ImapClient &)> setUp;
 };
 
-// The target the settings name: their mailbox and folder.
-[[nodiscard]] SentCopyTarget SentCopyTargetOf(const SmtpSettings &settings);
+// The target the settings name: their mailbox and folder, opened with `oauth` when the login
+// is an OAuth sign-in.
+[[nodiscard]] SentCopyTarget SentCopyTargetOf(const SmtpSettings &settings, OAuthSession *oauth = nullptr);
 
 // A copy that could not be kept: the row, its address and why (in the interface language).
 struct SentCopyFailure

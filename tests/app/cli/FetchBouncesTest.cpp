@@ -8,11 +8,13 @@
 #include "sending/run/SendLog.h"
 
 #include "support/ImapTestServer.h"
+#include "support/OAuthTestServer.h"
 #include "support/PostfixTestServer.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestApplication.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -344,5 +346,86 @@ TEST_F(FetchBouncesTest, AMailboxThatCannotBeReadFailsWithTheServersWords)
     EXPECT_TRUE(o.err.contains(QStringLiteral("refused the login"))) << o.err.toStdString();
     EXPECT_FALSE(o.err.contains(QStringLiteral("falsch")));
 }
+
+// --fetch-bounces with an OAuth sign-in made by --sign-in (the device code, approved at the
+// tests' provider), at a Dovecot that checks each token at the provider and wants the scope
+// "imap": a sign-in that was granted it reads the inbox, one that was not is told to sign in
+// again, and neither token reaches the terminal or the file in the clear.
+class FetchBouncesOAuthTest : public FetchBouncesTest, public testing::WithParamInterface<bool>
+{
+protected:
+    // Writes the settings of an own provider with `scopes`, then signs in as the user would.
+    void signIn(OAuthTestServer &provider, const QString &scopes, quint16 imapPort)
+    {
+        const OAuthConfig c = provider.config();
+        QFile f(configPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("[Smtp0]\r\nServerName=127.0.0.1\r\nServerPort=25\r\nServerUser=anna@example.test\r\n"
+                               "Absender=%1\r\nSSL=1\r\nOAuthProvider=2\r\nOAuthClientId=%2\r\n"
+                               "OAuthAuthorizationUrl=%3\r\nOAuthTokenUrl=%4\r\nOAuthDeviceUrl=%5\r\nOAuthScopes=%6\r\n"
+                               "ImapServer=127.0.0.1\r\nImapPort=%7\r\nImapSecurity=2\r\n")
+                    .arg(Sender, c.clientId, c.authorizationUrl, c.tokenUrl, c.deviceUrl, scopes)
+                    .arg(imapPort)
+                    .toUtf8());
+        f.close();
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+        process.setProcessEnvironment(env);
+        process.start(Program, {QStringLiteral("--sign-in"), QStringLiteral("--english"), QStringLiteral("--config"),
+                                configPath()});
+        ASSERT_TRUE(process.waitForStarted(10000));
+        static const QRegularExpression codeLine(QStringLiteral("enter the code (\\S+)"));
+        QString printed;
+        QRegularExpressionMatch found;
+        QElapsedTimer clock;
+        clock.start();
+        while (!(found = codeLine.match(printed)).hasMatch() && clock.elapsed() < 20000) {
+            process.waitForReadyRead(200);
+            printed += QString::fromUtf8(process.readAllStandardOutput());
+        }
+        ASSERT_TRUE(found.hasMatch()) << printed.toStdString();
+        provider.approveDevice(found.captured(1));
+        ASSERT_TRUE(process.waitForFinished(60000));
+        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    }
+};
+
+TEST_P(FetchBouncesOAuthTest, TheSignInReadsTheInboxOnlyWithTheMailboxScope)
+{
+    const bool granted = GetParam();
+    OAuthTestServer provider;
+    ImapTestServer imap({.user = QStringLiteral("anna@example.test"),
+                         .oauthIntrospectionUrl = provider.url(QStringLiteral("/introspect")),
+                         .oauthScope = QStringLiteral("imap")});
+    signIn(provider, granted ? QStringLiteral("mail imap offline_access") : QStringLiteral("mail offline_access"),
+           imap.plainPort());
+    imap.deliver(dsn(address(3), QStringLiteral("row.3@verein.example"), "failed", "5.1.1", "550 5.1.1 User unknown"));
+
+    const Outcome o = run({QStringLiteral("--fetch-bounces"), QStringLiteral("--config"), configPath()});
+    if (granted) {
+        EXPECT_EQ(o.exitCode, 0) << o.err.toStdString() << imap.log().toStdString();
+        EXPECT_TRUE(o.err.contains(QStringLiteral("1 Berichte"))) << o.err.toStdString();
+    } else {
+        EXPECT_EQ(o.exitCode, 1) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(QStringLiteral("Die Anmeldung erlaubt keinen Zugriff auf das Postfach")))
+            << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(QStringLiteral("Bitte melden Sie sich neu an"))) << o.err.toStdString();
+    }
+    QFile ini(configPath());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray stored = ini.readAll();
+    EXPECT_TRUE(stored.contains("\nOAuthGrantedScopes=mail")) << stored.toStdString();
+    EXPECT_EQ(stored.contains("\nOAuthGrantedScopes=mail imap"), granted) << stored.toStdString();
+    for (const char *token : {"rt-", "at-"}) {
+        EXPECT_FALSE(o.err.contains(QLatin1String(token))) << token;
+        EXPECT_FALSE(stored.contains(QByteArray("=") + token)) << token;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grants, FetchBouncesOAuthTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "withTheMailboxScope" : "withoutIt");
+                         });
 
 } // namespace
