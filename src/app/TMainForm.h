@@ -133,8 +133,10 @@ private:
     // sends to the list as it stood at Send, so nothing changes the list under it.
     [[nodiscard]] bool waitsForRun(const QString &why);
     // Fetches the bounces in the window for the mails sent since `rowsSince` (of `mailingId`
-    // when given); a mailbox the settings cannot read is said in a message box.
-    void fetchBouncesSince(const QDateTime &rowsSince, const QString &mailingId);
+    // when given), with the copies in "Sent" a run kept (none: said nothing of them); a mailbox
+    // the settings cannot read is said in a message box.
+    void fetchBouncesSince(const QDateTime &rowsSince, const QString &mailingId,
+                           std::optional<int> copiesKept = std::nullopt);
     // The mailing as it stands, the settings' sender and the mailer they show.
     [[nodiscard]] RunChoices runChoices() const;
 

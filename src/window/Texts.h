@@ -87,6 +87,7 @@ struct OptionTexts
     Text attachNeedsFile;
     Text wantsValue;  // %1 option, %2 one of expected, %3 what was given
     Text expected[4]; // form, priority, a row, the pause
+    Text sentCopyOrNot; // --sent-copy with --no-sent-copy
     Text resumeOrResend;
     Text mailerValues; // %1 what was given
     Text configNeedsFile;
@@ -296,6 +297,8 @@ struct HelpTexts
     Text relay;
     Text perConnection;
     Text scheduleTimer;
+    Text sentCopy;
+    Text noSentCopy;
     Text help;
     Text epilogue; // %1 the send log
 };

@@ -207,6 +207,7 @@ const Texts EnglishTexts = {
             .wantsValue = "--%1 wants %2, not '%3'.",
             .expected = {"a whole number from 0 to 4", "a whole number from 0 to 4", "a row number from 1 up",
                          "a whole number of seconds, 0 or more"},
+            .sentCopyOrNot = "--sent-copy and --no-sent-copy exclude each other.",
             .resumeOrResend = "--resume and --resend exclude each other.",
             .mailerValues = "--mailer wants smtp or system, not '%1'.",
             .configNeedsFile = "--config needs a file name.",
@@ -746,6 +747,10 @@ const Texts EnglishTexts = {
                              "\"postello-send --mailing FILE --resume --continue\" at the next allowed time (start, "
                              "sending hours, daily limit), also after a restart, and removes itself when the mailing is "
                              "done. Linux with systemd only.",
+            .sentCopy = "Keep a copy of each mail in the mailbox's Sent folder (IMAP, set up under \"Mailbox "
+                        "...\"), also when the settings do not; not for providers that keep one themselves (Microsoft "
+                        "365, Gmail, iCloud).",
+            .noSentCopy = "Keep no copy in Sent, also when the settings do.",
             .help = "Show this text.",
             .epilogue =
                 "Recipient fields in the subject, the text and the attachment path are filled in for each "

@@ -219,6 +219,7 @@ const Texts GermanTexts = {
             .wantsValue = "--%1 verlangt %2, nicht „%3“.",
             .expected = {"eine ganze Zahl von 0 bis 4", "eine ganze Zahl von 0 bis 4", "eine Zeilennummer ab 1",
                          "eine ganze Zahl von Sekunden, 0 oder mehr"},
+            .sentCopyOrNot = "--sent-copy und --no-sent-copy schließen einander aus.",
             .resumeOrResend = "--resume und --resend schließen einander aus.",
             .mailerValues = "--mailer verlangt smtp oder system, nicht „%1“.",
             .configNeedsFile = "--config braucht einen Dateinamen.",
@@ -797,6 +798,10 @@ const Texts GermanTexts = {
                              "nächsten erlaubten Zeit (Beginn, Versandzeiten, Tageslimit) „postello-send --mailing "
                              "FILE --resume --continue“ startet, auch nach einem Neustart, und sich entfernt, wenn der "
                              "Versand fertig ist. Nur unter Linux mit systemd.",
+            .sentCopy = "Eine Kopie jeder Mail im Ordner „Gesendet“ des Postfachs ablegen (IMAP, Einstellungen unter "
+                        "„Postfach ...“), auch wenn die Einstellungen es nicht vorsehen; nicht bei Anbietern, die "
+                        "selbst eine ablegen (Microsoft 365, Gmail, iCloud).",
+            .noSentCopy = "Keine Kopie in „Gesendet“ ablegen, auch wenn die Einstellungen es vorsehen.",
             .help = "Diesen Text zeigen.",
             .epilogue =
                 "Empfängerfelder in Betreff, Text und Anhangspfad werden für jeden Empfänger ausgefüllt:\n"

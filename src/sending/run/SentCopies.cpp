@@ -29,6 +29,20 @@ constexpr KeepsCopy KeepingProviders[] = {
 constexpr const char *UsualSentNames[] = {"Sent",       "Sent Items",         "Sent Messages",      "Gesendet",
                                           "Gesendete Objekte", "Gesendete Elemente", "INBOX.Sent", "INBOX/Sent"};
 
+// Our sentence, and the server's reply where the sentence does not hold it already, on one
+// line and cut short: it goes into the send log and the error window.
+QString reasonOf(const std::exception &error, Language language)
+{
+    const QString sentence = ErrorSentence(error, language);
+    const auto *failure = dynamic_cast<const PostelloError *>(&error);
+    QString reply = failure ? failure->detail().simplified() : QString();
+    if (reply.isEmpty() || sentence.contains(reply))
+        return sentence;
+    if (reply.size() > 300)
+        reply = reply.left(300) + QStringLiteral(" ...");
+    return sentence + QStringLiteral("; ") + textsFor(language).bounces.serverReply.arg(reply);
+}
+
 } // namespace
 
 std::optional<QString> ProviderKeepingSentCopy(const QString &smtpServer)
@@ -125,7 +139,7 @@ QString SentCopies::keep(const QByteArray &message, int row, const QString &addr
                 ++m_kept;
                 return {};
             } catch (const std::exception &error) {
-                reason = ErrorSentence(error, m_language);
+                reason = reasonOf(error, m_language);
                 const bool lost = !m_client || !m_client->isConnected();
                 if (!reused) {
                     ++m_failedConnections;
