@@ -72,6 +72,8 @@ struct CommandTexts
     Text openBrowser;
     Text enterCode; // %1 address, %2 code
     Text signedIn;  // %1 account, %2 settings file
+    // After it: the provider granted sending but not the mailbox (%1 the scope it lacks).
+    Text signedInWithoutMailbox;
 };
 
 // The reasons postello-send gives for a command line it refuses.

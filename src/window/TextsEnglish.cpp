@@ -193,6 +193,8 @@ const Texts EnglishTexts = {
             .openBrowser = "Open this address in a browser on this machine to sign in:",
             .enterCode = "To sign in, open %1 in a browser on any device and enter the code %2",
             .signedIn = "Signed in as %1; the sign-in is stored in %2.",
+            .signedInWithoutMailbox = "The sign-in was not granted access to the mailbox (%1): mails go out, "
+                                      "but bounces cannot be fetched with it. Allow the access when signing in.",
         },
     .options =
         {

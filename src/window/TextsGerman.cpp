@@ -205,6 +205,9 @@ const Texts GermanTexts = {
             .openBrowser = "Zum Anmelden diese Adresse in einem Browser auf diesem Rechner öffnen:",
             .enterCode = "Zum Anmelden %1 in einem Browser auf einem beliebigen Gerät öffnen und den Code %2 eingeben",
             .signedIn = "Angemeldet als %1; die Anmeldung ist in %2 gespeichert.",
+            .signedInWithoutMailbox = "Der Anmeldung wurde kein Zugriff auf das Postfach gewährt (%1): Mails gehen "
+                                      "hinaus, aber Rückläufer lassen sich damit nicht abholen. Bitte den Zugriff bei "
+                                      "der Anmeldung erlauben.",
         },
     .options =
         {

@@ -10,16 +10,21 @@
 #include "window/HeadlessWindow.h"
 #include "window/Texts.h"
 
+#include "platform/oauth/BrowserSignIn.h"
 #include "support/ImapTestServer.h"
+#include "support/OAuthTestServer.h"
+#include "support/ScriptedImapServer.h"
 #include "support/ProgramHarness.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestApplication.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -232,8 +237,9 @@ TEST_F(BounceWindowTest, YesSuppressesExactlyTheBouncedAndPostelloCheckShowsThem
     {
         QFile f(list);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QStringList names = {"Anna", "Bernd", "Carla", "Dora", "Emil", "Frieda", "Gustav", "Hanna", "Ingo", "Jana"};
         for (int row = 1; row <= 10; ++row)
-            f.write(QStringLiteral("Herr;Vor%1;Nach%1;;%2\r\n").arg(row).arg(rowAddress(row)).toUtf8());
+            f.write(QStringLiteral(";%1;Muster;;%2\r\n").arg(names[row - 1], rowAddress(row)).toUtf8());
     }
     QProcess check;
     check.start(QStringLiteral(POSTELLO_OUTPUT_DIR "/postello-check"),
@@ -255,6 +261,18 @@ TEST_F(BounceWindowTest, YesSuppressesExactlyTheBouncedAndPostelloCheckShowsThem
         EXPECT_TRUE(bounced[i].startsWith(QStringLiteral("bounced: %1 %2 550 5.1.1").arg(row).arg(rowAddress(row))))
             << bounced[i].toStdString();
         EXPECT_EQ(suppressedRows.value(i), QStringLiteral("suppressed: %1 %2").arg(row).arg(rowAddress(row)));
+    }
+
+    // The same list imported into the window: its bounced rows show it at once.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(POSTELLO_SOURCE_DIR "/data/Vornamen.csv"), paths.firstNamesFile()));
+    ui.queueDialogAnswer(Dialog::OpenDialog1, list);
+    ASSERT_TRUE(ui.click(Control::ImportBut));
+    ASSERT_EQ(st.recipients.list.size(), 10) << ui.memoLines(Control::FehlForm_Memo1).join(u'\n').toStdString();
+    for (int row = 1; row <= 10; ++row) {
+        EXPECT_EQ(ui.rowState(row), DeadRows.contains(row) ? RowState::Bounced : RowState::None) << row;
+        if (DeadRows.contains(row)) {
+            EXPECT_TRUE(ui.rowToolTip(row).startsWith(QStringLiteral("Zurückgekommen: 550 5.1.1"))) << row;
+        }
     }
 }
 
@@ -338,6 +356,130 @@ TEST_F(BounceWindowTest, StopDuringTheWaitFetchesNothing)
     EXPECT_TRUE(bouncedInLog().isEmpty());
     EXPECT_EQ(ui.text(Control::Sendlab), QString::fromUtf8(SendRunText::Stopped));
     EXPECT_TRUE(ui.isEnabled(Control::BounceBut));
+}
+
+// A server that falls silent while the window fetches: the window goes on handling clicks, and
+// Stop ends the session at once, with nothing asked and the controls unlocked again.
+TEST(BounceWindowStopTest, StopEndsAFetchFromASilentServer)
+{
+    ensureCoreApplication();
+    ScriptedImapServer server;
+    server.script("UID SEARCH", ScriptedImapServer::Silence);
+    QTemporaryDir dir;
+    const ProgramPaths paths = pathsIn(dir.path());
+    {
+        QFile f(paths.configFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[Smtp0]\r\nServerName=127.0.0.1\r\nServerUser=anna\r\nAbsender=%1\r\n"
+                               "ImapServer=127.0.0.1\r\nImapPort=%2\r\nImapSecurity=2\r\n")
+                    .arg(Sender)
+                    .arg(server.port())
+                    .toUtf8());
+    }
+    HeadlessWindow ui;
+    ProgramState st;
+    ProgramTransports transports{st, paths};
+    TMainForm form{ui, st, paths, transports.transports()};
+    ui.setEventSink(&form);
+    form.Erzeugung();
+    st.config.smtpSettings.ServerPassword = QStringLiteral("geheim");
+    bool stopUsable = false;
+    bool clicked = false;
+    QTimer stop;
+    QObject::connect(&stop, &QTimer::timeout, [&] {
+        if (!clicked && server.commands().size() >= 3 && server.commands().last().startsWith("UID SEARCH")) {
+            stopUsable = ui.isEnabled(Control::StopBut);
+            clicked = ui.click(Control::StopBut);
+        }
+    });
+    stop.start(20);
+    const qsizetype messagesBefore = ui.messages().size();
+
+    ASSERT_TRUE(ui.click(Control::BounceBut));
+
+    EXPECT_TRUE(stopUsable);
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(ui.text(Control::Sendlab), QString::fromUtf8(SendRunText::Stopped));
+    EXPECT_EQ(ui.messages().size(), messagesBefore);
+    EXPECT_TRUE(ui.questions().isEmpty());
+    EXPECT_FALSE(st.run.SendRunActive);
+    EXPECT_TRUE(ui.isEnabled(Control::BounceBut));
+    EXPECT_FALSE(ui.isEnabled(Control::StopBut));
+    // The session was closed: the server sees the connection end once it gets to read it.
+    for (int pass = 0; pass < 400 && server.peerConnected(); ++pass)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(server.peerConnected());
+    ui.setEventSink(nullptr);
+}
+
+// The window's "Fetch bounces" with an OAuth 2.0 sign-in: the same round, the mailbox opened
+// with the sign-in's token at a Dovecot that checks it at the tests' provider; a sign-in
+// without the mailbox scope is told to sign in again, and nothing is marked.
+TEST(BounceWindowOAuthTest, TheSignInOpensTheMailboxOnlyWithItsScope)
+{
+    ensureCoreApplication();
+    for (const bool granted : {true, false}) {
+        OAuthTestServer provider({.withheldScope = granted ? QString() : QStringLiteral("imap")});
+        const QString account = QStringLiteral("anna@example.test");
+        ImapTestServer imap({.user = account, .oauthIntrospectionUrl = provider.url(QStringLiteral("/introspect")),
+                             .oauthScope = QStringLiteral("imap")});
+        SmtpTestServer smtp;
+        QTemporaryDir dir;
+        const ProgramPaths paths = pathsIn(dir.path());
+        {
+            QFile f(paths.configFile);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("[Smtp0]\r\nImapServer=127.0.0.1\r\nImapPort=%1\r\nImapSecurity=2\r\n")
+                        .arg(imap.plainPort())
+                        .toUtf8());
+        }
+        HeadlessWindow ui;
+        ProgramState st;
+        ProgramTransports transports{st, paths};
+        TMainForm form{ui, st, paths, transports.transports()};
+        ui.setEventSink(&form);
+        form.Erzeugung();
+        fillLocalRun(ui, st, 3);
+        SmtpSettings &settings = st.config.smtpSettings;
+        settings.ServerPort = smtp.port();
+        settings.Security = static_cast<int>(SecurityChoice::Plain);
+        settings.Absender = Sender;
+        settings.ServerUser = account;
+        settings.SMTPAuthenticationType = static_cast<int>(LoginType::OAuth);
+        const OAuthConfig config = provider.mailboxConfig();
+        BrowserStandIn browser;
+        BrowserSignInOptions options;
+        options.openBrowser = [&browser](const QUrl &url) { browser.open(url); };
+        options.timeLimitMs = 20000;
+        const OAuthTokens tokens = signInWithBrowser(config, options);
+        st.config.oauth.setSignIn(config, tokens.refreshToken, grantedScopes(tokens, config));
+        st.config.oauth.adopt(tokens);
+
+        ASSERT_TRUE(ui.click(Control::SendBut));
+        ASSERT_EQ(smtp.messages().size(), 3) << ui.messages().join(u'\n').toStdString();
+        const QString id = messageIdOf(smtp.messages().at(1).raw);
+        imap.deliver(dsn(rowAddress(2), id, "failed", "5.1.1", "550 5.1.1 User unknown"));
+        ui.queueAnswer(Answer::No);
+        const qsizetype messagesBefore = ui.messages().size();
+        ASSERT_TRUE(ui.click(Control::BounceBut));
+        const QString server = QStringLiteral("127.0.0.1:%1").arg(imap.plainPort());
+        if (granted) {
+            ASSERT_FALSE(ui.questions().isEmpty());
+            const BounceTexts &says = textsFor(Language::German).bounces;
+            EXPECT_TRUE(ui.questions().last()[0].startsWith(says.windowSummary.arg(server).arg(3).arg(1).arg(0).arg(0)))
+                << ui.questions().last()[0].toStdString() << imap.log().toStdString();
+            EXPECT_EQ(ui.rowState(2), RowState::Bounced);
+        } else {
+            ASSERT_EQ(ui.messages().size(), messagesBefore + 1);
+            EXPECT_TRUE(ui.messages().last().contains(
+                QStringLiteral("Die Anmeldung erlaubt keinen Zugriff auf das Postfach (imap wurde nicht gewährt)")))
+                << ui.messages().last().toStdString();
+            EXPECT_EQ(ui.rowState(2), RowState::Sent);
+            EXPECT_EQ(provider.stats().value(u"introspections"_qs).toInt(), 0); // no token went to the mailbox
+        }
+        EXPECT_TRUE(ui.errors().isEmpty()) << ui.errors().join(u'\n').toStdString();
+        ui.setEventSink(nullptr);
+    }
 }
 
 } // namespace

@@ -738,5 +738,7 @@ int runSignIn(const SendOptions &options, ConsoleWindow &ui, ConfigState &st)
                                                                              : SendExit::MailFailed;
     }
     ui.printLine(says.signedIn.arg(cfg.ServerUser, QDir::toNativeSeparators(paths.configFile)));
+    if (!st.oauth.allowsMailbox())
+        ui.printLine(says.signedInWithoutMailbox.arg(st.oauth.config().mailboxScope));
     return SendExit::Sent;
 }
