@@ -149,6 +149,7 @@ void RelaySmtpTransport::deliverOnce(const MailMessage &message, SendProgress &p
         m_handedOver = false;
         try {
             ready();
+            m_client->setMessageCopy(m_sentBytes);
             m_client->send(message);
             ++m_onConnection;
             progress.accepted(m_client->acceptedReply());
@@ -180,11 +181,17 @@ void RelaySmtpTransport::deliverOnce(const MailMessage &message, SendProgress &p
 void RelaySmtpTransport::deliver(const MailJob &job, const MailMessage &message, SendProgress &progress)
 {
     m_progress = &progress;
+    m_sentBytes = job.sentBytes;
     struct Clear
     {
         SendProgress *&progress;
-        ~Clear() { progress = nullptr; }
-    } clear{m_progress};
+        QByteArray *&sentBytes;
+        ~Clear()
+        {
+            progress = nullptr;
+            sentBytes = nullptr;
+        }
+    } clear{m_progress, m_sentBytes};
     progress.show(70);
     try {
         deliverOnce(message, progress);
