@@ -151,4 +151,44 @@ static void BM_FindEarlierSendsInAMillionLines(benchmark::State &state)
 }
 BENCHMARK(BM_FindEarlierSendsInAMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The addresses a log of one million lines shows bounced (500 among them), as an import and
+// postello-check look for them: the raw outcome field tells the other lines apart. Reports
+// the highest resident memory before and after (peak_mb_before, peak_mb).
+static void BM_BouncedAddressesInAMillionLines(benchmark::State &state)
+{
+    QTemporaryDir dir(benchFolder() + QStringLiteral("/sendlog-bench-XXXXXX"));
+    const QString path = dir.filePath(QStringLiteral("Versandprotokoll.csv"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("the log cannot be written");
+            return;
+        }
+        file.write("\xEF\xBB\xBFrun,time,address_file,address_file_sha256,mail_sha256,row,address,outcome,reply,try,"
+                   "row_sha256,copies,mailing,message_id\r\n");
+        QByteArray chunk;
+        for (int run = 0; run < 200; ++run) {
+            for (int row = 1; row <= 2500; ++row) {
+                SendLogLine line = lineFor(row, SendOutcome::Attempt);
+                line.messageId = QStringLiteral("%1.%2@verein.example").arg(run).arg(row);
+                chunk += SendLog::format(line);
+                line.outcome = row % 5 == 0 && run == 199 && row <= 2500 ? SendOutcome::Bounced : SendOutcome::Sent;
+                line.reply = QStringLiteral("250 2.0.0 Ok: queued as 4F2A1C0D3B");
+                chunk += SendLog::format(line);
+            }
+            file.write(chunk);
+            chunk.clear();
+        }
+        state.counters["log_mb"] = double(file.size()) / (1024.0 * 1024.0);
+    }
+    state.counters["peak_mb_before"] = peakResidentMegabytes();
+    for (auto _ : state) {
+        const QHash<QString, SendLogLine> bounced = BouncedAddresses(path);
+        if (bounced.size() != 500)
+            state.SkipWithError("wrong number of addresses found");
+    }
+    state.counters["peak_mb"] = peakResidentMegabytes();
+}
+BENCHMARK(BM_BouncedAddressesInAMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 BENCHMARK_MAIN();

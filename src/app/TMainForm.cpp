@@ -255,6 +255,8 @@ void TMainForm::Importieren()
         // The rows whose address is on the suppression list are named in the error list.
         ListSuppressedRows(m_ui, m_st.recipients.list, m_st.recipients.RecipientCount, suppressionFile(),
                            m_st.language());
+        // ... and those whose address came back undeliverable before show it in the grid.
+        (void)ShowLoggedBounces(m_ui, m_st.recipients.list, m_paths.sendLogFile(), m_st.language());
     });
 }
 void TMainForm::SendAll()

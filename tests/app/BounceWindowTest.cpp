@@ -13,15 +13,18 @@
 #include "platform/oauth/BrowserSignIn.h"
 #include "support/ImapTestServer.h"
 #include "support/OAuthTestServer.h"
+#include "support/ScriptedImapServer.h"
 #include "support/ProgramHarness.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestApplication.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -234,8 +237,9 @@ TEST_F(BounceWindowTest, YesSuppressesExactlyTheBouncedAndPostelloCheckShowsThem
     {
         QFile f(list);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QStringList names = {"Anna", "Bernd", "Carla", "Dora", "Emil", "Frieda", "Gustav", "Hanna", "Ingo", "Jana"};
         for (int row = 1; row <= 10; ++row)
-            f.write(QStringLiteral("Herr;Vor%1;Nach%1;;%2\r\n").arg(row).arg(rowAddress(row)).toUtf8());
+            f.write(QStringLiteral(";%1;Muster;;%2\r\n").arg(names[row - 1], rowAddress(row)).toUtf8());
     }
     QProcess check;
     check.start(QStringLiteral(POSTELLO_OUTPUT_DIR "/postello-check"),
@@ -257,6 +261,18 @@ TEST_F(BounceWindowTest, YesSuppressesExactlyTheBouncedAndPostelloCheckShowsThem
         EXPECT_TRUE(bounced[i].startsWith(QStringLiteral("bounced: %1 %2 550 5.1.1").arg(row).arg(rowAddress(row))))
             << bounced[i].toStdString();
         EXPECT_EQ(suppressedRows.value(i), QStringLiteral("suppressed: %1 %2").arg(row).arg(rowAddress(row)));
+    }
+
+    // The same list imported into the window: its bounced rows show it at once.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(POSTELLO_SOURCE_DIR "/data/Vornamen.csv"), paths.firstNamesFile()));
+    ui.queueDialogAnswer(Dialog::OpenDialog1, list);
+    ASSERT_TRUE(ui.click(Control::ImportBut));
+    ASSERT_EQ(st.recipients.list.size(), 10) << ui.memoLines(Control::FehlForm_Memo1).join(u'\n').toStdString();
+    for (int row = 1; row <= 10; ++row) {
+        EXPECT_EQ(ui.rowState(row), DeadRows.contains(row) ? RowState::Bounced : RowState::None) << row;
+        if (DeadRows.contains(row)) {
+            EXPECT_TRUE(ui.rowToolTip(row).startsWith(QStringLiteral("Zurückgekommen: 550 5.1.1"))) << row;
+        }
     }
 }
 
@@ -340,6 +356,60 @@ TEST_F(BounceWindowTest, StopDuringTheWaitFetchesNothing)
     EXPECT_TRUE(bouncedInLog().isEmpty());
     EXPECT_EQ(ui.text(Control::Sendlab), QString::fromUtf8(SendRunText::Stopped));
     EXPECT_TRUE(ui.isEnabled(Control::BounceBut));
+}
+
+// A server that falls silent while the window fetches: the window goes on handling clicks, and
+// Stop ends the session at once, with nothing asked and the controls unlocked again.
+TEST(BounceWindowStopTest, StopEndsAFetchFromASilentServer)
+{
+    ensureCoreApplication();
+    ScriptedImapServer server;
+    server.script("UID SEARCH", ScriptedImapServer::Silence);
+    QTemporaryDir dir;
+    const ProgramPaths paths = pathsIn(dir.path());
+    {
+        QFile f(paths.configFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[Smtp0]\r\nServerName=127.0.0.1\r\nServerUser=anna\r\nAbsender=%1\r\n"
+                               "ImapServer=127.0.0.1\r\nImapPort=%2\r\nImapSecurity=2\r\n")
+                    .arg(Sender)
+                    .arg(server.port())
+                    .toUtf8());
+    }
+    HeadlessWindow ui;
+    ProgramState st;
+    ProgramTransports transports{st, paths};
+    TMainForm form{ui, st, paths, transports.transports()};
+    ui.setEventSink(&form);
+    form.Erzeugung();
+    st.config.smtpSettings.ServerPassword = QStringLiteral("geheim");
+    bool stopUsable = false;
+    bool clicked = false;
+    QTimer stop;
+    QObject::connect(&stop, &QTimer::timeout, [&] {
+        if (!clicked && server.commands().size() >= 3 && server.commands().last().startsWith("UID SEARCH")) {
+            stopUsable = ui.isEnabled(Control::StopBut);
+            clicked = ui.click(Control::StopBut);
+        }
+    });
+    stop.start(20);
+    const qsizetype messagesBefore = ui.messages().size();
+
+    ASSERT_TRUE(ui.click(Control::BounceBut));
+
+    EXPECT_TRUE(stopUsable);
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(ui.text(Control::Sendlab), QString::fromUtf8(SendRunText::Stopped));
+    EXPECT_EQ(ui.messages().size(), messagesBefore);
+    EXPECT_TRUE(ui.questions().isEmpty());
+    EXPECT_FALSE(st.run.SendRunActive);
+    EXPECT_TRUE(ui.isEnabled(Control::BounceBut));
+    EXPECT_FALSE(ui.isEnabled(Control::StopBut));
+    // The session was closed: the server sees the connection end once it gets to read it.
+    for (int pass = 0; pass < 400 && server.peerConnected(); ++pass)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(server.peerConnected());
+    ui.setEventSink(nullptr);
 }
 
 // The window's "Fetch bounces" with an OAuth 2.0 sign-in: the same round, the mailbox opened

@@ -219,6 +219,39 @@ TEST_F(SendLogTest, ALogWithoutMessageIdsIsReadAndContinuedWithBounces)
     EXPECT_EQ(lines[1].reply, bounced.reply);
 }
 
+// Only the lines asked for are kept, also from a log of an older version; of the bounced
+// addresses the latest reason counts, whatever the case of the address.
+TEST_F(SendLogTest, ReadsOnlyTheLinesAskedForAndTheLatestBounceOfEachAddress)
+{
+    SendLog log(logPath());
+    log.open();
+    log.append(lineOf(QStringLiteral("r1"), 1, QStringLiteral("anna@example.org"), SendOutcome::Attempt, 1));
+    log.append(lineOf(QStringLiteral("r1"), 1, QStringLiteral("anna@example.org"), SendOutcome::Sent, 1));
+    log.append(lineOf(QStringLiteral("r1"), 2, QStringLiteral("Bernd@Example.org"), SendOutcome::Sent, 1));
+    log.append(lineOf(QStringLiteral("r2"), 2, QStringLiteral("bernd@example.org"), SendOutcome::Sent, 1,
+                      Noon.addDays(1)));
+    SendLogLine first = lineOf(QStringLiteral("r1"), 2, QStringLiteral("Bernd@Example.org"), SendOutcome::Bounced, 0,
+                               Noon.addSecs(60));
+    first.reply = QStringLiteral("550 5.2.2 Mailbox full for good");
+    log.append(first);
+    SendLogLine latest = first;
+    latest.time = Noon.addDays(2);
+    latest.reply = QStringLiteral("550 5.1.1 User unknown");
+    log.append(latest);
+    log.append(lineOf(QStringLiteral("r3"), 3, QStringLiteral("carla@example.org"), SendOutcome::Failed, 1));
+
+    const std::vector<SendLogLine> sentLater = SendLog::readWhere(
+        logPath(), {SendOutcome::Sent}, [](const SendLogLine &line) { return line.time > Noon; });
+    ASSERT_EQ(sentLater.size(), 1u);
+    EXPECT_EQ(sentLater[0].run, QStringLiteral("r2"));
+    EXPECT_EQ(SendLog::readWhere(logPath(), {SendOutcome::Sent, SendOutcome::Bounced}).size(), 5u);
+    EXPECT_TRUE(SendLog::readWhere(dir.filePath(QStringLiteral("none.csv")), {SendOutcome::Sent}).empty());
+
+    const QHash<QString, SendLogLine> bounced = BouncedAddresses(logPath());
+    ASSERT_EQ(bounced.size(), 1);
+    EXPECT_EQ(bounced.value(QStringLiteral("bernd@example.org")).reply, latest.reply);
+}
+
 TEST(RowHash, TellsPeopleApartButNotTheirRowNumbers)
 {
     const Recipient jana = person(QStringLiteral("familie@example.org"), QStringLiteral("Jana"));

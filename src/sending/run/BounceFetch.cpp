@@ -274,8 +274,20 @@ BounceSummary FetchBounces(const BounceFetchJob &job)
     summary.looked = fetched.looked;
     summary.reports = int(fetched.reports.size());
 
-    const std::vector<SendLogLine> log = job.sendLog.isEmpty() ? std::vector<SendLogLine>() : SendLog::read(job.sendLog);
+    // Of a long log only what the reports can concern: the sent lines of the returned mails and
+    // of the time looked at, and the bounced lines (a row is marked once).
     const QDateTime rowsSince = job.rowsSince.isValid() ? job.rowsSince : QDateTime(job.since, QTime(0, 0));
+    QSet<QString> returned;
+    for (const BounceReport &report : fetched.reports) {
+        if (!report.originalMessageId.isEmpty())
+            returned.insert(report.originalMessageId);
+    }
+    const std::vector<SendLogLine> log =
+        job.sendLog.isEmpty()
+            ? std::vector<SendLogLine>()
+            : SendLog::readWhere(job.sendLog, {SendOutcome::Sent, SendOutcome::Bounced}, [&](const SendLogLine &line) {
+                  return line.outcome == SendOutcome::Bounced || line.time >= rowsSince || returned.contains(line.messageId);
+              });
     for (const SendLogLine &line : log) {
         if (line.outcome == SendOutcome::Sent && (!rowsSince.isValid() || line.time >= rowsSince)
             && (job.mailingId.isEmpty() || line.mailing == job.mailingId))

@@ -104,6 +104,30 @@ int ShowBouncedRows(WindowOps &ui, RecipientList &list, const QList<BounceFindin
     return shown;
 }
 
+int ShowLoggedBounces(WindowOps &ui, RecipientList &list, const QString &sendLog, Language language)
+{
+    if (sendLog.isEmpty())
+        return 0;
+    QHash<QString, SendLogLine> bounced;
+    try {
+        bounced = BouncedAddresses(sendLog);
+    } catch (const PostelloError &) {
+        return 0;
+    }
+    if (bounced.isEmpty())
+        return 0;
+    int shown = 0;
+    for (int row = 1; row <= list.size(); ++row) {
+        const auto it = bounced.constFind(bare(list[row].email));
+        if (it == bounced.constEnd())
+            continue;
+        list.setState(row, RowState::Bounced, it->reply);
+        showRowState(ui, list, row, language);
+        ++shown;
+    }
+    return shown;
+}
+
 bool WaitBeforeFetchingBounces(WindowOps &ui, RunFlags &flags, Language language, int minutes)
 {
     if (minutes <= 0)

@@ -43,3 +43,8 @@ std::optional<BounceSummary> FetchBouncesInWindow(WindowOps &ui, RunFlags &flags
 // Shows the rows of `list` whose address bounced for good as RowState::Bounced with the
 // reason, in the list and in the grid; returns how many rows.
 int ShowBouncedRows(WindowOps &ui, RecipientList &list, const QList<BounceFinding> &findings, Language language);
+
+// The same for the addresses that the send log at `sendLog` shows bounced (an imported list
+// shows at once which of its addresses came back before); a log that cannot be read shows
+// none, since the run says so itself. Returns how many rows.
+int ShowLoggedBounces(WindowOps &ui, RecipientList &list, const QString &sendLog, Language language);

@@ -658,21 +658,34 @@ EarlierSends FindEarlierSends(const QString &logPath, const LoggedMail &mail, co
     return finder.result();
 }
 
+std::vector<SendLogLine> SendLog::readWhere(const QString &path, const QList<SendOutcome> &outcomes,
+                                           const std::function<bool(const SendLogLine &)> &keep)
+{
+    std::vector<QByteArrayView> words;
+    for (const SendOutcome outcome : outcomes)
+        words.emplace_back(OutcomeWords[size_t(outcome)]);
+    std::vector<SendLogLine> lines;
+    Fields fields;
+    std::array<QByteArray, FieldCount> unquoted;
+    eachLine(path, [&](QByteArrayView text) {
+        if (!csvFields(text, fields, unquoted) || fields.size() <= 7
+            || std::find(words.begin(), words.end(), fields[7]) == words.end())
+            return;
+        std::optional<SendLogLine> line = lineOf(fields);
+        if (line && (!keep || keep(*line)))
+            lines.push_back(std::move(*line));
+    });
+    return lines;
+}
+
 QHash<QString, SendLogLine> BouncedAddresses(const QString &logPath)
 {
     QHash<QString, SendLogLine> bounced;
-    Fields fields;
-    std::array<QByteArray, FieldCount> unquoted;
-    eachLine(logPath, [&](QByteArrayView text) {
-        if (!csvFields(text, fields, unquoted))
-            return;
-        std::optional<SendLogLine> line = lineOf(fields);
-        if (!line || line->outcome != SendOutcome::Bounced)
-            return;
-        const QString key = addressKey(line->address);
+    for (SendLogLine &line : SendLog::readWhere(logPath, {SendOutcome::Bounced})) {
+        const QString key = addressKey(line.address);
         const auto it = bounced.constFind(key);
-        if (it == bounced.constEnd() || !(it->time > line->time))
-            bounced.insert(key, std::move(*line));
-    });
+        if (it == bounced.constEnd() || !(it->time > line.time))
+            bounced.insert(key, std::move(line));
+    }
     return bounced;
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,11 @@ public:
     // that cannot be read (e.g. one that a crash cut short) are left out. Raises
     // PostelloError (ErrorKind::SendLog) when the file exists but cannot be read.
     [[nodiscard]] static std::vector<SendLogLine> read(const QString &path);
+    // The lines of the log at `path` with one of `outcomes` that `keep` takes (all of them
+    // without it), oldest first. Read as a stream and told apart by their raw outcome field
+    // first, so a long log costs only the memory of the lines kept. Raises as read() does.
+    [[nodiscard]] static std::vector<SendLogLine> readWhere(const QString &path, const QList<SendOutcome> &outcomes,
+                                                            const std::function<bool(const SendLogLine &)> &keep = {});
 
     // One line as the file holds it, with its line end; fields that a spreadsheet would take
     // for a formula get a leading apostrophe, which read() removes again.
