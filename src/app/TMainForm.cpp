@@ -280,6 +280,8 @@ void TMainForm::SendAll()
         SendRunContext run{m_st.language(), m_st.run, m_st.recipients, m_transports, &rowStates, m_paths.sendLogFile()};
         run.suppressionFile = suppressionFile();
         run.limits = SettingsLimits(m_paths.configFile, m_st.config.smtpSettings);
+        if (SentCopyWanted(m_st.config.smtpSettings))
+            run.sentCopies = SentCopyTargetOf(m_st.config.smtpSettings, &m_st.config.oauth);
         // The mailing as it stands when Send is clicked; the pause may change during the run.
         run.choices = runChoices();
         run.choices.pauseText = [this] { return m_st.mailing.pause; };
@@ -295,7 +297,8 @@ void TMainForm::SendAll()
         const int wait = BounceWaitMinutes(m_paths.configFile);
         if (wait > 0 && result.sent > 0 && result.end != SendResult::End::Stopped && !m_closed
             && WaitBeforeFetchingBounces(m_ui, m_st.run, m_st.language(), wait) && !m_closed)
-            fetchBouncesSince(runStart, m_st.mailing.id);
+            fetchBouncesSince(runStart, m_st.mailing.id,
+                              result.sentCopies ? std::optional<int>(result.copiesKept) : std::nullopt);
     });
     // The run has ended: the kept mailing is edited again, or, with the window closed in the
     // middle of the run, stays a run that did not finish.
@@ -330,9 +333,9 @@ void TMainForm::fetchBounces()
     });
 }
 
-void TMainForm::fetchBouncesSince(const QDateTime &rowsSince, const QString &mailingId)
+void TMainForm::fetchBouncesSince(const QDateTime &rowsSince, const QString &mailingId, std::optional<int> copiesKept)
 {
-    const BounceMailbox mailbox = BounceMailboxOf(m_st.config.smtpSettings, m_paths.configFile);
+    const BounceMailbox mailbox = BounceMailboxOf(m_st.config.smtpSettings);
     if (mailbox.refusal != BounceRefusal::None) {
         m_ui.messageBox(BounceRefusalText(mailbox.refusal, m_st.language()));
         return;
@@ -347,6 +350,7 @@ void TMainForm::fetchBouncesSince(const QDateTime &rowsSince, const QString &mai
     job.fetch.language = m_st.language();
     job.fetch.oauth = &m_st.config.oauth;
     job.suppressionFile = suppressionFile();
+    job.copiesKept = copiesKept;
     (void)FetchBouncesInWindow(m_ui, m_st.run, m_st.recipients.list, m_st.language(), job);
 }
 
@@ -435,6 +439,18 @@ void TMainForm::signInStateClicked()
     guarded([&] {
         if (m_signInDialog)
             openSignInDialog();
+    });
+}
+
+void TMainForm::mailboxClicked()
+{
+    guarded([&] {
+        if (!m_mailboxDialog)
+            return;
+        SmtpSettings shown = m_st.config.smtpSettings;
+        shown.ServerName = m_ui.text(Control::SMTPServer);
+        shown.ServerUser = m_ui.text(Control::edtAccount);
+        m_mailboxDialog(shown);
     });
 }
 
@@ -603,6 +619,7 @@ void TMainForm::controlEvent(Control control, UserEvent event)
     case C::SMTPPort: if (event == E::Edited) portEdited(); break;
     case C::SMTPServer: if (event == E::Edited) serverEdited(); break;
     case C::SignInState: if (event == E::Click) signInStateClicked(); break;
+    case C::MailboxBut: if (event == E::Click) mailboxClicked(); break;
     case C::MainForm: if (event == E::Close) mainFormClosed(); break;
     case C::VorschauZurueck: if (event == E::Click) previewBack(); break;
     case C::VorschauWeiter: if (event == E::Click) previewNext(); break;

@@ -41,6 +41,11 @@ public:
     using SignInDialog = std::function<QString(const QString &account)>;
     void setSignInDialog(SignInDialog dialog) { m_signInDialog = std::move(dialog); }
     void signInStateClicked(); // SignInState click: the sign-in dialog
+    // The window's mailbox dialog (none by default), opened by MailboxBut: it gets the saved
+    // settings with the SMTP server and user the window shows, and stores what it changed.
+    using MailboxDialog = std::function<void(const SmtpSettings &shown)>;
+    void setMailboxDialog(MailboxDialog dialog) { m_mailboxDialog = std::move(dialog); }
+    void mailboxClicked(); // MailboxBut click: the mailbox dialog
     // The window's dialogs for the mailing: the attachments and copies (answers the changed
     // choice, nullopt when cancelled) and the formatting editor (given the formatted text or,
     // without one, the memo's plain text; answers the edited text, nullopt when cancelled).
@@ -129,8 +134,10 @@ private:
     // sends to the list as it stood at Send, so nothing changes the list under it.
     [[nodiscard]] bool waitsForRun(const QString &why);
     // Fetches the bounces in the window for the mails sent since `rowsSince` (of `mailingId`
-    // when given); a mailbox the settings cannot read is said in a message box.
-    void fetchBouncesSince(const QDateTime &rowsSince, const QString &mailingId);
+    // when given), with the copies in "Sent" a run kept (none: said nothing of them); a mailbox
+    // the settings cannot read is said in a message box.
+    void fetchBouncesSince(const QDateTime &rowsSince, const QString &mailingId,
+                           std::optional<int> copiesKept = std::nullopt);
     // The mailing as it stands, the settings' sender and the mailer they show.
     [[nodiscard]] RunChoices runChoices() const;
 
@@ -166,6 +173,7 @@ private:
     bool m_closed = false;      // the main window was closed
     bool m_runBrokenOff = false; // ... in the middle of a run
     SignInDialog m_signInDialog;
+    MailboxDialog m_mailboxDialog;
     MailingDialog m_mailingDialog;
     EditorDialog m_editorDialog;
     ColumnCheck m_columnCheck;

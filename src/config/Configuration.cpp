@@ -33,6 +33,12 @@ const QString OAuthDeviceUrl = QStringLiteral("OAuthDeviceUrl");
 const QString OAuthScopes = QStringLiteral("OAuthScopes");
 const QString OAuthRefreshToken = QStringLiteral("OAuthRefreshToken");
 const QString OAuthGrantedScopes = QStringLiteral("OAuthGrantedScopes");
+const QString ImapServer = QStringLiteral("ImapServer");
+const QString ImapPort = QStringLiteral("ImapPort");
+const QString ImapSecurity = QStringLiteral("ImapSecurity");
+const QString ImapBounceFolder = QStringLiteral("ImapBounceFolder");
+const QString SentCopy = QStringLiteral("SentCopy");
+const QString SentFolder = QStringLiteral("SentFolder");
 } // namespace Key
 
 // A port text that is no whole number: the port SaveConfig falls back to in memory.
@@ -42,7 +48,7 @@ constexpr std::array ServerLabels = {Control::LabAnt, Control::LabSMT, Control::
                                      Control::LabLog, Control::LabUse, Control::LabPas};
 constexpr std::array ServerFields = {Control::SMTPServer, Control::SMTPPort, Control::edtAccount,
                                      Control::edtPassword, Control::cboAuthType, Control::ReplyName,
-                                     Control::cboSecurity, Control::SignInState};
+                                     Control::cboSecurity, Control::SignInState, Control::MailboxBut};
 
 void setEnabled(WindowOps &ui, std::initializer_list<Control> controls, bool enabled)
 {
@@ -201,6 +207,15 @@ void LoadConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths)
     // Absent for a sign-in stored before the granted scopes were kept: assumedGrant() stands.
     cfg.OAuthGrantedScopes = boundedScope(ini.readString(s, Key::OAuthGrantedScopes, QString()));
     syncOAuthSession(st);
+    // Absent in every file whose mailbox settings were never saved: the provider's defaults.
+    cfg.ImapServer = ini.readString(s, Key::ImapServer, QString()).trimmed();
+    cfg.ImapPort = ini.readInteger(s, Key::ImapPort, 0);
+    if (cfg.ImapPort < 0 || cfg.ImapPort > 65535)
+        cfg.ImapPort = 0;
+    cfg.ImapSecurity = ini.readInteger(s, Key::ImapSecurity, 0);
+    cfg.ImapBounceFolder = ini.readString(s, Key::ImapBounceFolder, QString()).trimmed();
+    cfg.SentCopy = ini.readInteger(s, Key::SentCopy, 0) == 1;
+    cfg.SentFolder = ini.readString(s, Key::SentFolder, QString()).trimmed();
 
     setEnabled(ui, ServerLabels, mailerOf(cfg.SSL) == Mailer::Smtp);
     st.PasswordIsSet = !cfg.ServerPassword.isEmpty();
@@ -324,6 +339,27 @@ void StoreSignIn(ConfigState &st, const ProgramPaths &paths)
     ini.writeStrings(ConfigSection, entries);
     cfg.SMTPAuthenticationType = static_cast<int>(LoginType::OAuth);
     syncOAuthSession(st);
+}
+
+void StoreMailboxSettings(ConfigState &st, const ProgramPaths &paths, const SmtpSettings &edited)
+{
+    IniFile ini(paths.configFile);
+    const QString server = edited.ImapServer.trimmed();
+    const int port = edited.ImapPort > 0 && edited.ImapPort <= 65535 ? edited.ImapPort : 0;
+    const int security = edited.ImapSecurity == 1 || edited.ImapSecurity == 2 ? edited.ImapSecurity : 0;
+    ini.writeStrings(ConfigSection, {{Key::ImapServer, server},
+                                     {Key::ImapPort, port == 0 ? QString() : QString::number(port)},
+                                     {Key::ImapSecurity, QString::number(security)},
+                                     {Key::ImapBounceFolder, edited.ImapBounceFolder.trimmed()},
+                                     {Key::SentCopy, edited.SentCopy ? QStringLiteral("1") : QStringLiteral("0")},
+                                     {Key::SentFolder, edited.SentFolder.trimmed()}});
+    SmtpSettings &cfg = st.smtpSettings;
+    cfg.ImapServer = server;
+    cfg.ImapPort = port;
+    cfg.ImapSecurity = security;
+    cfg.ImapBounceFolder = edited.ImapBounceFolder.trimmed();
+    cfg.SentCopy = edited.SentCopy;
+    cfg.SentFolder = edited.SentFolder.trimmed();
 }
 
 void StoreRefreshToken(ConfigState &st, const ProgramPaths &paths, const QString &refreshToken)

@@ -80,6 +80,13 @@ void syncOAuthSession(ConfigState &st);
 // replacement of the file; then st.oauth follows. Raises as SaveConfig does.
 void StoreSignIn(ConfigState &st, const ProgramPaths &paths);
 
+// Writes the mailbox settings of `edited` (ImapServer, ImapPort, ImapSecurity,
+// ImapBounceFolder, SentCopy, SentFolder; an empty server or a port 0 as empty, standing for
+// the provider's default) in one replacement of the file, then copies them into
+// st.smtpSettings. Nothing else of the file changes. Raises as SaveConfig does; the file and
+// st.smtpSettings then hold the old values.
+void StoreMailboxSettings(ConfigState &st, const ProgramPaths &paths, const SmtpSettings &edited);
+
 // Writes a refresh token that the provider rotated during a renewal (protected) and keeps it
 // in st.smtpSettings. Raises as SaveConfig does.
 void StoreRefreshToken(ConfigState &st, const ProgramPaths &paths, const QString &refreshToken);

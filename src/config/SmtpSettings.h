@@ -77,6 +77,18 @@ struct SmtpSettings
     // for a sign-in stored before they were kept.
     QString OAuthGrantedScopes;
 
+    // The mailbox over IMAP, with the login of the SMTP server: where bounces are fetched and
+    // sent copies kept. Empty (0): the provider's own from ServerName (ImapAccountFor). The
+    // file holds these keys only once the mailbox settings were saved.
+    QString ImapServer;
+    qint32 ImapPort = 0;               // 0: 993 with TLS, else 143
+    qint32 ImapSecurity = 0;           // index of the IMAP security: 0 TLS, 1 STARTTLS, 2 none
+    QString ImapBounceFolder;          // processed reports go there; empty: they stay in the inbox
+    // A copy of each mail the own SMTP client handed over goes into the mailbox's "Sent"
+    // (off by default; never for a provider that keeps one itself).
+    bool SentCopy = false;
+    QString SentFolder;                // empty: the folder with the \Sent special use
+
     [[nodiscard]] WireSecurity wireSecurity() const { return wireSecurityOf(ServerPort, securityChoiceOf(Security)); }
     [[nodiscard]] bool usesOAuth() const { return SMTPAuthenticationType == static_cast<int>(LoginType::OAuth); }
 };

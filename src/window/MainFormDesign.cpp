@@ -95,7 +95,7 @@ std::vector<ControlDesign> buildDesign()
         {C::SenderAdr, K::Edit, C::MainForm, 760, 74, 191, 21, {}, {}, -1, false},
         {C::SMTPServer, K::Edit, C::MainForm, 760, 170, 191, 21, {}, {}, -1, false},
         {C::SMTPPort, K::Edit, C::MainForm, 760, 197, 49, 21, QStringLiteral("25"), {}, -1, false},
-        {C::cboAuthType, K::ComboBox, C::MainForm, 760, 222, 191, 21, {},
+        {C::cboAuthType, K::ComboBox, C::MainForm, 760, 222, 111, 21, {},
          {QStringLiteral("None"), QStringLiteral("Simple Login"), QStringLiteral("OAuth 2.0")}, 0, false},
         {C::edtAccount, K::Edit, C::MainForm, 760, 249, 191, 21, {}, {}, -1, false},
         {C::edtPassword, K::PasswordEdit, C::MainForm, 760, 276, 191, 21, {}, {}, -1, false},
@@ -143,6 +143,8 @@ std::vector<ControlDesign> buildDesign()
         {C::FormatBut, K::Button, C::Panel3, 322, 13, 86, 22, de(C::FormatBut), {}, -1, true, 11},
         // Beside the list's label: the bounces from the sender's mailbox
         {C::BounceBut, K::Button, C::Panel4, 436, 13, 136, 22, de(C::BounceBut), {}, -1, true, 11},
+        // Beside the login type, unlocked with the server fields: the mailbox dialog
+        {C::MailboxBut, K::Button, C::MainForm, 876, 222, 75, 21, de(C::MailboxBut), {}, -1, false, 11},
     };
 }
 
@@ -220,6 +222,7 @@ QString controlName(Control c)
         "chkKeepGoing",
         "AnhaengeBut", "FormatBut",
         "BounceBut",
+        "MailboxBut",
     };
     static_assert(std::size(names) == ControlCount);
     return QString::fromLatin1(names[static_cast<int>(c)]);

@@ -89,6 +89,7 @@ struct OptionTexts
     Text attachNeedsFile;
     Text wantsValue;  // %1 option, %2 one of expected, %3 what was given
     Text expected[4]; // form, priority, a row, the pause
+    Text sentCopyOrNot; // --sent-copy with --no-sent-copy
     Text resumeOrResend;
     Text mailerValues; // %1 what was given
     Text configNeedsFile;
@@ -298,6 +299,8 @@ struct HelpTexts
     Text relay;
     Text perConnection;
     Text scheduleTimer;
+    Text sentCopy;
+    Text noSentCopy;
     Text help;
     Text epilogue; // %1 the send log
 };
@@ -400,6 +403,42 @@ struct PresetTexts
     Text runNote;
     // A mail with more envelope recipients than the relay takes (%1 how many, %2 the limit).
     Text tooManyRecipients;
+};
+
+// The mailbox over IMAP and the copies in "Sent".
+struct MailboxTexts
+{
+    // The mailbox dialog (opened by MailboxBut): its title; the captions of the server, the
+    // port, the security and its items (TLS, STARTTLS, none); the login note (%1 the SMTP
+    // login); the folder for processed bounces with its hint; the option of the copy in "Sent",
+    // what it says when the provider keeps one itself (%1 the provider) or when the system's
+    // mail program sends, the folder for the copies with its hint; its two buttons.
+    Text dialogTitle;
+    Text serverCaption;
+    Text portCaption;
+    Text securityCaption;
+    Text securityItems[3];
+    Text loginNote;
+    Text bounceFolderCaption;
+    Text bounceFolderHint;
+    Text sentCopyOption;
+    Text keepsCopyItself;
+    Text ownClientOnly;
+    Text sentFolderCaption;
+    Text sentFolderHint;
+    Text saveButton;
+    Text cancelButton;
+    Text badPort; // %1 what was typed
+    // A copy that was not kept: its line in the error window and in postello-send (%1 the
+    // row, %2 the address, %3 why); why: the server names no folder for sent mail; the run
+    // gave up after connections that failed (%1 the last reason).
+    Text copyFailedLine;
+    Text noSentFolder;
+    Text copiesGivenUp;
+    // postello-send at the end of a run: copies kept (%1) in the folder (%2), not kept (%3);
+    // --sent-copy for a provider that keeps one itself (%1 the provider).
+    Text copiesCounted;
+    Text copyNotNeeded;
 };
 
 struct Texts
@@ -639,6 +678,7 @@ struct Texts
     BounceTexts bounces;
     ScheduleTexts schedule;
     PresetTexts presets;
+    MailboxTexts mailbox;
 
     [[nodiscard]] QString heading(int col) const { return headings[col]; }
     // The caption (`item` -1) or item text the flags write for `control`.

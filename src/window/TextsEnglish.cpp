@@ -46,6 +46,7 @@ constexpr CaptionText EnglishCaptions[] = {
     {Control::AnhaengeBut, -1, "Attachments, copies ..."},
     {Control::FormatBut, -1, "Format text ..."},
     {Control::BounceBut, -1, "Fetch bounces"},
+    {Control::MailboxBut, -1, "Mailbox ..."},
 };
 
 // The English server example reads "e.g " without a point, as the window shows it.
@@ -208,6 +209,7 @@ const Texts EnglishTexts = {
             .wantsValue = "--%1 wants %2, not '%3'.",
             .expected = {"a whole number from 0 to 4", "a whole number from 0 to 4", "a row number from 1 up",
                          "a whole number of seconds, 0 or more"},
+            .sentCopyOrNot = "--sent-copy and --no-sent-copy exclude each other.",
             .resumeOrResend = "--resume and --resend exclude each other.",
             .mailerValues = "--mailer wants smtp or system, not '%1'.",
             .configNeedsFile = "--config needs a file name.",
@@ -749,6 +751,10 @@ const Texts EnglishTexts = {
                              "\"postello-send --mailing FILE --resume --continue\" at the next allowed time (start, "
                              "sending hours, daily limit), also after a restart, and removes itself when the mailing is "
                              "done. Linux with systemd only.",
+            .sentCopy = "Keep a copy of each mail in the mailbox's Sent folder (IMAP, set up under \"Mailbox "
+                        "...\"), also when the settings do not; not for providers that keep one themselves (Microsoft "
+                        "365, Gmail, iCloud).",
+            .noSentCopy = "Keep no copy in Sent, also when the settings do.",
             .help = "Show this text.",
             .epilogue =
                 "Recipient fields in the subject, the text and the attachment path are filled in for each "
@@ -879,5 +885,29 @@ const Texts EnglishTexts = {
             .recipientsPerMail = "%1 recipients a mail",
             .runNote = "postello-send: %1",
             .tooManyRecipients = "The mail has %1 recipients; the server takes at most %2 a mail.",
+        },
+    .mailbox =
+        {
+            .dialogTitle = "Mailbox (IMAP)",
+            .serverCaption = "IMAP server:",
+            .portCaption = "Port:",
+            .securityCaption = "Security:",
+            .securityItems = {"TLS", "STARTTLS", "none (this computer only)"},
+            .loginNote = "Login as for the SMTP server: %1",
+            .bounceFolderCaption = "Folder for processed bounces:",
+            .bounceFolderHint = "empty: they stay in the inbox",
+            .sentCopyOption = "Keep a copy in Sent",
+            .keepsCopyItself = "%1 keeps a copy itself",
+            .ownClientOnly = "Only when Postello itself sends, not through the standard mail program.",
+            .sentFolderCaption = "Folder for the copies:",
+            .sentFolderHint = "empty: the server's Sent folder",
+            .saveButton = "Save",
+            .cancelButton = "Cancel",
+            .badPort = "\"%1\" is no port; meant is a number from 1 to 65535.",
+            .copyFailedLine = "No copy in Sent for row %1 (%2): %3",
+            .noSentFolder = "The mailbox names no folder for sent mail; please name one in the mailbox settings.",
+            .copiesGivenUp = "no connection to the mailbox, no further try in this run (%1)",
+            .copiesCounted = "%1 copies kept in \"%2\", %3 not.",
+            .copyNotNeeded = "%1 keeps a copy in Sent itself; --sent-copy adds no second one.",
         },
 };

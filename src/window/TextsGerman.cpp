@@ -48,6 +48,7 @@ constexpr CaptionText GermanCaptions[] = {
     {Control::AnhaengeBut, -1, "Anhänge, Kopien ..."},
     {Control::FormatBut, -1, "Formatieren ..."},
     {Control::BounceBut, -1, "Rückläufer abholen"},
+    {Control::MailboxBut, -1, "Postfach ..."},
 };
 
 const PlaceholderText GermanPlaceholders[] = {
@@ -221,6 +222,7 @@ const Texts GermanTexts = {
             .wantsValue = "--%1 verlangt %2, nicht „%3“.",
             .expected = {"eine ganze Zahl von 0 bis 4", "eine ganze Zahl von 0 bis 4", "eine Zeilennummer ab 1",
                          "eine ganze Zahl von Sekunden, 0 oder mehr"},
+            .sentCopyOrNot = "--sent-copy und --no-sent-copy schließen einander aus.",
             .resumeOrResend = "--resume und --resend schließen einander aus.",
             .mailerValues = "--mailer verlangt smtp oder system, nicht „%1“.",
             .configNeedsFile = "--config braucht einen Dateinamen.",
@@ -802,6 +804,10 @@ const Texts GermanTexts = {
                              "nächsten erlaubten Zeit (Beginn, Versandzeiten, Tageslimit) „postello-send --mailing "
                              "FILE --resume --continue“ startet, auch nach einem Neustart, und sich entfernt, wenn der "
                              "Versand fertig ist. Nur unter Linux mit systemd.",
+            .sentCopy = "Eine Kopie jeder Mail im Ordner „Gesendet“ des Postfachs ablegen (IMAP, Einstellungen unter "
+                        "„Postfach ...“), auch wenn die Einstellungen es nicht vorsehen; nicht bei Anbietern, die "
+                        "selbst eine ablegen (Microsoft 365, Gmail, iCloud).",
+            .noSentCopy = "Keine Kopie in „Gesendet“ ablegen, auch wenn die Einstellungen es vorsehen.",
             .help = "Diesen Text zeigen.",
             .epilogue =
                 "Empfängerfelder in Betreff, Text und Anhangspfad werden für jeden Empfänger ausgefüllt:\n"
@@ -940,5 +946,30 @@ const Texts GermanTexts = {
             .recipientsPerMail = "%1 Empfänger je Mail",
             .runNote = "postello-send: %1",
             .tooManyRecipients = "Die Mail hat %1 Empfänger; der Server nimmt höchstens %2 je Mail.",
+        },
+    .mailbox =
+        {
+            .dialogTitle = "Postfach (IMAP)",
+            .serverCaption = "IMAP-Server:",
+            .portCaption = "Port:",
+            .securityCaption = "Sicherheit:",
+            .securityItems = {"TLS", "STARTTLS", "keine (nur auf diesem Rechner)"},
+            .loginNote = "Anmeldung wie beim SMTP-Server: %1",
+            .bounceFolderCaption = "Ordner für verarbeitete Rückläufer:",
+            .bounceFolderHint = "leer: sie bleiben im Posteingang",
+            .sentCopyOption = "Kopie in 'Gesendet' ablegen",
+            .keepsCopyItself = "%1 legt selbst eine Kopie ab",
+            .ownClientOnly = "Nur beim Versand mit Postello selbst, nicht über das Standard-Mailprogramm.",
+            .sentFolderCaption = "Ordner für die Kopien:",
+            .sentFolderHint = "leer: der Ordner „Gesendet“ des Servers",
+            .saveButton = "Speichern",
+            .cancelButton = "Abbrechen",
+            .badPort = "„%1“ ist kein Port; gemeint ist eine Zahl von 1 bis 65535.",
+            .copyFailedLine = "Keine Kopie in „Gesendet“ für Zeile %1 (%2): %3",
+            .noSentFolder = "Das Postfach nennt keinen Ordner für gesendete Mails; bitte einen in den "
+                            "Postfach-Einstellungen nennen.",
+            .copiesGivenUp = "keine Verbindung zum Postfach, in diesem Lauf kein weiterer Versuch (%1)",
+            .copiesCounted = "%1 Kopien in „%2“ abgelegt, %3 nicht.",
+            .copyNotNeeded = "%1 legt selbst eine Kopie in „Gesendet“ ab; --sent-copy legt keine zweite dazu.",
         },
 };

@@ -47,8 +47,10 @@ enum class Control {
     AnhaengeBut, FormatBut,
     // Main window, beside the list's label: the bounces fetched from the sender's mailbox
     BounceBut,
+    // Beside the login type: the mailbox over IMAP (bounces, copies in "Sent")
+    MailboxBut,
 };
-inline constexpr int ControlCount = static_cast<int>(Control::BounceBut) + 1;
+inline constexpr int ControlCount = static_cast<int>(Control::MailboxBut) + 1;
 
 // The design name of a control ("ImportBut", "FehlForm.Memo1", ...), for messages and tests.
 [[nodiscard]] QString controlName(Control c);

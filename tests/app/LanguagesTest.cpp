@@ -59,6 +59,7 @@ const Row TextTable[] = {
     {Control::AnhaengeBut, -1, "Anhänge, Kopien ...", "Attachments, copies ..."},
     {Control::FormatBut, -1, "Formatieren ...", "Format text ..."},
     {Control::BounceBut, -1, "Rückläufer abholen", "Fetch bounces"},
+    {Control::MailboxBut, -1, "Postfach ...", "Mailbox ..."},
     {Control::SenderName, -1, "Ihr Name", "Your name"},
     {Control::SenderAdr, -1, "Ihre Mailadresse", "Your mail address"},
     {Control::ReplyName, -1, "Ihre Mailadresse", "Your mail address"},

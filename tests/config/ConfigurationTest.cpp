@@ -736,3 +736,70 @@ TEST_F(ConfigurationTest, SavingOAuthWithoutAnAppRegistrationSaysWhereItGoesInTh
     ASSERT_TRUE(ui().choose(Control::cboAuthType, 1));
     EXPECT_EQ(ui().text(Control::LabPas), u"Password:"_qs);
 }
+
+// The mailbox settings: a file that never had them loads the providers' defaults and is saved
+// as before, without any of their keys; stored, they come back at the next start, and nothing
+// else of the file changes.
+TEST_F(ConfigurationTest, MailboxSettingsRoundTripAndStayOutOfAFileThatNeverHadThem)
+{
+    const QByteArray file = "[Smtp0]\nServerName=mail.gmx.net\nServerPort=465\nServerUser=anna\n"
+                            "ServerPassword=geheim\nAbsender=anna@gmx.net\nMeinName=Anna\n"
+                            "ReplyTo=anna@gmx.net\nSMTPAuthenticationType=1\nSSL=1\n";
+    writeIni(file);
+    start();
+    const SmtpSettings &loaded = m_st.config.smtpSettings;
+    EXPECT_TRUE(loaded.ImapServer.isEmpty());
+    EXPECT_EQ(loaded.ImapPort, 0);
+    EXPECT_FALSE(loaded.SentCopy);
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    EXPECT_EQ(withoutPasswordLine(iniBytes()), withoutPasswordLine(file));
+    EXPECT_FALSE(iniBytes().contains("Imap"));
+    EXPECT_FALSE(iniBytes().contains("Sent"));
+
+    SmtpSettings edited = m_st.config.smtpSettings;
+    edited.ImapServer = QStringLiteral(" imap.example.org ");
+    edited.ImapPort = 1993;
+    edited.ImapSecurity = 1;
+    edited.ImapBounceFolder = QStringLiteral("Rückläufer");
+    edited.SentCopy = true;
+    edited.SentFolder = QStringLiteral("Gesendete Objekte");
+    StoreMailboxSettings(m_st.config, m_paths, edited);
+    restart();
+    const SmtpSettings &again = m_st.config.smtpSettings;
+    EXPECT_EQ(again.ImapServer, u"imap.example.org"_qs);
+    EXPECT_EQ(again.ImapPort, 1993);
+    EXPECT_EQ(again.ImapSecurity, 1);
+    EXPECT_EQ(again.ImapBounceFolder, u"Rückläufer"_qs);
+    EXPECT_TRUE(again.SentCopy);
+    EXPECT_EQ(again.SentFolder, u"Gesendete Objekte"_qs);
+    EXPECT_EQ(again.ServerName, u"mail.gmx.net"_qs);
+    EXPECT_EQ(again.ServerPassword, u"geheim"_qs);
+    // A later save of the settings block keeps them.
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    restart();
+    EXPECT_TRUE(m_st.config.smtpSettings.SentCopy);
+    EXPECT_EQ(m_st.config.smtpSettings.ImapPort, 1993);
+}
+
+// "Postfach ..." opens the mailbox dialog with the SMTP server and user as the window shows
+// them (typed, not yet saved), and only while the server fields are unlocked.
+TEST_F(ConfigurationTest, TheMailboxButtonOpensItsDialogWithTheServerTheWindowShows)
+{
+    writeIni("[Smtp0]\nServerName=smtp.gmx.net\nServerUser=anna\nSSL=1\n");
+    start();
+    QList<SmtpSettings> opened;
+    m_form->setMailboxDialog([&](const SmtpSettings &shown) { opened.append(shown); });
+    EXPECT_FALSE(ui().click(Control::MailboxBut));
+    ASSERT_TRUE(ui().click(Control::ConfigBut));
+    ui().type(Control::SMTPServer, QStringLiteral("smtp.web.de"));
+    ASSERT_TRUE(ui().click(Control::MailboxBut));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].ServerName, u"smtp.web.de"_qs);
+    EXPECT_EQ(opened[0].ServerUser, u"anna"_qs);
+    EXPECT_EQ(m_st.config.smtpSettings.ServerName, u"smtp.gmx.net"_qs);
+    ASSERT_TRUE(ui().click(Control::SConfigBut));
+    EXPECT_FALSE(ui().click(Control::MailboxBut));
+    EXPECT_EQ(opened.size(), 1);
+}

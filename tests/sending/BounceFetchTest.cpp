@@ -1,6 +1,10 @@
 #include "sending/run/BounceFetch.h"
 
+#include "config/ConfigState.h"
+#include "config/Configuration.h"
 #include "config/SmtpSettings.h"
+#include "platform/system/ProgramPaths.h"
+#include "window/HeadlessWindow.h"
 #include "sending/run/SuppressionList.h"
 
 #include <QFile>
@@ -205,17 +209,19 @@ TEST_P(BounceMailboxOfTest, TakesTheSettingsKeysOrRefuses)
 {
     const MailboxCase &c = GetParam();
     QTemporaryDir dir;
-    const QString ini = dir.filePath(QStringLiteral("Postello.ini"));
-    QFile f(ini);
+    ProgramPaths paths;
+    paths.configFile = dir.filePath(QStringLiteral("Postello.ini"));
+    paths.keyFile = dir.filePath(QStringLiteral("password.key"));
+    QFile f(paths.configFile);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray("[Smtp0]\r\n") + c.ini);
+    f.write(QByteArray("[Smtp0]\r\nServerName=") + c.smtpServer + "\r\nSMTPAuthenticationType="
+            + QByteArray::number(c.loginType) + "\r\nServerUser=anna\r\nServerPassword=geheim\r\n" + c.ini);
     f.close();
-    SmtpSettings smtp;
-    smtp.ServerName = QString::fromUtf8(c.smtpServer);
-    smtp.SMTPAuthenticationType = c.loginType;
-    smtp.ServerUser = QStringLiteral("anna");
-    smtp.ServerPassword = QStringLiteral("geheim");
-    const BounceMailbox mailbox = BounceMailboxOf(smtp, ini);
+    // The settings as the program loads them from the file.
+    HeadlessWindow ui;
+    ConfigState st;
+    LoadConfig(ui, st, paths);
+    const BounceMailbox mailbox = BounceMailboxOf(st.smtpSettings);
     EXPECT_EQ(mailbox.refusal, c.refusal);
     if (c.refusal != BounceRefusal::None)
         return;

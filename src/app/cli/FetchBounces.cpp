@@ -38,7 +38,7 @@ int runFetchBounces(const SendOptions &options, ConsoleWindow &ui, ConfigState &
     // A renewal's rotated refresh token goes into the file, as after a run.
     st.oauth.setRefreshTokenStore(
         [&st, paths](const QString &refreshToken) { StoreRefreshToken(st, paths, refreshToken); });
-    const BounceMailbox mailbox = BounceMailboxOf(st.smtpSettings, paths.configFile);
+    const BounceMailbox mailbox = BounceMailboxOf(st.smtpSettings);
     if (mailbox.refusal != BounceRefusal::None) {
         say(BounceRefusalText(mailbox.refusal, language));
         return SendExit::BadInput;

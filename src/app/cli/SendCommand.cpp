@@ -490,6 +490,7 @@ void SendCommand::runSendAll()
     if (!m_options.dryRunDir.isEmpty())
         run.choices.mailing.schedule = {};
     if (m_options.dryRunDir.isEmpty()) {
+        run.sentCopies = sentCopyTarget();
         run.limits = SettingsLimits(m_paths.configFile, m_st.config.smtpSettings);
         run.limits.perMinute = m_options.perMinute.value_or(run.limits.perMinute);
         run.limits.perDay = m_options.perDay.value_or(run.limits.perDay);
@@ -503,6 +504,19 @@ void SendCommand::runSendAll()
     m_runRaised = !withoutError([&] { ::SendAll(m_ui, run); });
     m_ui.setReporting(false);
     m_ui.closeBar();
+}
+
+std::optional<SentCopyTarget> SendCommand::sentCopyTarget()
+{
+    const SmtpSettings &cfg = m_st.config.smtpSettings;
+    if (!m_options.sentCopy.value_or(cfg.SentCopy))
+        return std::nullopt;
+    if (const std::optional<QString> provider = ProviderKeepingSentCopy(cfg.ServerName)) {
+        if (m_options.sentCopy)
+            m_ui.printLine(QStringLiteral("postello-send: ") + textsFor(language()).mailbox.copyNotNeeded.arg(*provider));
+        return std::nullopt;
+    }
+    return SentCopyTargetOf(cfg, &m_st.config.oauth);
 }
 
 int SendCommand::exitStatus()
@@ -522,7 +536,30 @@ int SendCommand::exitStatus()
     }
     if (!m_result)
         return SendExit::BadInput;
-    return runEndStatus(done, total, verb, skipped);
+    const int status = runEndStatus(done, total, verb, skipped);
+    printCopies();
+    return status;
+}
+
+void SendCommand::printErrorWindow()
+{
+    m_ui.printErrorWindow();
+    m_errorWindowPrinted = true;
+}
+
+void SendCommand::printCopies()
+{
+    if (!m_result || !m_result->sentCopies)
+        return;
+    const MailboxTexts &says = textsFor(language()).mailbox;
+    // The error window, when printed, named the failed copies already.
+    if (!m_errorWindowPrinted) {
+        for (const SentCopyFailure &failure : m_result->copyFailures)
+            m_ui.printLine(says.copyFailedLine.arg(failure.row).arg(failure.address, failure.reason));
+    }
+    m_ui.printLine(says.copiesCounted.arg(m_result->copiesKept)
+                       .arg(m_result->copiesFolder.isEmpty() ? QStringLiteral("?") : m_result->copiesFolder)
+                       .arg(m_result->copyFailures.size()));
 }
 
 void SendCommand::resumeHint()
@@ -536,12 +573,12 @@ int SendCommand::runEndStatus(int done, int total, const QString &verb, const QS
     const int next = m_result->lastDone + 1;
     switch (m_result->end) {
     case SendResult::End::MailFailed:
-        m_ui.printErrorWindow();
+        printErrorWindow();
         m_ui.printLine(says().runMailFailed.arg(m_result->failedRow).arg(done).arg(total).arg(verb, skipped));
         resumeHint();
         return SendExit::MailFailed;
     case SendResult::End::MailUnknown:
-        m_ui.printErrorWindow();
+        printErrorWindow();
         m_ui.printLine(says().runMailUnknown.arg(m_result->failedRow).arg(done).arg(total).arg(verb, skipped));
         return SendExit::MailFailed;
     case SendResult::End::Stopped:
@@ -550,7 +587,7 @@ int SendCommand::runEndStatus(int done, int total, const QString &verb, const QS
         return SendExit::Interrupted;
     case SendResult::End::Finished:
         if (m_result->refused() > 0) {
-            m_ui.printErrorWindow();
+            printErrorWindow();
             m_ui.printLine(textsFor(language()).rules.runRefused.arg(done).arg(total).arg(verb, skipped)
                                .arg(m_result->refused())
                                .arg(RowList(m_result->refusedRows)));
@@ -568,14 +605,14 @@ int SendCommand::runEndStatus(int done, int total, const QString &verb, const QS
                            .arg(next));
         return SendExit::DailyLimit;
     case SendResult::End::TooManyRefusals:
-        m_ui.printErrorWindow();
+        printErrorWindow();
         m_ui.printLine(textsFor(language()).rules.runTooManyRefusals.arg(m_result->refusalsInARow).arg(done).arg(total)
                            .arg(verb, skipped, QString::number(next), m_result->lastReply));
         resumeHint();
         return SendExit::MailFailed;
     case SendResult::End::CheckFailed:
         // The message box said why; the error list names the rows whose file is missing.
-        m_ui.printErrorWindow();
+        printErrorWindow();
         return SendExit::BadInput;
     case SendResult::End::Cancelled: return refuse(says().sentBefore.arg(QDir::toNativeSeparators(m_result->sendLog)));
     case SendResult::End::NoSubject:

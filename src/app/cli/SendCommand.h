@@ -71,6 +71,13 @@ private:
     [[nodiscard]] int runEndStatus(int done, int total, const QString &verb, const QString &skipped);
     // Tells how to go on, when the run kept a send log.
     void resumeHint();
+    void printErrorWindow();
+    // The copies in "Sent" at the end of a run: the failed ones (unless the error window
+    // named them) and how many were kept.
+    void printCopies();
+    // Where the run keeps its copies in "Sent": the settings' option, or --sent-copy /
+    // --no-sent-copy; none for a provider that keeps one itself.
+    [[nodiscard]] std::optional<SentCopyTarget> sentCopyTarget();
     [[nodiscard]] int checkRange();
     [[nodiscard]] int printPreview();
     [[nodiscard]] int sendTestMail();
@@ -101,6 +108,7 @@ private:
     MailTransports m_sendTransports; // the program's, or with the dry run in place of SMTP
     ProgramPaths m_paths;
     std::optional<SendResult> m_result;
+    bool m_errorWindowPrinted = false;
     bool m_runRaised = false; // the run ended with an error for the error box (printed already)
     int m_first = 0;
     int m_last = 0;

@@ -77,6 +77,8 @@ constexpr OptionSpec Specs[] = {
     {"relay", nullptr, &HelpTexts::relay},
     {"per-connection", "N", &HelpTexts::perConnection},
     {"schedule", nullptr, &HelpTexts::scheduleTimer},
+    {"sent-copy", nullptr, &HelpTexts::sentCopy},
+    {"no-sent-copy", nullptr, &HelpTexts::noSentCopy},
 };
 
 // The description under an option, wrapped at about 100 columns.
@@ -274,6 +276,10 @@ QString readSendOptions(const ParsedLine &line, const OptionTexts &says, SendOpt
     o.resend = line.isSet("resend");
     o.check = line.isSet("check");
     o.keepGoing = line.isSet("keep-going");
+    if (line.isSet("sent-copy") && line.isSet("no-sent-copy"))
+        return says.sentCopyOrNot;
+    if (line.isSet("sent-copy") || line.isSet("no-sent-copy"))
+        o.sentCopy = line.isSet("sent-copy");
     o.keepDuplicates = line.isSet("keep-duplicates");
     if (line.isSet("mailer")) {
         const QString m = line.value("mailer");

@@ -77,6 +77,9 @@ struct SendOptions
     std::optional<int> mailsPerConnection;
     // --schedule: hand the mailing of --mailing to a systemd user timer and send nothing now.
     bool userTimer = false;
+    // --sent-copy / --no-sent-copy: a copy of each mail in the mailbox's "Sent", or none;
+    // default: the settings'.
+    std::optional<bool> sentCopy;
 };
 
 // The result of reading the command line: options, a request for help, or the reason the

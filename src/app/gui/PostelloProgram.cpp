@@ -4,6 +4,7 @@
 #include "app/gui/SignInDialog.h"
 #include "app/gui/FormatEditor.h"
 #include "app/gui/MailingDialog.h"
+#include "app/gui/MailboxDialog.h"
 #include "config/Configuration.h"
 #include "platform/oauth/BrowserSignIn.h"
 #include "window/Texts.h"
@@ -76,6 +77,10 @@ PostelloProgram::PostelloProgram(QApplication &app, const QString &styleName, Pr
                             m_window->dialogParent());
         dialog.exec();
         return dialog.account();
+    });
+    m_form->setMailboxDialog([this](const SmtpSettings &shown) {
+        MailboxDialog dialog(m_state.config, m_form->paths(), m_state.language(), shown, m_window->dialogParent());
+        dialog.exec();
     });
     m_form->setMailingDialogs(
         [this](const Mailing &current) {

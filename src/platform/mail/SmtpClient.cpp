@@ -302,7 +302,11 @@ void SmtpClient::send(const MailMessage &message)
     DotStuffer stuffer;
     QByteArray block;
     block.reserve(Block + 8 * 1024);
+    if (m_messageCopy)
+        m_messageCopy->clear();
     writer.write([&](QByteArrayView piece) {
+        if (m_messageCopy)
+            m_messageCopy->append(piece);
         stuffer.push(piece, block);
         if (block.size() >= Block) {
             m_connection->write(std::exchange(block, QByteArray()));
@@ -320,6 +324,8 @@ void SmtpClient::send(const MailMessage &message)
 void SmtpClient::sendData(const QString &from, const QStringList &recipients, const QByteArray &data)
 {
     beginData(from, recipients);
+    if (m_messageCopy)
+        *m_messageCopy = data;
     QByteArray payload = dotStuff(data);
     runBeforeDataEnd();
     payload += ".\r\n";

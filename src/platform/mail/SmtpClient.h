@@ -98,6 +98,10 @@ public:
     // raises closes the connection at once, without the mark, so the server drops the mail;
     // the error is raised again from send().
     void setBeforeDataEnd(std::function<void()> hook) { m_beforeDataEnd = std::move(hook); }
+    // Where the following sends put each mail's bytes exactly as they went out after DATA,
+    // before dot-stuffing (the caller's array, cleared at each send; null: nowhere), so that a
+    // copy of the mail is the mail that was sent and no second writing of it.
+    void setMessageCopy(QByteArray *copy) { m_messageCopy = copy; }
     // The server's reply that took the last mail ("250 2.0.0 Ok: queued as ..."); empty
     // until a mail was taken.
     [[nodiscard]] const QString &acceptedReply() const { return m_acceptedReply; }
@@ -190,6 +194,7 @@ private:
     bool m_loginRefused = false;
     QByteArray m_loggedInWith;
     std::function<void()> m_beforeDataEnd;
+    QByteArray *m_messageCopy = nullptr;
     std::function<bool()> m_stopRequested;
     QString m_acceptedReply;
 };

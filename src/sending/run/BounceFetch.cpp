@@ -76,6 +76,13 @@ ImapAccount ImapAccountFor(const SmtpSettings &smtp, const QString &server, int 
     return account;
 }
 
+ImapAccount ImapAccountOf(const SmtpSettings &settings)
+{
+    ImapAccount account = ImapAccountFor(settings, settings.ImapServer, settings.ImapPort, settings.ImapSecurity);
+    account.processedFolder = settings.ImapBounceFolder;
+    return account;
+}
+
 FetchedReports FetchBounceReports(ImapClient &client, QDate since, const QString &processedFolder, int mostReports)
 {
     FetchedReports fetched;
@@ -233,22 +240,10 @@ QList<BounceFinding> BounceSummary::toSuppress() const
     return out;
 }
 
-BounceMailbox BounceMailboxOf(const SmtpSettings &smtp, const QString &configFile)
+BounceMailbox BounceMailboxOf(const SmtpSettings &smtp)
 {
     BounceMailbox mailbox;
-    QString server;
-    int port = 0;
-    int security = -1;
-    QString folder;
-    if (!configFile.isEmpty() && QFileInfo::exists(configFile)) {
-        const IniFile ini(configFile);
-        server = ini.readString(ConfigSection, QStringLiteral("ImapServer"), {});
-        port = ini.readInteger(ConfigSection, QStringLiteral("ImapPort"), 0);
-        security = ini.readInteger(ConfigSection, QStringLiteral("ImapSecurity"), -1);
-        folder = ini.readString(ConfigSection, QStringLiteral("ImapBounceFolder"), {});
-    }
-    mailbox.account = ImapAccountFor(smtp, server, port, security);
-    mailbox.account.processedFolder = folder.trimmed();
+    mailbox.account = ImapAccountOf(smtp);
     if (mailbox.account.host.isEmpty())
         mailbox.refusal = BounceRefusal::NoServer;
     return mailbox;

@@ -39,6 +39,11 @@ struct ImapAccount
 [[nodiscard]] ImapAccount ImapAccountFor(const SmtpSettings &smtp, const QString &server = {}, int port = 0,
                                          int security = -1);
 
+// The mailbox the settings name: their IMAP server, port, security and folder for processed
+// reports, each the provider's default where the settings leave it empty (ImapAccountFor),
+// with the login of the SMTP server.
+[[nodiscard]] ImapAccount ImapAccountOf(const SmtpSettings &settings);
+
 // The reports found in a mailbox's inbox since a day.
 struct FetchedReports
 {
@@ -100,12 +105,11 @@ struct BounceMailbox
     BounceRefusal refusal = BounceRefusal::None;
 };
 
-// The mailbox of the settings: the server, port and security of the settings file's keys
-// ImapServer, ImapPort and ImapSecurity (else the provider's, from the SMTP server's name, as
-// ImapAccountFor), the same login (the password, or the OAuth sign-in), and ImapBounceFolder as
-// the folder for processed reports. The one place that decides whether the mailbox can be
-// read at all.
-[[nodiscard]] BounceMailbox BounceMailboxOf(const SmtpSettings &smtp, const QString &configFile);
+// The mailbox of the settings (ImapAccountOf: their IMAP server, port and security, else the
+// provider's from the SMTP server's name, the same login (the password, or the OAuth sign-in),
+// and ImapBounceFolder as the folder for processed reports). The one place that decides
+// whether the mailbox can be read at all.
+[[nodiscard]] BounceMailbox BounceMailboxOf(const SmtpSettings &smtp);
 
 // How many minutes after a run its end fetches the bounces, by the settings file's key
 // RuecklaeuferNachMinuten (0, the default: it does not; at most a day).

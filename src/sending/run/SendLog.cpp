@@ -46,7 +46,8 @@ bool knownFieldCount(qsizetype count)
            || count == RowHashFieldCount || count == OldFieldCount;
 }
 
-constexpr std::array<const char *, 6> OutcomeWords = {"attempt", "sent", "failed", "unknown", "skipped", "bounced"};
+constexpr std::array<const char *, 7> OutcomeWords = {"attempt", "sent",    "failed",          "unknown",
+                                                      "skipped", "bounced", "sent-copy-failed"};
 
 [[noreturn]] void fail(const QString &path, const QString &reason)
 {
@@ -523,6 +524,7 @@ public:
             break;
         case SendOutcome::Failed:
         case SendOutcome::Skipped:
+        case SendOutcome::SentCopyFailed: // the Sent line before it counts
             break;
         }
         m_pending.remove(key);

@@ -17,8 +17,10 @@ struct Recipient;
 // What one line of the send log says about one try of one mail. An Attempt line is written
 // right before the mail leaves for good, the try's outcome line after the answer; an
 // attempt without an outcome means the program or the machine died in between. A Bounced
-// line comes later, from the report of a mail that was sent and then not delivered.
-enum class SendOutcome { Attempt, Sent, Failed, Unknown, Skipped, Bounced };
+// line comes later, from the report of a mail that was sent and then not delivered. A
+// SentCopyFailed line follows a Sent line whose copy could not be put into the mailbox's
+// "Sent" folder (the mail itself went out).
+enum class SendOutcome { Attempt, Sent, Failed, Unknown, Skipped, Bounced, SentCopyFailed };
 
 // One line of the send log.
 struct SendLogLine

@@ -50,6 +50,7 @@ struct RunPlan
     QSet<int> suppressed;   // rows whose address is on the suppression list
     SendingLimits limits;
     int mailedToday = 0;    // recipients mailed today, by the log and this run
+    std::unique_ptr<SentCopies> copies; // the copies in "Sent"; none: no copies
 };
 
 QDateTime nowOf(const SendRunContext &run)
@@ -159,6 +160,9 @@ std::variant<RunPlan, SendResult> prepareRun(SendRunView &view, const SendRunCon
             return std::move(*ended);
     }
     plan.transport = &run.transports[choices.mailer];
+    if (run.sentCopies && choices.mailer == Mailer::Smtp)
+        plan.copies = std::make_unique<SentCopies>(*run.sentCopies, run.language,
+                                                   [&flags = run.flags] { return flags.StopRequested; });
     plan.keepGoing = mailing.keepGoing;
     plan.limits = run.limits;
     try {
@@ -170,6 +174,27 @@ std::variant<RunPlan, SendResult> prepareRun(SendRunView &view, const SendRunCon
         return early(result, SendResult::End::Error, error);
     }
     return plan;
+}
+
+// The copy of a mail the server took, in "Sent". One that fails is written to the log (the
+// mail's Sent line stays what counts) and listed at the end; it never fails the mail.
+void keepCopy(const RunPlan &plan, const SendRunContext &run, const SendLogLine &entry, const MailTries &tries,
+              const QByteArray &sentBytes)
+{
+    const QString reason = plan.copies->keep(sentBytes, entry.row, entry.address);
+    if (reason.isEmpty() || !plan.log)
+        return;
+    SendLogLine line = entry;
+    line.time = nowOf(run);
+    line.outcome = SendOutcome::SentCopyFailed;
+    line.reply = reason;
+    line.tryNumber = tries.tries;
+    try {
+        plan.log->log().append(line, SendLog::Sync::Later);
+    } catch (const PostelloError &) {
+        // The next mail's attempt finds the log failing and ends the run; the copy's failure
+        // stays counted and listed.
+    }
 }
 
 // Sends the mail of one row: the row's own address and personal draft first (a fault there
@@ -212,8 +237,13 @@ MailTries sendRow(const RunPlan &plan, const SendRunContext &run, SendRunView &v
         context.waiting = [&](int nextTry, quint32 waitMs, const QString &failure) {
             run.observer->mailWaiting(index, total, recipient, nextTry, waitMs, failure);
         };
-    tries = SendWithTries(*plan.transport, MailJob{recipient, personal, salutation, run.language}, context);
+    QByteArray sentBytes;
+    tries = SendWithTries(*plan.transport,
+                          MailJob{recipient, personal, salutation, run.language, plan.copies ? &sentBytes : nullptr},
+                          context);
     view.mailHandled();
+    if (plan.copies && tries.end == MailTries::End::Sent && !sentBytes.isEmpty())
+        keepCopy(plan, run, entry, tries, sentBytes);
     return tries;
 }
 
@@ -491,6 +521,8 @@ SendResult finishRun(SendRunView &view, SendResult result, RunEnd end)
     if (result.keepGoing)
         counts.left = result.left();
     view.showEnd(end, counts);
+    if (!result.copyFailures.isEmpty())
+        view.listCopyFailures(result.copyFailures, result.sendLog);
     return result;
 }
 
@@ -517,6 +549,13 @@ SendResult runRange(SendRunView &view, const SendRunContext &run)
     result.keepGoing = plan.keepGoing;
     const RunEnd end = RowLoop(plan, run, view, result).run();
     plan.transport->runEnded();
+    if (plan.copies) {
+        plan.copies->finish();
+        result.sentCopies = true;
+        result.copiesKept = plan.copies->kept();
+        result.copiesFolder = plan.copies->folder();
+        result.copyFailures = plan.copies->failures();
+    }
     return finishRun(view, std::move(result), end);
 }
 

@@ -8,6 +8,7 @@
 #include "sending/transport/MailTransport.h"
 #include "sending/run/RunLog.h"
 #include "sending/run/SendingLimits.h"
+#include "sending/run/SentCopies.h"
 #include "window/Language.h"
 
 #include <QDateTime>
@@ -91,6 +92,12 @@ struct SendResult
     // The daily limit that ended the run, and when it may go on (the next day's start).
     int dailyLimit = 0;
     QDateTime resumeAt;
+    // The copies in "Sent" (SendRunContext::sentCopies): whether the run kept them, how many it
+    // kept, in which folder, and the mails whose copy it could not keep, with why.
+    bool sentCopies = false;
+    int copiesKept = 0;
+    QString copiesFolder;
+    QList<SentCopyFailure> copyFailures;
 
     [[nodiscard]] int total() const { return last - first + 1; }
     [[nodiscard]] int refused() const { return int(refusedRows.size()); }
@@ -134,6 +141,10 @@ struct SendRunContext
     std::function<QDateTime()> now;
     // The mail, the range, the mailer and the pause.
     RunChoices choices;
+    // Where the copies in "Sent" go (SentCopyWanted of the settings); none: no copies. Only
+    // the own SMTP client keeps them: its mails are written by the program, and the copy is
+    // the mail exactly as it went out.
+    std::optional<SentCopyTarget> sentCopies;
 };
 
 // Click handler of `SendBut`: clears StopRequested and runs SendRange. While the run is under
@@ -176,6 +187,12 @@ void Anhalten(WindowOps &ui, RunFlags &flags);
 // The rows whose address the suppression list (SendRunContext::suppressionFile) holds are
 // left out and logged as skipped (reply "suppressed"): no mail to them is composed or sent.
 // A list that cannot be read ends the run before the first mail with End::Error.
+//
+// Copies in "Sent" (SendRunContext::sentCopies, the own SMTP client only): after each mail
+// the server took, its bytes as they went out are appended with \Seen to the mailbox's
+// folder over one IMAP connection kept for the run (SentCopies). A copy that fails never
+// fails its mail: a "sent-copy-failed" line with the reason goes into the send log, and the
+// end counts the copies kept and lists the failed ones in the error window.
 //
 // Sending limits (SendRunContext::limits): before a mail that would be the (perMinute + 1)th
 // within a minute the run waits, counting down in `Sendlab` (Stop ends the wait), and likewise,

@@ -1,6 +1,7 @@
 #include "sending/run/SendRunView.h"
 
 #include "sending/run/ScheduleWait.h"
+#include "sending/run/SentCopies.h"
 
 #include "recipients/Recipient.h"
 #include "sending/compose/MailMerge.h"
@@ -111,6 +112,17 @@ void SendRunView::rowDone(bool repaintMainWindow)
 void SendRunView::listFailedRow(const Recipient &recipient, const QString &reason, const QString &sendLog)
 {
     ListFailedMail(m_ui, recipient, reason, sendLog, m_language);
+}
+
+void SendRunView::listCopyFailures(const QList<SentCopyFailure> &failures, const QString &sendLog)
+{
+    const Texts &texts = textsFor(m_language);
+    for (const SentCopyFailure &failure : failures)
+        m_ui.memoAppendLine(Control::FehlForm_Memo1,
+                            texts.mailbox.copyFailedLine.arg(failure.row).arg(failure.address, failure.reason));
+    if (!sendLog.isEmpty())
+        noteSendLog(sendLog);
+    m_ui.showWindow(Control::FehlForm);
 }
 
 void SendRunView::noteSendLog(const QString &sendLog)

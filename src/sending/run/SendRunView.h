@@ -14,6 +14,7 @@
 struct Recipient;
 struct RunFlags;
 struct RunRefusal;
+struct SentCopyFailure;
 
 // How a send run that reached its rows ended, as the window shows it.
 enum class RunEnd {
@@ -84,6 +85,9 @@ public:
     void rowDone(bool repaintMainWindow);
     // The row whose mail failed, in the error window, with the send log's path when there is one.
     void listFailedRow(const Recipient &recipient, const QString &reason, const QString &sendLog);
+    // The mails whose copy in "Sent" could not be kept, each with why, in the error window
+    // (shown), with the send log's path when there is one.
+    void listCopyFailures(const QList<SentCopyFailure> &failures, const QString &sendLog);
     // Where the send log is, once under the refused rows of a run that went on past them.
     void noteSendLog(const QString &sendLog);
     // `Sendlab` while the run waits for the minute's limit (%1 seconds left).
@@ -122,7 +126,7 @@ private:
     static constexpr std::array Locked = {
         Control::SendBut,     Control::ImportBut,  Control::ConfigBut, Control::SConfigBut, Control::SSLTYP,
         Control::SMTPServer,  Control::SMTPPort,   Control::edtAccount, Control::edtPassword, Control::cboAuthType,
-        Control::ReplyName,   Control::SenderAdr,  Control::SenderName, Control::BounceBut,
+        Control::ReplyName,   Control::SenderAdr,  Control::SenderName, Control::BounceBut,  Control::MailboxBut,
     };
     WindowOps &m_ui;
     RunFlags &m_flags;

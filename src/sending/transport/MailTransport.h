@@ -72,6 +72,9 @@ struct MailJob
     const MailDraft &draft;
     QString salutation;
     Language language = Language::German;
+    // Where a transport that writes the mail itself puts its bytes as they went out, for the
+    // copy in "Sent" (null: nowhere). The system's mail program leaves it as it is.
+    QByteArray *sentBytes = nullptr;
 };
 
 // A way for a mail to leave the program: the own SMTP client, the system's mail program, or

@@ -139,6 +139,7 @@ void RelaySmtpTransport::deliverOnce(const MailMessage &message, SendProgress &p
         try {
             ready();
             progress.show(DispatchText::Sending, 70);
+            m_client->setMessageCopy(m_sentBytes);
             m_client->send(message);
             ++m_onConnection;
             progress.accepted(m_client->acceptedReply());
@@ -170,11 +171,17 @@ void RelaySmtpTransport::deliverOnce(const MailMessage &message, SendProgress &p
 void RelaySmtpTransport::deliver(const MailJob &job, const MailMessage &message, SendProgress &progress)
 {
     m_progress = &progress;
+    m_sentBytes = job.sentBytes;
     struct Clear
     {
         SendProgress *&progress;
-        ~Clear() { progress = nullptr; }
-    } clear{m_progress};
+        QByteArray *&sentBytes;
+        ~Clear()
+        {
+            progress = nullptr;
+            sentBytes = nullptr;
+        }
+    } clear{m_progress, m_sentBytes};
     if (const qsizetype recipients = message.envelopeRecipients().size();
         m_recipientsPerMail > 0 && recipients > m_recipientsPerMail)
         throw PostelloError(ErrorKind::Range,

@@ -63,4 +63,5 @@ private:
     QString m_token;         // the OAuth access token of the open connection
     bool m_tokenRenewed = false; // m_token was just renewed: the next connection takes it
     SendProgress *m_progress = nullptr; // the mail under way
+    QByteArray *m_sentBytes = nullptr;  // where its bytes go (MailJob::sentBytes)
 };

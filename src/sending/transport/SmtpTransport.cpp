@@ -37,23 +37,23 @@ void SmtpTransport::deliverOnce(const MailJob &job, const MailMessage &message, 
     const bool oauth = m_settings.usesOAuth();
     if (m_settings.wireSecurity() == WireSecurity::Plain) {
         if (!oauth) {
-            SendPlainSmtp(progress, m_settings, message);
+            SendPlainSmtp(progress, m_settings, message, job.sentBytes);
             return;
         }
         SmtpSettings withoutPassword = m_settings;
         withoutPassword.ServerUser.clear();
         withoutPassword.ServerPassword.clear();
-        SendPlainSmtp(progress, withoutPassword, message);
+        SendPlainSmtp(progress, withoutPassword, message, job.sentBytes);
         return;
     }
     if (!oauth) {
-        SendSecureSmtp(progress, m_settings, message);
+        SendSecureSmtp(progress, m_settings, message, nullptr, job.sentBytes);
         return;
     }
     if (!m_oauth)
         throw PostelloError(ErrorKind::OAuthSettings, &ErrorTexts::oauthWithoutSignIn);
     try {
-        SendSecureSmtp(progress, m_settings, message, m_oauth);
+        SendSecureSmtp(progress, m_settings, message, m_oauth, job.sentBytes);
     } catch (const PostelloError &error) {
         if (error.kind() != ErrorKind::SignInNeeded)
             throw;
@@ -62,7 +62,8 @@ void SmtpTransport::deliverOnce(const MailJob &job, const MailMessage &message, 
     }
 }
 
-void SendPlainSmtp(SendProgress &progress, const SmtpSettings &settings, const MailMessage &message)
+void SendPlainSmtp(SendProgress &progress, const SmtpSettings &settings, const MailMessage &message,
+                   QByteArray *sentBytes)
 {
     // The library's defaults: no TLS mode, EHLO, the default login (AUTH LOGIN when a user
     // name is set and the server lists LOGIN), no time limit of its own. The TLS handler is
@@ -82,12 +83,14 @@ void SendPlainSmtp(SendProgress &progress, const SmtpSettings &settings, const M
     progress.wait(500);
 
     client.setBeforeDataEnd([&progress] { progress.handingOver(); });
+    client.setMessageCopy(sentBytes);
     client.send(message);
     progress.accepted(client.acceptedReply());
     // No QUIT: releasing the client closes the connection.
 }
 
-void SendSecureSmtp(SendProgress &progress, const SmtpSettings &s, const MailMessage &message, OAuthSession *oauth)
+void SendSecureSmtp(SendProgress &progress, const SmtpSettings &s, const MailMessage &message, OAuthSession *oauth,
+                    QByteArray *sentBytes)
 {
     TSSLEmail email(s.ServerName, s.ServerPort, s.ServerUser, oauth ? QString() : s.ServerPassword);
     // A chosen security holds on any port; a user who asked for STARTTLS gets no session
@@ -114,6 +117,7 @@ void SendSecureSmtp(SendProgress &progress, const SmtpSettings &s, const MailMes
                        [oauth, stopped, orStopped] { return orStopped([&] { return oauth->renew(stopped); }); });
     }
     email.setStopCheck([&progress] { return progress.stopRequested(); });
+    email.setMessageCopy(sentBytes);
     email.setHandOverHooks([&progress] { progress.handingOver(); },
                            [&progress](const QString &reply) { progress.accepted(reply); });
     email.SendEmailMitMsg(message, [&progress](int position) { progress.show(position); }, progress.pump());

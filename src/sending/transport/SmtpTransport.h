@@ -37,12 +37,14 @@ private:
 };
 
 // One plain SMTP session with the library's defaults; raises on failure.
-void SendPlainSmtp(SendProgress &progress, const SmtpSettings &settings, const MailMessage &message);
+// `sentBytes`: where the mail's bytes go as they went out (SmtpClient::setMessageCopy).
+void SendPlainSmtp(SendProgress &progress, const SmtpSettings &settings, const MailMessage &message,
+                   QByteArray *sentBytes = nullptr);
 
 // One session through TSSLEmail with the saved server, port, user, password and security
 // choice, or, given `oauth`, the user and the session's access token.
 void SendSecureSmtp(SendProgress &progress, const SmtpSettings &settings, const MailMessage &message,
-                    OAuthSession *oauth = nullptr);
+                    OAuthSession *oauth = nullptr, QByteArray *sentBytes = nullptr);
 
 // The message for a sign-in that is no longer good, in the interface's language: refused by
 // the provider (revoked or expired; `reason` its answer) or, with an empty reason, none

@@ -118,6 +118,7 @@ void TSSLEmail::SetupClient()
     SMTP->setUseEhlo(true); // STARTTLS and the AUTH list are announced only in reply to EHLO
     SMTP->setBeforeDataEnd(FBeforeDataEnd);
     SMTP->setStopCheck(FStopRequested);
+    SMTP->setMessageCopy(FMessageCopy);
 }
 
 void TSSLEmail::SendWithClient(const MailMessage &message, const std::function<void()> &afterConnect)

@@ -44,6 +44,9 @@ public:
         FAccepted = std::move(accepted);
     }
 
+    // Where the following sends put the mail's bytes as they went out (SmtpClient::setMessageCopy).
+    void setMessageCopy(QByteArray *copy) { FMessageCopy = copy; }
+
     // The TLS mode of the following sends in place of the port's: utUseRequireTLS upgrades
     // with STARTTLS and fails when the server offers none, utUseImplicitTLS speaks TLS from
     // the first byte, on any port.
@@ -124,5 +127,6 @@ private:
     std::function<QString()> FAccessToken;
     std::function<QString()> FRenewedToken;
     std::function<bool()> FStopRequested;
+    QByteArray *FMessageCopy = nullptr;
     bool FLoginRefused = false; // the last session ended with a refused login
 };

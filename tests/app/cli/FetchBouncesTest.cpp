@@ -428,4 +428,46 @@ INSTANTIATE_TEST_SUITE_P(Grants, FetchBouncesOAuthTest, testing::Values(true, fa
                              return std::string(info.param ? "withTheMailboxScope" : "withoutIt");
                          });
 
+// postello-send and the copies in "Sent": --sent-copy keeps one of each mail in Dovecot's Sent
+// and counts them at the end; --no-sent-copy keeps none although the settings ask for them.
+TEST_F(FetchBouncesTest, SentCopiesFollowTheOptionsAndAreCountedAtTheEnd)
+{
+    SmtpTestServer smtp;
+    ImapTestServer imap;
+    writeConfig(smtp.port(), imap.plainPort());
+    const auto copiesInSent = [&imap] {
+        int files = 0;
+        for (const char *sub : {"/.Sent/cur", "/.Sent/new"})
+            files += int(QDir(imap.maildir() + QLatin1String(sub)).entryList(QDir::Files).size());
+        return files;
+    };
+
+    Outcome sent = run(mailing(QStringLiteral("Einladung")) << QStringLiteral("--last") << QStringLiteral("3")
+                                                            << QStringLiteral("--sent-copy"));
+    ASSERT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+    EXPECT_EQ(smtp.messages().size(), 3);
+    EXPECT_TRUE(sent.err.contains(u"3 Kopien in „Sent“ abgelegt, 0 nicht."_qs)) << sent.err.toStdString();
+    EXPECT_EQ(copiesInSent(), 3);
+
+    // The settings ask for copies; --no-sent-copy keeps none, and nothing is said of copies.
+    QFile config(configPath());
+    ASSERT_TRUE(config.open(QIODevice::Append));
+    config.write("SentCopy=1\r\n");
+    config.close();
+    sent = run(mailing(QStringLiteral("Zweite Einladung")) << QStringLiteral("--last") << QStringLiteral("2")
+                                                          << QStringLiteral("--no-sent-copy"));
+    ASSERT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+    EXPECT_FALSE(sent.err.contains(u"Kopien"_qs)) << sent.err.toStdString();
+    EXPECT_EQ(copiesInSent(), 3);
+    // ... and without the option the settings' copies are kept.
+    sent = run(mailing(QStringLiteral("Dritte Einladung")) << QStringLiteral("--last") << QStringLiteral("1"));
+    ASSERT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+    EXPECT_TRUE(sent.err.contains(u"1 Kopien in „Sent“ abgelegt, 0 nicht."_qs)) << sent.err.toStdString();
+    EXPECT_EQ(copiesInSent(), 4);
+
+    const Outcome both = run(mailing(QStringLiteral("x")) << QStringLiteral("--sent-copy") << QStringLiteral("--no-sent-copy"));
+    EXPECT_NE(both.exitCode, 0);
+    EXPECT_TRUE(both.err.contains(u"--sent-copy und --no-sent-copy schließen einander aus."_qs)) << both.err.toStdString();
+}
+
 } // namespace
