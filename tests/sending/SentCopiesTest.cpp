@@ -135,6 +135,29 @@ TEST(SentCopiesTest, GivesUpAfterThreeConnectionsThatCouldNotBeOpened)
         << copies.failures()[3].reason.toStdString();
 }
 
+// A connection the mailbox dropped between two copies (a restart, an idle limit): the next
+// copy finds it gone, opens a new one and is kept there.
+TEST(SentCopiesTest, AConnectionDroppedBetweenTwoCopiesIsOpenedAgain)
+{
+    ensureCoreApplication();
+    ImapTestServer imap;
+    SentCopyTarget target;
+    target.account.host = QStringLiteral("127.0.0.1");
+    target.account.port = imap.plainPort();
+    target.account.security = ImapSecurity::None;
+    target.account.user = QStringLiteral("anna");
+    target.account.password = QStringLiteral("geheim");
+    SentCopies copies(target, Language::German);
+    const QByteArray mail = "Message-ID: <eins@verein.example>\r\nSubject: eins\r\n\r\nText\r\n";
+    EXPECT_EQ(copies.keep(mail, 1, rowAddress(1)), QString());
+    imap.dropSessions();
+    EXPECT_EQ(copies.keep(mail, 2, rowAddress(2)), QString());
+    EXPECT_EQ(copies.kept(), 2);
+    EXPECT_EQ(copies.connectionsOpened(), 2);
+    EXPECT_EQ(copies.folder(), u"Sent"_qs);
+    EXPECT_TRUE(copies.failures().isEmpty());
+}
+
 // A run with the copies in "Sent" between the real aiosmtpd and the real Dovecot: the
 // settings name the mailbox (TLS on Dovecot's implicit port, the test CA trusted as a company
 // CA would be), the run goes through the send button's run.
