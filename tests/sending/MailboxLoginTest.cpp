@@ -17,6 +17,8 @@
 #include "support/TestCertificates.h"
 
 #include <QJsonArray>
+#include <QTcpServer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -260,6 +262,39 @@ TEST(MailboxLoginScriptedTest, ATokenNeverGoesToLogin)
             EXPECT_FALSE(command.contains("nie-gesendet")) << command.constData();
         }
     }
+}
+
+// Stop ends a renewal of the token whose provider does not answer, before any connection to
+// the mailbox: the login ends as stopped.
+TEST(MailboxLoginScriptedTest, StopEndsARenewalUnderWay)
+{
+    ensureCoreApplication();
+    QTcpServer silent; // takes the request and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    ScriptedImapServer server;
+    server.setCapabilities("IMAP4rev1 AUTH=XOAUTH2");
+    OAuthConfig config;
+    config.provider = OAuthProviderKind::Custom;
+    config.tokenUrl = QStringLiteral("http://127.0.0.1:%1/token").arg(silent.serverPort());
+    OAuthSession session;
+    session.setSignIn(config, QStringLiteral("rt-stehen-geblieben"));
+    ImapAccount account;
+    account.host = QStringLiteral("127.0.0.1");
+    account.port = server.port();
+    account.security = ImapSecurity::None;
+    account.user = Account;
+    account.oauth = true;
+    bool stop = false;
+    QTimer::singleShot(200, [&stop] { stop = true; });
+    ImapClient client;
+    std::optional<ErrorKind> failure;
+    try {
+        OpenMailbox(client, account, &session, [&stop] { return stop; });
+    } catch (const PostelloError &e) {
+        failure = e.kind();
+    }
+    EXPECT_EQ(failure, ErrorKind::Stopped);
+    EXPECT_TRUE(server.commands().isEmpty());
 }
 
 // What a grant allows at the mailbox and what its renewal asks for, per provider.
