@@ -907,7 +907,7 @@ const Texts EnglishTexts = {
             .copyFailedLine = "No copy in Sent for row %1 (%2): %3",
             .noSentFolder = "The mailbox names no folder for sent mail; please name one in the mailbox settings.",
             .copiesGivenUp = "no connection to the mailbox, no further try in this run (%1)",
-            .copiesCounted = "%1 copies kept in \"%2\", %3 not.",
+            .copiesCounted = "Copies in \"%2\": %1 kept, %3 not.",
             .copyNotNeeded = "%1 keeps a copy in Sent itself; --sent-copy adds no second one.",
         },
 };

@@ -969,7 +969,7 @@ const Texts GermanTexts = {
             .noSentFolder = "Das Postfach nennt keinen Ordner für gesendete Mails; bitte einen in den "
                             "Postfach-Einstellungen nennen.",
             .copiesGivenUp = "keine Verbindung zum Postfach, in diesem Lauf kein weiterer Versuch (%1)",
-            .copiesCounted = "%1 Kopien in „%2“ abgelegt, %3 nicht.",
+            .copiesCounted = "Kopien in „%2“: %1 abgelegt, %3 nicht.",
             .copyNotNeeded = "%1 legt selbst eine Kopie in „Gesendet“ ab; --sent-copy legt keine zweite dazu.",
         },
 };
