@@ -307,7 +307,7 @@ TEST_F(BounceWindowTest, AMailboxThatCannotBeReadIsSaidWithTheServerAndItsReply)
 // itself, counting down meanwhile on the window's clock; then the same question.
 TEST_F(BounceWindowTest, TheRunsEndFetchesAfterTheWaitTheSettingsName)
 {
-    writeSettings(QStringLiteral("RuecklaeuferNachMinuten=2\r\n"));
+    st.config.smtpSettings.BounceWaitMinutes = 2; // as the mailbox dialog saves it
     QString countdown;
     bool stopUsable = false;
     bool sendLocked = false;
@@ -339,7 +339,7 @@ TEST_F(BounceWindowTest, TheRunsEndFetchesAfterTheWaitTheSettingsName)
 // Stop during that wait ends it: nothing is fetched, nothing asked.
 TEST_F(BounceWindowTest, StopDuringTheWaitFetchesNothing)
 {
-    writeSettings(QStringLiteral("RuecklaeuferNachMinuten=30\r\n"));
+    st.config.smtpSettings.BounceWaitMinutes = 30;
     bool stopped = false;
     ui.virtualPump().onEveryPass([&] {
         if (!stopped && ui.text(Control::Sendlab).startsWith(says.waitingToFetch.arg(QString()))) {
