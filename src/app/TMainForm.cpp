@@ -294,7 +294,7 @@ void TMainForm::SendAll()
         }
         // The reports of this run's mails, after the wait the settings name (none by default);
         // a run the person stopped has them fetched by the button when wanted.
-        const int wait = BounceWaitMinutes(m_paths.configFile);
+        const int wait = m_st.config.smtpSettings.BounceWaitMinutes;
         if (wait > 0 && result.sent > 0 && result.end != SendResult::End::Stopped && !m_closed
             && WaitBeforeFetchingBounces(m_ui, m_st.run, m_st.language(), wait) && !m_closed)
             fetchBouncesSince(runStart, m_st.mailing.id,

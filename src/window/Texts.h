@@ -429,6 +429,11 @@ struct MailboxTexts
     Text saveButton;
     Text cancelButton;
     Text badPort; // %1 what was typed
+    // The minutes after a run before its end fetches the bounces: caption, the unit beside the
+    // field, and what is said of a value that is none (%1 what was typed, %2 the most).
+    Text bounceWaitCaption;
+    Text bounceWaitUnit;
+    Text badBounceWait;
     // A copy that was not kept: its line in the error window and in postello-send (%1 the
     // row, %2 the address, %3 why); why: the server names no folder for sent mail; the run
     // gave up after connections that failed (%1 the last reason).

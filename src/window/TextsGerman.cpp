@@ -965,6 +965,9 @@ const Texts GermanTexts = {
             .saveButton = "Speichern",
             .cancelButton = "Abbrechen",
             .badPort = "„%1“ ist kein Port; gemeint ist eine Zahl von 1 bis 65535.",
+            .bounceWaitCaption = "Nach dem Versand Rückläufer abholen nach",
+            .bounceWaitUnit = "Minuten (0: nicht)",
+            .badBounceWait = "„%1“ sind keine Minuten; gemeint ist eine Zahl von 0 bis %2.",
             .copyFailedLine = "Keine Kopie in „Gesendet“ für Zeile %1 (%2): %3",
             .noSentFolder = "Das Postfach nennt keinen Ordner für gesendete Mails; bitte einen in den "
                             "Postfach-Einstellungen nennen.",
