@@ -156,7 +156,8 @@ TEST(ServerPresetNoteTest, WarnsOfInternalOnlyAndNamesTheRelaysFigures)
     const QString ses = ServerPresetNote(QStringLiteral("email-smtp.eu-central-1.amazonaws.com"), Language::English);
     EXPECT_TRUE(ses.contains(QStringLiteral("Amazon SES, region eu-central-1: relay mode"))) << ses.toStdString();
     EXPECT_TRUE(ses.contains(QStringLiteral("Ports: 587, 2587, 25 with STARTTLS, 465, 2465 with TLS")));
-    EXPECT_TRUE(ses.contains(QStringLiteral("1 mails a second, 200 recipients a day, 50 recipients a mail")));
+    EXPECT_TRUE(ses.contains(QStringLiteral("Limits of a new account: mails a second: 1; recipients a day: 200; recipients a "
+                                             "mail: 50.")));
     EXPECT_FALSE(ses.contains(QStringLiteral("Warning")));
 }
 

@@ -187,6 +187,6 @@ QString ServerPresetNote(const QString &serverName, Language language)
         limits.append(texts.perDay.arg(preset->perDay));
     if (preset->recipientsPerMail > 0)
         limits.append(texts.recipientsPerMail.arg(preset->recipientsPerMail));
-    lines.append(limits.isEmpty() ? texts.noLimits.str() : texts.limits.arg(limits.join(QStringLiteral(", "))));
+    lines.append(limits.isEmpty() ? texts.noLimits.str() : texts.limits.arg(limits.join(QStringLiteral("; "))));
     return lines.join(QLatin1Char('\n'));
 }
