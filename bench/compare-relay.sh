@@ -3,7 +3,8 @@
 # as for a mailbox (one connection per mail, the fixed waits after each mail) and once in
 # relay mode (--relay: one connection for many mails, PIPELINING offered by the server), and
 # prints mails per minute for both, the connections each opened, and their ratio.
-# Not part of the tests: the normal mode takes about 3 s a mail.
+# Not part of the tests: the normal mode takes about 3 s a mail. Against nodemailer over a
+# line with a round trip: bench/compare-relay-nodemailer.sh.
 #
 #   bench/compare-relay.sh
 #

@@ -21,6 +21,7 @@ MailboxChoice mailboxChoiceOf(const SmtpSettings &shown)
     choice.bounceFolder = shown.ImapBounceFolder;
     choice.sentCopy = SentCopyWanted(shown);
     choice.sentFolder = shown.SentFolder;
+    choice.bounceWait = QString::number(shown.BounceWaitMinutes);
     return choice;
 }
 
@@ -31,6 +32,10 @@ QString takeMailboxChoice(ConfigState &st, const ProgramPaths &paths, const Smtp
     const std::optional<int> port = portText.isEmpty() ? std::optional<int>(0) : ParseWholeNumber(portText);
     if (!port || *port < 0 || *port > 65535)
         return textsFor(language).mailbox.badPort.arg(portText);
+    const QString waitText = choice.bounceWait.trimmed();
+    const std::optional<int> wait = waitText.isEmpty() ? std::optional<int>(0) : ParseWholeNumber(waitText);
+    if (!wait || *wait < 0 || *wait > MostBounceWaitMinutes)
+        return textsFor(language).mailbox.badBounceWait.arg(waitText).arg(MostBounceWaitMinutes);
     SmtpSettings edited = st.smtpSettings;
     edited.ImapSecurity = choice.security == 1 || choice.security == 2 ? choice.security : 0;
     const QString server = choice.server.trimmed();
@@ -39,6 +44,7 @@ QString takeMailboxChoice(ConfigState &st, const ProgramPaths &paths, const Smtp
     edited.ImapBounceFolder = choice.bounceFolder.trimmed();
     edited.SentCopy = choice.sentCopy && !ProviderKeepingSentCopy(shown.ServerName);
     edited.SentFolder = choice.sentFolder.trimmed();
+    edited.BounceWaitMinutes = *wait;
     StoreMailboxSettings(st, paths, edited);
     return {};
 }

@@ -22,6 +22,7 @@ struct MailboxChoice
     QString bounceFolder;
     bool sentCopy = false;
     QString sentFolder;
+    QString bounceWait; // minutes after a run before its end fetches the bounces; "0": never
 };
 
 // The choice `shown` holds (the saved settings with the SMTP server and user the window
@@ -34,7 +35,8 @@ struct MailboxChoice
 // Writes the choice into the settings file and memory (StoreMailboxSettings): a server or a
 // port equal to the provider's default is kept empty, so that it follows a later SMTP server;
 // the copy stays off for a provider that keeps one itself. Returns the message for a port that
-// is no number from 1 to 65535 (nothing written then), else empty. Raises as
+// is no number from 1 to 65535, or a wait that is no number of minutes from 0 to a day (nothing
+// written then), else empty. Raises as
 // StoreMailboxSettings does.
 [[nodiscard]] QString takeMailboxChoice(ConfigState &st, const ProgramPaths &paths, const SmtpSettings &shown,
                                         const MailboxChoice &choice, Language language);

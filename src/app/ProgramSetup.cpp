@@ -4,6 +4,7 @@
 #include "config/Configuration.h"
 #include "config/PasswordProtection.h"
 #include "platform/system/ExecutableDir.h"
+#include "sending/run/SendingLimits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,21 +65,53 @@ bool makeConfigFolder(const ProgramPaths &paths)
            && QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+SmtpChoice::SmtpChoice(const ProgramState &st, QString configFile, SmtpTransport &smtp, RelaySmtpTransport &relay)
+    : m_st(st), m_configFile(std::move(configFile)), m_smtp(smtp), m_relay(relay)
+{}
+
+void SmtpChoice::forceRelay(std::optional<int> mailsPerConnection)
+{
+    runEnded();
+    m_forced = true;
+    m_forcedBound = mailsPerConnection;
+}
+
+MailTransport &SmtpChoice::chosen() const
+{
+    if (m_chosen)
+        return *m_chosen;
+    const SmtpSettings &settings = m_st.config.smtpSettings;
+    RelaySettings relay = SettingsRelay(m_configFile, settings.ServerName);
+    if (m_forced) {
+        relay.on = true;
+        relay.mailsPerConnection = m_forcedBound.value_or(relay.mailsPerConnection);
+    }
+    if (relay.on) {
+        m_relay.setMailsPerConnection(relay.mailsPerConnection);
+        m_relay.setRecipientsPerMail(SettingsLimits(m_configFile, settings).recipientsPerMail);
+    }
+    m_chosen = relay.on ? static_cast<MailTransport *>(&m_relay) : &m_smtp;
+    return *m_chosen;
+}
+
+void SmtpChoice::runEnded()
+{
+    m_smtp.runEnded();
+    m_relay.runEnded();
+    m_chosen = nullptr;
+}
+
 ProgramTransports::ProgramTransports(ProgramState &st, const ProgramPaths &paths)
     : m_smtp(st.config.smtpSettings, &st.config.oauth), m_relay(st.config.smtpSettings, &st.config.oauth),
-      m_systemMail(paths.sendmailPath), m_smtpChoice(&m_smtp)
+      m_choice(st, paths.configFile, m_smtp, m_relay), m_systemMail(paths.sendmailPath), m_smtpChoice(&m_choice)
 {
-    if (const RelaySettings relay = SettingsRelay(paths.configFile); relay.on)
-        useRelay(relay.mailsPerConnection);
     ConfigState &config = st.config;
     if (!paths.configFile.isEmpty())
         config.oauth.setRefreshTokenStore(
             [&config, paths](const QString &refreshToken) { StoreRefreshToken(config, paths, refreshToken); });
 }
 
-void ProgramTransports::useRelay(int mailsPerConnection)
+void ProgramTransports::useRelay(std::optional<int> mailsPerConnection)
 {
-    m_relay.setMailsPerConnection(mailsPerConnection);
-    if (m_smtpChoice == &m_smtp)
-        m_smtpChoice = &m_relay;
+    m_choice.forceRelay(mailsPerConnection);
 }

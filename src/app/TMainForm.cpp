@@ -5,6 +5,7 @@
 #include "app/ProgramState.h"
 #include "config/Configuration.h"
 #include "platform/system/PostelloError.h"
+#include "platform/text/WholeNumber.h"
 #include "recipients/AddressImport.h"
 #include "recipients/ColumnChoices.h"
 #include "recipients/HeadingSort.h"
@@ -18,6 +19,7 @@
 #include "sending/run/SendLogLock.h"
 #include "sending/run/PreviewWindow.h"
 #include "sending/run/ScheduleWait.h"
+#include "sending/run/ServerPresets.h"
 #include "sending/run/SendRun.h"
 #include "sending/run/TestMail.h"
 #include "sending/run/SuppressionList.h"
@@ -292,7 +294,7 @@ void TMainForm::SendAll()
         }
         // The reports of this run's mails, after the wait the settings name (none by default);
         // a run the person stopped has them fetched by the button when wanted.
-        const int wait = BounceWaitMinutes(m_paths.configFile);
+        const int wait = m_st.config.smtpSettings.BounceWaitMinutes;
         if (wait > 0 && result.sent > 0 && result.end != SendResult::End::Stopped && !m_closed
             && WaitBeforeFetchingBounces(m_ui, m_st.run, m_st.language(), wait) && !m_closed)
             fetchBouncesSince(runStart, m_st.mailing.id,
@@ -396,7 +398,13 @@ void TMainForm::SaveConfig()
     guarded([&] {
         ::SaveConfig(m_ui, m_st.config, m_paths);
         ShowSignInState(m_ui, m_st.config, m_st.language());
-        m_ui.messageBox(textsFor(m_st.language()).configSaved.arg(QDir::toNativeSeparators(m_paths.configFile)));
+        // A known relay, or a server that delivers only inside the organisation, is told of
+        // where the person set it.
+        QString saved = textsFor(m_st.language()).configSaved.arg(QDir::toNativeSeparators(m_paths.configFile));
+        if (const QString note = ServerPresetNote(m_st.config.smtpSettings.ServerName, m_st.language());
+            !note.isEmpty())
+            saved += QStringLiteral("\n\n") + note;
+        m_ui.messageBox(saved);
         if (m_st.config.smtpSettings.usesOAuth() && !m_st.config.oauth.isSignedIn())
             signInNow();
     });
@@ -454,6 +462,19 @@ void TMainForm::openSignInDialog()
 
 void TMainForm::authTypeChosen() { guarded([&] { ShowSignInState(m_ui, m_st.config, m_st.language()); }); }
 void TMainForm::portEdited() { guarded([&] { ShowSecurity(m_ui, m_st.language()); }); }
+void TMainForm::serverEdited()
+{
+    guarded([&] {
+        const ServerPreset *preset = FindServerPreset(m_ui.text(Control::SMTPServer));
+        if (!preset || preset->port <= 0)
+            return;
+        const std::optional<int> port = ParseWholeNumber(m_ui.text(Control::SMTPPort));
+        if (port && preset->documentsPort(*port))
+            return;
+        m_ui.setText(Control::SMTPPort, QString::number(preset->port));
+        ShowSecurity(m_ui, m_st.language());
+    });
+}
 void TMainForm::SetzeSSL() { guarded([&] { ::SetzeSSL(m_ui, m_st.config); }); }
 void TMainForm::mainFormClosed()
 {
@@ -596,6 +617,7 @@ void TMainForm::controlEvent(Control control, UserEvent event)
     case C::SSLTYP: if (event == E::ItemChosen) SetzeSSL(); break;
     case C::cboAuthType: if (event == E::ItemChosen) authTypeChosen(); break;
     case C::SMTPPort: if (event == E::Edited) portEdited(); break;
+    case C::SMTPServer: if (event == E::Edited) serverEdited(); break;
     case C::SignInState: if (event == E::Click) signInStateClicked(); break;
     case C::MailboxBut: if (event == E::Click) mailboxClicked(); break;
     case C::MainForm: if (event == E::Close) mainFormClosed(); break;

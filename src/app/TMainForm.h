@@ -85,6 +85,7 @@ public:
     void SetzeSSL();          // SSLTYP item chosen
     void authTypeChosen();    // cboAuthType item chosen: password edit or sign-in state
     void portEdited();        // SMTPPort edited: the security choice names what the port decides
+    void serverEdited();      // SMTPServer edited: a known server's port where the port is none it documents
     void openMailing();       // MailingOpenBut click: a saved mailing into the window
     void saveMailing();       // MailingSaveBut click: the window's mailing into a file
     // MainForm closed by the user: the program ends once the running handler returns; a

@@ -9,6 +9,7 @@
 #include "window/Texts.h"
 #include "window/WindowOps.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -39,6 +40,7 @@ const QString ImapSecurity = QStringLiteral("ImapSecurity");
 const QString ImapBounceFolder = QStringLiteral("ImapBounceFolder");
 const QString SentCopy = QStringLiteral("SentCopy");
 const QString SentFolder = QStringLiteral("SentFolder");
+const QString BounceWait = QStringLiteral("RuecklaeuferNachMinuten");
 } // namespace Key
 
 // A port text that is no whole number: the port SaveConfig falls back to in memory.
@@ -216,6 +218,7 @@ void LoadConfig(WindowOps &ui, ConfigState &st, const ProgramPaths &paths)
     cfg.ImapBounceFolder = ini.readString(s, Key::ImapBounceFolder, QString()).trimmed();
     cfg.SentCopy = ini.readInteger(s, Key::SentCopy, 0) == 1;
     cfg.SentFolder = ini.readString(s, Key::SentFolder, QString()).trimmed();
+    cfg.BounceWaitMinutes = std::clamp(ini.readInteger(s, Key::BounceWait, 0), 0, MostBounceWaitMinutes);
 
     setEnabled(ui, ServerLabels, mailerOf(cfg.SSL) == Mailer::Smtp);
     st.PasswordIsSet = !cfg.ServerPassword.isEmpty();
@@ -347,12 +350,14 @@ void StoreMailboxSettings(ConfigState &st, const ProgramPaths &paths, const Smtp
     const QString server = edited.ImapServer.trimmed();
     const int port = edited.ImapPort > 0 && edited.ImapPort <= 65535 ? edited.ImapPort : 0;
     const int security = edited.ImapSecurity == 1 || edited.ImapSecurity == 2 ? edited.ImapSecurity : 0;
+    const int bounceWait = std::clamp(edited.BounceWaitMinutes, 0, MostBounceWaitMinutes);
     ini.writeStrings(ConfigSection, {{Key::ImapServer, server},
                                      {Key::ImapPort, port == 0 ? QString() : QString::number(port)},
                                      {Key::ImapSecurity, QString::number(security)},
                                      {Key::ImapBounceFolder, edited.ImapBounceFolder.trimmed()},
                                      {Key::SentCopy, edited.SentCopy ? QStringLiteral("1") : QStringLiteral("0")},
-                                     {Key::SentFolder, edited.SentFolder.trimmed()}});
+                                     {Key::SentFolder, edited.SentFolder.trimmed()},
+                                     {Key::BounceWait, QString::number(bounceWait)}});
     SmtpSettings &cfg = st.smtpSettings;
     cfg.ImapServer = server;
     cfg.ImapPort = port;
@@ -360,6 +365,7 @@ void StoreMailboxSettings(ConfigState &st, const ProgramPaths &paths, const Smtp
     cfg.ImapBounceFolder = edited.ImapBounceFolder.trimmed();
     cfg.SentCopy = edited.SentCopy;
     cfg.SentFolder = edited.SentFolder.trimmed();
+    cfg.BounceWaitMinutes = bounceWait;
 }
 
 void StoreRefreshToken(ConfigState &st, const ProgramPaths &paths, const QString &refreshToken)

@@ -80,8 +80,11 @@ void syncOAuthSession(ConfigState &st);
 // replacement of the file; then st.oauth follows. Raises as SaveConfig does.
 void StoreSignIn(ConfigState &st, const ProgramPaths &paths);
 
+// The longest wait before a run's end fetches the bounces: a day.
+inline constexpr int MostBounceWaitMinutes = 24 * 60;
+
 // Writes the mailbox settings of `edited` (ImapServer, ImapPort, ImapSecurity,
-// ImapBounceFolder, SentCopy, SentFolder; an empty server or a port 0 as empty, standing for
+// ImapBounceFolder, SentCopy, SentFolder, RuecklaeuferNachMinuten; an empty server or a port 0 as empty, standing for
 // the provider's default) in one replacement of the file, then copies them into
 // st.smtpSettings. Nothing else of the file changes. Raises as SaveConfig does; the file and
 // st.smtpSettings then hold the old values.

@@ -88,6 +88,9 @@ struct SmtpSettings
     // (off by default; never for a provider that keeps one itself).
     bool SentCopy = false;
     QString SentFolder;                // empty: the folder with the \Sent special use
+    // Minutes after a run that sent mails before its end fetches the bounces (key
+    // RuecklaeuferNachMinuten); 0, the default: it does not. At most a day.
+    qint32 BounceWaitMinutes = 0;
 
     [[nodiscard]] WireSecurity wireSecurity() const { return wireSecurityOf(ServerPort, securityChoiceOf(Security)); }
     [[nodiscard]] bool usesOAuth() const { return SMTPAuthenticationType == static_cast<int>(LoginType::OAuth); }

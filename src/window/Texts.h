@@ -379,6 +379,32 @@ struct ScheduleTexts
     Text dialogBadHours;
 };
 
+// The known SMTP servers (ServerPresetNote): what the settings block tells of one when it is saved.
+struct PresetTexts
+{
+    // The first line for a server that delivers only inside the sender's organisation (%1 the
+    // provider).
+    Text internalOnly;
+    // The provider with its region (%1 provider, %2 region); the relay mode (%1 the provider,
+    // %2 the mails one connection carries).
+    Text withRegion;
+    Text relayMode;
+    // The documented ports (%1 with STARTTLS, %2 with TLS from the first byte), or only STARTTLS.
+    Text ports;
+    Text portsStartTls;
+    // The limits (%1 the parts below joined), or none documented; the parts (%1 the count).
+    Text limits;
+    Text noLimits;
+    Text perSecond;
+    Text perMinute;
+    Text perDay;
+    Text recipientsPerMail;
+    // postello-send's line before a run through a server with a note (%1 the note).
+    Text runNote;
+    // A mail with more envelope recipients than the relay takes (%1 how many, %2 the limit).
+    Text tooManyRecipients;
+};
+
 // The mailbox over IMAP and the copies in "Sent".
 struct MailboxTexts
 {
@@ -403,6 +429,11 @@ struct MailboxTexts
     Text saveButton;
     Text cancelButton;
     Text badPort; // %1 what was typed
+    // The minutes after a run before its end fetches the bounces: caption, the unit beside the
+    // field, and what is said of a value that is none (%1 what was typed, %2 the most).
+    Text bounceWaitCaption;
+    Text bounceWaitUnit;
+    Text badBounceWait;
     // A copy that was not kept: its line in the error window and in postello-send (%1 the
     // row, %2 the address, %3 why); why: the server names no folder for sent mail; the run
     // gave up after connections that failed (%1 the last reason).
@@ -651,6 +682,7 @@ struct Texts
     Text unknownError;
     BounceTexts bounces;
     ScheduleTexts schedule;
+    PresetTexts presets;
     MailboxTexts mailbox;
 
     [[nodiscard]] QString heading(int col) const { return headings[col]; }

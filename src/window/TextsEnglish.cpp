@@ -742,9 +742,11 @@ const Texts EnglishTexts = {
                      "connection carries many mails, with PIPELINING when the server offers it, and the fixed "
                      "waits after each mail give way (only --per-minute and --per-day hold). After a failed mail "
                      "RSET resets the connection; after 421 or a lost connection a new one is opened. Default: "
-                     "Relay=1 of the settings file, else one connection per mail.",
+                     "Relay of the settings file (1 on, 0 off); without the key relay mode for the known relay "
+                     "services by the server's name, else one connection per mail.",
             .perConnection = "With --relay: at most N mails on one connection (sets --relay). Default: "
-                             "MailsProVerbindung of the settings file, else 100.",
+                             "MailsProVerbindung of the settings file, else the relay service's (SendGrid: 5000), else "
+                             "100.",
             .scheduleTimer = "Send nothing now: with --mailing FILE, set a systemd user timer that starts "
                              "\"postello-send --mailing FILE --resume --continue\" at the next allowed time (start, "
                              "sending hours, daily limit), also after a restart, and removes itself when the mailing is "
@@ -864,6 +866,26 @@ const Texts EnglishTexts = {
             .dialogGoOn = "At the day's limit and outside the hours, wait and go on sending by itself",
             .dialogBadHours = "\"%1\" are no sending hours; meant is e.g. \"Mon-Fri 8-18\" or \"Mon,Wed 09:30-17:00\".",
         },
+    .presets =
+        {
+            .internalOnly = "Warning: %1 delivers only to recipients in your own organisation (since 2025). Mails "
+                            "to addresses outside it are refused; it does not serve a mailing to members or "
+                            "customers, which needs a relay service.",
+            .withRegion = "%1, region %2",
+            .relayMode = "%1: relay mode, one connection for up to %2 mails, without the fixed waits.",
+            .ports = "Ports: %1 with STARTTLS, %2 with TLS from the first byte.",
+            .portsStartTls = "Port: %1 with STARTTLS.",
+            .limits = "Limits of a new account: %1. Enter your account's in Postello.ini (MailsProSekunde, "
+                      "MailsProMinute, EmpfaengerProTag; 0 switches a limit off).",
+            .noLimits = "No fixed limits published; enter your account's in Postello.ini (MailsProSekunde, "
+                        "MailsProMinute, EmpfaengerProTag).",
+            .perSecond = "%1 mails a second",
+            .perMinute = "%1 mails a minute",
+            .perDay = "%1 recipients a day",
+            .recipientsPerMail = "%1 recipients a mail",
+            .runNote = "postello-send: %1",
+            .tooManyRecipients = "The mail has %1 recipients; the server takes at most %2 a mail.",
+        },
     .mailbox =
         {
             .dialogTitle = "Mailbox (IMAP)",
@@ -882,10 +904,13 @@ const Texts EnglishTexts = {
             .saveButton = "Save",
             .cancelButton = "Cancel",
             .badPort = "\"%1\" is no port; meant is a number from 1 to 65535.",
+            .bounceWaitCaption = "After a run, fetch bounces after",
+            .bounceWaitUnit = "minutes (0: never)",
+            .badBounceWait = "\"%1\" are no minutes; meant is a number from 0 to %2.",
             .copyFailedLine = "No copy in Sent for row %1 (%2): %3",
             .noSentFolder = "The mailbox names no folder for sent mail; please name one in the mailbox settings.",
             .copiesGivenUp = "no connection to the mailbox, no further try in this run (%1)",
-            .copiesCounted = "%1 copies kept in \"%2\", %3 not.",
+            .copiesCounted = "Copies in \"%2\": %1 kept, %3 not.",
             .copyNotNeeded = "%1 keeps a copy in Sent itself; --sent-copy adds no second one.",
         },
 };

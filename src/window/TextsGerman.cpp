@@ -794,9 +794,12 @@ const Texts GermanTexts = {
                      "Verbindung trägt viele Mails, mit PIPELINING, wenn der Server es anbietet, und die festen "
                      "Wartezeiten nach jeder Mail entfallen (es gelten nur --per-minute und --per-day). Nach einer "
                      "gescheiterten Mail setzt RSET die Verbindung zurück, nach 421 oder einer verlorenen Verbindung "
-                     "kommt eine neue. Vorgabe: Relay=1 der Einstellungsdatei, sonst eine Verbindung je Mail.",
+                     "kommt eine neue. Vorgabe: Relay der Einstellungsdatei (1 an, 0 aus), ohne den Schlüssel der "
+                     "Relay-Modus für die bekannten Relay-Dienste nach dem Namen des Servers, sonst eine Verbindung "
+                     "je Mail.",
             .perConnection = "Mit --relay: höchstens N Mails auf einer Verbindung (--relay ist damit gesetzt). "
-                             "Vorgabe: MailsProVerbindung der Einstellungsdatei, sonst 100.",
+                             "Vorgabe: MailsProVerbindung der Einstellungsdatei, sonst die des Relay-Dienstes (SendGrid: "
+                             "5000), sonst 100.",
             .scheduleTimer = "Nichts jetzt senden: mit --mailing FILE einen systemd-Timer des Benutzers setzen, der zur "
                              "nächsten erlaubten Zeit (Beginn, Versandzeiten, Tageslimit) „postello-send --mailing "
                              "FILE --resume --continue“ startet, auch nach einem Neustart, und sich entfernt, wenn der "
@@ -924,6 +927,26 @@ const Texts GermanTexts = {
             .dialogGoOn = "Am Tageslimit und außerhalb der Versandzeiten warten und von selbst weitersenden",
             .dialogBadHours = "„%1“ sind keine Versandzeiten; gemeint ist etwa „Mo-Fr 8-18“ oder „Mo,Mi 09:30-17:00“.",
         },
+    .presets =
+        {
+            .internalOnly = "Achtung: %1 stellt nur an Empfänger der eigenen Organisation zu (seit 2025). Mails an "
+                            "Adressen außerhalb werden abgewiesen; für Rundschreiben an Mitglieder oder Kunden "
+                            "taugt der Server nicht, dafür braucht es einen Relay-Dienst.",
+            .withRegion = "%1, Region %2",
+            .relayMode = "%1: Relay-Modus, eine Verbindung für bis zu %2 Mails, ohne die festen Wartezeiten.",
+            .ports = "Ports: %1 mit STARTTLS, %2 mit TLS von Anfang an.",
+            .portsStartTls = "Port: %1 mit STARTTLS.",
+            .limits = "Grenzen eines neuen Kontos: %1. Die Ihres Kontos tragen Sie in Postello.ini ein "
+                      "(MailsProSekunde, MailsProMinute, EmpfaengerProTag; 0 schaltet eine Grenze ab).",
+            .noLimits = "Keine festen Grenzen veröffentlicht; die Ihres Kontos tragen Sie in Postello.ini ein "
+                        "(MailsProSekunde, MailsProMinute, EmpfaengerProTag).",
+            .perSecond = "%1 Mails je Sekunde",
+            .perMinute = "%1 Mails je Minute",
+            .perDay = "%1 Empfänger am Tag",
+            .recipientsPerMail = "%1 Empfänger je Mail",
+            .runNote = "postello-send: %1",
+            .tooManyRecipients = "Die Mail hat %1 Empfänger; der Server nimmt höchstens %2 je Mail.",
+        },
     .mailbox =
         {
             .dialogTitle = "Postfach (IMAP)",
@@ -942,11 +965,14 @@ const Texts GermanTexts = {
             .saveButton = "Speichern",
             .cancelButton = "Abbrechen",
             .badPort = "„%1“ ist kein Port; gemeint ist eine Zahl von 1 bis 65535.",
+            .bounceWaitCaption = "Nach dem Versand Rückläufer abholen nach",
+            .bounceWaitUnit = "Minuten (0: nicht)",
+            .badBounceWait = "„%1“ sind keine Minuten; gemeint ist eine Zahl von 0 bis %2.",
             .copyFailedLine = "Keine Kopie in „Gesendet“ für Zeile %1 (%2): %3",
             .noSentFolder = "Das Postfach nennt keinen Ordner für gesendete Mails; bitte einen in den "
                             "Postfach-Einstellungen nennen.",
             .copiesGivenUp = "keine Verbindung zum Postfach, in diesem Lauf kein weiterer Versuch (%1)",
-            .copiesCounted = "%1 Kopien in „%2“ abgelegt, %3 nicht.",
+            .copiesCounted = "Kopien in „%2“: %1 abgelegt, %3 nicht.",
             .copyNotNeeded = "%1 legt selbst eine Kopie in „Gesendet“ ab; --sent-copy legt keine zweite dazu.",
         },
 };

@@ -303,11 +303,13 @@ TEST_F(BounceWindowTest, AMailboxThatCannotBeReadIsSaidWithTheServerAndItsReply)
     EXPECT_TRUE(ui.errors().isEmpty()) << ui.errors().join(u'\n').toStdString();
 }
 
-// After RuecklaeuferNachMinuten the run's end fetches the reports of this run's mails by
-// itself, counting down meanwhile on the window's clock; then the same question.
+// After the wait of the settings the run's end fetches the reports of this run's mails by
+// itself, counting down meanwhile on the window's clock; then the same question, which also
+// counts the copies the run kept in "Sent".
 TEST_F(BounceWindowTest, TheRunsEndFetchesAfterTheWaitTheSettingsName)
 {
-    writeSettings(QStringLiteral("RuecklaeuferNachMinuten=2\r\n"));
+    st.config.smtpSettings.BounceWaitMinutes = 2; // as the mailbox dialog saves it
+    st.config.smtpSettings.SentCopy = true;       // ... with a copy of each mail in "Sent"
     QString countdown;
     bool stopUsable = false;
     bool sendLocked = false;
@@ -330,6 +332,8 @@ TEST_F(BounceWindowTest, TheRunsEndFetchesAfterTheWaitTheSettingsName)
     ASSERT_FALSE(ui.questions().isEmpty());
     EXPECT_TRUE(ui.questions().last()[0].contains(says.suppressQuestion.arg(3).arg(QString()).left(20)))
         << ui.questions().last()[0].toStdString();
+    // The summary counts the copies the run kept.
+    EXPECT_TRUE(ui.questions().last()[0].contains(says.copiesKept.arg(10))) << ui.questions().last()[0].toStdString();
     EXPECT_EQ(bouncedInLog(), deadAddresses());
     EXPECT_EQ(suppressed(), deadAddresses());
     EXPECT_EQ(ui.rowState(5), RowState::Bounced);
@@ -339,7 +343,7 @@ TEST_F(BounceWindowTest, TheRunsEndFetchesAfterTheWaitTheSettingsName)
 // Stop during that wait ends it: nothing is fetched, nothing asked.
 TEST_F(BounceWindowTest, StopDuringTheWaitFetchesNothing)
 {
-    writeSettings(QStringLiteral("RuecklaeuferNachMinuten=30\r\n"));
+    st.config.smtpSettings.BounceWaitMinutes = 30;
     bool stopped = false;
     ui.virtualPump().onEveryPass([&] {
         if (!stopped && ui.text(Control::Sendlab).startsWith(says.waitingToFetch.arg(QString()))) {

@@ -87,6 +87,7 @@ TEST_F(MailboxDialogTest, FillsInTheProvidersDefaultsAndSavesTheCopyOption)
         EXPECT_TRUE(copy->isEnabled());
         EXPECT_FALSE(copy->isChecked()) << "off by default";
         EXPECT_FALSE(child<QLineEdit>(*dialog, "sentFolder")->isEnabled());
+        EXPECT_EQ(text(*dialog, "bounceWait"), u"0"_qs) << "the run's end fetches nothing by default";
         // Cancel writes nothing.
         QTest::mouseClick(child<QPushButton>(*dialog, "cancel"), Qt::LeftButton);
     }
@@ -100,6 +101,7 @@ TEST_F(MailboxDialogTest, FillsInTheProvidersDefaultsAndSavesTheCopyOption)
         QTest::mouseClick(child<QCheckBox>(*dialog, "sentCopy"), Qt::LeftButton);
         EXPECT_TRUE(child<QLineEdit>(*dialog, "sentFolder")->isEnabled());
         child<QLineEdit>(*dialog, "sentFolder")->setText(QStringLiteral("Gesendet"));
+        child<QLineEdit>(*dialog, "bounceWait")->setText(QStringLiteral("15"));
         QTest::mouseClick(child<QPushButton>(*dialog, "save"), Qt::LeftButton);
         EXPECT_FALSE(dialog->isVisible());
     }
@@ -114,6 +116,7 @@ TEST_F(MailboxDialogTest, FillsInTheProvidersDefaultsAndSavesTheCopyOption)
     reload();
     EXPECT_TRUE(m_st.smtpSettings.SentCopy);
     EXPECT_EQ(m_st.smtpSettings.ImapBounceFolder, u"Rückläufer"_qs);
+    EXPECT_EQ(m_st.smtpSettings.BounceWaitMinutes, 15);
     {
         const auto dialog = open(Language::English);
         EXPECT_EQ(child<QCheckBox>(*dialog, "sentCopy")->text(), u"Keep a copy in Sent"_qs);
@@ -181,6 +184,16 @@ TEST_F(MailboxDialogTest, APortThatIsNoneIsSaidAndNothingIsWritten)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(child<QLabel>(*dialog, "message")->text(), u"„99999“ ist kein Port; gemeint ist eine Zahl von 1 bis 65535."_qs);
     EXPECT_EQ(iniBytes(), before);
+    // So with a wait that is no minutes, or longer than a day.
+    child<QLineEdit>(*dialog, "port")->setText(QStringLiteral("993"));
+    for (const char *wait : {"bald", "-5", "2000"}) {
+        child<QLineEdit>(*dialog, "bounceWait")->setText(QString::fromUtf8(wait));
+        QTest::mouseClick(child<QPushButton>(*dialog, "save"), Qt::LeftButton);
+        EXPECT_TRUE(dialog->isVisible()) << wait;
+        EXPECT_EQ(child<QLabel>(*dialog, "message")->text(),
+                  QStringLiteral("„%1“ sind keine Minuten; gemeint ist eine Zahl von 0 bis 1440.").arg(QString::fromUtf8(wait)));
+        EXPECT_EQ(iniBytes(), before);
+    }
 }
 
 } // namespace

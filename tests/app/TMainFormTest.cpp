@@ -85,6 +85,56 @@ TEST_F(MainForm, AnErrorEscapingAHandlerGoesToTheErrorBoxAndTheProgramGoesOn)
     EXPECT_TRUE(st.interfaceLanguage.LanguageIsEnglish);
 }
 
+// Typing a known server's name puts its port in where the port is none the provider
+// documents; saving a relay's server tells its mode, ports and limits, and a server that
+// delivers only inside the organisation is named with its warning. Other servers keep the
+// port typed and the plain confirmation.
+struct ServerTyped
+{
+    const char *name;
+    const char *server;
+    const char *portBefore;
+    const char *portAfter;
+    const char *noteStart; // in the saved box after the confirmation; nullptr: none
+};
+
+void PrintTo(const ServerTyped &c, std::ostream *out) { *out << c.name; }
+
+class MainFormServer : public MainForm, public ::testing::WithParamInterface<ServerTyped>
+{};
+
+TEST_P(MainFormServer, TypedServerTakesThePresetsPortAndIsToldOfAtSave)
+{
+    const ServerTyped &c = GetParam();
+    ASSERT_TRUE(ui.click(Control::ConfigBut));
+    ui.setChosenItem(Control::SSLTYP, 1);
+    ui.type(Control::SMTPPort, QString::fromLatin1(c.portBefore));
+    ui.type(Control::SMTPServer, QString::fromLatin1(c.server));
+    EXPECT_EQ(ui.text(Control::SMTPPort), QString::fromLatin1(c.portAfter));
+    ASSERT_TRUE(ui.click(Control::SConfigBut));
+    ASSERT_FALSE(ui.messages().isEmpty());
+    const QString box = ui.messages().last();
+    EXPECT_TRUE(box.startsWith(QStringLiteral("Die Konfiguration ist gespeichert"))) << box.toStdString();
+    if (c.noteStart)
+        EXPECT_TRUE(box.contains(QStringLiteral("\n\n") + QString::fromUtf8(c.noteStart))) << box.toStdString();
+    else
+        EXPECT_FALSE(box.contains(QLatin1Char('\n'))) << box.toStdString();
+    EXPECT_TRUE(ui.errors().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, MainFormServer,
+    ::testing::Values(ServerTyped{"SesFromAPortItDoesNotDocument", "email-smtp.eu-central-1.amazonaws.com", "110", "587",
+                                  "Amazon SES, Region eu-central-1: Relay-Modus"},
+                      ServerTyped{"SendGridKeepsItsPort2525", "smtp.sendgrid.net", "2525", "2525",
+                                  "SendGrid: Relay-Modus, eine Verbindung für bis zu 5000 Mails"},
+                      ServerTyped{"HighVolumeEmailWarns", "smtp-hve.office365.com", "25", "587",
+                                  "Achtung: Microsoft 365 High Volume Email stellt nur an Empfänger der eigenen "
+                                  "Organisation zu"},
+                      ServerTyped{"MailboxGetsItsPortOnly", "smtp.office365.com", "25", "587", nullptr},
+                      ServerTyped{"OwnServerKeepsThePortTyped", "mail.example.org", "465", "465", nullptr}),
+    [](const ::testing::TestParamInfo<ServerTyped> &info) { return std::string(info.param.name); });
+
 // A stored password that cannot be read is told once, when the start is over, in the
 // language the interface then has; a readable one is not.
 TEST(MainFormStart, AnUnreadablePasswordIsToldOnceInTheInterfaceLanguage)

@@ -251,19 +251,34 @@ INSTANTIATE_TEST_SUITE_P(
                     ImapSecurity::ImplicitTls, "", BounceRefusal::None}),
     [](const testing::TestParamInfo<MailboxCase> &info) { return info.param.name; });
 
-// The wait before a run's end fetches: off by default, a day at most.
+// The wait before a run's end fetches, as the settings load it: off by default, a day at most,
+// and a mailbox dialog's save keeps it.
 TEST(BounceWaitMinutesTest, OffUnlessTheSettingsNameIt)
 {
     QTemporaryDir dir;
-    const QString ini = dir.filePath(QStringLiteral("Postello.ini"));
-    EXPECT_EQ(BounceWaitMinutes(ini), 0);
+    ProgramPaths paths;
+    paths.configFile = dir.filePath(QStringLiteral("Postello.ini"));
+    paths.keyFile = dir.filePath(QStringLiteral("password.key"));
+    const auto loaded = [&paths] {
+        HeadlessWindow ui;
+        ConfigState st;
+        LoadConfig(ui, st, paths);
+        return st;
+    };
+    EXPECT_EQ(loaded().smtpSettings.BounceWaitMinutes, 0);
     for (const auto &[text, minutes] : {std::pair{"", 0}, {"15", 15}, {"-3", 0}, {"999999", 1440}, {"bald", 0}}) {
-        QFile f(ini);
+        QFile f(paths.configFile);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QByteArray("[Smtp0]\r\nRuecklaeuferNachMinuten=") + text + "\r\n");
+        f.write(QByteArray("[Smtp0]\r\nServerName=smtp.web.de\r\nRuecklaeuferNachMinuten=") + text + "\r\n");
         f.close();
-        EXPECT_EQ(BounceWaitMinutes(ini), minutes) << text;
+        EXPECT_EQ(loaded().smtpSettings.BounceWaitMinutes, minutes) << text;
     }
+    ConfigState st = loaded();
+    SmtpSettings edited = st.smtpSettings;
+    edited.BounceWaitMinutes = 20;
+    StoreMailboxSettings(st, paths, edited);
+    EXPECT_EQ(st.smtpSettings.BounceWaitMinutes, 20);
+    EXPECT_EQ(loaded().smtpSettings.BounceWaitMinutes, 20);
 }
 
 } // namespace

@@ -205,6 +205,13 @@ INSTANTIATE_TEST_SUITE_P(
 class LimitsTest : public ProviderRulesTest
 {
 protected:
+    void writeSettings(const char *keys)
+    {
+        QFile ini(paths.configFile);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QByteArray("[Smtp0]\r\n") + keys);
+    }
+
     SendResult runFrom(int first, int last, SendingLimits limits, QDateTime now)
     {
         ui.type(Control::VonEd, QString::number(first));
@@ -284,6 +291,39 @@ TEST_F(LimitsTest, ThePerMinuteLimitWaits)
     EXPECT_TRUE(label.startsWith(QStringLiteral("Minutenlimit: nächste Mail in "))) << label.toStdString();
     EXPECT_GE(ui.virtualPump().tickCount(), 60000u);
     EXPECT_LT(ui.virtualPump().tickCount(), 70000u);
+}
+
+// A relay's limit a second (a new Amazon SES account's one mail a second): with no fixed
+// waits in relay mode, each mail after the first waits until the one before is a second old.
+TEST_F(LimitsTest, ThePerSecondLimitSpacesARelaysMails)
+{
+    fill(3);
+    startServer({});
+    writeSettings("Relay=1\r\n");
+    SendingLimits limits;
+    limits.perSecond = 1;
+    EXPECT_EQ(runFrom(1, 3, limits, QDateTime::currentDateTime()).end, SendResult::End::Finished);
+    EXPECT_EQ(server->messages().size(), 3);
+    EXPECT_EQ(server->connections(), 1);
+    EXPECT_GE(ui.virtualPump().tickCount(), 2000u);
+    EXPECT_LT(ui.virtualPump().tickCount(), 3000u);
+}
+
+// A relay that takes fewer recipients a mail than a mail has (the row's and a copy): the mail
+// fails before anything of it is sent, and the run says why.
+TEST_F(LimitsTest, AMailWithMoreRecipientsThanTheRelayTakesFails)
+{
+    fill(2);
+    startServer({});
+    writeSettings("Relay=1\r\nEmpfaengerProMail=1\r\n");
+    st.mailing.cc = QStringLiteral("kopie@example.org");
+    const SendResult result = runFrom(1, 2, SettingsLimits(paths.configFile, st.config.smtpSettings),
+                                      QDateTime::currentDateTime());
+    EXPECT_EQ(result.end, SendResult::End::MailFailed);
+    EXPECT_EQ(result.sent, 0);
+    EXPECT_TRUE(server->messages().isEmpty());
+    EXPECT_TRUE(ui.memoText(Control::FehlForm_Memo1).contains(QStringLiteral("höchstens 1 je Mail")))
+        << ui.memoText(Control::FehlForm_Memo1).toStdString();
 }
 
 // Going on past refused recipients ends after so many refusals in a row (the settings'

@@ -1,6 +1,7 @@
 // The relay mode against the real test server: one connection for many mails within the
 // bound per connection, every mail once, a 421 in the middle that costs no mail, a refused
-// recipient that the connection survives, and the send log's hand-over rule as always.
+// recipient that the connection survives, and the send log's hand-over rule as always; the
+// `Sending` window tells of each new connection, not of each mail.
 #include "support/OwnNetwork.h"
 #include "support/ProgramHarness.h"
 #include "support/SmtpTestServer.h"
@@ -32,6 +33,19 @@ struct RelayCase
 
 void PrintTo(const RelayCase &c, std::ostream *out) { *out << c.name; }
 
+// The headless window that counts how often `Sendlab` said it was connecting.
+class ConnectingCount : public HeadlessWindow
+{
+public:
+    void setText(Control c, const QString &text) override
+    {
+        if (c == Control::Sendlab && text == QLatin1String(SendRunText::Connecting))
+            ++connecting;
+        HeadlessWindow::setText(c, text);
+    }
+    int connecting = 0;
+};
+
 class RelayTest : public testing::TestWithParam<RelayCase>
 {
 protected:
@@ -60,7 +74,7 @@ protected:
         return result;
     }
 
-    HeadlessWindow ui;
+    ConnectingCount ui;
     ProgramState st;
     QTemporaryDir dir;
     ProgramPaths paths;
@@ -102,6 +116,8 @@ TEST_P(RelayTest, OneConnectionCarriesManyMailsAndEveryMailGoesOnce)
     const int bound = (c.mails + c.perConnection - 1) / c.perConnection + (c.once421 >= 0 ? 1 : 0);
     EXPECT_EQ(server.connections(), bound);
     EXPECT_EQ(relay.connectionsOpened(), server.connections());
+    // "Verbinde mit Mail Server" once a connection, not once a mail.
+    EXPECT_EQ(ui.connecting, server.connections());
 
     // Each mail that went was logged as an attempt before it left and as sent after it.
     QMap<int, QStringList> outcomes;

@@ -3,6 +3,7 @@
 #include "sending/run/SentCopies.h"
 
 #include "app/ProgramState.h"
+#include "app/TMainForm.h"
 #include "config/SmtpSettings.h"
 #include "platform/mail/ImapClient.h"
 #include "platform/oauth/BrowserSignIn.h"
@@ -135,6 +136,29 @@ TEST(SentCopiesTest, GivesUpAfterThreeConnectionsThatCouldNotBeOpened)
     EXPECT_TRUE(copies.failures()[2].reason.contains(u"127.0.0.1"_qs)) << copies.failures()[2].reason.toStdString();
     EXPECT_TRUE(copies.failures()[3].reason.startsWith(u"no connection to the mailbox, no further try in this run ("_qs))
         << copies.failures()[3].reason.toStdString();
+}
+
+// A connection the mailbox dropped between two copies (a restart, an idle limit): the next
+// copy finds it gone, opens a new one and is kept there.
+TEST(SentCopiesTest, AConnectionDroppedBetweenTwoCopiesIsOpenedAgain)
+{
+    ensureCoreApplication();
+    ImapTestServer imap;
+    SentCopyTarget target;
+    target.account.host = QStringLiteral("127.0.0.1");
+    target.account.port = imap.plainPort();
+    target.account.security = ImapSecurity::None;
+    target.account.user = QStringLiteral("anna");
+    target.account.password = QStringLiteral("geheim");
+    SentCopies copies(target, Language::German);
+    const QByteArray mail = "Message-ID: <eins@verein.example>\r\nSubject: eins\r\n\r\nText\r\n";
+    EXPECT_EQ(copies.keep(mail, 1, rowAddress(1)), QString());
+    imap.dropSessions();
+    EXPECT_EQ(copies.keep(mail, 2, rowAddress(2)), QString());
+    EXPECT_EQ(copies.kept(), 2);
+    EXPECT_EQ(copies.connectionsOpened(), 2);
+    EXPECT_EQ(copies.folder(), u"Sent"_qs);
+    EXPECT_TRUE(copies.failures().isEmpty());
 }
 
 // A run with the copies in "Sent" between the real aiosmtpd and the real Dovecot: the
@@ -361,6 +385,40 @@ TEST_F(SentCopyRunTest, DovecotStoppedMidRunFailsNoMail)
     EXPECT_EQ(copyLines().size(), 6);
     EXPECT_EQ(ui.memoLineCount(Control::FehlForm_Memo1), 6 + 1); // and where the send log is
 }
+
+// The send button with the settings file asking for copies: the window's run keeps them, in
+// the plain IMAP port on this machine as the file names it.
+TEST_F(SentCopyRunTest, TheSendButtonKeepsTheCopiesTheSettingsAskFor)
+{
+    SmtpTestServer smtp;
+    ImapTestServer imap;
+    QFile ini(paths.configFile);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[Smtp0]\r\nImapServer=127.0.0.1\r\nImapPort=%1\r\nImapSecurity=2\r\nSentCopy=1\r\n")
+                  .arg(imap.plainPort())
+                  .toUtf8());
+    ini.close();
+    ProgramTransports transports{st, paths};
+    TMainForm form{ui, st, paths, transports.transports()};
+    ui.setEventSink(&form);
+    form.Erzeugung();
+    fillLocalRun(ui, st, 3);
+    SmtpSettings &s = st.config.smtpSettings;
+    s.ServerPort = smtp.port();
+    s.Security = static_cast<int>(SecurityChoice::Plain);
+    s.ServerUser = QStringLiteral("anna");
+    s.ServerPassword = QStringLiteral("geheim");
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(ui.click(Control::SendBut));
+    testing::internal::GetCapturedStdout();
+    ui.setEventSink(nullptr);
+    EXPECT_EQ(smtp.messages().size(), 3);
+    const QList<Stored> sent = folderOf(imap, QStringLiteral("Sent"));
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent[2].bytes, smtp.messages()[2].raw);
+    EXPECT_EQ(ui.memoLineCount(Control::FehlForm_Memo1), 0);
+}
+
 
 // The copies with an OAuth 2.0 sign-in, at a Dovecot that checks each token at the tests'
 // provider and wants the mailbox scope: with it granted the copies go into Sent; without it

@@ -11,6 +11,8 @@
 #include <QUuid>
 
 #include <stdexcept>
+
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -71,6 +73,31 @@ ImapTestServer::ImapTestServer(const Options &options) : m_user(options.user)
             throw std::runtime_error("ImapTestServer: Dovecot did not start: " + log().toStdString());
         }
         QThread::msleep(50);
+    }
+}
+
+void ImapTestServer::dropSessions() const
+{
+    const qint64 master = m_process.processId();
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : pids) {
+        bool number = false;
+        const qint64 id = pid.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(id));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (comm) state ppid ...": the name may hold blanks, the parent follows its ")".
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('(');
+        const qsizetype close = line.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QByteArray name = line.mid(open + 1, close - open - 1);
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (rest.size() > 1 && rest[1].toLongLong() == master && name == "imap")
+            ::kill(static_cast<pid_t>(id), SIGKILL);
     }
 }
 

@@ -51,6 +51,10 @@ public:
     [[nodiscard]] QString mailboxBase() const;
     // The socket on which Dovecot checks logins for a mail server (Options::smtpAuthUser).
     [[nodiscard]] QString smtpAuthSocket() const;
+    // Ends every IMAP session the server has open at once (its imap processes killed), as a
+    // restart or an idle limit of a real server cuts its clients off; the server goes on and
+    // takes new connections.
+    void dropSessions() const;
     // Puts a mail into the account's folder ("" for INBOX, else e.g. "Sent") as delivery does.
     void deliver(const QByteArray &mail, const QString &folder = {}) const;
     // Dovecot's log so far (its logins and refusals), for a failing test's output.

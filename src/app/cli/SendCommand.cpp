@@ -18,6 +18,7 @@
 #include "recipients/ColumnChoices.h"
 #include "recipients/RecipientAddress.h"
 #include "sending/run/SendLogLock.h"
+#include "sending/run/ServerPresets.h"
 #include "sending/run/SendChecks.h"
 #include "sending/run/SuppressionList.h"
 #include "sending/run/TestMail.h"
@@ -109,8 +110,7 @@ MailTransports SendCommand::chosenTransports()
     if (!m_options.dryRunDir.isEmpty())
         m_transports.replaceSmtp(m_dryRun);
     else if (m_options.relay)
-        m_transports.useRelay(m_options.mailsPerConnection.value_or(
-            SettingsRelay(commandPaths(m_options).configFile).mailsPerConnection));
+        m_transports.useRelay(m_options.mailsPerConnection);
     return m_transports.transports();
 }
 
@@ -495,6 +495,10 @@ void SendCommand::runSendAll()
         run.limits.perMinute = m_options.perMinute.value_or(run.limits.perMinute);
         run.limits.perDay = m_options.perDay.value_or(run.limits.perDay);
         run.limits.maxRefusals = m_options.maxRefusals.value_or(run.limits.maxRefusals);
+        // A known relay's figures, and the warning of a server that delivers only inside.
+        const QString note = ServerPresetNote(m_st.config.smtpSettings.ServerName, language());
+        if (m_choices.mailer == Mailer::Smtp && !note.isEmpty())
+            m_ui.printLine(textsFor(language()).presets.runNote.arg(note));
     }
     m_ui.setReporting(true);
     m_runRaised = !withoutError([&] { ::SendAll(m_ui, run); });

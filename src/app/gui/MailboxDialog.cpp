@@ -59,6 +59,11 @@ MailboxDialog::MailboxDialog(ConfigState &st, ProgramPaths paths, Language langu
     login->setText(texts.loginNote.arg(shown.ServerUser));
     m_bounceFolder = lineEdit(this, "bounceFolder");
     m_bounceFolder->setPlaceholderText(texts.bounceFolderHint);
+    m_bounceWait = lineEdit(this, "bounceWait", 50);
+    m_bounceWait->setMaximumWidth(70);
+    auto *waitRow = new QHBoxLayout;
+    waitRow->addWidget(m_bounceWait);
+    waitRow->addWidget(new QLabel(texts.bounceWaitUnit, this), 1);
     m_sentCopy = new QCheckBox(texts.sentCopyOption, this);
     m_sentCopy->setObjectName(QStringLiteral("sentCopy"));
     m_sentCopyNote = note(this, "sentCopyNote");
@@ -72,6 +77,7 @@ MailboxDialog::MailboxDialog(ConfigState &st, ProgramPaths paths, Language langu
     form->addRow(texts.portCaption, portRow);
     form->addRow(QString(), login);
     form->addRow(texts.bounceFolderCaption, m_bounceFolder);
+    form->addRow(texts.bounceWaitCaption, waitRow);
     form->addRow(QString(), m_sentCopy);
     form->addRow(QString(), m_sentCopyNote);
     form->addRow(texts.sentFolderCaption, m_sentFolder);
@@ -116,12 +122,14 @@ void MailboxDialog::showChoice(const MailboxChoice &choice)
     m_sentCopy->setChecked(choice.sentCopy);
     m_sentFolder->setText(choice.sentFolder);
     m_sentFolder->setEnabled(choice.sentCopy);
+    m_bounceWait->setText(choice.bounceWait);
 }
 
 MailboxChoice MailboxDialog::choice() const
 {
-    return {m_server->text(),       m_port->text(),        m_securityBox->currentIndex(),
-            m_bounceFolder->text(), m_sentCopy->isChecked(), m_sentFolder->text()};
+    return {m_server->text(),       m_port->text(),          m_securityBox->currentIndex(),
+            m_bounceFolder->text(), m_sentCopy->isChecked(), m_sentFolder->text(),
+            m_bounceWait->text()};
 }
 
 void MailboxDialog::securityChosen(int security)

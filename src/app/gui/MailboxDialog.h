@@ -17,7 +17,8 @@ struct ConfigState;
 // IMAP server, port and security (the provider's defaults filled in), the login it shares
 // with the SMTP server, the folder for processed bounces, "Kopie in 'Gesendet' ablegen" /
 // "Keep a copy in Sent" with its folder. For a provider that keeps a copy itself the option
-// is off and cannot be chosen, and says so beside it. "Save" writes the choice at once
+// is off and cannot be chosen, and says so beside it. After the folder for processed bounces,
+// the minutes after a run before its end fetches them (0: it does not). "Save" writes the choice at once
 // (takeMailboxChoice) and closes; a port that is none, or a file that cannot be written, is
 // said in the dialog, which stays open. Every text in the interface's language.
 class MailboxDialog : public QDialog
@@ -46,5 +47,6 @@ private:
     QCheckBox *m_sentCopy = nullptr;
     QLabel *m_sentCopyNote = nullptr;
     QLineEdit *m_sentFolder = nullptr;
+    QLineEdit *m_bounceWait = nullptr;
     QLabel *m_message = nullptr;
 };

@@ -3,11 +3,9 @@
 #include "config/Configuration.h"
 #include "config/SmtpSettings.h"
 #include "platform/mail/MailAddress.h"
-#include "platform/text/IniFile.h"
 #include "sending/run/MailboxLogin.h"
 #include "sending/run/SuppressionList.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -247,14 +245,6 @@ BounceMailbox BounceMailboxOf(const SmtpSettings &smtp)
     if (mailbox.account.host.isEmpty())
         mailbox.refusal = BounceRefusal::NoServer;
     return mailbox;
-}
-
-int BounceWaitMinutes(const QString &configFile)
-{
-    if (configFile.isEmpty() || !QFileInfo::exists(configFile))
-        return 0;
-    const IniFile ini(configFile);
-    return std::clamp(ini.readInteger(ConfigSection, QStringLiteral("RuecklaeuferNachMinuten"), 0), 0, 24 * 60);
 }
 
 BounceSummary FetchBounces(const BounceFetchJob &job)

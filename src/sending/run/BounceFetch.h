@@ -111,10 +111,6 @@ struct BounceMailbox
 // whether the mailbox can be read at all.
 [[nodiscard]] BounceMailbox BounceMailboxOf(const SmtpSettings &smtp);
 
-// How many minutes after a run its end fetches the bounces, by the settings file's key
-// RuecklaeuferNachMinuten (0, the default: it does not; at most a day).
-[[nodiscard]] int BounceWaitMinutes(const QString &configFile);
-
 // What one fetch of the bounces is to do.
 struct BounceFetchJob
 {

@@ -202,7 +202,11 @@ void keepCopy(const RunPlan &plan, const SendRunContext &run, const SendLogLine 
 MailTries sendRow(const RunPlan &plan, const SendRunContext &run, SendRunView &view, const Recipient &recipient,
                   int index, int total)
 {
-    view.connecting();
+    // A relay's connection is kept from mail to mail: its transport tells of a new one.
+    if (plan.transport->servesRelay())
+        view.mailStarting();
+    else
+        view.connecting();
     MailTries tries;
     MailDraft personal;
     QString salutation;
@@ -333,27 +337,39 @@ private:
     }
 
     // Before a mail: the day's limit ends the run; the minute's limit waits until the oldest
-    // mail of the last minute is a minute old.
+    // mail of the last minute is a minute old, the second's until the mail that many before
+    // this one is a second old.
     std::optional<RunEnd> keepLimits()
     {
         if (std::optional<RunEnd> end = keepSchedule())
             return end;
         const SendingLimits &limits = m_plan.limits;
-        if (limits.perMinute <= 0)
+        if (limits.perMinute <= 0 && limits.perSecond <= 0)
             return std::nullopt;
         constexpr quint32 Minute = 60'000;
+        constexpr quint32 Second = 1'000;
         EventPump &pump = m_view.pump();
-        while (!m_minute.empty() && pump.tickCount() - m_minute.front() >= Minute)
-            m_minute.pop_front();
-        while (int(m_minute.size()) >= limits.perMinute && !m_run.flags.StopRequested) {
+        const auto stopped = [this] { return m_run.flags.StopRequested; };
+        const auto forget = [&] {
+            while (!m_minute.empty() && pump.tickCount() - m_minute.front() >= Minute)
+                m_minute.pop_front();
+        };
+        forget();
+        while (limits.perMinute > 0 && int(m_minute.size()) >= limits.perMinute && !stopped()) {
             const quint32 left = Minute - (pump.tickCount() - m_minute.front());
             const quint32 secondsLeft = (left + 999) / 1000;
             m_view.minuteWait(secondsLeft);
-            PumpedWait(pump, left - (secondsLeft - 1) * 1000, [this] { return m_run.flags.StopRequested; });
-            while (!m_minute.empty() && pump.tickCount() - m_minute.front() >= Minute)
-                m_minute.pop_front();
+            PumpedWait(pump, left - (secondsLeft - 1) * 1000, stopped);
+            forget();
         }
-        if (m_run.flags.StopRequested) {
+        while (limits.perSecond > 0 && int(m_minute.size()) >= limits.perSecond && !stopped()) {
+            const quint32 since = pump.tickCount() - m_minute[m_minute.size() - std::size_t(limits.perSecond)];
+            if (since >= Second)
+                break;
+            PumpedWait(pump, Second - since, stopped);
+            forget();
+        }
+        if (stopped()) {
             m_result.end = SendResult::End::Stopped;
             return RunEnd::Stopped;
         }

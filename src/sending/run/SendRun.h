@@ -24,7 +24,7 @@ struct RunFlags;
 
 // The texts the run puts into `Sendlab` (the same in both interface languages).
 namespace SendRunText {
-inline constexpr const char *Connecting = "Verbinde mit Mail Server";
+inline constexpr const char *Connecting = DispatchText::Connecting;
 inline constexpr const char *Finished = "... Finished / Fertig !!!";
 inline constexpr const char *Failed = "... Error / Fehler !!!";
 inline constexpr const char *Stopped = "Break / Abbruch";
@@ -195,7 +195,8 @@ void Anhalten(WindowOps &ui, RunFlags &flags);
 // end counts the copies kept and lists the failed ones in the error window.
 //
 // Sending limits (SendRunContext::limits): before a mail that would be the (perMinute + 1)th
-// within a minute the run waits, counting down in `Sendlab` (Stop ends the wait); once the
+// within a minute the run waits, counting down in `Sendlab` (Stop ends the wait), and likewise,
+// without a countdown, before the (perSecond + 1)th within a second; once the
 // recipients mailed today, by the send log (every run, every mail) and this run, reach
 // perDay, the run ends before the next mail with End::DailyLimit, naming the row to go on
 // from and the next day's start.

@@ -76,6 +76,12 @@ void SendRunView::connecting()
     m_ui.repaint(Control::MainForm);
 }
 
+void SendRunView::mailStarting()
+{
+    m_progress.show(0);
+    m_ui.repaint(Control::MainForm);
+}
+
 void SendRunView::connectingAgain()
 {
     m_ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Connecting));

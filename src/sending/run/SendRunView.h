@@ -72,6 +72,9 @@ public:
     void rowReached(int row, const QString &email);
     // The row's mail is about to be handed to the transport.
     void connecting();
+    // A mail over a kept connection starts: the bar from nought, without "connecting"; the
+    // transport says so when it opens a connection.
+    void mailStarting();
     // Another try of the row's mail starts.
     void connectingAgain();
     // The tries wait before the next one (%1 m:ss left).

@@ -3,29 +3,27 @@
 #include "config/SmtpSettings.h"
 #include "platform/text/IniFile.h"
 #include "sending/run/SendLog.h"
+#include "sending/run/ServerPresets.h"
+#include "sending/transport/RelaySmtpTransport.h"
 
 #include <QFileInfo>
 
-namespace {
-
-bool hostIs(const QString &host, const char *name)
-{
-    return host == QLatin1String(name) || host.endsWith(QLatin1Char('.') + QLatin1String(name));
-}
-
-} // namespace
-
 SendingLimits ProviderLimits(const QString &serverName, const QString &senderAddress)
 {
-    const QString host = serverName.trimmed().toLower();
-    if (hostIs(host, "office365.com") || hostIs(host, "outlook.office.com") || hostIs(host, "protection.outlook.com"))
-        return {30, 10000};
-    if (hostIs(host, "gmail.com") || hostIs(host, "googlemail.com") || hostIs(host, "smtp-relay.gmail.com")) {
+    const ServerPreset *preset = FindServerPreset(serverName);
+    if (!preset)
+        return {};
+    SendingLimits limits;
+    limits.perSecond = preset->perSecond;
+    limits.perMinute = preset->perMinute;
+    limits.perDay = preset->perDay;
+    limits.recipientsPerMail = preset->recipientsPerMail;
+    if (preset->perDayFreeMail > 0) {
         const QString domain = senderAddress.section(QLatin1Char('@'), -1).trimmed().toLower();
-        const bool consumer = domain == QLatin1String("gmail.com") || domain == QLatin1String("googlemail.com");
-        return {0, consumer ? 500 : 2000};
+        if (domain == QLatin1String("gmail.com") || domain == QLatin1String("googlemail.com"))
+            limits.perDay = preset->perDayFreeMail;
     }
-    return {};
+    return limits;
 }
 
 SendingLimits SettingsLimits(const QString &configFile, const SmtpSettings &settings)
@@ -35,10 +33,33 @@ SendingLimits SettingsLimits(const QString &configFile, const SmtpSettings &sett
         return limits;
     const IniFile ini(configFile);
     const QString section = QStringLiteral("Smtp0");
-    limits.perMinute = qMax(0, ini.readInteger(section, QStringLiteral("MailsProMinute"), limits.perMinute));
-    limits.perDay = qMax(0, ini.readInteger(section, QStringLiteral("EmpfaengerProTag"), limits.perDay));
-    limits.maxRefusals = qMax(0, ini.readInteger(section, QStringLiteral("AblehnungenInFolge"), limits.maxRefusals));
+    const auto read = [&](const char *key, int &limit) {
+        limit = qMax(0, ini.readInteger(section, QString::fromLatin1(key), limit));
+    };
+    read("MailsProSekunde", limits.perSecond);
+    read("MailsProMinute", limits.perMinute);
+    read("EmpfaengerProTag", limits.perDay);
+    read("EmpfaengerProMail", limits.recipientsPerMail);
+    read("AblehnungenInFolge", limits.maxRefusals);
     return limits;
+}
+
+RelaySettings SettingsRelay(const QString &configFile, const QString &serverName)
+{
+    const ServerPreset *preset = FindServerPreset(serverName);
+    RelaySettings relay;
+    relay.on = preset && preset->relay;
+    relay.mailsPerConnection =
+        preset && preset->mailsPerConnection > 0 ? preset->mailsPerConnection : DefaultMailsPerConnection;
+    if (configFile.isEmpty() || !QFileInfo::exists(configFile))
+        return relay;
+    const IniFile ini(configFile);
+    const QString section = QStringLiteral("Smtp0");
+    if (ini.hasKey(section, QStringLiteral("Relay")))
+        relay.on = ini.readInteger(section, QStringLiteral("Relay"), 0) == 1;
+    relay.mailsPerConnection =
+        qMax(1, ini.readInteger(section, QStringLiteral("MailsProVerbindung"), relay.mailsPerConnection));
+    return relay;
 }
 
 int MailedOnDay(const QString &logPath, const QDate &day)

@@ -12,6 +12,7 @@ struct Recipient;
 
 // Texts the transports put into `Sendlab` (the same in both interface languages).
 namespace DispatchText {
+inline constexpr const char *Connecting = "Verbinde mit Mail Server";
 inline constexpr const char *Sending = "Mail wird gesendet ...";
 inline constexpr const char *Sent = "Mail ist versandt.";
 }

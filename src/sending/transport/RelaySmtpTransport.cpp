@@ -7,15 +7,15 @@
 #include "platform/mail/SaslOtp.h"
 #include "platform/mail/SaslPlain.h"
 #include "platform/mail/SaslSKey.h"
+#include "platform/mail/MailMessage.h"
 #include "platform/mail/SmtpClient.h"
 #include "platform/mail/UserPassProvider.h"
 #include "platform/oauth/OAuthSession.h"
 #include "platform/system/PostelloError.h"
-#include "platform/text/IniFile.h"
 #include "sending/transport/RefusalScope.h"
 #include "sending/transport/SmtpTransport.h"
+#include "window/Texts.h"
 
-#include <QFileInfo>
 
 #include <utility>
 
@@ -31,19 +31,6 @@ bool lineLost(const PostelloError &error, const SmtpClient *client)
 }
 
 } // namespace
-
-RelaySettings SettingsRelay(const QString &configFile)
-{
-    RelaySettings relay;
-    if (configFile.isEmpty() || !QFileInfo::exists(configFile))
-        return relay;
-    const IniFile ini(configFile);
-    const QString section = QStringLiteral("Smtp0");
-    relay.on = ini.readInteger(section, QStringLiteral("Relay"), 0) == 1;
-    relay.mailsPerConnection =
-        qMax(1, ini.readInteger(section, QStringLiteral("MailsProVerbindung"), DefaultMailsPerConnection));
-    return relay;
-}
 
 RelaySmtpTransport::RelaySmtpTransport(const SmtpSettings &settings, OAuthSession *oauth)
     : m_settings(settings), m_oauth(oauth)
@@ -118,6 +105,8 @@ void RelaySmtpTransport::open()
         m_progress->handingOver();
     });
     ++m_opened;
+    if (m_progress)
+        m_progress->show(DispatchText::Connecting, 35);
     client->connectToServer();
     m_client = std::move(client);
 }
@@ -149,6 +138,7 @@ void RelaySmtpTransport::deliverOnce(const MailMessage &message, SendProgress &p
         m_handedOver = false;
         try {
             ready();
+            progress.show(DispatchText::Sending, 70);
             m_client->setMessageCopy(m_sentBytes);
             m_client->send(message);
             ++m_onConnection;
@@ -192,7 +182,10 @@ void RelaySmtpTransport::deliver(const MailJob &job, const MailMessage &message,
             sentBytes = nullptr;
         }
     } clear{m_progress, m_sentBytes};
-    progress.show(70);
+    if (const qsizetype recipients = message.envelopeRecipients().size();
+        m_recipientsPerMail > 0 && recipients > m_recipientsPerMail)
+        throw PostelloError(ErrorKind::Range,
+                            textsFor(job.language).presets.tooManyRecipients.arg(recipients).arg(m_recipientsPerMail));
     try {
         deliverOnce(message, progress);
     } catch (const PostelloError &error) {

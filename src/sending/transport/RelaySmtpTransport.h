@@ -14,15 +14,6 @@ struct SmtpSettings;
 // How many mails one connection carries in relay mode unless the settings say otherwise.
 inline constexpr int DefaultMailsPerConnection = 100;
 
-// The relay mode of the settings: key Relay (1: on) and MailsProVerbindung (the bound per
-// connection) of section "Smtp0" of `configFile`. Off without the file or the key.
-struct RelaySettings
-{
-    bool on = false;
-    int mailsPerConnection = DefaultMailsPerConnection;
-};
-[[nodiscard]] RelaySettings SettingsRelay(const QString &configFile);
-
 // The program's own SMTP client serving a relay: one connection carries many mails, up to
 // the bound per connection; after a failed mail RSET makes it ready for the next one; a 421
 // or a lost line closes it, and the next mail opens a new one. A mail whose connection was
@@ -41,6 +32,9 @@ public:
 
     // 1 or more; a smaller number counts as 1.
     void setMailsPerConnection(int mails) { m_bound = mails < 1 ? 1 : mails; }
+    // The envelope recipients the relay takes in one mail (0: any number). A mail with more
+    // fails before anything of it is sent (ErrorKind::Range).
+    void setRecipientsPerMail(int recipients) { m_recipientsPerMail = recipients < 0 ? 0 : recipients; }
     [[nodiscard]] bool servesRelay() const override { return true; }
     // Says QUIT on the open connection.
     void runEnded() override;
@@ -60,6 +54,7 @@ private:
     const SmtpSettings &m_settings;
     OAuthSession *m_oauth;
     int m_bound = DefaultMailsPerConnection;
+    int m_recipientsPerMail = 0;
     std::unique_ptr<SmtpClient> m_client;
     int m_onConnection = 0;  // mails the open connection carried
     bool m_dirty = false;    // the last mail on it failed: RSET first

@@ -446,7 +446,7 @@ TEST_F(FetchBouncesTest, SentCopiesFollowTheOptionsAndAreCountedAtTheEnd)
                                                             << QStringLiteral("--sent-copy"));
     ASSERT_EQ(sent.exitCode, 0) << sent.err.toStdString();
     EXPECT_EQ(smtp.messages().size(), 3);
-    EXPECT_TRUE(sent.err.contains(u"3 Kopien in „Sent“ abgelegt, 0 nicht."_qs)) << sent.err.toStdString();
+    EXPECT_TRUE(sent.err.contains(u"Kopien in „Sent“: 3 abgelegt, 0 nicht."_qs)) << sent.err.toStdString();
     EXPECT_EQ(copiesInSent(), 3);
 
     // The settings ask for copies; --no-sent-copy keeps none, and nothing is said of copies.
@@ -462,7 +462,19 @@ TEST_F(FetchBouncesTest, SentCopiesFollowTheOptionsAndAreCountedAtTheEnd)
     // ... and without the option the settings' copies are kept.
     sent = run(mailing(QStringLiteral("Dritte Einladung")) << QStringLiteral("--last") << QStringLiteral("1"));
     ASSERT_EQ(sent.exitCode, 0) << sent.err.toStdString();
-    EXPECT_TRUE(sent.err.contains(u"1 Kopien in „Sent“ abgelegt, 0 nicht."_qs)) << sent.err.toStdString();
+    EXPECT_TRUE(sent.err.contains(u"Kopien in „Sent“: 1 abgelegt, 0 nicht."_qs)) << sent.err.toStdString();
+    EXPECT_EQ(copiesInSent(), 4);
+
+    // A folder the mailbox refuses: the mail goes, exit status 0, the copy is named as not kept.
+    ASSERT_TRUE(config.open(QIODevice::Append));
+    config.write("SentFolder=Gibt es nicht\r\n");
+    config.close();
+    sent = run(mailing(QStringLiteral("Vierte Einladung")) << QStringLiteral("--last") << QStringLiteral("1"));
+    ASSERT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+    EXPECT_EQ(smtp.messages().size(), 7);
+    EXPECT_TRUE(sent.err.contains(u"Keine Kopie in „Gesendet“ für Zeile 1 (mitglied1@example.org): "_qs))
+        << sent.err.toStdString();
+    EXPECT_TRUE(sent.err.contains(u"Kopien in „Gibt es nicht“: 0 abgelegt, 1 nicht."_qs)) << sent.err.toStdString();
     EXPECT_EQ(copiesInSent(), 4);
 
     const Outcome both = run(mailing(QStringLiteral("x")) << QStringLiteral("--sent-copy") << QStringLiteral("--no-sent-copy"));
