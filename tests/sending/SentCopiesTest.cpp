@@ -6,9 +6,11 @@
 #include "app/TMainForm.h"
 #include "config/SmtpSettings.h"
 #include "platform/mail/ImapClient.h"
+#include "platform/oauth/BrowserSignIn.h"
 #include "sending/run/SendLog.h"
 #include "sending/run/SendRun.h"
 #include "support/ImapTestServer.h"
+#include "support/OAuthTestServer.h"
 #include "support/ProgramHarness.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestApplication.h"
@@ -200,7 +202,7 @@ protected:
         context.ask = [](const QString &, const QString &, const QString &, const QString &) { return Answer::Yes; };
         context.choices = choicesShownIn(ui, st);
         if (SentCopyWanted(st.config.smtpSettings))
-            context.sentCopies = SentCopyTargetOf(st.config.smtpSettings);
+            context.sentCopies = SentCopyTargetOf(st.config.smtpSettings, &st.config.oauth);
         testing::internal::CaptureStdout();
         const SendResult result = SendAll(ui, context);
         testing::internal::GetCapturedStdout();
@@ -213,13 +215,14 @@ protected:
         QList<QByteArray> flags;
     };
     // What a folder of the account holds, read over IMAP as a mail program would.
-    static QList<Stored> folderOf(const ImapTestServer &imap, const QString &folder)
+    static QList<Stored> folderOf(const ImapTestServer &imap, const QString &folder,
+                                  const QString &user = QStringLiteral("anna"))
     {
         ImapClient client;
         client.setHost(QStringLiteral("127.0.0.1"));
         client.setPort(imap.plainPort());
         client.setSecurity(ImapSecurity::None);
-        client.setUsername(QStringLiteral("anna"));
+        client.setUsername(user);
         client.setPassword(QStringLiteral("geheim"));
         client.connectToServer();
         client.login();
@@ -383,7 +386,6 @@ TEST_F(SentCopyRunTest, DovecotStoppedMidRunFailsNoMail)
     EXPECT_EQ(ui.memoLineCount(Control::FehlForm_Memo1), 6 + 1); // and where the send log is
 }
 
-
 // The send button with the settings file asking for copies: the window's run keeps them, in
 // the plain IMAP port on this machine as the file names it.
 TEST_F(SentCopyRunTest, TheSendButtonKeepsTheCopiesTheSettingsAskFor)
@@ -416,5 +418,60 @@ TEST_F(SentCopyRunTest, TheSendButtonKeepsTheCopiesTheSettingsAskFor)
     EXPECT_EQ(sent[2].bytes, smtp.messages()[2].raw);
     EXPECT_EQ(ui.memoLineCount(Control::FehlForm_Memo1), 0);
 }
+
+
+// The copies with an OAuth 2.0 sign-in, at a Dovecot that checks each token at the tests'
+// provider and wants the mailbox scope: with it granted the copies go into Sent; without it
+// every mail goes out all the same, and each copy fails asking to sign in again, no token
+// having gone to the mailbox.
+class SentCopyOAuthTest : public SentCopyRunTest, public testing::WithParamInterface<bool>
+{};
+
+TEST_P(SentCopyOAuthTest, TheCopiesGoInOnlyWithTheMailboxScope)
+{
+    const bool granted = GetParam();
+    const QString account = QStringLiteral("anna@example.test");
+    OAuthTestServer provider({.withheldScope = granted ? QString() : QStringLiteral("imap")});
+    SmtpTestServer smtp;
+    ImapTestServer imap({.user = account, .oauthIntrospectionUrl = provider.url(QStringLiteral("/introspect")),
+                         .oauthScope = QStringLiteral("imap")});
+    fill(3, smtp, imap.tlsPort());
+    SmtpSettings &s = st.config.smtpSettings;
+    s.ServerUser = account;
+    s.ServerPassword.clear();
+    s.SMTPAuthenticationType = static_cast<int>(LoginType::OAuth);
+    const OAuthConfig config = provider.mailboxConfig();
+    BrowserStandIn browser;
+    BrowserSignInOptions options;
+    options.openBrowser = [&browser](const QUrl &url) { browser.open(url); };
+    options.timeLimitMs = 20000;
+    const OAuthTokens tokens = signInWithBrowser(config, options);
+    st.config.oauth.setSignIn(config, tokens.refreshToken, grantedScopes(tokens, config));
+    st.config.oauth.adopt(tokens);
+
+    const SendResult result = run();
+    EXPECT_EQ(result.sent, 3);
+    const QList<Stored> sent = folderOf(imap, QStringLiteral("Sent"), account);
+    if (granted) {
+        EXPECT_EQ(result.copiesKept, 3) << imap.log().toStdString();
+        ASSERT_EQ(sent.size(), 3);
+        const QList<ReceivedMail> received = smtp.messages();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(messageIdOf(sent[i].bytes), messageIdOf(received.value(i).raw)) << "mail " << i + 1;
+    } else {
+        EXPECT_EQ(result.copiesKept, 0);
+        EXPECT_TRUE(sent.isEmpty());
+        ASSERT_EQ(result.copyFailures.size(), 3);
+        for (const SentCopyFailure &failure : result.copyFailures)
+            EXPECT_TRUE(failure.reason.contains(u"Die Anmeldung erlaubt keinen Zugriff auf das Postfach"_qs))
+                << failure.reason.toStdString();
+        EXPECT_EQ(provider.stats().value(u"introspections"_qs).toInt(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grants, SentCopyOAuthTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "withTheMailboxScope" : "withoutIt");
+                         });
 
 } // namespace
