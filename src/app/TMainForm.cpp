@@ -105,7 +105,7 @@ MailingState TMainForm::mailingState() const
         const bool edited = worthKeeping(m_st.mailing) && formatMailing(m_st.mailing) != m_settledBytes;
         return edited ? MailingState::Kept : MailingState::Closed;
     }
-    return m_st.run.SendRunActive || m_runStarting ? MailingState::Sending : MailingState::Editing;
+    return m_runUnderway ? MailingState::Sending : MailingState::Editing;
 }
 
 void TMainForm::mailingChanged(const Mailing &before)
@@ -270,9 +270,8 @@ void TMainForm::SendAll()
         return;
     }
     // Kept as a run under way before the run touches anything.
-    m_runStarting = true;
+    m_runUnderway = true;
     keepMailing();
-    m_runStarting = false;
     guarded([&] {
         // Each row's state goes into the list and the grid as the run goes; the window's
         // report hears everything after it.
@@ -287,6 +286,10 @@ void TMainForm::SendAll()
         run.choices.pauseText = [this] { return m_st.mailing.pause; };
         const QDateTime runStart = QDateTime::currentDateTime();
         const SendResult result = ::SendAll(m_ui, run);
+        // The run has ended: a window closed or a program killed while the bounces are
+        // awaited leaves no unfinished run behind.
+        m_runUnderway = false;
+        keepMailing();
         // Sent to the whole range: closing the window then loses nothing the person would miss.
         if (result.end == SendResult::End::Finished && !m_closed) {
             settleMailing();
@@ -302,6 +305,7 @@ void TMainForm::SendAll()
     });
     // The run has ended: the kept mailing is edited again, or, with the window closed in the
     // middle of the run, stays a run that did not finish.
+    m_runUnderway = false;
     keepMailing();
 }
 
@@ -478,7 +482,7 @@ void TMainForm::serverEdited()
 void TMainForm::SetzeSSL() { guarded([&] { ::SetzeSSL(m_ui, m_st.config); }); }
 void TMainForm::mainFormClosed()
 {
-    m_runBrokenOff = m_st.run.SendRunActive;
+    m_runBrokenOff = m_runUnderway;
     m_closed = true;
     guarded([&] {
         if (m_st.run.SendRunActive)

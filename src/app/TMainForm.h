@@ -169,7 +169,7 @@ private:
     QByteArray m_keptBytes;     // what the kept mailing holds
     bool m_sentWhole = false;   // the mailing went to its whole range, and the mail is unchanged since
     QByteArray m_settledBytes;  // the mailing as last opened, saved or sent (without its state)
-    bool m_runStarting = false; // SendAll is about to start a run
+    bool m_runUnderway = false; // from Send until its run has ended (not the bounce fetch after it)
     bool m_closed = false;      // the main window was closed
     bool m_runBrokenOff = false; // ... in the middle of a run
     SignInDialog m_signInDialog;

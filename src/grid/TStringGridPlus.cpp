@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QPalette>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include <algorithm>
@@ -413,7 +414,9 @@ bool TStringGridPlus::viewportEvent(QEvent *event)
             QToolTip::hideText();
             event->ignore();
         } else {
-            QToolTip::showText(help->globalPos(), tip, viewport());
+            // A row's tip quotes outside text (a server's reply); it is shown as it stands,
+            // never taken for markup.
+            QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal), viewport());
         }
         return true;
     }

@@ -891,10 +891,10 @@ const Texts GermanTexts = {
             .sinceValue = "--since erwartet einen Tag als JJJJ-MM-TT, nicht \"%1\".",
             .fetchFailed = "Die Rückläufer ließen sich nicht von %1 abholen: %2",
             .serverReply = "Antwort des Servers: %1",
-            .windowSummary = "Rückläufer von %1:\n%2 Mails gesendet, %3 zurückgekommen, %4 verzögert, %5 ohne Zeile "
-                             "eines Versands.",
+            .windowSummary = "Rückläufer von %1:\ngesendet %2, zurückgekommen %3, verzögert %4, ohne Zeile eines "
+                             "Versands %5.",
             .failedCount = "%1 nicht zugestellt, aber nicht dauerhaft.",
-            .copiesKept = "%1 Kopien in „Gesendet“ abgelegt.",
+            .copiesKept = "Kopien in „Gesendet“ abgelegt: %1.",
             .suppressLine = "%1 – %2",
             .moreAddresses = "… und %1 weitere",
             .suppressQuestionOne = "Eine Adresse ist dauerhaft nicht zustellbar:\n%1\n\nAuf die Sperrliste setzen?",

@@ -5,6 +5,7 @@
 // fetches by itself after the wait the settings name, on the window's clock.
 #include "app/ProgramState.h"
 #include "app/TMainForm.h"
+#include "sending/compose/MailingFile.h"
 #include "sending/run/SendLog.h"
 #include "sending/run/SuppressionList.h"
 #include "window/HeadlessWindow.h"
@@ -161,7 +162,11 @@ protected:
 
     const BounceTexts &says = textsFor(Language::German).bounces;
     QTemporaryDir dir;
-    ProgramPaths paths = pathsIn(dir.path());
+    ProgramPaths paths = [this] {
+        ProgramPaths in = pathsIn(dir.path());
+        in.keptMailing = in.executableDir + QStringLiteral("Aktuell.mailing");
+        return in;
+    }();
     SmtpTestServer smtp_;
     ImapTestServer imap;
     HeadlessWindow ui;
@@ -313,12 +318,19 @@ TEST_F(BounceWindowTest, TheRunsEndFetchesAfterTheWaitTheSettingsName)
     QString countdown;
     bool stopUsable = false;
     bool sendLocked = false;
+    std::optional<MailingState> keptDuringRun;
+    std::optional<MailingState> keptWhileWaiting;
+    form.started(); // the kept mailing follows the window from here on
     // The reports come in while the run's end waits.
     ui.virtualPump().onEveryPass([&] {
+        if (!keptDuringRun && QFile::exists(paths.keptMailing))
+            keptDuringRun = readMailingFile(paths.keptMailing, Language::German).state;
         if (countdown.isEmpty() && ui.text(Control::Sendlab).startsWith(says.waitingToFetch.arg(QString()))) {
             countdown = ui.text(Control::Sendlab);
             stopUsable = ui.isEnabled(Control::StopBut);
             sendLocked = !ui.isEnabled(Control::SendBut) && !ui.isEnabled(Control::BounceBut);
+            // A program killed now leaves no unfinished run for the next start to offer.
+            keptWhileWaiting = readMailingFile(paths.keptMailing, Language::German).state;
             deliverReports();
         }
     });
@@ -327,6 +339,8 @@ TEST_F(BounceWindowTest, TheRunsEndFetchesAfterTheWaitTheSettingsName)
     ui.virtualPump().onEveryPass({});
 
     EXPECT_EQ(countdown, says.waitingToFetch.arg(QStringLiteral("2:00")));
+    EXPECT_EQ(keptDuringRun, MailingState::Sending);
+    EXPECT_EQ(keptWhileWaiting, MailingState::Editing);
     EXPECT_TRUE(stopUsable);
     EXPECT_TRUE(sendLocked);
     ASSERT_FALSE(ui.questions().isEmpty());

@@ -5,6 +5,7 @@
 #include <QFontInfo>
 
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,22 @@ TEST_F(StringGridTest, MouseUpReportsButtonModifiersAndClientPosition)
     EXPECT_EQ(spy[0][2].toInt(), 37);
     EXPECT_EQ(spy[0][3].toInt(), 18);
     EXPECT_EQ(spy[1][0].value<Qt::MouseButton>(), Qt::RightButton);
+}
+
+TEST_F(StringGridTest, ARowsTipShowsAServersReplyAsItStandsNotAsMarkup)
+{
+    grid->resize(400, 300);
+    grid->show();
+    const QString reply = QStringLiteral("550 <b>gone</b> <img src=\"file:///etc/passwd\">");
+    grid->SetRowMark(2, Qt::red, reply);
+    const GridRect cell = grid->cellRect(0, 2);
+    const QPoint pos((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    QHelpEvent help(QEvent::ToolTip, pos, viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(viewport(), &help);
+    const QString shown = QToolTip::text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("&lt;b&gt;gone&lt;/b&gt;"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("<img"))) << shown.toStdString();
+    QToolTip::hideText();
 }
 
 TEST_F(StringGridTest, DraggingSelectsARangeOfCells)

@@ -250,6 +250,16 @@ TEST_F(SendLogTest, ReadsOnlyTheLinesAskedForAndTheLatestBounceOfEachAddress)
     const QHash<QString, SendLogLine> bounced = BouncedAddresses(logPath());
     ASSERT_EQ(bounced.size(), 1);
     EXPECT_EQ(bounced.value(QStringLiteral("bernd@example.org")).reply, latest.reply);
+
+    // A mail that went out after the latest bounce ends the mark; one before it does not.
+    log.append(lineOf(QStringLiteral("r4"), 2, QStringLiteral("bernd@example.org"), SendOutcome::Sent, 1,
+                      Noon.addDays(3)));
+    SendLogLine carla = lineOf(QStringLiteral("r3"), 3, QStringLiteral("carla@example.org"), SendOutcome::Bounced, 0,
+                               Noon.addDays(3));
+    carla.reply = QStringLiteral("550 5.1.1 User unknown");
+    log.append(carla);
+    const QHash<QString, SendLogLine> after = BouncedAddresses(logPath());
+    EXPECT_EQ(after.keys(), QList<QString>{QStringLiteral("carla@example.org")});
 }
 
 TEST(RowHash, TellsPeopleApartButNotTheirRowNumbers)

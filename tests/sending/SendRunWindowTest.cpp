@@ -23,6 +23,7 @@
 #include <QHelpEvent>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QFileDialog>
 #include <QJsonArray>
@@ -280,12 +281,12 @@ TEST_F(SendRunWindowTest, TheGridShowsEachRowsStateAfterARun)
     EXPECT_EQ(grid.RowToolTip(2), refused);
     EXPECT_EQ(grid.RowToolTip(5), QString());
 
-    // The pointer resting on row 2 shows its reason.
+    // The pointer resting on row 2 shows its reason, as plain text.
     const GridRect cell = grid.cellRect(RecipientColumn::LastName, 2);
     const QPoint at((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
     QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
     QApplication::sendEvent(grid.viewport(), &help);
-    EXPECT_EQ(QToolTip::text(), refused);
+    EXPECT_EQ(QToolTip::text(), Qt::convertFromPlainText(refused, Qt::WhiteSpaceNormal));
 
     if (const QString shot = qEnvironmentVariable("POSTELLO_SCREENSHOT"); !shot.isEmpty()) {
         ui.widget(Control::Sending)->hide();

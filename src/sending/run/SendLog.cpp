@@ -682,12 +682,17 @@ std::vector<SendLogLine> SendLog::readWhere(const QString &path, const QList<Sen
 
 QHash<QString, SendLogLine> BouncedAddresses(const QString &logPath)
 {
-    QHash<QString, SendLogLine> bounced;
-    for (SendLogLine &line : SendLog::readWhere(logPath, {SendOutcome::Bounced})) {
+    // The latest bounced or sent line of each address: a mail that went out after the bounce
+    // was recorded (the person took the address off the suppression list, or mended it in
+    // the mailbox) ends the mark.
+    QHash<QString, SendLogLine> latest;
+    for (SendLogLine &line : SendLog::readWhere(logPath, {SendOutcome::Bounced, SendOutcome::Sent})) {
         const QString key = addressKey(line.address);
-        const auto it = bounced.constFind(key);
-        if (it == bounced.constEnd() || !(it->time > line.time))
-            bounced.insert(key, std::move(line));
+        const auto it = latest.constFind(key);
+        if (it == latest.constEnd() || line.time > it->time
+            || (line.time == it->time && line.outcome == SendOutcome::Bounced))
+            latest.insert(key, std::move(line));
     }
-    return bounced;
+    latest.removeIf([](const auto &entry) { return entry.value().outcome != SendOutcome::Bounced; });
+    return latest;
 }

@@ -152,6 +152,6 @@ struct EarlierSends
                                             const QDateTime &otherMailSince = {});
 
 // The addresses (trimmed, lower case) that the log at `logPath` shows bounced, each with its
-// latest bounced line (its reply holds the reason). Read as a stream: only the bounced lines
-// are kept. Raises as SendLog::read() does.
+// latest bounced line (its reply holds the reason); an address sent to after its latest
+// bounce is not among them. Read as a stream: only the bounced and sent lines are kept. Raises as SendLog::read() does.
 [[nodiscard]] QHash<QString, SendLogLine> BouncedAddresses(const QString &logPath);
