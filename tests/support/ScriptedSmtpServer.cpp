@@ -36,6 +36,11 @@ void ScriptedSmtpServer::script(const QByteArray &command, const QList<QByteArra
     m_scripts[command.startsWith('<') ? command : command.toUpper()] = replies;
 }
 
+void ScriptedSmtpServer::scriptOnce(const QByteArray &command, int occurrence, const QByteArray &reply)
+{
+    m_once[command.startsWith('<') ? command : command.toUpper()][occurrence] = reply;
+}
+
 void ScriptedSmtpServer::setExtensions(const QList<QByteArray> &lines)
 {
     QByteArray reply = "250-scripted.test";
@@ -75,7 +80,10 @@ void ScriptedSmtpServer::send(const QByteArray &reply)
 
 void ScriptedSmtpServer::answer(const QByteArray &key, const QByteArray &)
 {
-    const QList<QByteArray> replies = m_scripts.value(key);
+    QList<QByteArray> replies = m_scripts.value(key);
+    const int occurrence = ++m_answered[key];
+    if (m_once.value(key).contains(occurrence))
+        replies = {m_once.value(key).value(occurrence)};
     m_pending = replies.mid(1);
     send(replies.value(0, "500 5.5.2 Unscripted"));
     if (!replies.value(0).startsWith("334"))

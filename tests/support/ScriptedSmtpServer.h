@@ -32,6 +32,9 @@ public:
     explicit ScriptedSmtpServer(quint16 port = 0);
     [[nodiscard]] quint16 port() const { return m_server.serverPort(); }
     void script(const QByteArray &command, const QList<QByteArray> &replies);
+    // The `occurrence`-th command (from 1, counted over all connections) that the script of
+    // `command` answers gets `reply` instead, e.g. the second mail's BDAT.
+    void scriptOnce(const QByteArray &command, int occurrence, const QByteArray &reply);
     // The EHLO reply "250-scripted.test" plus these extension lines, e.g. {"AUTH PLAIN LOGIN"}.
     void setExtensions(const QList<QByteArray> &lines);
 
@@ -53,6 +56,8 @@ private:
     QTcpServer m_server;
     QPointer<QTcpSocket> m_peer;
     QHash<QByteArray, QList<QByteArray>> m_scripts;
+    QHash<QByteArray, QHash<int, QByteArray>> m_once;
+    QHash<QByteArray, int> m_answered; // commands answered, by script
     QList<QByteArray> m_pending; // the rest of the script of the command under way
     bool m_inData = false;
     bool m_dataStarted = false;

@@ -143,6 +143,8 @@ void RelaySmtpTransport::deliverOnce(const MailMessage &message, SendProgress &p
             m_client->setMessageCopy(m_sentBytes);
             m_client->send(message);
             ++m_onConnection;
+            if (m_client->chunked())
+                ++m_chunked;
             progress.accepted(m_client->acceptedReply());
             return;
         } catch (const PostelloError &error) {

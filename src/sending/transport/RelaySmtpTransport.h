@@ -41,6 +41,8 @@ public:
     [[nodiscard]] bool servesRelay() const override { return true; }
     // Says QUIT on the open connection.
     void runEnded() override;
+    // The mails that went with BDAT so far.
+    [[nodiscard]] int chunkedMails() const { return m_chunked; }
     // The connections opened so far.
     [[nodiscard]] int connectionsOpened() const { return m_opened; }
 
@@ -64,6 +66,7 @@ private:
     bool m_dirty = false;    // the last mail on it failed: RSET first
     bool m_handedOver = false;
     int m_opened = 0;
+    int m_chunked = 0;
     QString m_token;         // the OAuth access token of the open connection
     bool m_tokenRenewed = false; // m_token was just renewed: the next connection takes it
     SendProgress *m_progress = nullptr; // the mail under way
