@@ -7,7 +7,13 @@ after the read came in, in order, all together, as they would over a line with t
 trip. Commands pipelined in one write so cost one round trip; a client that waits for each
 reply pays one per command. The mail data itself needs no answer until its end.
 
-    delayed_relay.py [--delay MS] [--outdir DIR]
+It offers CHUNKING (RFC 3030) unless --no-chunking: "BDAT n [LAST]" takes exactly the n bytes
+after its line and is answered 250; a mail ends with its LAST chunk. Replies to commands in
+front of a chunk whose bytes are still coming are held until the chunk is whole, so that
+MAIL, RCPT and BDAT with the data, written at once, cost one round trip however the line
+splits them.
+
+    delayed_relay.py [--delay MS] [--outdir DIR] [--no-chunking]
 
 Prints "READY <port>" when it listens; ends when its standard input closes. Every mail
 received is counted by its recipient (DIR/received, one line each, appended at once), and
@@ -27,21 +33,27 @@ class Stats:
         self.connections = 0
         self.mails = 0
         self.waits = 0
+        self.chunked = 0
         self.received = open(os.path.join(outdir, "received"), "a", buffering=1)
 
     def write(self):
         path = os.path.join(self.outdir, "stats")
         with open(path + ".tmp", "w") as f:
-            f.write("%d %d %d\n" % (self.connections, self.mails, self.waits))
+            f.write("%d %d %d %d\n" % (self.connections, self.mails, self.waits, self.chunked))
         os.replace(path + ".tmp", path)
 
 
 class Session:
     """The server's side of one connection: commands in, replies out."""
 
-    def __init__(self, stats):
+    def __init__(self, stats, chunking):
         self.stats = stats
+        self.chunking = chunking
         self.buffer = b""
+        self.held = []          # replies waiting for the chunk under way
+        self.chunk_left = 0     # bytes of the chunk under way still to come
+        self.chunk_last = False
+        self.chunk_bad = False  # the chunk's transaction has no recipient: refused
         self.in_data = False
         self.recipients = []
         self.sender = None
@@ -50,8 +62,18 @@ class Session:
     def feed(self, chunk):
         """The replies to a read (possibly none yet)."""
         self.buffer += chunk
-        replies = []
+        replies = self.held
+        self.held = []
         while not self.closing:
+            if self.chunk_left > 0:
+                take = min(self.chunk_left, len(self.buffer))
+                self.buffer = self.buffer[take:]
+                self.chunk_left -= take
+                if self.chunk_left > 0:
+                    self.held = replies
+                    return []
+                replies.append(self.chunk_done())
+                continue
             if self.in_data:
                 end = self.buffer.find(b"\r\n.\r\n")
                 if end < 0:
@@ -73,13 +95,48 @@ class Session:
                 break
             line = self.buffer[:end].decode("utf-8", "replace")
             self.buffer = self.buffer[end + 2:]
+            if self.chunking and line[:5].upper() == "BDAT ":
+                reply = self.bdat(line)
+                if reply is not None:
+                    replies.append(reply)
+                continue
             replies.append(self.command(line))
         return replies
+
+    def bdat(self, line):
+        """Starts a chunk; its reply when it holds no bytes, else None (chunk_done answers)."""
+        words = line.split()
+        if len(words) not in (2, 3) or not words[1].isdigit() or (len(words) == 3 and words[2].upper() != "LAST"):
+            return b"501 5.5.4 Syntax: BDAT size [LAST]\r\n"
+        self.chunk_left = int(words[1])
+        self.chunk_last = len(words) == 3
+        self.chunk_bad = not self.recipients
+        if self.chunk_left == 0:
+            return self.chunk_done()
+        return None
+
+    def chunk_done(self):
+        if self.chunk_bad:
+            if self.chunk_last:
+                self.sender = None
+                self.recipients = []
+            return b"554 5.5.1 No valid recipients\r\n"
+        if not self.chunk_last:
+            return b"250 2.0.0 Chunk taken\r\n"
+        self.stats.mails += 1
+        self.stats.chunked += 1
+        for r in self.recipients:
+            self.stats.received.write(r + "\n")
+        self.recipients = []
+        self.sender = None
+        return b"250 2.0.0 Ok: queued\r\n"
 
     def command(self, line):
         verb = line[:4].upper()
         if verb in ("EHLO", "HELO"):
-            return b"250-relay.local\r\n250-PIPELINING\r\n250-8BITMIME\r\n250-SIZE 41943040\r\n250 SMTPUTF8\r\n"
+            chunking = b"250-CHUNKING\r\n" if self.chunking else b""
+            return (b"250-relay.local\r\n250-PIPELINING\r\n" + chunking
+                    + b"250-8BITMIME\r\n250-SIZE 41943040\r\n250 SMTPUTF8\r\n")
         if verb == "MAIL":
             self.sender = line[10:].strip()
             self.recipients = []
@@ -108,9 +165,9 @@ class Session:
         return b"502 5.5.2 Command not recognised\r\n"
 
 
-async def serve(reader, writer, stats, delay):
+async def serve(reader, writer, stats, delay, chunking):
     stats.connections += 1
-    session = Session(stats)
+    session = Session(stats, chunking)
     loop = asyncio.get_running_loop()
     # Replies leave in order, each batch `delay` after the read it answers came in.
     outgoing = asyncio.Queue()
@@ -155,11 +212,12 @@ async def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--delay", type=float, default=30.0, help="milliseconds a reply takes")
     parser.add_argument("--outdir", required=True)
+    parser.add_argument("--no-chunking", action="store_true", help="do not offer CHUNKING (BDAT)")
     args = parser.parse_args()
     stats = Stats(args.outdir)
     stats.write()
     delay = args.delay / 1000.0
-    server = await asyncio.start_server(lambda r, w: serve(r, w, stats, delay), "127.0.0.1", 0)
+    server = await asyncio.start_server(lambda r, w: serve(r, w, stats, delay, not args.no_chunking), "127.0.0.1", 0)
     port = server.sockets[0].getsockname()[1]
     print("READY %d" % port, flush=True)
     loop = asyncio.get_running_loop()

@@ -22,6 +22,7 @@ ScriptedSmtpServer::ScriptedSmtpServer(quint16 port)
         {"AUTH", {"535 5.7.8 Authentication credentials invalid"}},
         {"*", {"501 5.7.0 Auth aborted"}},
         {"RSET", {"250 2.0.0 Ok"}},
+        {"BDAT", {"250 2.0.0 Ok: queued"}},
         {"QUIT", {"221 2.0.0 Bye"}},
         {"STARTTLS", {"454 4.7.0 TLS not available"}},
     };
@@ -33,6 +34,11 @@ ScriptedSmtpServer::ScriptedSmtpServer(quint16 port)
 void ScriptedSmtpServer::script(const QByteArray &command, const QList<QByteArray> &replies)
 {
     m_scripts[command.startsWith('<') ? command : command.toUpper()] = replies;
+}
+
+void ScriptedSmtpServer::scriptOnce(const QByteArray &command, int occurrence, const QByteArray &reply)
+{
+    m_once[command.startsWith('<') ? command : command.toUpper()][occurrence] = reply;
 }
 
 void ScriptedSmtpServer::setExtensions(const QList<QByteArray> &lines)
@@ -53,6 +59,7 @@ void ScriptedSmtpServer::onConnection()
     m_peer = socket;
     m_pending.clear();
     m_inData = false;
+    m_chunkLeft = 0;
     connect(socket, &QTcpSocket::readyRead, this, &ScriptedSmtpServer::onReadyRead);
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     answer(Greeting, {});
@@ -73,7 +80,10 @@ void ScriptedSmtpServer::send(const QByteArray &reply)
 
 void ScriptedSmtpServer::answer(const QByteArray &key, const QByteArray &)
 {
-    const QList<QByteArray> replies = m_scripts.value(key);
+    QList<QByteArray> replies = m_scripts.value(key);
+    const int occurrence = ++m_answered[key];
+    if (m_once.value(key).contains(occurrence))
+        replies = {m_once.value(key).value(occurrence)};
     m_pending = replies.mid(1);
     send(replies.value(0, "500 5.5.2 Unscripted"));
     if (!replies.value(0).startsWith("334"))
@@ -82,7 +92,18 @@ void ScriptedSmtpServer::answer(const QByteArray &key, const QByteArray &)
 
 void ScriptedSmtpServer::onReadyRead()
 {
-    while (m_peer && m_peer->canReadLine()) {
+    for (;;) {
+        if (m_peer && m_chunkLeft > 0) {
+            const QByteArray bytes = m_peer->read(m_chunkLeft);
+            m_chunks.last() += bytes;
+            m_chunkLeft -= bytes.size();
+            if (m_chunkLeft > 0)
+                return;
+            answer("BDAT", {});
+            continue;
+        }
+        if (!m_peer || !m_peer->canReadLine())
+            return;
         QByteArray line = m_peer->readLine();
         line.chop(line.endsWith("\r\n") ? 2 : 1);
         if (m_inData) {
@@ -113,6 +134,12 @@ void ScriptedSmtpServer::onReadyRead()
         for (auto it = m_scripts.cbegin(); it != m_scripts.cend(); ++it) {
             if (!it.key().startsWith('<') && upper.startsWith(it.key()) && it.key().size() > key.size())
                 key = it.key();
+        }
+        if (upper.startsWith("BDAT ")) {
+            m_chunks.append(QByteArray());
+            m_chunkLeft = line.split(' ').value(1).toLongLong();
+            if (m_chunkLeft > 0)
+                continue;
         }
         answer(key, line);
         if (key == "DATA" && m_scripts.value(key).value(0).startsWith("354")) {

@@ -18,7 +18,7 @@ void DotStuffer::push(QByteArrayView piece, QByteArray &out)
     while (pos < piece.size()) {
         if (m_atLineStart) {
             m_atLineStart = false;
-            if (piece[pos] == '.') {
+            if (m_stuffDots && piece[pos] == '.') {
                 out.append(piece.sliced(runStart, pos - runStart));
                 out += '.';
                 runStart = pos;

@@ -294,6 +294,16 @@ void SmtpClient::send(const MailMessage &message)
         throw PostelloError(ErrorKind::Socket, &ErrorTexts::noConnection);
     // Reads the attachments and checks the header addresses: nothing is sent when one fails.
     const MessageWriter writer(message);
+    m_lastChunked = false;
+    m_refusedByReply = false;
+    prepareEnvelope(message.envelopeSender(), message.envelopeRecipients());
+    if (chunksFor(message.envelopeRecipients())) {
+        // BDAT names the size first: the whole mail is made before it goes.
+        QByteArray data;
+        writer.write([&data](QByteArrayView piece) { data.append(piece); });
+        sendChunked(message.envelopeSender(), message.envelopeRecipients(), data);
+        return;
+    }
     beginData(message.envelopeSender(), message.envelopeRecipients());
     // The mail is encoded while it goes out, so the server reads the first part while the
     // rest is still being made; only when the line is slower than the encoding do we wait.
@@ -323,6 +333,13 @@ void SmtpClient::send(const MailMessage &message)
 
 void SmtpClient::sendData(const QString &from, const QStringList &recipients, const QByteArray &data)
 {
+    m_lastChunked = false;
+    m_refusedByReply = false;
+    prepareEnvelope(from, recipients);
+    if (chunksFor(recipients)) {
+        sendChunked(from, recipients, data);
+        return;
+    }
     beginData(from, recipients);
     if (m_messageCopy)
         *m_messageCopy = data;
@@ -333,7 +350,13 @@ void SmtpClient::sendData(const QString &from, const QStringList &recipients, co
     endData();
 }
 
-void SmtpClient::beginData(const QString &from, const QStringList &recipients)
+bool SmtpClient::chunksFor(const QStringList &recipients) const
+{
+    return m_chunking && m_pipelining && recipients.size() == 1 && m_extensions.contains(QStringLiteral("CHUNKING"))
+           && m_extensions.contains(QStringLiteral("PIPELINING"));
+}
+
+void SmtpClient::prepareEnvelope(const QString &from, const QStringList &recipients)
 {
     if (!isConnected())
         throw PostelloError(ErrorKind::Socket, &ErrorTexts::noConnection);
@@ -347,7 +370,74 @@ void SmtpClient::beginData(const QString &from, const QStringList &recipients)
 
     startTlsIfWanted();
     login();
+}
 
+void SmtpClient::sendChunked(const QString &from, const QStringList &recipients, const QByteArray &data)
+{
+    if (m_messageCopy)
+        *m_messageCopy = data;
+    // The same bytes as DATA would carry, only without the added dots and the "." line.
+    QByteArray payload;
+    payload.reserve(data.size() + data.size() / 64 + 8);
+    DotStuffer lineEnds(false);
+    lineEnds.push(data, payload);
+    lineEnds.finish(payload);
+
+    QByteArray batch = "MAIL FROM:<" + from.toUtf8() + ">\r\n";
+    for (const QString &recipient : recipients)
+        batch += "RCPT TO:<" + recipient.toUtf8() + ">\r\n";
+    batch += "BDAT " + QByteArray::number(payload.size()) + " LAST\r\n";
+    batch += payload;
+    m_lastPipelined = true;
+    m_lastChunked = true;
+    // From this write on the server may take the mail at any moment.
+    runBeforeDataEnd();
+    m_connection->write(batch);
+
+    // Every reply is read, in order: the next mail's replies must not be taken for this one's.
+    std::optional<PostelloError> refused;
+    const auto check = [&](const SmtpReply &reply, std::initializer_list<int> codes, PostelloError::Sentence what,
+                           const QStringList &values) {
+        if (refused)
+            return;
+        try {
+            expect(reply, codes, what, values);
+        } catch (const PostelloError &error) {
+            refused = error;
+        }
+    };
+    // After a refusal such as 421 the server may close the line: the refusal is what counts.
+    const auto next = [&](QDeadlineTimer deadline) {
+        try {
+            return readReply(deadline);
+        } catch (const PostelloError &) {
+            if (!refused)
+                throw;
+            m_refusedByReply = true;
+            closeConnection();
+            throw *refused;
+        }
+    };
+    check(next(replyDeadline()), {250}, &ErrorTexts::senderRefused, {from});
+    for (const QString &recipient : recipients)
+        check(next(replyDeadline()), {250, 251}, &ErrorTexts::recipientRefused, {recipient});
+    // A large mail may take long on a slow line; only a stall of one reply limit ends it.
+    m_connection->flush(m_readTimeout);
+    const QDeadlineTimer dataEnd =
+        m_dataEndTimeout > 0 ? QDeadlineTimer(m_dataEndTimeout) : QDeadlineTimer(QDeadlineTimer::Forever);
+    const SmtpReply reply = next(dataEnd);
+    check(reply, {250}, &ErrorTexts::messageRefused, {});
+    if (refused) {
+        m_refusedByReply = true;
+        if (refused->replyCode() == 421)
+            closeConnection();
+        throw *refused;
+    }
+    m_acceptedReply = reply.toString();
+}
+
+void SmtpClient::beginData(const QString &from, const QStringList &recipients)
+{
     m_lastPipelined = m_pipelining && m_extensions.contains(QStringLiteral("PIPELINING"));
     if (m_lastPipelined) {
         pipelineEnvelope(from, recipients);

@@ -127,6 +127,19 @@ public:
     void setPipelining(bool on) { m_pipelining = on; }
     // True when the last envelope went out pipelined.
     [[nodiscard]] bool pipelined() const { return m_lastPipelined; }
+    // With the server offering CHUNKING (RFC 3030) and PIPELINING and pipelining on, a mail to
+    // one envelope recipient goes as MAIL FROM, RCPT TO and "BDAT <size> LAST" followed by the
+    // message (line ends CR LF, no dot-stuffing, no "." line) in one write; the replies are read
+    // and checked in order: one round trip a mail. The before-data-end hook runs before that
+    // write, which hands the mail over. A refused sender or recipient fails the mail whatever the
+    // BDAT reply says (the server has no recipient for it). A mail to several recipients keeps
+    // DATA, so that a refused recipient still stops it before any recipient gets it. Off by default.
+    void setChunking(bool on) { m_chunking = on; }
+    // True when the last mail went out with BDAT.
+    [[nodiscard]] bool chunked() const { return m_lastChunked; }
+    // True when the last mail went out with BDAT and the server refused it with a reply (to its
+    // sender, recipient or data): the server took nothing, although the data had gone out.
+    [[nodiscard]] bool refusedByReply() const { return m_refusedByReply; }
 
     [[nodiscard]] bool isConnected() const;
     [[nodiscard]] bool isEncrypted() const;
@@ -161,10 +174,17 @@ private:
     // Runs one exchange; returns the error when the server refused it.
     [[nodiscard]] std::optional<PostelloError> authenticate(SaslMechanism &mechanism);
     void closeConnection();
-    // Checks the envelope, upgrades and logs in where due, sends MAIL, RCPT and DATA.
+    // Sends MAIL, RCPT and DATA (after prepareEnvelope).
     void beginData(const QString &from, const QStringList &recipients);
     // MAIL, RCPT and DATA in one write, their replies checked in order.
     void pipelineEnvelope(const QString &from, const QStringList &recipients);
+    // Whether the mail to `recipients` goes with BDAT (setChunking).
+    [[nodiscard]] bool chunksFor(const QStringList &recipients) const;
+    // Checks the envelope, upgrades and logs in where due.
+    void prepareEnvelope(const QString &from, const QStringList &recipients);
+    // MAIL, RCPT and BDAT LAST with `data` (line ends mended, not stuffed) in one write, every
+    // reply checked in order.
+    void sendChunked(const QString &from, const QStringList &recipients, const QByteArray &data);
     // Runs the before-data-end hook; closes the connection when it raises.
     void runBeforeDataEnd();
     // Waits for the data to leave and for the server's answer to it.
@@ -185,6 +205,9 @@ private:
     bool m_plainLoginToLoopback = true;
     bool m_pipelining = false;
     bool m_lastPipelined = false;
+    bool m_chunking = false;
+    bool m_lastChunked = false;
+    bool m_refusedByReply = false;
 
     ConnectionFactory m_connectionFactory;
     std::unique_ptr<SmtpConnection> m_connection;

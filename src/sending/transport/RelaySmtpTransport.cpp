@@ -98,6 +98,7 @@ void RelaySmtpTransport::open()
     client->setPort(static_cast<quint16>(m_settings.ServerPort));
     client->setConnectTimeout(ConnectTimeoutMs);
     client->setPipelining(true);
+    client->setChunking(m_chunking);
     // The connection outlives the mail: its waits ask the mail under way.
     client->setStopCheck([this] { return m_progress && m_progress->stopRequested(); });
     client->setBeforeDataEnd([this] {
@@ -142,15 +143,20 @@ void RelaySmtpTransport::deliverOnce(const MailMessage &message, SendProgress &p
             m_client->setMessageCopy(m_sentBytes);
             m_client->send(message);
             ++m_onConnection;
+            if (m_client->chunked())
+                ++m_chunked;
             progress.accepted(m_client->acceptedReply());
             return;
         } catch (const PostelloError &error) {
             const bool loginRefused = m_client && m_client->loginRefused();
+            // With BDAT the data leaves with the envelope: a reply refusing it (a 421 at once)
+            // says the server took nothing, so the mail may go once more as before its hand-over.
+            const bool notTaken = m_client && m_client->refusedByReply();
             if (lineLost(error, m_client.get()))
                 drop();
             else
                 m_dirty = true;
-            if (error.kind() == ErrorKind::Stopped || m_handedOver)
+            if (error.kind() == ErrorKind::Stopped || (m_handedOver && !notTaken))
                 throw;
             // A refused OAuth login gets a renewed token once; the mail has not left.
             if (loginRefused && m_oauth && m_settings.usesOAuth() && !renewed) {
