@@ -269,6 +269,8 @@ TEST_F(SentCopyRunTest, ARunOfTenLeavesTheTenMailsAsSentInDovecotsSent)
     EXPECT_EQ(result.copiesKept, 10);
     EXPECT_EQ(result.copiesFolder, u"Sent"_qs);
     EXPECT_TRUE(result.copyFailures.isEmpty());
+    // The run's end line counts them beside the mails.
+    EXPECT_EQ(ui.text(Control::Status), u"10 gesendet, 0 Fehler, 0 übersprungen. Kopien in „Gesendet“ abgelegt: 10."_qs);
 
     const QList<ReceivedMail> received = smtp.messages();
     ASSERT_EQ(received.size(), 10);
@@ -308,6 +310,7 @@ TEST_F(SentCopyRunTest, WithoutTheOptionNoCopyIsKept)
     EXPECT_EQ(result.sent, 3);
     EXPECT_FALSE(result.sentCopies);
     EXPECT_EQ(result.copiesKept, 0);
+    EXPECT_EQ(ui.text(Control::Status), u"3 gesendet, 0 Fehler, 0 übersprungen"_qs);
     EXPECT_TRUE(folderOf(imap, QStringLiteral("Sent")).isEmpty());
     EXPECT_EQ(ui.memoLineCount(Control::FehlForm_Memo1), 0);
 }

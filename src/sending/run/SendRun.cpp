@@ -520,6 +520,8 @@ SendResult finishRun(SendRunView &view, SendResult result, RunEnd end)
     RunCounts counts{result.sent, (failed ? 1 : 0) + result.refused(), result.skipped};
     if (result.keepGoing)
         counts.left = result.left();
+    if (result.sentCopies)
+        counts.copiesKept = result.copiesKept;
     view.showEnd(end, counts);
     if (!result.copyFailures.isEmpty())
         view.listCopyFailures(result.copyFailures, result.sendLog);

@@ -147,11 +147,14 @@ void SendRunView::scheduleWait(const QDateTime &until, qint64 secondsLeft)
 void SendRunView::showEnd(RunEnd end, const RunCounts &counts)
 {
     const Texts &texts = textsFor(m_language);
-    m_ui.setText(Control::Status, counts.left ? texts.rules.keepGoingCounts.arg(counts.sent)
-                                                    .arg(counts.failed)
-                                                    .arg(counts.skipped)
-                                                    .arg(*counts.left)
-                                              : texts.runCounts.arg(counts.sent).arg(counts.failed).arg(counts.skipped));
+    QString status = counts.left ? texts.rules.keepGoingCounts.arg(counts.sent)
+                                       .arg(counts.failed)
+                                       .arg(counts.skipped)
+                                       .arg(*counts.left)
+                                 : texts.runCounts.arg(counts.sent).arg(counts.failed).arg(counts.skipped);
+    if (counts.copiesKept)
+        status += QStringLiteral(". ") + texts.bounces.copiesKept.arg(*counts.copiesKept);
+    m_ui.setText(Control::Status, status);
     switch (end) {
     case RunEnd::Finished:
         m_ui.setText(Control::Sendlab, QString::fromUtf8(SendRunText::Finished));

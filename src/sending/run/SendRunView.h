@@ -36,6 +36,8 @@ struct RunCounts
     // A run that goes on past refused recipients: the rows it did not get to (none: the
     // counts as always).
     std::optional<int> left;
+    // A run that keeps a copy of each mail in the mailbox: the copies kept.
+    std::optional<int> copiesKept;
 };
 
 // Every window write of a send run: its message boxes and its question, the grid's
