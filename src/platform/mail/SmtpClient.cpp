@@ -393,6 +393,17 @@ void SmtpClient::sendChunked(const QString &from, const QStringList &recipients,
     // From this write on the server may take the mail at any moment.
     runBeforeDataEnd();
     m_connection->write(batch);
+    // A large mail may take long on a slow line; only a stall of one reply limit ends it. The
+    // server may hold its replies until the chunk is whole. A server that refused the mail
+    // (421 to MAIL) may close before the rest arrived: its reply, already read, decides then.
+    std::optional<PostelloError> lost;
+    try {
+        m_connection->flush(m_readTimeout);
+    } catch (const PostelloError &error) {
+        if (error.kind() != ErrorKind::Socket)
+            throw;
+        lost = error;
+    }
 
     // Every reply is read, in order: the next mail's replies must not be taken for this one's.
     std::optional<PostelloError> refused;
@@ -411,6 +422,8 @@ void SmtpClient::sendChunked(const QString &from, const QStringList &recipients,
         try {
             return readReply(deadline);
         } catch (const PostelloError &) {
+            if (!refused && lost)
+                throw *lost;
             if (!refused)
                 throw;
             m_refusedByReply = true;
@@ -421,8 +434,6 @@ void SmtpClient::sendChunked(const QString &from, const QStringList &recipients,
     check(next(replyDeadline()), {250}, &ErrorTexts::senderRefused, {from});
     for (const QString &recipient : recipients)
         check(next(replyDeadline()), {250, 251}, &ErrorTexts::recipientRefused, {recipient});
-    // A large mail may take long on a slow line; only a stall of one reply limit ends it.
-    m_connection->flush(m_readTimeout);
     const QDeadlineTimer dataEnd =
         m_dataEndTimeout > 0 ? QDeadlineTimer(m_dataEndTimeout) : QDeadlineTimer(QDeadlineTimer::Forever);
     const SmtpReply reply = next(dataEnd);
