@@ -12,6 +12,7 @@
 #include "window/Texts.h"
 
 #include "platform/oauth/BrowserSignIn.h"
+#include "support/DeliveryReports.h"
 #include "support/ImapTestServer.h"
 #include "support/OAuthTestServer.h"
 #include "support/ScriptedImapServer.h"
@@ -37,23 +38,7 @@ const QList<int> DeadRows = {2, 5, 9};
 QByteArray dsn(const QString &recipient, const QString &messageId, const char *action, const char *status,
                const char *diagnostic)
 {
-    return QStringLiteral("From: Mail Delivery System <MAILER-DAEMON@mx.example.org>\r\n"
-                          "To: %1\r\nSubject: Undelivered Mail Returned to Sender\r\n"
-                          "Message-ID: <dsn.%2>\r\nMIME-Version: 1.0\r\nAuto-Submitted: auto-replied\r\n"
-                          "Content-Type: multipart/report; report-type=delivery-status; boundary=\"R\"\r\n\r\n"
-                          "--R\r\nContent-Type: text/plain\r\n\r\nThe mail could not be delivered.\r\n"
-                          "--R\r\nContent-Type: message/delivery-status\r\n\r\nReporting-MTA: dns; mx.example.org\r\n\r\n"
-                          "Final-Recipient: rfc822; %3\r\nAction: %4\r\nStatus: %5\r\nDiagnostic-Code: smtp; %6\r\n"
-                          "--R\r\nContent-Type: text/rfc822-headers\r\n\r\nMessage-ID: <%2>\r\nTo: %3\r\n\r\n--R--\r\n")
-        .arg(Sender, messageId, recipient, QLatin1String(action), QLatin1String(status), QLatin1String(diagnostic))
-        .toUtf8();
-}
-
-QString messageIdOf(const QByteArray &mail)
-{
-    static const QRegularExpression id(QStringLiteral("^Message-Id: <([^>]+)>"),
-                                       QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
-    return id.match(QString::fromUtf8(mail)).captured(1);
+    return deliveryReport(Sender, recipient, messageId, action, status, diagnostic);
 }
 
 QStringList linesOf(const QString &path)
@@ -464,14 +449,7 @@ TEST(BounceWindowOAuthTest, TheSignInOpensTheMailboxOnlyWithItsScope)
         settings.Absender = Sender;
         settings.ServerUser = account;
         settings.SMTPAuthenticationType = static_cast<int>(LoginType::OAuth);
-        const OAuthConfig config = provider.mailboxConfig();
-        BrowserStandIn browser;
-        BrowserSignInOptions options;
-        options.openBrowser = [&browser](const QUrl &url) { browser.open(url); };
-        options.timeLimitMs = 20000;
-        const OAuthTokens tokens = signInWithBrowser(config, options);
-        st.config.oauth.setSignIn(config, tokens.refreshToken, grantedScopes(tokens, config));
-        st.config.oauth.adopt(tokens);
+        signInInto(st.config.oauth, provider.mailboxConfig());
 
         ASSERT_TRUE(ui.click(Control::SendBut));
         ASSERT_EQ(smtp.messages().size(), 3) << ui.messages().join(u'\n').toStdString();

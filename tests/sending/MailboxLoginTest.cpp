@@ -63,16 +63,7 @@ protected:
 
     // Signs in through the browser step with `config` and takes the sign-in as the program
     // does: the refresh token with the scopes granted.
-    void signIn(const OAuthConfig &config)
-    {
-        BrowserStandIn browser;
-        BrowserSignInOptions options;
-        options.openBrowser = [&browser](const QUrl &url) { browser.open(url); };
-        options.timeLimitMs = 20000;
-        const OAuthTokens tokens = signInWithBrowser(config, options);
-        session.setSignIn(config, tokens.refreshToken, grantedScopes(tokens, config));
-        session.adopt(tokens);
-    }
+    void signIn(const OAuthConfig &config) { signInInto(session, config); }
 
     [[nodiscard]] ImapAccount account() const
     {

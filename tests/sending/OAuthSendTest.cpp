@@ -33,14 +33,6 @@ namespace {
 
 const QString Account = QStringLiteral("anna@example.test");
 
-OAuthTokens browserSignIn(const OAuthConfig &config, BrowserStandIn &browser)
-{
-    BrowserSignInOptions options;
-    options.openBrowser = [&browser](const QUrl &url) { browser.open(url); };
-    options.timeLimitMs = 20000;
-    return signInWithBrowser(config, options);
-}
-
 class OAuthSendTest : public testing::Test
 {
 protected:
@@ -80,7 +72,7 @@ protected:
         s.ServerPassword = QStringLiteral("nie-gesendet");
         s.SMTPAuthenticationType = static_cast<int>(LoginType::OAuth);
         BrowserStandIn browser;
-        const OAuthTokens tokens = browserSignIn(provider->config(), browser);
+        const OAuthTokens tokens = signInByBrowser(provider->config(), browser);
         st.config.oauth.setSignIn(provider->config(), tokens.refreshToken);
         st.config.oauth.adopt(tokens);
     }
@@ -132,7 +124,7 @@ TEST_F(OAuthSendTest, StopEndsARenewalUnderWay)
 TEST_F(OAuthSendTest, BrowserSignInFollowsTheLoopbackRedirectWithPkce)
 {
     BrowserStandIn browser;
-    const OAuthTokens tokens = browserSignIn(provider->config(), browser);
+    const OAuthTokens tokens = signInByBrowser(provider->config(), browser);
     EXPECT_EQ(browser.redirectedTo().host(), "127.0.0.1");
     EXPECT_TRUE(QUrlQuery(browser.redirectedTo()).hasQueryItem(QStringLiteral("state")));
     EXPECT_EQ(browser.statusOfRedirect(), 200);
@@ -268,7 +260,7 @@ TEST_F(OAuthSendTest, AGoogleLikeProviderSignsInByBrowserWithTheClientSecret)
     for (const auto &refusal : refusals) {
         BrowserStandIn browser;
         try {
-            (void)browserSignIn(refusal.config, browser);
+            (void)signInByBrowser(refusal.config, browser);
             ADD_FAILURE() << "signed in with " << refusal.reason;
         } catch (const PostelloError &e) {
             EXPECT_EQ(e.kind(), ErrorKind::OAuthProvider);
@@ -281,7 +273,7 @@ TEST_F(OAuthSendTest, AGoogleLikeProviderSignsInByBrowserWithTheClientSecret)
 
     // With it: signed in; a refresh needs it too, and keeps the refresh token.
     BrowserStandIn browser;
-    const OAuthTokens tokens = browserSignIn(withSecret, browser);
+    const OAuthTokens tokens = signInByBrowser(withSecret, browser);
     ASSERT_TRUE(tokens.refreshToken.startsWith("rt-"));
     for (const auto &refusal : refusals)
         EXPECT_THROW((void)TokenClient::refresh(refusal.config, tokens.refreshToken), PostelloError) << refusal.reason;
@@ -452,7 +444,7 @@ TEST_F(HostileProviderTest, NoTokenRequestFollowsARedirectToAnotherPort)
         {"device authorization", [](const OAuthConfig &c) { (void)TokenClient::startDeviceAuthorization(c); }},
         {"code exchange", [](const OAuthConfig &c) {
              BrowserStandIn browser;
-             (void)browserSignIn(c, browser);
+             (void)signInByBrowser(c, browser);
          }},
     };
     for (const char *status : {"307", "302"}) {
@@ -473,7 +465,7 @@ TEST_F(HostileProviderTest, NoTokenRequestFollowsARedirectToAnotherPort)
 TEST_F(HostileProviderTest, ARedirectToTheSameSchemeHostAndPortIsFollowed)
 {
     BrowserStandIn browser;
-    const OAuthTokens signedIn = browserSignIn(provider->config(), browser);
+    const OAuthTokens signedIn = signInByBrowser(provider->config(), browser);
     provider->misbehave("status=307&redirect=/token/moved");
     const OAuthTokens renewed = TokenClient::refresh(provider->config(), signedIn.refreshToken);
     EXPECT_TRUE(renewed.accessToken.startsWith("at-"));
@@ -530,12 +522,12 @@ TEST_F(HostileProviderTest, OnlyBearerTokensAreTaken)
         SCOPED_TRACE(c.type.toStdString());
         provider = std::make_unique<OAuthTestServer>();
         BrowserStandIn browser;
-        const OAuthTokens signedIn = browserSignIn(provider->config(), browser); // a Bearer token
+        const OAuthTokens signedIn = signInByBrowser(provider->config(), browser); // a Bearer token
         provider->misbehave("token_type=" + c.type);
         const auto renew = [&] { (void)TokenClient::refresh(provider->config(), signedIn.refreshToken); };
         const auto signIn = [&] {
             BrowserStandIn again;
-            (void)browserSignIn(provider->config(), again);
+            (void)signInByBrowser(provider->config(), again);
         };
         for (const auto &request : {std::function<void()>(renew), std::function<void()>(signIn)}) {
             if (c.taken) {

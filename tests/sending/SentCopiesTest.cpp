@@ -9,6 +9,7 @@
 #include "platform/oauth/BrowserSignIn.h"
 #include "sending/run/SendLog.h"
 #include "sending/run/SendRun.h"
+#include "support/DeliveryReports.h"
 #include "support/ImapTestServer.h"
 #include "support/OAuthTestServer.h"
 #include "support/ProgramHarness.h"
@@ -27,13 +28,6 @@
 #include <optional>
 
 namespace {
-
-QString messageIdOf(const QByteArray &mail)
-{
-    static const QRegularExpression id(QStringLiteral("^Message-Id: <([^>]+)>"),
-                                       QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
-    return id.match(QString::fromUtf8(mail)).captured(1);
-}
 
 struct ProviderCase
 {
@@ -443,14 +437,7 @@ TEST_P(SentCopyOAuthTest, TheCopiesGoInOnlyWithTheMailboxScope)
     s.ServerUser = account;
     s.ServerPassword.clear();
     s.SMTPAuthenticationType = static_cast<int>(LoginType::OAuth);
-    const OAuthConfig config = provider.mailboxConfig();
-    BrowserStandIn browser;
-    BrowserSignInOptions options;
-    options.openBrowser = [&browser](const QUrl &url) { browser.open(url); };
-    options.timeLimitMs = 20000;
-    const OAuthTokens tokens = signInWithBrowser(config, options);
-    st.config.oauth.setSignIn(config, tokens.refreshToken, grantedScopes(tokens, config));
-    st.config.oauth.adopt(tokens);
+    signInInto(st.config.oauth, provider.mailboxConfig());
 
     const SendResult result = run();
     EXPECT_EQ(result.sent, 3);

@@ -1,5 +1,7 @@
 #include "support/OAuthTestServer.h"
 
+#include "platform/oauth/BrowserSignIn.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -136,4 +138,21 @@ void BrowserStandIn::open(const QUrl &url)
             m_redirectPage = QString::fromUtf8(callback->readAll());
         });
     });
+}
+
+OAuthTokens signInByBrowser(const OAuthConfig &config, BrowserStandIn &browser)
+{
+    BrowserSignInOptions options;
+    options.openBrowser = [&browser](const QUrl &url) { browser.open(url); };
+    options.timeLimitMs = 20000;
+    return signInWithBrowser(config, options);
+}
+
+OAuthTokens signInInto(OAuthSession &session, const OAuthConfig &config)
+{
+    BrowserStandIn browser;
+    OAuthTokens tokens = signInByBrowser(config, browser);
+    session.setSignIn(config, tokens.refreshToken, grantedScopes(tokens, config));
+    session.adopt(tokens);
+    return tokens;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/oauth/OAuthConfig.h"
+#include "platform/oauth/OAuthSession.h"
+#include "platform/oauth/TokenClient.h"
 
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -93,3 +95,10 @@ private:
     int m_redirectStatus = 0;
     QString m_redirectPage;
 };
+
+// Signs in at `config`'s provider through the browser step, with `browser` playing the user.
+[[nodiscard]] OAuthTokens signInByBrowser(const OAuthConfig &config, BrowserStandIn &browser);
+
+// Signs in as above and takes the sign-in as the program does: the refresh token with the
+// scopes granted, and the access token.
+OAuthTokens signInInto(OAuthSession &session, const OAuthConfig &config);

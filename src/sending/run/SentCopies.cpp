@@ -80,9 +80,7 @@ SentCopies::~SentCopies()
 
 void SentCopies::finish()
 {
-    if (m_client)
-        m_client->logout();
-    m_client.reset();
+    drop();
 }
 
 void SentCopies::drop()
