@@ -682,17 +682,26 @@ std::vector<SendLogLine> SendLog::readWhere(const QString &path, const QList<Sen
 
 QHash<QString, SendLogLine> BouncedAddresses(const QString &logPath)
 {
-    // The latest bounced or sent line of each address: a mail that went out after the bounce
-    // was recorded (the person took the address off the suppression list, or mended it in
-    // the mailbox) ends the mark.
-    QHash<QString, SendLogLine> latest;
-    for (SendLogLine &line : SendLog::readWhere(logPath, {SendOutcome::Bounced, SendOutcome::Sent})) {
+    QHash<QString, SendLogLine> bounced;
+    for (SendLogLine &line : SendLog::readWhere(logPath, {SendOutcome::Bounced})) {
         const QString key = addressKey(line.address);
-        const auto it = latest.constFind(key);
-        if (it == latest.constEnd() || line.time > it->time
-            || (line.time == it->time && line.outcome == SendOutcome::Bounced))
-            latest.insert(key, std::move(line));
+        const auto it = bounced.constFind(key);
+        if (it == bounced.constEnd() || !(it->time > line.time))
+            bounced.insert(key, std::move(line));
     }
-    latest.removeIf([](const auto &entry) { return entry.value().outcome != SendOutcome::Bounced; });
-    return latest;
+    if (bounced.isEmpty())
+        return bounced;
+    // A mail that went out after the latest bounce (the person took the address off the
+    // suppression list, or mended it in the mailbox) ends the mark. A second pass over the
+    // sent lines of those addresses only, keeping none of them.
+    QSet<QString> sentSince;
+    (void)SendLog::readWhere(logPath, {SendOutcome::Sent}, [&](const SendLogLine &line) {
+        const auto it = bounced.constFind(addressKey(line.address));
+        if (it != bounced.constEnd() && line.time > it->time)
+            sentSince.insert(it.key());
+        return false;
+    });
+    for (const QString &key : sentSince)
+        bounced.remove(key);
+    return bounced;
 }

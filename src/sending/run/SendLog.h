@@ -153,5 +153,6 @@ struct EarlierSends
 
 // The addresses (trimmed, lower case) that the log at `logPath` shows bounced, each with its
 // latest bounced line (its reply holds the reason); an address sent to after its latest
-// bounce is not among them. Read as a stream: only the bounced and sent lines are kept. Raises as SendLog::read() does.
+// bounce is not among them. Read as a stream, twice: only the bounced lines are kept. Raises
+// as SendLog::read() does.
 [[nodiscard]] QHash<QString, SendLogLine> BouncedAddresses(const QString &logPath);
